@@ -1,0 +1,139 @@
+// The file-system module: serves the data folder (the working directory) and, in pack mode, the pack
+// "Packs/pack.dat", a zip archive. Built as the plug-in VFS.so and loaded by the game at run time.
+#include "../DataPath.h"
+#include "../VfsInterface.h"
+
+#include <physfs.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+const char* const kPackPath = "Packs/pack.dat";
+
+std::mutex g_initMutex;
+bool g_initialised = false;
+bool g_packMounted = false;
+std::atomic<bool> g_packMode{false};
+// Lower-case normalised path -> the entry's own name in the pack; filled once at Init, read-only after.
+std::unordered_map<std::string, std::string> g_packIndex;
+
+void IndexPackFolder(const std::string& dir)
+{
+    char** list = PHYSFS_enumerateFiles(dir.c_str());
+    if (!list) return;
+    for (char** it = list; *it; ++it) {
+        std::string entry = dir.empty() ? std::string(*it) : dir + "/" + *it;
+        PHYSFS_Stat st;
+        if (!PHYSFS_stat(entry.c_str(), &st)) continue;
+        if (st.filetype == PHYSFS_FILETYPE_DIRECTORY)
+            IndexPackFolder(entry);
+        else
+            g_packIndex.emplace(ToLowerAscii(entry), entry);
+    }
+    PHYSFS_freeList(list);
+}
+
+void* AllocateWithTerminator(size_t size)
+{
+    char* buf = static_cast<char*>(std::malloc(size + 1));
+    if (buf) buf[size] = 0;
+    return buf;
+}
+
+void* LoadFromPack(const std::string& norm, DWORD* size)
+{
+    auto it = g_packIndex.find(ToLowerAscii(norm));
+    if (it == g_packIndex.end()) return nullptr;
+    PHYSFS_File* f = PHYSFS_openRead(it->second.c_str());
+    if (!f) return nullptr;
+    PHYSFS_sint64 len = PHYSFS_fileLength(f);
+    void* buf = len >= 0 && len < 0x7fffffff ? AllocateWithTerminator(static_cast<size_t>(len)) : nullptr;
+    if (buf && PHYSFS_readBytes(f, buf, static_cast<PHYSFS_uint64>(len)) != len) {
+        std::free(buf);
+        buf = nullptr;
+    }
+    PHYSFS_close(f);
+    if (buf && size) *size = static_cast<DWORD>(len);
+    return buf;
+}
+
+void* LoadFromDisk(const char* path, DWORD* size)
+{
+    std::string real = ResolveDataPath(path);
+    if (real.empty()) return nullptr;
+    FILE* f = std::fopen(real.c_str(), "rb");
+    if (!f) return nullptr;
+    void* buf = nullptr;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        long len = std::ftell(f);
+        if (len >= 0 && len < 0x7fffffff && std::fseek(f, 0, SEEK_SET) == 0) {
+            buf = AllocateWithTerminator(static_cast<size_t>(len));
+            if (buf && std::fread(buf, 1, static_cast<size_t>(len), f) != static_cast<size_t>(len)) {
+                std::free(buf);
+                buf = nullptr;
+            }
+            if (buf && size) *size = static_cast<DWORD>(len);
+        }
+    }
+    std::fclose(f);
+    return buf;
+}
+
+void* VfsLoadFile(const char* path, DWORD* size)
+{
+    if (!path) return nullptr;
+    std::string norm;
+    if (!NormalizeDataPath(path, norm)) return nullptr;
+    if (g_packMode.load() && g_packMounted) {
+        if (void* buf = LoadFromPack(norm, size)) return buf;
+    }
+    return LoadFromDisk(norm.c_str(), size);
+}
+
+void VfsFreeFile(void** buffer)
+{
+    if (!buffer) return;
+    std::free(*buffer);
+    *buffer = nullptr;
+}
+
+bool VfsInit()
+{
+    std::lock_guard<std::mutex> lock(g_initMutex);
+    if (g_initialised) return true;
+    g_initialised = true;
+    std::string pack = ResolveDataPath(kPackPath);
+    if (pack.empty()) return true;
+    if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) return true;
+    if (!PHYSFS_mount(pack.c_str(), nullptr, 0)) return true;
+    g_packMounted = true;
+    IndexPackFolder(std::string());
+    g_packMode = true;
+    return true;
+}
+
+bool VfsIsPackMode()
+{
+    return g_packMode.load();
+}
+
+void VfsSetPackMode(bool packed)
+{
+    g_packMode = packed;
+}
+
+VfsInterface g_interface = {VfsLoadFile, nullptr, VfsFreeFile, VfsInit, nullptr, VfsIsPackMode, VfsSetPackMode};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void* GetModuleDescription()
+{
+    return &g_interface;
+}
