@@ -1,0 +1,3 @@
+#include "EngineGlobal.h"
+
+HGE* g_Hge = nullptr;
