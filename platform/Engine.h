@@ -198,7 +198,7 @@ enum : int {
 // One scripted input event of a headless run (see EngineScript.h for the text form).
 struct ScriptedInput {
     int frame = 0;
-    enum Kind { Move, Press, Release, Wheel, KeyDown, KeyUp, Text } kind = Move;
+    enum Kind { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, FocusLost, FocusGained } kind = Move;
     float x = 0, y = 0;  // Move: engine screen units
     int key = 0;         // Press/Release: HGEK_LBUTTON..; KeyDown/KeyUp: engine key code
     int wheel = 0;
