@@ -18,6 +18,18 @@
 #include <thread>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_PIN_LIBRARIES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_PIN_LIBRARIES 1
+#endif
+#endif
+#ifdef GAME_PIN_LIBRARIES
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "DataPath.h"
 #include "GlFunctions.h"
 #include "GlRenderer.h"
@@ -26,6 +38,22 @@
 #include "KeyMap.h"
 
 namespace {
+
+#ifdef GAME_PIN_LIBRARIES
+// Under the leak checker: keep the graphics driver's libraries loaded to the end, so that what they leak
+// is reported under their names (and suppressed) instead of as unknown code.
+void PinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void PinLoadedLibraries() {}
+#endif
 
 const char* EnvOr(const char* name, const char* fallback)
 {
@@ -697,6 +725,7 @@ bool Engine::System_Initiate()
         return false;
     }
     renderer_.SetTextureFilter(textureFilter_);
+    PinLoadedLibraries();
     if (!headless_) {
         SDL_GL_SetSwapInterval(fpsLimit_ == HGEFPS_UNLIMITED || fpsLimit_ == HGEFPS_VSYNC ? 1 : 0);
         SDL_ShowCursor(hideMouse_ ? SDL_DISABLE : SDL_ENABLE);

@@ -98,3 +98,23 @@ TEST(ImageDecoder, TruncatedOrGarbageDataDecodesToNothing)
     ImageArgb img;
     EXPECT_FALSE(DecodeImageArgb(nullptr, 10, img));
 }
+
+TEST(ImageDecoder, CompleteBmpAndRunLengthTgaDecode)
+{
+    struct Case {
+        const char* file;
+        int w, h;
+        uint32_t first;
+    } cases[] = {{"tiny.bmp", 2, 2, 0xFFFF0000}, {"rle.tga", 4, 4, 0xFF030201}, {"tiny.png", 4, 4, 0x6F00254A}};
+    for (const Case& c : cases) {
+        std::string bytes = ReadAll(std::string(GAME_SOURCE_DIR "/tests/fixtures/fuzz/fuzz_image_decoder/") + c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
+        ImageArgb img;
+        ASSERT_TRUE(DecodeImageArgb(bytes.data(), bytes.size(), img)) << c.file;
+        EXPECT_EQ(img.width, c.w) << c.file;
+        EXPECT_EQ(img.height, c.h) << c.file;
+        EXPECT_EQ(img.pixels[0], c.first) << c.file << std::hex << " " << img.pixels[0];
+        // One byte short is a truncated file.
+        EXPECT_FALSE(DecodeImageArgb(bytes.data(), bytes.size() - 1, img)) << c.file;
+    }
+}
