@@ -113,6 +113,8 @@ protected:
     }
     void TearDown() override
     {
+        unsetenv("GAME_CAPTURE");
+        unsetenv("GAME_FRAMES");
         if (!g_hge) return;
         g_hge->Target_Free(g_target);
         g_hge->Texture_Free(g_white);

@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override
     {
+        if (lib_) dlclose(lib_);  // the next test gets a fresh module
         fs::current_path(old_);
         fs::remove_all(root_);
     }
