@@ -433,10 +433,11 @@ void Engine::System_SetState(hgeIntState state, int value)
 {
     switch (state) {
     case HGE_SCREENWIDTH:
-        if (!initiated_ && value > 0) screenW_ = value;
-        break;
     case HGE_SCREENHEIGHT:
-        if (!initiated_ && value > 0) screenH_ = value;
+        if (value <= 0) break;
+        (state == HGE_SCREENWIDTH ? screenW_ : screenH_) = value;
+        // While running, the back buffer follows at the next frame.
+        if (initiated_) renderer_.RequestScreenSize(screenW_, screenH_);
         break;
     case HGE_SCREENBPP:
         if (!initiated_) screenBpp_ = value;
@@ -627,8 +628,8 @@ void Engine::Input_SetMousePos(float x, float y)
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         float sx = dw ? static_cast<float>(ww) / dw : 1, sy = dh ? static_cast<float>(wh) / dh : 1;
-        float px = presentDest_[0] + x * presentDest_[2] / screenW_;
-        float py = presentDest_[1] + y * presentDest_[3] / screenH_;
+        float px = presentDest_[0] + x * presentDest_[2] / renderer_.ScreenWidth();
+        float py = presentDest_[1] + y * presentDest_[3] / renderer_.ScreenHeight();
         SDL_WarpMouseInWindow(window_, static_cast<int>(px * sx), static_cast<int>(py * sy));
     }
 }
@@ -738,7 +739,7 @@ bool Engine::System_Initiate()
     lastTicks_ = fpsTicks_ = SDL_GetPerformanceCounter();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    renderer_.Present(dw, dh, presentDest_);
+    renderer_.Present(dw, dh, fullscreenApplied_, presentDest_);
     return true;
 }
 
@@ -809,8 +810,8 @@ void Engine::WindowToScreen(int wx, int wy, float& x, float& y)
         y = py;
         return;
     }
-    x = (px - presentDest_[0]) * screenW_ / presentDest_[2];
-    y = (py - presentDest_[1]) * screenH_ / presentDest_[3];
+    x = (px - presentDest_[0]) * renderer_.ScreenWidth() / presentDest_[2];
+    y = (py - presentDest_[1]) * renderer_.ScreenHeight() / presentDest_[3];
 }
 
 void Engine::BeginFrameInput()
@@ -1055,7 +1056,7 @@ void Engine::Gfx_EndScene()
         gl::glFlush();
         return;
     }
-    renderer_.Present(dw, dh, presentDest_);
+    renderer_.Present(dw, dh, fullscreenApplied_, presentDest_);
     SDL_GL_SwapWindow(window_);
 }
 

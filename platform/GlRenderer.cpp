@@ -220,6 +220,15 @@ HTEXTURE GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels
     return id;
 }
 
+void GlRenderer::FreeTextureUnchecked(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    if (Texture* t = FindTexture(tex)) {
+        if (t->gl) deferredDeletes_.push_back(t->gl);
+        textures_.erase(tex);
+    }
+}
+
 void GlRenderer::FreeTexture(HTEXTURE tex)
 {
     std::lock_guard<std::mutex> lock(texMutex_);
@@ -451,9 +460,25 @@ void GlRenderer::UpdateProjection(int width, int height)
     glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
 }
 
+void GlRenderer::RequestScreenSize(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        pendingW_ = width;
+        pendingH_ = height;
+    }
+}
+
 bool GlRenderer::BeginScene(HTARGET target)
 {
     if (!ready_ || inScene_) return false;
+    if (!target && pendingW_ > 0 && (pendingW_ != screenW_ || pendingH_ != screenH_)) {
+        DestroyTargetFramebuffer(backBuffer_);
+        FreeTextureUnchecked(backBuffer_.tex);
+        screenW_ = backBuffer_.width = pendingW_;
+        screenH_ = backBuffer_.height = pendingH_;
+        backBuffer_.tex = CreateTexture(screenW_, screenH_);
+        MakeTargetFramebuffer(backBuffer_);
+    }
     Target* t = &backBuffer_;
     if (target) {
         auto it = targets_.find(target);
@@ -653,12 +678,12 @@ bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& wid
     return true;
 }
 
-void GlRenderer::Present(int drawableWidth, int drawableHeight, int dest[4])
+void GlRenderer::Present(int drawableWidth, int drawableHeight, bool fill, int dest[4])
 {
     if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
     float scale = std::min(drawableWidth / static_cast<float>(screenW_), drawableHeight / static_cast<float>(screenH_));
-    int w = std::max(1, static_cast<int>(screenW_ * scale + 0.5f));
-    int h = std::max(1, static_cast<int>(screenH_ * scale + 0.5f));
+    int w = fill ? drawableWidth : std::max(1, static_cast<int>(screenW_ * scale + 0.5f));
+    int h = fill ? drawableHeight : std::max(1, static_cast<int>(screenH_ * scale + 0.5f));
     int x = (drawableWidth - w) / 2, y = (drawableHeight - h) / 2;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

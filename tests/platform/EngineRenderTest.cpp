@@ -284,3 +284,19 @@ TEST(EngineWithoutWindow, AnswersTimerRandomAndTexturesBeforeStart)
     EXPECT_FALSE(hge->Gfx_BeginScene());
     hge->Release();
 }
+
+TEST_F(EngineHeadless, ScreenSizeSetWhileRunningTakesEffectAtTheNextFrame)
+{
+    Start();
+    g_hge->System_SetState(HGE_SCREENWIDTH, 80);
+    EXPECT_EQ(g_hge->System_GetState(HGE_SCREENWIDTH), 80);
+    ASSERT_TRUE(g_hge->Gfx_BeginScene());
+    g_hge->Gfx_Clear(0xFF0000FF);
+    g_hge->Gfx_EndScene();
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(h, kSize);
+    ExpectColor(px[static_cast<size_t>(h - 1) * w + 79], 0xFF0000FF, "last pixel of the wider screen");
+}
