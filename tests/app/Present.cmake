@@ -1,0 +1,9 @@
+# Tests of the presentation core: resource scripts, font, particles, animation, image tools, virtual screen.
+game_add_test(app_present_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StringTableTest.cpp
+  LIBS app_present
+  LABELS app)
+
+game_add_fuzzer(fuzz_resource_script SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptFuzz.cpp LIBS app_present)
