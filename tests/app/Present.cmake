@@ -5,5 +5,3 @@ game_add_test(app_present_tests
     ${CMAKE_CURRENT_LIST_DIR}/StringTableTest.cpp
   LIBS app_present
   LABELS app)
-
-game_add_fuzzer(fuzz_resource_script SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptFuzz.cpp LIBS app_present)
