@@ -1,6 +1,8 @@
 # Tests of the presentation core: resource scripts, font, particles, animation, image tools, virtual screen.
 game_add_test(app_present_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BitmapFontTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StringTableTest.cpp
   LIBS app_present
