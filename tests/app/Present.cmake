@@ -3,6 +3,7 @@ game_add_test(app_present_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BitmapFontTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameAnimationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ImageToolsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleSystemTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptTest.cpp
