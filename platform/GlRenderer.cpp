@@ -501,6 +501,7 @@ bool GlRenderer::BeginScene(HTARGET target)
         // A new target starts with no transform.
         const float identity[6] = {1, 0, 0, 0, 1, 0};
         std::memcpy(transform_, identity, sizeof(transform_));
+        if (target == 0) bbScaleX_ = bbScaleY_ = 1;
     }
     curTarget_ = target;
     curW_ = t->width;
@@ -647,6 +648,10 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
         transform_[3] = -vscale * s;
         transform_[4] = vscale * c;
         transform_[5] = vscale * (x * s - y * c) + y + dy;
+    }
+    if (curTarget_ == 0) {
+        bbScaleX_ = vscale == 0.0f || hscale == 0.0f ? 1.0f : std::fabs(hscale);
+        bbScaleY_ = vscale == 0.0f ? 1.0f : std::fabs(vscale);
     }
     if (inScene_) {
         glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);

@@ -50,6 +50,10 @@ public:
     // Shows the back buffer in the window's drawable area, scaled to keep its shape (letterboxed) or, with
     // fill, stretched over all of it as a display mode of that size would be; dest gets the rectangle used.
     void Present(int drawableWidth, int drawableHeight, bool fill, int dest[4]);
+    // The scale of the drawing transform last set for the back buffer (1 while it has none): the engine gives
+    // mouse positions in the units that this scale maps onto back-buffer pixels.
+    float BackBufferScaleX() const { return bbScaleX_; }
+    float BackBufferScaleY() const { return bbScaleY_; }
     int ScreenWidth() const { return screenW_; }
     int ScreenHeight() const { return screenH_; }
 
@@ -112,4 +116,5 @@ private:
     HTARGET curTarget_ = 0;
     int curW_ = 0, curH_ = 0;
     float transform_[6] = {1, 0, 0, 0, 1, 0};
+    float bbScaleX_ = 1, bbScaleY_ = 1;
 };
