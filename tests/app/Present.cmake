@@ -8,5 +8,7 @@ game_add_test(app_present_tests
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ResourceScriptTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StringTableTest.cpp
-  LIBS app_present
+    ${CMAKE_CURRENT_LIST_DIR}/ViewTransformTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WideScreenMouseTest.cpp
+  LIBS app_present PkgConfig::SDL2
   LABELS app)
