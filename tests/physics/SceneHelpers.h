@@ -62,3 +62,13 @@ inline bool IsFinite(const b2Body* b)
 }
 
 }  // namespace scene
+
+namespace scene {
+
+// A circle body of the given mass (radius 10), for joint tests that want round numbers.
+inline b2Body* AddMass(PhysWorld& world, b2Vec2 position, float mass, float radius = 10.0f)
+{
+    return AddCircle(world, position, radius, mass / (b2_pi * radius * radius));
+}
+
+}  // namespace scene

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "SceneSpec.h"
+
+#include "b2Body.h"
+#include "b2DistanceJoint.h"
+#include "b2RevoluteJoint.h"
+#include "b2ShapeDef.h"
+#include "b2World.h"
+
+#include <memory>
+#include <vector>
+
+namespace benchscene {
+
+class OurEngineScene
+{
+public:
+    explicit OurEngineScene(const SceneSpec& spec) : m_spec(spec)
+    {
+        b2AABB box;
+        box.minVertex.Set(-6656.0f, -1040.0f);
+        box.maxVertex.Set(6656.0f, 9360.0f);
+        m_world = std::make_unique<PhysWorld>(box, b2Vec2(0.0f, kGravity), true);
+        for (const BodySpec& b : spec.bodies)
+            m_bodies.push_back(AddBody(b));
+        for (const JointSpec& j : spec.joints)
+            AddJoint(j);
+    }
+
+    void Step() { m_world->Advance(kStep, kIterations); }
+
+    bool AllAsleep() const
+    {
+        for (size_t i = 0; i < m_bodies.size(); ++i) {
+            if (!m_spec.bodies[i].isStatic && !m_bodies[i]->IsSleeping())
+                return false;
+        }
+        return true;
+    }
+
+    bool Stands() const
+    {
+        for (size_t i = 0; i < m_bodies.size(); ++i) {
+            const BodySpec& s = m_spec.bodies[i];
+            const b2Vec2 p = m_bodies[i]->position;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                return false;
+            if (s.isStatic)
+                continue;
+            if (m_spec.rule == StandRule::StayPut) {
+                if (std::fabs(p.x - s.x) > m_spec.tolerance || std::fabs(p.y - s.y) > m_spec.tolerance)
+                    return false;
+            } else if (p.x < m_spec.minX || p.x > m_spec.maxX || p.y < m_spec.minY || p.y > m_spec.maxY) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    b2Body* AddBody(const BodySpec& s)
+    {
+        b2BoxDef box;
+        b2CircleDef circle;
+        b2PolyDef poly;
+        b2ShapeDef* shape = &box;
+        switch (s.kind) {
+        case Kind::Box:
+            box.extents.Set(s.hx, s.hy);
+            break;
+        case Kind::Circle:
+            circle.radius = s.radius;
+            shape = &circle;
+            break;
+        case Kind::Polygon: {
+            const std::vector<float> v = PolygonVertices(s);
+            poly.vertexCount = s.vertexCount;
+            for (int i = 0; i < s.vertexCount; ++i)
+                poly.vertices[i].Set(v[2 * i], v[2 * i + 1]);
+            shape = &poly;
+            break;
+        }
+        }
+        shape->density = s.isStatic ? 0.0f : s.density;
+        shape->friction = kFriction;
+        shape->restitution = kRestitution;
+        BodyDef def;
+        def.AddShape(shape);
+        def.position.Set(s.x, s.y);
+        def.rotation = s.angle;
+        return m_world->AddBody(&def);
+    }
+
+    void AddJoint(const JointSpec& j)
+    {
+        b2Body* b1 = j.body1 < 0 ? m_world->GetGroundBody() : m_bodies[static_cast<size_t>(j.body1)];
+        b2Body* b2 = m_bodies[static_cast<size_t>(j.body2)];
+        if (j.kind == JointKind::Revolute) {
+            RevoluteJointDef def;
+            def.body1 = b1;
+            def.body2 = b2;
+            def.anchorPoint.Set(j.ax1, j.ay1);
+            m_world->AddJoint(&def);
+        } else {
+            DistanceJointDef def;
+            def.body1 = b1;
+            def.body2 = b2;
+            def.anchorPoint1.Set(j.ax1, j.ay1);
+            def.anchorPoint2.Set(j.ax2, j.ay2);
+            def.stiffness = 0.0f;
+            m_world->AddJoint(&def);
+        }
+    }
+
+    SceneSpec m_spec;
+    std::unique_ptr<PhysWorld> m_world;
+    std::vector<b2Body*> m_bodies;
+};
+
+}  // namespace benchscene
