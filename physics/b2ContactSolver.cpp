@@ -100,10 +100,12 @@ void ContactSolver::PreSolve()
         const b2Vec2 tangent = b2Cross(normal, 1.0f);
         for (int32 j = 0; j < c->pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
+            ccp.r1 = b2Mul(b1->R, ccp.localAnchor1);
+            ccp.r2 = b2Mul(b2->R, ccp.localAnchor2);
             if (b2_enableWarmStarting) {
                 const b2Vec2 P = ccp.normalImpulse * normal + ccp.tangentImpulse * tangent;
-                const b2Vec2 r1 = b2Mul(b1->R, ccp.localAnchor1);
-                const b2Vec2 r2 = b2Mul(b2->R, ccp.localAnchor2);
+                const b2Vec2& r1 = ccp.r1;
+                const b2Vec2& r2 = ccp.r2;
                 b1->angularVelocity -= b1->invI * b2Cross(r1, P);
                 b1->linearVelocity -= b1->invMass * P;
                 b2->angularVelocity += b2->invI * b2Cross(r2, P);
@@ -130,8 +132,8 @@ void ContactSolver::SolveVelocityConstraints()
 
         for (int32 j = 0; j < c->pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
-            const b2Vec2 r1 = b2Mul(b1->R, ccp.localAnchor1);
-            const b2Vec2 r2 = b2Mul(b2->R, ccp.localAnchor2);
+            const b2Vec2& r1 = ccp.r1;
+            const b2Vec2& r2 = ccp.r2;
             const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
                 - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
             const float vn = b2Dot(dv, normal);
@@ -148,8 +150,8 @@ void ContactSolver::SolveVelocityConstraints()
 
         for (int32 j = 0; j < c->pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
-            const b2Vec2 r1 = b2Mul(b1->R, ccp.localAnchor1);
-            const b2Vec2 r2 = b2Mul(b2->R, ccp.localAnchor2);
+            const b2Vec2& r1 = ccp.r1;
+            const b2Vec2& r2 = ccp.r2;
             const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
                 - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
             const float vt = b2Dot(dv, tangent);
@@ -193,13 +195,20 @@ bool ContactSolver::SolvePositionConstraints(float beta)
             ccp.positionImpulse = b2Max(impulse0 + dImpulse, 0.0f);
             dImpulse = ccp.positionImpulse - impulse0;
 
+            // Rebuilding a matrix costs a sine and a cosine; an unchanged angle keeps its matrix.
+            if (dImpulse == 0.0f)
+                continue;
             const b2Vec2 impulse = dImpulse * normal;
             b1->position -= invMass1 * impulse;
-            b1->rotation -= invI1 * b2Cross(r1, impulse);
-            b1->R.SetAngle(b1->rotation);
+            if (invI1 != 0.0f) {
+                b1->rotation -= invI1 * b2Cross(r1, impulse);
+                b1->R.SetAngle(b1->rotation);
+            }
             b2->position += invMass2 * impulse;
-            b2->rotation += invI2 * b2Cross(r2, impulse);
-            b2->R.SetAngle(b2->rotation);
+            if (invI2 != 0.0f) {
+                b2->rotation += invI2 * b2Cross(r2, impulse);
+                b2->R.SetAngle(b2->rotation);
+            }
         }
     }
     return minSeparation >= -b2_linearSlop;

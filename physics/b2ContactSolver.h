@@ -18,6 +18,9 @@ struct ContactConstraintPoint
     float tangentMass;
     float separation;
     float velocityBias;
+    // Anchors in world axes; rotations do not change during the velocity iterations.
+    b2Vec2 r1;
+    b2Vec2 r2;
 };
 
 struct ContactConstraint

@@ -174,12 +174,23 @@ TEST(BodyTest, ShapesBeyondSixtyFourAreNotRead)
     EXPECT_NEAR(b->mass, 64.0f * b2_pi, 1e-3f);
 }
 
-TEST(BodyTest, BodyOutsideTheWorldBoxIsFrozen)
+TEST(BodyTest, BodyWithoutAProxyIsFrozen)
 {
     auto world = scene::MakeWorld(b2Vec2());
-    b2Body* b = scene::AddCircle(*world, b2Vec2(0.0f, -5000.0f), 1.0f, 1.0f);
-    EXPECT_TRUE(b->IsFrozen());
-    EXPECT_EQ(b->shapeList->proxyId, b2_nullProxy);
+    b2Body* outside = scene::AddCircle(*world, b2Vec2(0.0f, -5000.0f), 1.0f, 1.0f);
+    EXPECT_TRUE(outside->IsFrozen());
+    EXPECT_EQ(outside->shapeList->proxyId, b2_nullProxy);
+
+    // Fill the proxy pool (the frozen body holds none): the next body cannot get one either.
+    for (int32 i = 0; i < b2_maxProxies; ++i) {
+        const b2Body* b = scene::AddCircle(*world, b2Vec2(static_cast<float>(i % 64) * 30.0f, static_cast<float>(i / 64) * 30.0f), 1.0f, 1.0f);
+        ASSERT_FALSE(b->IsFrozen()) << i;
+    }
+    b2Body* late = scene::AddCircle(*world, b2Vec2(3000.0f, 3000.0f), 1.0f, 1.0f);
+    EXPECT_TRUE(late->IsFrozen());
+    EXPECT_EQ(late->shapeList->proxyId, b2_nullProxy);
+    world->Advance(scene::kStep, scene::kIterations);
+    EXPECT_EQ(late->position.y, 3000.0f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "b2Contact.h"
 #include "b2PhysAlloc.h"
+#include "b2RevoluteJoint.h"
 #include "b2Shape.h"
 #include "b2TimeStep.h"
 #include "b2WorldCallbacks.h"
@@ -261,6 +262,11 @@ TEST(WorldTest, DestructionReleasesEverythingTheWorldOwns)
             b->childBodies.assign(20, b);
             b->actions = {1, 2, 3};
         }
+        RevoluteJointDef hinge;
+        hinge.body1 = boxes[0];
+        hinge.body2 = boxes[1];
+        hinge.anchorPoint = boxes[1]->position;
+        world->AddJoint(&hinge);
         for (int i = 0; i < 20; ++i)
             world->Advance(scene::kStep, scene::kIterations);
         world->RemoveBody(boxes[2]);
