@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneSpec.h"
+#include "SceneDesc.h"
 
 #include <chipmunk/chipmunk.h>
 
@@ -14,7 +14,7 @@ namespace benchscene {
 class ChipmunkScene
 {
 public:
-    explicit ChipmunkScene(const SceneSpec& spec) : m_spec(spec)
+    explicit ChipmunkScene(const SceneDesc& desc) : m_desc(desc)
     {
         m_space = cpSpaceNew();
         cpSpaceSetGravity(m_space, cpv(0.0, kGravity));
@@ -22,9 +22,9 @@ public:
         // Sleep after half a second below the same speed as ours.
         cpSpaceSetSleepTimeThreshold(m_space, 0.5);
         cpSpaceSetIdleSpeedThreshold(m_space, 0.01);
-        for (const BodySpec& b : spec.bodies)
+        for (const BodyDesc& b : desc.bodies)
             m_bodies.push_back(AddBody(b));
-        for (const JointSpec& j : spec.joints)
+        for (const JointDesc& j : desc.joints)
             AddJoint(j);
     }
 
@@ -55,7 +55,7 @@ public:
     bool AllAsleep() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            if (!m_spec.bodies[i].isStatic && !cpBodyIsSleeping(m_bodies[i]))
+            if (!m_desc.bodies[i].isStatic && !cpBodyIsSleeping(m_bodies[i]))
                 return false;
         }
         return true;
@@ -64,16 +64,16 @@ public:
     bool Stands() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            const BodySpec& s = m_spec.bodies[i];
+            const BodyDesc& s = m_desc.bodies[i];
             if (s.isStatic)
                 continue;
             const cpVect p = cpBodyGetPosition(m_bodies[i]);
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return false;
-            if (m_spec.rule == StandRule::StayPut) {
-                if (std::fabs(p.x - s.x) > m_spec.tolerance || std::fabs(p.y - s.y) > m_spec.tolerance)
+            if (m_desc.rule == StandRule::StayPut) {
+                if (std::fabs(p.x - s.x) > m_desc.tolerance || std::fabs(p.y - s.y) > m_desc.tolerance)
                     return false;
-            } else if (p.x < m_spec.minX || p.x > m_spec.maxX || p.y < m_spec.minY || p.y > m_spec.maxY) {
+            } else if (p.x < m_desc.minX || p.x > m_desc.maxX || p.y < m_desc.minY || p.y > m_desc.maxY) {
                 return false;
             }
         }
@@ -81,7 +81,7 @@ public:
     }
 
 private:
-    cpBody* AddBody(const BodySpec& s)
+    cpBody* AddBody(const BodyDesc& s)
     {
         cpShape* shape = nullptr;
         cpBody* body = nullptr;
@@ -124,7 +124,7 @@ private:
         return body;
     }
 
-    void AddJoint(const JointSpec& j)
+    void AddJoint(const JointDesc& j)
     {
         cpBody* b1 = j.body1 < 0 ? cpSpaceGetStaticBody(m_space) : m_bodies[static_cast<size_t>(j.body1)];
         cpBody* b2 = m_bodies[static_cast<size_t>(j.body2)];
@@ -140,7 +140,7 @@ private:
         m_constraints.push_back(c);
     }
 
-    SceneSpec m_spec;
+    SceneDesc m_desc;
     cpSpace* m_space = nullptr;
     std::vector<cpBody*> m_bodies;
     std::vector<cpShape*> m_shapes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SceneSpec.h"
+#include "SceneDesc.h"
 
 #include "b2Body.h"
 #include "b2DistanceJoint.h"
@@ -16,15 +16,15 @@ namespace benchscene {
 class OurEngineScene
 {
 public:
-    explicit OurEngineScene(const SceneSpec& spec) : m_spec(spec)
+    explicit OurEngineScene(const SceneDesc& desc) : m_desc(desc)
     {
         b2AABB box;
         box.minVertex.Set(-6656.0f, -1040.0f);
         box.maxVertex.Set(6656.0f, 9360.0f);
         m_world = std::make_unique<PhysWorld>(box, b2Vec2(0.0f, kGravity), true);
-        for (const BodySpec& b : spec.bodies)
+        for (const BodyDesc& b : desc.bodies)
             m_bodies.push_back(AddBody(b));
-        for (const JointSpec& j : spec.joints)
+        for (const JointDesc& j : desc.joints)
             AddJoint(j);
     }
 
@@ -33,7 +33,7 @@ public:
     bool AllAsleep() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            if (!m_spec.bodies[i].isStatic && !m_bodies[i]->IsSleeping())
+            if (!m_desc.bodies[i].isStatic && !m_bodies[i]->IsSleeping())
                 return false;
         }
         return true;
@@ -42,16 +42,16 @@ public:
     bool Stands() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            const BodySpec& s = m_spec.bodies[i];
+            const BodyDesc& s = m_desc.bodies[i];
             const b2Vec2 p = m_bodies[i]->position;
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
                 return false;
             if (s.isStatic)
                 continue;
-            if (m_spec.rule == StandRule::StayPut) {
-                if (std::fabs(p.x - s.x) > m_spec.tolerance || std::fabs(p.y - s.y) > m_spec.tolerance)
+            if (m_desc.rule == StandRule::StayPut) {
+                if (std::fabs(p.x - s.x) > m_desc.tolerance || std::fabs(p.y - s.y) > m_desc.tolerance)
                     return false;
-            } else if (p.x < m_spec.minX || p.x > m_spec.maxX || p.y < m_spec.minY || p.y > m_spec.maxY) {
+            } else if (p.x < m_desc.minX || p.x > m_desc.maxX || p.y < m_desc.minY || p.y > m_desc.maxY) {
                 return false;
             }
         }
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    b2Body* AddBody(const BodySpec& s)
+    b2Body* AddBody(const BodyDesc& s)
     {
         b2BoxDef box;
         b2CircleDef circle;
@@ -92,7 +92,7 @@ private:
         return m_world->AddBody(&def);
     }
 
-    void AddJoint(const JointSpec& j)
+    void AddJoint(const JointDesc& j)
     {
         b2Body* b1 = j.body1 < 0 ? m_world->GetGroundBody() : m_bodies[static_cast<size_t>(j.body1)];
         b2Body* b2 = m_bodies[static_cast<size_t>(j.body2)];
@@ -113,7 +113,7 @@ private:
         }
     }
 
-    SceneSpec m_spec;
+    SceneDesc m_desc;
     std::unique_ptr<PhysWorld> m_world;
     std::vector<b2Body*> m_bodies;
 };

@@ -1,7 +1,7 @@
 // Step time of the physics engine on the puzzle mode's settings; with GAME_HAVE_CHIPMUNK each scene
 // also runs in Chipmunk2D in the same process, and a summary compares the two.
 #include "OurEngineScene.h"
-#include "SceneSpec.h"
+#include "SceneDesc.h"
 #ifdef GAME_HAVE_CHIPMUNK
 #include "ChipmunkScene.h"
 #endif
@@ -23,9 +23,9 @@ std::map<std::string, std::map<std::string, RunResult>> g_results;
 // Times the first kTimedSteps steps, then runs on untimed to kTotalSteps to see whether the scene
 // stands and when it falls asleep.
 template <typename Scene>
-RunResult RunScene(const SceneSpec& spec)
+RunResult RunScene(const SceneDesc& desc)
 {
-    Scene scene(spec);
+    Scene scene(desc);
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= kTimedSteps; ++i) {
@@ -45,20 +45,20 @@ RunResult RunScene(const SceneSpec& spec)
 }
 
 template <typename Scene>
-void BenchScene(benchmark::State& state, const char* engine, std::function<SceneSpec()> make)
+void BenchScene(benchmark::State& state, const char* engine, std::function<SceneDesc()> make)
 {
-    const SceneSpec spec = make();
+    const SceneDesc desc = make();
     RunResult result;
     for (auto _ : state)
-        result = RunScene<Scene>(spec);
+        result = RunScene<Scene>(desc);
     state.SetIterationTime(result.msPerStep / 1000.0);
     state.counters["ms_per_step"] = result.msPerStep;
     state.counters["stands"] = result.stands ? 1 : 0;
     state.counters["steps_to_sleep"] = result.stepsToSleep;
-    g_results[spec.name][engine] = result;
+    g_results[desc.name][engine] = result;
 }
 
-void Register(const std::string& name, std::function<SceneSpec()> make)
+void Register(const std::string& name, std::function<SceneDesc()> make)
 {
     benchmark::RegisterBenchmark((name + "/ours").c_str(), [make](benchmark::State& s) {
         BenchScene<OurEngineScene>(s, "ours", make);

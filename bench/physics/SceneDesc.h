@@ -16,7 +16,7 @@ inline constexpr float kRestitution = 0.0f;
 
 enum class Kind { Box, Circle, Polygon };
 
-struct BodySpec
+struct BodyDesc
 {
     Kind kind = Kind::Box;
     bool isStatic = false;
@@ -29,7 +29,7 @@ struct BodySpec
 
 enum class JointKind { Revolute, Distance };
 
-struct JointSpec
+struct JointDesc
 {
     JointKind kind = JointKind::Revolute;
     int body1 = -1;  // -1: the fixed world
@@ -41,19 +41,19 @@ struct JointSpec
 // Whether a scene "stands": pyramids keep every box near its start, the rest stay in a box.
 enum class StandRule { StayPut, Contained };
 
-struct SceneSpec
+struct SceneDesc
 {
     std::string name;
-    std::vector<BodySpec> bodies;
-    std::vector<JointSpec> joints;
+    std::vector<BodyDesc> bodies;
+    std::vector<JointDesc> joints;
     StandRule rule = StandRule::Contained;
     float tolerance = 0.0f;                          // StayPut: allowed drift
     float minX = -6656.0f, maxX = 6656.0f, minY = -200.0f, maxY = 9360.0f;  // Contained
 };
 
-inline BodySpec StaticBox(float x, float y, float hx, float hy)
+inline BodyDesc StaticBox(float x, float y, float hx, float hy)
 {
-    BodySpec b;
+    BodyDesc b;
     b.isStatic = true;
     b.x = x;
     b.y = y;
@@ -63,7 +63,7 @@ inline BodySpec StaticBox(float x, float y, float hx, float hy)
     return b;
 }
 
-inline void AddContainer(SceneSpec& s, float halfWidth)
+inline void AddContainer(SceneDesc& s, float halfWidth)
 {
     s.bodies.push_back(StaticBox(0.0f, -50.0f, halfWidth + 100.0f, 50.0f));
     s.bodies.push_back(StaticBox(-halfWidth - 50.0f, 3000.0f, 50.0f, 3000.0f));
@@ -73,12 +73,12 @@ inline void AddContainer(SceneSpec& s, float halfWidth)
     s.minY = -1.0f;
 }
 
-inline void AddPyramid(SceneSpec& s, int rows, float half)
+inline void AddPyramid(SceneDesc& s, int rows, float half)
 {
     for (int row = 0; row < rows; ++row) {
         const int count = rows - row;
         for (int i = 0; i < count; ++i) {
-            BodySpec b;
+            BodyDesc b;
             b.x = (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)) * 2.0f * half;
             b.y = half + 2.0f * half * static_cast<float>(row);
             b.hx = b.hy = half;
@@ -87,9 +87,9 @@ inline void AddPyramid(SceneSpec& s, int rows, float half)
     }
 }
 
-inline SceneSpec Pyramid(int rows)
+inline SceneDesc Pyramid(int rows)
 {
-    SceneSpec s;
+    SceneDesc s;
     s.name = "pyramid_" + std::to_string(rows);
     s.bodies.push_back(StaticBox(0.0f, -50.0f, 3000.0f, 50.0f));
     AddPyramid(s, rows, 50.0f);
@@ -98,14 +98,14 @@ inline SceneSpec Pyramid(int rows)
     return s;
 }
 
-inline SceneSpec CirclePile(int count)
+inline SceneDesc CirclePile(int count)
 {
-    SceneSpec s;
+    SceneDesc s;
     s.name = "circles_" + std::to_string(count);
     AddContainer(s, 1500.0f);
     const int columns = 60;
     for (int i = 0; i < count; ++i) {
-        BodySpec b;
+        BodyDesc b;
         b.kind = Kind::Circle;
         b.radius = 20.0f;
         // Small staggering so the pile does not settle into a perfect lattice.
@@ -116,13 +116,13 @@ inline SceneSpec CirclePile(int count)
     return s;
 }
 
-inline SceneSpec PolygonPile(int count, int vertices)
+inline SceneDesc PolygonPile(int count, int vertices)
 {
-    SceneSpec s;
+    SceneDesc s;
     s.name = "polygons_" + std::to_string(count) + "x" + std::to_string(vertices);
     AddContainer(s, 1100.0f);
     for (int i = 0; i < count; ++i) {
-        BodySpec b;
+        BodyDesc b;
         b.kind = Kind::Polygon;
         b.radius = 80.0f;
         b.vertexCount = vertices;
@@ -135,20 +135,20 @@ inline SceneSpec PolygonPile(int count, int vertices)
 }
 
 // Links hang from a fixed pivot, start horizontal and swing down.
-inline SceneSpec Chain(int links)
+inline SceneDesc Chain(int links)
 {
-    SceneSpec s;
+    SceneDesc s;
     s.name = "chain_" + std::to_string(links);
     const float half = 20.0f;
     const float top = 8000.0f;
     for (int i = 0; i < links; ++i) {
-        BodySpec b;
+        BodyDesc b;
         b.hx = half;
         b.hy = 5.0f;
         b.x = half + 2.0f * half * static_cast<float>(i);
         b.y = top;
         s.bodies.push_back(b);
-        JointSpec j;
+        JointDesc j;
         j.body1 = i - 1;
         j.body2 = i;
         j.ax1 = j.ax2 = 2.0f * half * static_cast<float>(i);
@@ -159,21 +159,21 @@ inline SceneSpec Chain(int links)
 }
 
 // A heavy ball on a rigid rope swings into a 20-row pyramid.
-inline SceneSpec WreckingBall()
+inline SceneDesc WreckingBall()
 {
-    SceneSpec s = Pyramid(20);
+    SceneDesc s = Pyramid(20);
     s.name = "wrecking_ball";
     // The pyramid is meant to fall: "stands" here means every body stays finite in the world box.
     s.rule = StandRule::Contained;
     s.minY = -1040.0f;
-    BodySpec ball;
+    BodyDesc ball;
     ball.kind = Kind::Circle;
     ball.radius = 150.0f;
     ball.density = 10.0f;
     ball.x = -2600.0f;
     ball.y = 2700.0f;
     s.bodies.push_back(ball);
-    JointSpec rope;
+    JointDesc rope;
     rope.kind = JointKind::Distance;
     rope.body1 = -1;
     rope.body2 = static_cast<int>(s.bodies.size()) - 1;
@@ -185,7 +185,7 @@ inline SceneSpec WreckingBall()
     return s;
 }
 
-inline std::vector<float> PolygonVertices(const BodySpec& b)
+inline std::vector<float> PolygonVertices(const BodyDesc& b)
 {
     std::vector<float> v;
     for (int i = 0; i < b.vertexCount; ++i) {
