@@ -42,8 +42,8 @@ protected:
     PhysShape(const b2ShapeDef* def, b2Body* body);
 
     // Creates the proxy for box when the body may have one; without one the body is frozen.
-    void CreateProxyFor(const struct b2AABB& box);
+    void CreateProxyFor(const b2AABB& box);
     // Moves the proxy over the swept box, or freezes the body when the box leaves the world.
-    void MoveProxyTo(const struct b2AABB& box);
+    void MoveProxyTo(const b2AABB& box);
     BroadPhase* GetBroadPhase() const;
 };

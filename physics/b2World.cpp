@@ -24,7 +24,7 @@ PhysWorld::PhysWorld(const b2AABB& worldBox, const b2Vec2& g, bool sleep)
 PhysWorld::~PhysWorld()
 {
     // Everything the world still owns is released, program members of the bodies included. The
-    // broad phase goes first so that shapes need not leave it one by one.
+    // broad phase goes before the bodies, so that their shapes need not leave it one by one.
     while (contactList != nullptr) {
         PhysContact* c = contactList;
         contactList = c->next;

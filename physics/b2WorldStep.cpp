@@ -93,7 +93,7 @@ void PhysWorld::Advance(float dt, int32 iterations, bool)
             if (allowSleep)
                 island.UpdateSleep(dt);
 
-            bool removed = false;
+            const int32 bodiesBefore = bodyCount;
             for (int32 i = 0; i < island.bodyCount; ++i) {
                 b2Body* b = island.bodies[i];
                 if (b->flags & b2Body::e_staticFlag)
@@ -101,13 +101,12 @@ void PhysWorld::Advance(float dt, int32 iterations, bool)
                 if (b->IsFrozen() && listener != nullptr && listener->OnBodyOutOfBounds(b) == 1) {
                     RemoveBody(b);
                     island.bodies[i] = nullptr;
-                    removed = true;
                 }
             }
 
-            // A removed body now links into the removal list; walk the body list again from its
-            // head, where every body already solved is skipped by its flags.
-            seed = removed ? bodyList : seed->next;
+            // A removed body now links into the removal list (the listener may remove others too);
+            // walk the body list again from its head, where every body solved is skipped by its flags.
+            seed = bodyCount != bodiesBefore ? bodyList : seed->next;
         }
     }
 

@@ -193,7 +193,7 @@ TEST(WorldTest, BodyLeavingTheWorldBoxReachesTheListener)
         listener.answer = answer;
         world->SetEventListener(&listener);
         // Bodies on either side in the list, so the walk goes on past the one that leaves.
-        scene::AddCircle(*world, b2Vec2(-3000.0f, 5000.0f), 10.0f, 1.0f);
+        b2Body* before = scene::AddCircle(*world, b2Vec2(-3000.0f, 5000.0f), 10.0f, 1.0f);
         b2Body* faller = scene::AddCircle(*world, b2Vec2(0.0f, -1000.0f), 10.0f, 1.0f);
         faller->linearVelocity.Set(0.0f, -10000.0f);
         b2Body* other = scene::AddCircle(*world, b2Vec2(3000.0f, 5000.0f), 10.0f, 1.0f);
@@ -206,7 +206,10 @@ TEST(WorldTest, BodyLeavingTheWorldBoxReachesTheListener)
         ASSERT_EQ(listener.outOfBounds.size(), 1u);
         EXPECT_EQ(listener.outOfBounds[0], faller);
         EXPECT_TRUE(faller->IsFrozen());
-        EXPECT_LT(other->position.y, 5000.0f) << "bodies after the removed one are still solved";
+        // The list runs newest first, so "before" is solved after the body that left.
+        const float fallen = 5000.0f - 3.0f * 981.0f * scene::kStep * scene::kStep;
+        EXPECT_NEAR(before->position.y, fallen, 1e-3f);
+        EXPECT_NEAR(other->position.y, fallen, 1e-3f);
         world->Advance(scene::kStep, scene::kIterations);
         EXPECT_EQ(world->bodyCount, answer == 1 ? bodies - 1 : bodies);
         // A frozen body is skipped by the island search, so it is offered only once.
