@@ -10,8 +10,9 @@ struct PulleyJointDef : JointDef
     b2Vec2 groundPoint2;
     b2Vec2 anchorPoint1;
     b2Vec2 anchorPoint2;
-    float maxLength1 = 0.0f;
-    float maxLength2 = 0.0f;
+    // Clamped at construction to what the other rope leaves; the defaults let each rope run out fully.
+    float maxLength1 = b2_maxFloat;
+    float maxLength2 = b2_maxFloat;
     float ratio = 1.0f;
 };
 

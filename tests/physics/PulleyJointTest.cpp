@@ -68,6 +68,24 @@ TEST(PulleyJointTest, HangingMassesBalanceAtTheRatio)
     EXPECT_NEAR(pulley->GetLength1() + 2.0f * pulley->GetLength2(), pulley->constant, 0.5f);
 }
 
+TEST(PulleyJointTest, DefaultRopeLimitsAreWhatTheOtherRopeLeaves)
+{
+    auto world = scene::MakeWorld(b2Vec2());
+    b2Body* a = scene::AddMass(*world, b2Vec2(0.0f, 1000.0f), 1.0f);
+    b2Body* b = scene::AddMass(*world, b2Vec2(500.0f, 1000.0f), 1.0f);
+    PulleyJointDef def;
+    def.body1 = a;
+    def.body2 = b;
+    def.groundPoint1 = a->position + b2Vec2(0.0f, 300.0f);
+    def.groundPoint2 = b->position + b2Vec2(0.0f, 200.0f);
+    def.anchorPoint1 = a->position;
+    def.anchorPoint2 = b->position;
+    def.ratio = 2.0f;
+    auto* pulley = static_cast<PulleyJoint*>(world->AddJoint(&def));
+    EXPECT_NEAR(pulley->maxLength1, 700.0f - 2.0f * b2_minPulleyLength, 1e-3f);
+    EXPECT_NEAR(pulley->maxLength2, (700.0f - b2_minPulleyLength) / 2.0f, 1e-3f);
+}
+
 TEST(PulleyJointTest, NonPositiveRatioIsRefused)
 {
     auto world = scene::MakeWorld();
