@@ -115,3 +115,26 @@ struct b2Body
     uint8 mirror = 0;
     uint8 animateAlways = 0;
 };
+
+// How the solvers move a body by an impulse P acting at arm r (world axes from the centre of mass).
+inline void PushBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+{
+    b->linearVelocity += b->invMass * P;
+    b->angularVelocity += b->invI * b2Cross(r, P);
+}
+
+// Turns a body and rebuilds its matrix; a body that cannot turn keeps the matrix it has.
+inline void TurnBody(b2Body* b, float angle)
+{
+    if (b->invI == 0.0f)
+        return;
+    b->rotation += angle;
+    b->R.SetAngle(b->rotation);
+}
+
+// The position counterpart of PushBody.
+inline void ShiftBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+{
+    b->position += b->invMass * P;
+    TurnBody(b, b->invI * b2Cross(r, P));
+}

@@ -1,7 +1,6 @@
 #include "b2CircleShape.h"
 
 #include "b2Body.h"
-#include "b2BroadPhase.h"
 
 CircleShape::CircleShape(const b2CircleDef* def, b2Body* b, const b2Vec2& bodyCenter)
     : PhysShape(def, b)
@@ -33,25 +32,15 @@ bool CircleShape::ContainsPoint(const b2Vec2& p) const
 
 void CircleShape::RebuildProxy(BroadPhase* broadPhase)
 {
-    if (proxyId == b2_nullProxy || broadPhase == nullptr)
-        return;
-    broadPhase->DestroyProxy(proxyId);
-    proxyId = b2_nullProxy;
-    CreateProxyFor(ComputeBox(position));
+    RebuildProxyFor(broadPhase, ComputeBox(position));
 }
 
 void CircleShape::SyncToBody(const b2Vec2& position1, const b2Mat22& R1, const b2Vec2& position2, const b2Mat22& R2)
 {
     R = R2;
     position = position2 + b2Mul(R2, localPosition);
-    if (proxyId == b2_nullProxy)
-        return;
-    const b2AABB box1 = ComputeBox(position1 + b2Mul(R1, localPosition));
-    const b2AABB box2 = ComputeBox(position);
-    b2AABB swept;
-    swept.minVertex = b2Min(box1.minVertex, box2.minVertex);
-    swept.maxVertex = b2Max(box1.maxVertex, box2.maxVertex);
-    MoveProxyTo(swept);
+    if (proxyId != b2_nullProxy)
+        SweepProxy(ComputeBox(position1 + b2Mul(R1, localPosition)), ComputeBox(position));
 }
 
 void CircleShape::SyncPoseOnly(const b2Vec2& p, const b2Mat22& rotation)

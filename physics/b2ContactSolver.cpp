@@ -104,12 +104,8 @@ void ContactSolver::PreSolve()
             ccp.r2 = b2Mul(b2->R, ccp.localAnchor2);
             if (b2_enableWarmStarting) {
                 const b2Vec2 P = ccp.normalImpulse * normal + ccp.tangentImpulse * tangent;
-                const b2Vec2& r1 = ccp.r1;
-                const b2Vec2& r2 = ccp.r2;
-                b1->angularVelocity -= b1->invI * b2Cross(r1, P);
-                b1->linearVelocity -= b1->invMass * P;
-                b2->angularVelocity += b2->invI * b2Cross(r2, P);
-                b2->linearVelocity += b2->invMass * P;
+                PushBody(b1, ccp.r1, -P);
+                PushBody(b2, ccp.r2, P);
             } else {
                 ccp.normalImpulse = 0.0f;
                 ccp.tangentImpulse = 0.0f;
@@ -125,8 +121,6 @@ void ContactSolver::SolveVelocityConstraints()
         ContactConstraint* c = constraints + i;
         b2Body* b1 = c->body1;
         b2Body* b2 = c->body2;
-        const float invMass1 = b1->invMass, invI1 = b1->invI;
-        const float invMass2 = b2->invMass, invI2 = b2->invI;
         const b2Vec2 normal = c->normal;
         const b2Vec2 tangent = b2Cross(normal, 1.0f);
 
@@ -141,10 +135,8 @@ void ContactSolver::SolveVelocityConstraints()
             const float newImpulse = b2Max(ccp.normalImpulse + lambda, 0.0f);
             const float applied = newImpulse - ccp.normalImpulse;
             const b2Vec2 P = applied * normal;
-            b1->linearVelocity -= invMass1 * P;
-            b1->angularVelocity -= invI1 * b2Cross(r1, P);
-            b2->linearVelocity += invMass2 * P;
-            b2->angularVelocity += invI2 * b2Cross(r2, P);
+            PushBody(b1, r1, -P);
+            PushBody(b2, r2, P);
             ccp.normalImpulse = newImpulse;
         }
 
@@ -160,10 +152,8 @@ void ContactSolver::SolveVelocityConstraints()
             const float newImpulse = b2Clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             const float applied = newImpulse - ccp.tangentImpulse;
             const b2Vec2 P = applied * tangent;
-            b1->linearVelocity -= invMass1 * P;
-            b1->angularVelocity -= invI1 * b2Cross(r1, P);
-            b2->linearVelocity += invMass2 * P;
-            b2->angularVelocity += invI2 * b2Cross(r2, P);
+            PushBody(b1, r1, -P);
+            PushBody(b2, r2, P);
             ccp.tangentImpulse = newImpulse;
         }
     }
@@ -176,8 +166,6 @@ bool ContactSolver::SolvePositionConstraints(float beta)
         ContactConstraint* c = constraints + i;
         b2Body* b1 = c->body1;
         b2Body* b2 = c->body2;
-        const float invMass1 = b1->invMass, invI1 = b1->invI;
-        const float invMass2 = b2->invMass, invI2 = b2->invI;
         const b2Vec2 normal = c->normal;
 
         for (int32 j = 0; j < c->pointCount; ++j) {
@@ -195,20 +183,12 @@ bool ContactSolver::SolvePositionConstraints(float beta)
             ccp.positionImpulse = b2Max(impulse0 + dImpulse, 0.0f);
             dImpulse = ccp.positionImpulse - impulse0;
 
-            // Rebuilding a matrix costs a sine and a cosine; an unchanged angle keeps its matrix.
+            // Rebuilding a matrix costs a sine and a cosine; an unchanged pose keeps its matrix.
             if (dImpulse == 0.0f)
                 continue;
             const b2Vec2 impulse = dImpulse * normal;
-            b1->position -= invMass1 * impulse;
-            if (invI1 != 0.0f) {
-                b1->rotation -= invI1 * b2Cross(r1, impulse);
-                b1->R.SetAngle(b1->rotation);
-            }
-            b2->position += invMass2 * impulse;
-            if (invI2 != 0.0f) {
-                b2->rotation += invI2 * b2Cross(r2, impulse);
-                b2->R.SetAngle(b2->rotation);
-            }
+            ShiftBody(b1, r1, -impulse);
+            ShiftBody(b2, r2, impulse);
         }
     }
     return minSeparation >= -b2_linearSlop;

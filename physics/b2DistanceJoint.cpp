@@ -139,12 +139,8 @@ bool DistanceJoint::SolvePositions()
     u = d;
     const b2Vec2 P = (-mass * C) * u;
 
-    b1->position -= b1->invMass * P;
-    b1->rotation -= b1->invI * b2Cross(r1, P);
-    b1->R.SetAngle(b1->rotation);
-    b2->position += b2->invMass * P;
-    b2->rotation += b2->invI * b2Cross(r2, P);
-    b2->R.SetAngle(b2->rotation);
+    ShiftBody(b1, r1, -P);
+    ShiftBody(b2, r2, P);
 
     return b2Abs(C) < b2_linearSlop;
 }

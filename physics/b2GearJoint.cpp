@@ -144,10 +144,7 @@ void GearJoint::SolveVelocities(const PhysTimeStep*)
     const float Cdot = J.Compute(b1->linearVelocity, b1->angularVelocity, b2->linearVelocity, b2->angularVelocity);
     const float step = -mass * Cdot;
     impulse += step;
-    b1->linearVelocity += (b1->invMass * step) * J.linear1;
-    b1->angularVelocity += b1->invI * step * J.angular1;
-    b2->linearVelocity += (b2->invMass * step) * J.linear2;
-    b2->angularVelocity += b2->invI * step * J.angular2;
+    J.ApplyVelocityImpulse(b1, b2, step);
 }
 
 bool GearJoint::SolvePositions()
@@ -157,12 +154,6 @@ bool GearJoint::SolvePositions()
     b2Body* b1 = body1;
     b2Body* b2 = body2;
     const float C = constant - (Coordinate1() + ratio * Coordinate2());
-    const float step = -mass * C;
-    b1->position += (b1->invMass * step) * J.linear1;
-    b1->rotation += b1->invI * step * J.angular1;
-    b1->R.SetAngle(b1->rotation);
-    b2->position += (b2->invMass * step) * J.linear2;
-    b2->rotation += b2->invI * step * J.angular2;
-    b2->R.SetAngle(b2->rotation);
+    J.ApplyPositionImpulse(b1, b2, -mass * C);
     return true;
 }

@@ -32,6 +32,22 @@ float Jacobian::Compute(const b2Vec2& v1, float w1, const b2Vec2& v2, float w2) 
     return b2Dot(linear1, v1) + angular1 * w1 + b2Dot(linear2, v2) + angular2 * w2;
 }
 
+void Jacobian::ApplyVelocityImpulse(b2Body* b1, b2Body* b2, float impulse) const
+{
+    b1->linearVelocity += (b1->invMass * impulse) * linear1;
+    b1->angularVelocity += b1->invI * impulse * angular1;
+    b2->linearVelocity += (b2->invMass * impulse) * linear2;
+    b2->angularVelocity += b2->invI * impulse * angular2;
+}
+
+void Jacobian::ApplyPositionImpulse(b2Body* b1, b2Body* b2, float impulse) const
+{
+    b1->position += (b1->invMass * impulse) * linear1;
+    TurnBody(b1, b1->invI * impulse * angular1);
+    b2->position += (b2->invMass * impulse) * linear2;
+    TurnBody(b2, b2->invI * impulse * angular2);
+}
+
 PhysJoint::PhysJoint(const JointDef* def)
     : PhysJoint(def, def->body1, def->body2)
 {
@@ -44,10 +60,8 @@ PhysJoint::PhysJoint(const JointDef* def, b2Body* b1, b2Body* b2)
 
 void ApplyJointImpulse(b2Body* b1, const b2Vec2& r1, b2Body* b2, const b2Vec2& r2, const b2Vec2& P)
 {
-    b1->linearVelocity -= b1->invMass * P;
-    b1->angularVelocity -= b1->invI * b2Cross(r1, P);
-    b2->linearVelocity += b2->invMass * P;
-    b2->angularVelocity += b2->invI * b2Cross(r2, P);
+    PushBody(b1, r1, -P);
+    PushBody(b2, r2, P);
 }
 
 namespace {

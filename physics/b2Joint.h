@@ -31,6 +31,10 @@ struct Jacobian
     void SetZero();
     void Set(const b2Vec2& linear1, float angular1, const b2Vec2& linear2, float angular2);
     float Compute(const b2Vec2& v1, float w1, const b2Vec2& v2, float w2) const;
+    // Applies an impulse along the Jacobian to the velocities, or to the positions with the
+    // matrices rebuilt.
+    void ApplyVelocityImpulse(b2Body* body1, b2Body* body2, float impulse) const;
+    void ApplyPositionImpulse(b2Body* body1, b2Body* body2, float impulse) const;
 
     b2Vec2 linear1;
     float angular1 = 0.0f;

@@ -118,22 +118,29 @@ void PairManager::ReportRemoved(ProxyPair* pair)
     }
 }
 
+bool PairManager::Buffer(ProxyPair* pair)
+{
+    if (pair->IsBuffered())
+        return true;
+    if (m_pairBufferCount >= b2_maxPairs)
+        return false;
+    pair->status |= ProxyPair::e_pairBuffered;
+    m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
+    m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
+    ++m_pairBufferCount;
+    return true;
+}
+
 void PairManager::AddBufferedPair(int32 id1, int32 id2)
 {
     ProxyPair* pair = AddPair(id1, id2);
     if (pair == nullptr)
         return;
-    if (!pair->IsBuffered()) {
-        if (m_pairBufferCount >= b2_maxPairs) {
-            // No room to report it: a fresh pair is dropped, a reported one already stands.
-            if (!pair->IsFinal())
-                RemovePair(id1, id2);
-            return;
-        }
-        pair->status |= ProxyPair::e_pairBuffered;
-        m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
-        m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
-        ++m_pairBufferCount;
+    if (!Buffer(pair)) {
+        // No room to report it: a fresh pair is dropped, a reported one already stands.
+        if (!pair->IsFinal())
+            RemovePair(id1, id2);
+        return;
     }
     pair->status &= ~ProxyPair::e_pairRemoved;
 }
@@ -143,17 +150,11 @@ void PairManager::RemoveBufferedPair(int32 id1, int32 id2)
     ProxyPair* pair = Find(id1, id2);
     if (pair == nullptr)
         return;
-    if (!pair->IsBuffered()) {
-        if (m_pairBufferCount >= b2_maxPairs) {
-            // No room to defer the removal: report it now.
-            ReportRemoved(pair);
-            RemovePair(id1, id2);
-            return;
-        }
-        pair->status |= ProxyPair::e_pairBuffered;
-        m_pairBuffer[m_pairBufferCount].proxyId1 = pair->proxyId1;
-        m_pairBuffer[m_pairBufferCount].proxyId2 = pair->proxyId2;
-        ++m_pairBufferCount;
+    if (!Buffer(pair)) {
+        // No room to defer the removal: report it now.
+        ReportRemoved(pair);
+        RemovePair(id1, id2);
+        return;
     }
     pair->status |= ProxyPair::e_pairRemoved;
 }

@@ -68,6 +68,8 @@ public:
 
 private:
     ProxyPair* Find(int32 proxyId1, int32 proxyId2, uint32 hash);
+    // Puts a pair into the change buffer once; false when the buffer is full.
+    bool Buffer(ProxyPair* pair);
     void ReportRemoved(ProxyPair* pair);
 
     BroadPhase* m_broadPhase;

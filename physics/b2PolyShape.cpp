@@ -2,7 +2,6 @@
 
 #include "b2BlockAllocator.h"
 #include "b2Body.h"
-#include "b2BroadPhase.h"
 
 static_assert(sizeof(PolyShape) <= b2_maxBlockSize, "a polygon shape must fit the largest block class");
 
@@ -83,25 +82,15 @@ bool PolyShape::ContainsPoint(const b2Vec2& p) const
 
 void PolyShape::RebuildProxy(BroadPhase* broadPhase)
 {
-    if (proxyId == b2_nullProxy || broadPhase == nullptr)
-        return;
-    broadPhase->DestroyProxy(proxyId);
-    proxyId = b2_nullProxy;
-    CreateProxyFor(ComputeBox(position, R));
+    RebuildProxyFor(broadPhase, ComputeBox(position, R));
 }
 
 void PolyShape::SyncToBody(const b2Vec2& position1, const b2Mat22& R1, const b2Vec2& position2, const b2Mat22& R2)
 {
     R = R2;
     position = position2 + b2Mul(R2, localCentroid);
-    if (proxyId == b2_nullProxy)
-        return;
-    const b2AABB box1 = ComputeBox(position1 + b2Mul(R1, localCentroid), R1);
-    const b2AABB box2 = ComputeBox(position, R2);
-    b2AABB swept;
-    swept.minVertex = b2Min(box1.minVertex, box2.minVertex);
-    swept.maxVertex = b2Max(box1.maxVertex, box2.maxVertex);
-    MoveProxyTo(swept);
+    if (proxyId != b2_nullProxy)
+        SweepProxy(ComputeBox(position1 + b2Mul(R1, localCentroid), R1), ComputeBox(position, R2));
 }
 
 void PolyShape::SyncPoseOnly(const b2Vec2& p, const b2Mat22& rotation)

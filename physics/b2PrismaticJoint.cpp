@@ -9,24 +9,6 @@ float JacobianMass(const Jacobian& J, const b2Body* b1, const b2Body* b2)
     return b2InvertOrZero(b1->invMass + b1->invI * J.angular1 * J.angular1 + b2->invMass + b2->invI * J.angular2 * J.angular2);
 }
 
-void ApplyAlong(const Jacobian& J, float impulse, b2Body* b1, b2Body* b2)
-{
-    b1->linearVelocity += (b1->invMass * impulse) * J.linear1;
-    b1->angularVelocity += b1->invI * impulse * J.angular1;
-    b2->linearVelocity += (b2->invMass * impulse) * J.linear2;
-    b2->angularVelocity += b2->invI * impulse * J.angular2;
-}
-
-void MoveAlong(const Jacobian& J, float impulse, b2Body* b1, b2Body* b2)
-{
-    b1->position += (b1->invMass * impulse) * J.linear1;
-    b1->rotation += b1->invI * impulse * J.angular1;
-    b1->R.SetAngle(b1->rotation);
-    b2->position += (b2->invMass * impulse) * J.linear2;
-    b2->rotation += b2->invI * impulse * J.angular2;
-    b2->R.SetAngle(b2->rotation);
-}
-
 }  // namespace
 
 bool PrismaticJoint::Accepts(const PrismaticJointDef* def)
@@ -168,7 +150,7 @@ void PrismaticJoint::SolveVelocities(const PhysTimeStep* step)
     const float linearCdot = linearJacobian.Compute(b1->linearVelocity, b1->angularVelocity, b2->linearVelocity, b2->angularVelocity);
     const float linearStep = -linearMass * linearCdot;
     linearImpulse += linearStep;
-    ApplyAlong(linearJacobian, linearStep, b1, b2);
+    linearJacobian.ApplyVelocityImpulse(b1, b2, linearStep);
 
     const float angularCdot = b2->angularVelocity - b1->angularVelocity;
     const float angularStep = -angularMass * angularCdot;
@@ -181,7 +163,7 @@ void PrismaticJoint::SolveVelocities(const PhysTimeStep* step)
         const float maxImpulse = step->dt * maxMotorForce;
         const float oldMotorImpulse = motorImpulse;
         motorImpulse = b2Clamp(motorImpulse - motorMass * motorCdot, -maxImpulse, maxImpulse);
-        ApplyAlong(motorJacobian, motorImpulse - oldMotorImpulse, b1, b2);
+        motorJacobian.ApplyVelocityImpulse(b1, b2, motorImpulse - oldMotorImpulse);
     }
 
     if (enableLimit && limitState != e_inactiveLimit) {
@@ -195,7 +177,7 @@ void PrismaticJoint::SolveVelocities(const PhysTimeStep* step)
         else
             limitImpulse = b2Min(limitImpulse + limitStep, 0.0f);
         limitStep = limitImpulse - oldLimitImpulse;
-        ApplyAlong(motorJacobian, limitStep, b1, b2);
+        motorJacobian.ApplyVelocityImpulse(b1, b2, limitStep);
     }
 }
 
@@ -211,15 +193,13 @@ bool PrismaticJoint::SolvePositions()
 
     const float linearC = b2Clamp(b2Dot(ay1, d), -b2_maxLinearCorrection, b2_maxLinearCorrection);
     float positionError = b2Abs(linearC);
-    MoveAlong(linearJacobian, -linearMass * linearC, b1, b2);
+    linearJacobian.ApplyPositionImpulse(b1, b2, -linearMass * linearC);
 
     const float angularC = b2Clamp(b2->rotation - b1->rotation - initialAngle, -b2_maxAngularCorrection, b2_maxAngularCorrection);
     const float angularError = b2Abs(angularC);
     const float angularStep = -angularMass * angularC;
-    b1->rotation -= b1->invI * angularStep;
-    b1->R.SetAngle(b1->rotation);
-    b2->rotation += b2->invI * angularStep;
-    b2->R.SetAngle(b2->rotation);
+    TurnBody(b1, -b1->invI * angularStep);
+    TurnBody(b2, b2->invI * angularStep);
 
     if (enableLimit && limitState != e_inactiveLimit) {
         r1 = b2Mul(b1->R, localAnchor1);
@@ -249,7 +229,7 @@ bool PrismaticJoint::SolvePositions()
             limitPositionImpulse = b2Min(limitPositionImpulse + limitStep, 0.0f);
             limitStep = limitPositionImpulse - oldImpulse;
         }
-        MoveAlong(motorJacobian, limitStep, b1, b2);
+        motorJacobian.ApplyPositionImpulse(b1, b2, limitStep);
     }
 
     return positionError <= b2_linearSlop && angularError <= b2_angularSlop;

@@ -17,17 +17,29 @@ float RopeAxis(b2Vec2* u, const b2Vec2& p, const b2Vec2& s)
     return length;
 }
 
-void MoveBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+// A rope at its upper limit may only shorten.
+void SolveRopeLimitVelocity(b2Body* b, const b2Vec2& r, const b2Vec2& u, float limitMass, float* limitImpulse)
 {
-    b->position += b->invMass * P;
-    b->rotation += b->invI * b2Cross(r, P);
-    b->R.SetAngle(b->rotation);
+    const b2Vec2 v = b->linearVelocity + b2Cross(b->angularVelocity, r);
+    const float Cdot = -b2Dot(u, v);
+    const float old = *limitImpulse;
+    *limitImpulse = b2Max(0.0f, *limitImpulse - limitMass * Cdot);
+    PushBody(b, r, -(*limitImpulse - old) * u);
 }
 
-void PushBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+// Pulls a rope back to its maximum length; returns how far it was beyond it.
+float SolveRopeLimitPosition(b2Body* b, const b2Vec2& localAnchor, const b2Vec2& groundPoint, float maxLength,
+    float limitMass, b2Vec2* u, float* positionImpulse)
 {
-    b->linearVelocity += b->invMass * P;
-    b->angularVelocity += b->invI * b2Cross(r, P);
+    const b2Vec2 r = b2Mul(b->R, localAnchor);
+    const float length = RopeAxis(u, b->position + r, groundPoint);
+    float C = maxLength - length;
+    const float error = -C;
+    C = b2Clamp(C + b2_linearSlop, -b2_maxLinearCorrection, 0.0f);
+    const float old = *positionImpulse;
+    *positionImpulse = b2Max(0.0f, *positionImpulse - limitMass * C);
+    ShiftBody(b, r, -(*positionImpulse - old) * *u);
+    return error;
 }
 
 }  // namespace
@@ -150,21 +162,10 @@ void PulleyJoint::SolveVelocities(const PhysTimeStep*)
         PushBody(b2, r2, (-ratio * step) * u2);
     }
 
-    if (limitState1 == e_atUpperLimit) {
-        const b2Vec2 v1 = b1->linearVelocity + b2Cross(b1->angularVelocity, r1);
-        const float Cdot = -b2Dot(u1, v1);
-        const float old = limitImpulse1;
-        limitImpulse1 = b2Max(0.0f, limitImpulse1 - limitMass1 * Cdot);
-        PushBody(b1, r1, -(limitImpulse1 - old) * u1);
-    }
-
-    if (limitState2 == e_atUpperLimit) {
-        const b2Vec2 v2 = b2->linearVelocity + b2Cross(b2->angularVelocity, r2);
-        const float Cdot = -b2Dot(u2, v2);
-        const float old = limitImpulse2;
-        limitImpulse2 = b2Max(0.0f, limitImpulse2 - limitMass2 * Cdot);
-        PushBody(b2, r2, -(limitImpulse2 - old) * u2);
-    }
+    if (limitState1 == e_atUpperLimit)
+        SolveRopeLimitVelocity(b1, r1, u1, limitMass1, &limitImpulse1);
+    if (limitState2 == e_atUpperLimit)
+        SolveRopeLimitVelocity(b2, r2, u2, limitMass2, &limitImpulse2);
 }
 
 bool PulleyJoint::SolvePositions()
@@ -184,30 +185,17 @@ bool PulleyJoint::SolvePositions()
         linearError = b2Abs(C);
         C = b2Clamp(C, -b2_maxLinearCorrection, b2_maxLinearCorrection);
         const float impulse = -pulleyMass * C;
-        MoveBody(b1, r1, -impulse * u1);
-        MoveBody(b2, r2, (-ratio * impulse) * u2);
+        ShiftBody(b1, r1, -impulse * u1);
+        ShiftBody(b2, r2, (-ratio * impulse) * u2);
     }
 
     if (limitState1 == e_atUpperLimit) {
-        const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
-        const float length1 = RopeAxis(&u1, b1->position + r1, s1);
-        float C = maxLength1 - length1;
-        linearError = b2Max(linearError, -C);
-        C = b2Clamp(C + b2_linearSlop, -b2_maxLinearCorrection, 0.0f);
-        const float old = limitPositionImpulse1;
-        limitPositionImpulse1 = b2Max(0.0f, limitPositionImpulse1 - limitMass1 * C);
-        MoveBody(b1, r1, -(limitPositionImpulse1 - old) * u1);
+        const float error = SolveRopeLimitPosition(b1, localAnchor1, s1, maxLength1, limitMass1, &u1, &limitPositionImpulse1);
+        linearError = b2Max(linearError, error);
     }
-
     if (limitState2 == e_atUpperLimit) {
-        const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
-        const float length2 = RopeAxis(&u2, b2->position + r2, s2);
-        float C = maxLength2 - length2;
-        linearError = b2Max(linearError, -C);
-        C = b2Clamp(C + b2_linearSlop, -b2_maxLinearCorrection, 0.0f);
-        const float old = limitPositionImpulse2;
-        limitPositionImpulse2 = b2Max(0.0f, limitPositionImpulse2 - limitMass2 * C);
-        MoveBody(b2, r2, -(limitPositionImpulse2 - old) * u2);
+        const float error = SolveRopeLimitPosition(b2, localAnchor2, s2, maxLength2, limitMass2, &u2, &limitPositionImpulse2);
+        linearError = b2Max(linearError, error);
     }
 
     return linearError < b2_linearSlop;

@@ -161,12 +161,8 @@ bool RevoluteJoint::SolvePositions()
     const float positionError = ptpC.Length();
 
     const b2Vec2 impulse = PointMassMatrix(b1, r1, b2, r2).Solve(-ptpC);
-    b1->position -= b1->invMass * impulse;
-    b1->rotation -= b1->invI * b2Cross(r1, impulse);
-    b1->R.SetAngle(b1->rotation);
-    b2->position += b2->invMass * impulse;
-    b2->rotation += b2->invI * b2Cross(r2, impulse);
-    b2->R.SetAngle(b2->rotation);
+    ShiftBody(b1, r1, -impulse);
+    ShiftBody(b2, r2, impulse);
 
     float angularError = 0.0f;
     if (enableLimit && limitState != e_inactiveLimit) {
@@ -193,10 +189,8 @@ bool RevoluteJoint::SolvePositions()
             limitPositionImpulse = b2Min(limitPositionImpulse + limitImpulseStep, 0.0f);
             limitImpulseStep = limitPositionImpulse - oldImpulse;
         }
-        b1->rotation -= b1->invI * limitImpulseStep;
-        b1->R.SetAngle(b1->rotation);
-        b2->rotation += b2->invI * limitImpulseStep;
-        b2->R.SetAngle(b2->rotation);
+        TurnBody(b1, -b1->invI * limitImpulseStep);
+        TurnBody(b2, b2->invI * limitImpulseStep);
     }
 
     return positionError <= b2_linearSlop && angularError <= b2_angularSlop;

@@ -85,15 +85,25 @@ void PhysShape::CreateProxyFor(const b2AABB& box)
         body->Freeze();
 }
 
-void PhysShape::MoveProxyTo(const b2AABB& box)
+void PhysShape::SweepProxy(const b2AABB& box1, const b2AABB& box2)
 {
-    if (proxyId == b2_nullProxy)
-        return;
     BroadPhase* broadPhase = GetBroadPhase();
-    if (broadPhase == nullptr)
+    if (proxyId == b2_nullProxy || broadPhase == nullptr)
         return;
-    if (broadPhase->InRange(box))
-        broadPhase->MoveProxy(proxyId, box);
+    b2AABB swept;
+    swept.minVertex = b2Min(box1.minVertex, box2.minVertex);
+    swept.maxVertex = b2Max(box1.maxVertex, box2.maxVertex);
+    if (broadPhase->InRange(swept))
+        broadPhase->MoveProxy(proxyId, swept);
     else
         body->Freeze();
+}
+
+void PhysShape::RebuildProxyFor(BroadPhase* broadPhase, const b2AABB& box)
+{
+    if (proxyId == b2_nullProxy || broadPhase == nullptr)
+        return;
+    broadPhase->DestroyProxy(proxyId);
+    proxyId = b2_nullProxy;
+    CreateProxyFor(box);
 }

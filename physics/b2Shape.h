@@ -43,7 +43,9 @@ protected:
 
     // Creates the proxy for box when the body may have one; without one the body is frozen.
     void CreateProxyFor(const b2AABB& box);
-    // Moves the proxy over the swept box, or freezes the body when the box leaves the world.
-    void MoveProxyTo(const b2AABB& box);
+    // Moves the proxy over the union of the two boxes, or freezes the body when it leaves the world.
+    void SweepProxy(const b2AABB& box1, const b2AABB& box2);
+    // A new proxy for box in place of the old one; nothing without a proxy.
+    void RebuildProxyFor(BroadPhase* broadPhase, const b2AABB& box);
     BroadPhase* GetBroadPhase() const;
 };

@@ -64,18 +64,9 @@ public:
     bool Stands() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            const BodyDesc& s = m_desc.bodies[i];
-            if (s.isStatic)
-                continue;
             const cpVect p = cpBodyGetPosition(m_bodies[i]);
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            if (!BodyStands(m_desc, i, p.x, p.y))
                 return false;
-            if (m_desc.rule == StandRule::StayPut) {
-                if (std::fabs(p.x - s.x) > m_desc.tolerance || std::fabs(p.y - s.y) > m_desc.tolerance)
-                    return false;
-            } else if (p.x < m_desc.minX || p.x > m_desc.maxX || p.y < m_desc.minY || p.y > m_desc.maxY) {
-                return false;
-            }
         }
         return true;
     }

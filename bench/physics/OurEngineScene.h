@@ -42,18 +42,8 @@ public:
     bool Stands() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {
-            const BodyDesc& s = m_desc.bodies[i];
-            const b2Vec2 p = m_bodies[i]->position;
-            if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            if (!BodyStands(m_desc, i, m_bodies[i]->position.x, m_bodies[i]->position.y))
                 return false;
-            if (s.isStatic)
-                continue;
-            if (m_desc.rule == StandRule::StayPut) {
-                if (std::fabs(p.x - s.x) > m_desc.tolerance || std::fabs(p.y - s.y) > m_desc.tolerance)
-                    return false;
-            } else if (p.x < m_desc.minX || p.x > m_desc.maxX || p.y < m_desc.minY || p.y > m_desc.maxY) {
-                return false;
-            }
         }
         return true;
     }

@@ -196,6 +196,19 @@ inline std::vector<float> PolygonVertices(const BodyDesc& b)
     return v;
 }
 
+// Whether body i at (x, y) still stands by the scene's rule.
+inline bool BodyStands(const SceneDesc& desc, size_t i, double x, double y)
+{
+    const BodyDesc& b = desc.bodies[i];
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    if (b.isStatic)
+        return true;
+    if (desc.rule == StandRule::StayPut)
+        return std::fabs(x - b.x) <= desc.tolerance && std::fabs(y - b.y) <= desc.tolerance;
+    return x >= desc.minX && x <= desc.maxX && y >= desc.minY && y <= desc.maxY;
+}
+
 // Outcome of one run of a scene in one engine.
 struct RunResult
 {
