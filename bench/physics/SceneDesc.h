@@ -163,7 +163,8 @@ inline SceneDesc WreckingBall()
 {
     SceneDesc s = Pyramid(20);
     s.name = "wrecking_ball";
-    // The pyramid is meant to fall: "stands" here means every body stays finite in the world box.
+    // The pyramid is meant to fall: "stands" here means every body stays in the world box, which
+    // boxes knocked off the ground's edge leave.
     s.rule = StandRule::Contained;
     s.minY = -1040.0f;
     BodyDesc ball;
