@@ -3,6 +3,7 @@
 #include "b2Contact.h"
 #include "b2ContactSolver.h"
 #include "b2Shape.h"
+#include "b2WorldCallbacks.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,41 @@ TEST(ContactTest, StaticPairsAndShapesOfOneBodyNeverCollide)
     for (int i = 0; i < 5; ++i)
         world->Advance(scene::kStep, scene::kIterations);
     EXPECT_EQ(world->contactCount, 0);
+}
+
+TEST(ContactTest, DefaultFilterDecidesByGroupThenByCategoryAndMask)
+{
+    struct Side { uint16 category; uint16 mask; int16 group; };
+    struct Case { Side a, b; bool collide; };
+    const Case cases[] = {
+        {{0x0001, 0xFFFF, 0}, {0x0001, 0xFFFF, 0}, true},
+        {{0x0001, 0xFFFF, 3}, {0x0001, 0xFFFF, 3}, true},
+        {{0x0001, 0x0000, 3}, {0x0001, 0x0000, 3}, true},
+        {{0x0001, 0xFFFF, -2}, {0x0001, 0xFFFF, -2}, false},
+        {{0x0001, 0xFFFF, -2}, {0x0001, 0xFFFF, -3}, true},
+        {{0x0004, 0x03FD, 0}, {0x0002, 0x0001, -1}, false},
+        {{0x0001, 0x0FFF, 0}, {0x0002, 0x0001, -1}, true},
+        {{0x8000, 0x0000, 0}, {0x0001, 0xFFFF, 0}, false},
+    };
+    for (const Case& c : cases) {
+        auto world = scene::MakeWorld(b2Vec2());
+        b2Body* bodies[2];
+        const Side sides[2] = {c.a, c.b};
+        for (int i = 0; i < 2; ++i) {
+            b2CircleDef circle;
+            circle.radius = 10.0f;
+            circle.density = 1.0f;
+            circle.categoryBits = sides[i].category;
+            circle.maskBits = sides[i].mask;
+            circle.groupIndex = sides[i].group;
+            BodyDef def;
+            def.AddShape(&circle);
+            def.position.Set(15.0f * static_cast<float>(i), 0.0f);
+            bodies[i] = world->AddBody(&def);
+        }
+        EXPECT_EQ(world->filter->ShouldCollide(bodies[0]->shapeList, bodies[1]->shapeList), c.collide);
+        EXPECT_EQ(world->contactCount, c.collide ? 1 : 0);
+    }
 }
 
 TEST(ContactTest, RestingBoxKeepsWarmStartedImpulses)
