@@ -209,6 +209,12 @@ public:
     }
     void Input_Script(const std::vector<ScriptedInput>& events) override;
     void System_GetWindowSize(int* width, int* height) override;
+    void System_BringToFront() override
+    {
+        if (!window_ || headless_) return;
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
     void System_GetDesktopSize(int* width, int* height) override;
 
 private:

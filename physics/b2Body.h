@@ -1,0 +1,140 @@
+#pragma once
+
+#include "b2Math.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class PhysWorld;
+class PhysShape;
+struct b2ShapeDef;
+struct JointNode;
+struct ContactNode;
+
+struct BodyDef
+{
+    BodyDef();
+
+    void* userData;
+    // The list ends at the first null.
+    b2ShapeDef* shapes[b2_maxShapesPerBody];
+    b2Vec2 position;
+    float rotation;
+    b2Vec2 linearVelocity;
+    float angularVelocity;
+    float linearDamping;
+    float angularDamping;
+    uint8 allowSleep;
+    uint8 isSleeping;
+    uint8 preventRotation;
+    std::string name;
+
+    // Puts def into the first free slot; false when all 64 are taken.
+    bool AddShape(b2ShapeDef* def);
+};
+
+struct b2Body
+{
+    enum
+    {
+        e_staticFlag = 0x0001,
+        e_frozenFlag = 0x0002,
+        e_islandFlag = 0x0004,
+        e_sleepFlag = 0x0008,
+        e_allowSleepFlag = 0x0010,
+        e_destroyFlag = 0x0020,
+    };
+
+    b2Body(const BodyDef* def, PhysWorld* world);
+    ~b2Body();
+    b2Body(const b2Body&) = delete;
+    b2Body& operator=(const b2Body&) = delete;
+
+    bool IsStatic() const { return (flags & e_staticFlag) != 0; }
+    bool IsFrozen() const { return (flags & e_frozenFlag) != 0; }
+    bool IsSleeping() const { return (flags & e_sleepFlag) != 0; }
+
+    void WakeUp();
+    void Freeze();
+
+    void SetCenterPose(const b2Vec2& position, float rotation);
+    void SetOriginPose(const b2Vec2& origin, float rotation);
+    void SynchronizeShapes();
+    void QuickSyncShapes();
+
+    b2Vec2 LocalToWorld(const b2Vec2& p) const { return position + b2Mul(R, p); }
+    b2Vec2 WorldToLocal(const b2Vec2& p) const { return b2MulT(R, p - position); }
+
+    void AddImpulse(const b2Vec2& impulse, const b2Vec2& point);
+    void ApplyForce(const b2Vec2& force, const b2Vec2& point);
+
+    uint32 flags = 0;
+    b2Vec2 position;
+    float rotation = 0.0f;
+    b2Mat22 R;
+    b2Vec2 position0;
+    float rotation0 = 0.0f;
+    b2Vec2 linearVelocity;
+    float angularVelocity = 0.0f;
+    b2Vec2 force;
+    float torque = 0.0f;
+    b2Vec2 center;
+    PhysWorld* world = nullptr;
+    b2Body* prev = nullptr;
+    b2Body* next = nullptr;
+    PhysShape* shapeList = nullptr;
+    int32 shapeCount = 0;
+    JointNode* jointList = nullptr;
+    ContactNode* contactList = nullptr;
+    float mass = 0.0f;
+    float invMass = 0.0f;
+    float I = 0.0f;
+    float invI = 0.0f;
+    float linearDamping = 1.0f;
+    float angularDamping = 1.0f;
+
+    // Members of the puzzle mode; the engine reads only fixedAngle and gravitySuspended.
+    std::string typeName;
+    float sleepTime = 0.0f;
+    void* userData = nullptr;
+    b2Body* parentBody = nullptr;
+    b2Body* linkedBody = nullptr;
+    int32 saveId = 0;
+    int32 saveParentId = 0;
+    int32 saveLinkerBodyId = 0;
+    uint8 fixedAngle = 0;
+    std::vector<b2Body*> childBodies;
+    uint8 bodyStatic = 0;
+    uint8 enable = 1;
+    uint8 prototype = 0;
+    std::string name;
+    std::set<int32> actions;
+    uint8 saved = 1;
+    uint8 gravitySuspended = 0;
+    uint8 mirror = 0;
+    uint8 animateAlways = 0;
+};
+
+// How the solvers move a body by an impulse P acting at arm r (world axes from the centre of mass).
+inline void PushBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+{
+    b->linearVelocity += b->invMass * P;
+    b->angularVelocity += b->invI * b2Cross(r, P);
+}
+
+// Turns a body and rebuilds its matrix; a body that cannot turn keeps the matrix it has.
+inline void TurnBody(b2Body* b, float angle)
+{
+    if (b->invI == 0.0f)
+        return;
+    b->rotation += angle;
+    b->R.SetAngle(b->rotation);
+}
+
+// The position counterpart of PushBody.
+inline void ShiftBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
+{
+    b->position += b->invMass * P;
+    TurnBody(b, b->invI * b2Cross(r, P));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "b2Contact.h"
+
+class CircleContact : public PhysContact
+{
+public:
+    static PhysContact* Create(PhysShape* shape1, PhysShape* shape2, BlockAllocator* allocator);
+    static void Destroy(PhysContact* contact, BlockAllocator* allocator);
+
+    CircleContact(PhysShape* shape1, PhysShape* shape2);
+
+    ContactManifold* GetManifolds() override { return &manifold; }
+    void Evaluate() override;
+
+    ContactManifold manifold;
+};

@@ -1,0 +1,207 @@
+#include "b2ContactSolver.h"
+
+#include "b2Body.h"
+#include "b2Contact.h"
+#include "b2StackAllocator.h"
+
+ContactSolver::ContactSolver(const PhysTimeStep& step, PhysContact** contacts, int32 contactCount, StackAllocator* a)
+    : allocator(a), constraints(nullptr), constraintCount(0)
+{
+    int32 count = 0;
+    for (int32 i = 0; i < contactCount; ++i)
+        count += contacts[i]->GetManifoldCount();
+    if (count == 0)
+        return;
+    constraints = static_cast<ContactConstraint*>(allocator->Allocate(count * static_cast<int32>(sizeof(ContactConstraint))));
+    if (constraints == nullptr)
+        return;
+    constraintCount = count;
+
+    int32 index = 0;
+    for (int32 i = 0; i < contactCount; ++i) {
+        PhysContact* contact = contacts[i];
+        b2Body* b1 = contact->shape1->body;
+        b2Body* b2 = contact->shape2->body;
+        const int32 manifoldCount = contact->GetManifoldCount();
+        ContactManifold* manifolds = contact->GetManifolds();
+        const float friction = contact->friction;
+        const float restitution = contact->restitution;
+
+        const b2Vec2 v1 = b1->linearVelocity;
+        const b2Vec2 v2 = b2->linearVelocity;
+        const float w1 = b1->angularVelocity;
+        const float w2 = b2->angularVelocity;
+
+        for (int32 j = 0; j < manifoldCount; ++j) {
+            ContactManifold* manifold = manifolds + j;
+            const b2Vec2 normal = manifold->normal;
+            ContactConstraint* c = constraints + index++;
+            c->body1 = b1;
+            c->body2 = b2;
+            c->manifold = manifold;
+            c->normal = normal;
+            c->pointCount = manifold->pointCount;
+            c->friction = friction;
+            c->restitution = restitution;
+
+            for (int32 k = 0; k < c->pointCount; ++k) {
+                const ContactPoint& cp = manifold->points[k];
+                ContactConstraintPoint& ccp = c->points[k];
+                ccp.normalImpulse = cp.normalImpulse;
+                ccp.tangentImpulse = cp.tangentImpulse;
+                ccp.separation = cp.separation;
+                ccp.positionImpulse = 0.0f;
+
+                const b2Vec2 r1 = cp.position - b1->position;
+                const b2Vec2 r2 = cp.position - b2->position;
+                ccp.localAnchor1 = b2MulT(b1->R, r1);
+                ccp.localAnchor2 = b2MulT(b2->R, r2);
+
+                const float r1Sqr = b2Dot(r1, r1);
+                const float r2Sqr = b2Dot(r2, r2);
+                const float rn1 = b2Dot(r1, normal);
+                const float rn2 = b2Dot(r2, normal);
+                float kNormal = b1->invMass + b2->invMass;
+                kNormal += b1->invI * (r1Sqr - rn1 * rn1) + b2->invI * (r2Sqr - rn2 * rn2);
+                ccp.normalMass = b2InvertOrZero(kNormal);
+
+                const b2Vec2 tangent = b2Cross(normal, 1.0f);
+                const float rt1 = b2Dot(r1, tangent);
+                const float rt2 = b2Dot(r2, tangent);
+                float kTangent = b1->invMass + b2->invMass;
+                kTangent += b1->invI * (r1Sqr - rt1 * rt1) + b2->invI * (r2Sqr - rt2 * rt2);
+                ccp.tangentMass = b2InvertOrZero(kTangent);
+
+                // A separated point may close its gap within this step.
+                ccp.velocityBias = 0.0f;
+                if (ccp.separation > 0.0f)
+                    ccp.velocityBias = -ccp.separation * step.inv_dt;
+
+                const float vRel = b2Dot(normal, v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1));
+                if (vRel < -b2_velocityThreshold)
+                    ccp.velocityBias += -c->restitution * vRel;
+            }
+        }
+    }
+}
+
+ContactSolver::~ContactSolver()
+{
+    allocator->Free(constraints);
+}
+
+void ContactSolver::PreSolve()
+{
+    for (int32 i = 0; i < constraintCount; ++i) {
+        ContactConstraint* c = constraints + i;
+        b2Body* b1 = c->body1;
+        b2Body* b2 = c->body2;
+        const b2Vec2 normal = c->normal;
+        const b2Vec2 tangent = b2Cross(normal, 1.0f);
+        for (int32 j = 0; j < c->pointCount; ++j) {
+            ContactConstraintPoint& ccp = c->points[j];
+            ccp.r1 = b2Mul(b1->R, ccp.localAnchor1);
+            ccp.r2 = b2Mul(b2->R, ccp.localAnchor2);
+            if (b2_enableWarmStarting) {
+                const b2Vec2 P = ccp.normalImpulse * normal + ccp.tangentImpulse * tangent;
+                PushBody(b1, ccp.r1, -P);
+                PushBody(b2, ccp.r2, P);
+            } else {
+                ccp.normalImpulse = 0.0f;
+                ccp.tangentImpulse = 0.0f;
+            }
+            ccp.positionImpulse = 0.0f;
+        }
+    }
+}
+
+void ContactSolver::SolveVelocityConstraints()
+{
+    for (int32 i = 0; i < constraintCount; ++i) {
+        ContactConstraint* c = constraints + i;
+        b2Body* b1 = c->body1;
+        b2Body* b2 = c->body2;
+        const b2Vec2 normal = c->normal;
+        const b2Vec2 tangent = b2Cross(normal, 1.0f);
+
+        for (int32 j = 0; j < c->pointCount; ++j) {
+            ContactConstraintPoint& ccp = c->points[j];
+            const b2Vec2& r1 = ccp.r1;
+            const b2Vec2& r2 = ccp.r2;
+            const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
+                - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+            const float vn = b2Dot(dv, normal);
+            const float lambda = -ccp.normalMass * (vn - ccp.velocityBias);
+            const float newImpulse = b2Max(ccp.normalImpulse + lambda, 0.0f);
+            const float applied = newImpulse - ccp.normalImpulse;
+            const b2Vec2 P = applied * normal;
+            PushBody(b1, r1, -P);
+            PushBody(b2, r2, P);
+            ccp.normalImpulse = newImpulse;
+        }
+
+        for (int32 j = 0; j < c->pointCount; ++j) {
+            ContactConstraintPoint& ccp = c->points[j];
+            const b2Vec2& r1 = ccp.r1;
+            const b2Vec2& r2 = ccp.r2;
+            const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
+                - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+            const float vt = b2Dot(dv, tangent);
+            const float lambda = ccp.tangentMass * -vt;
+            const float maxFriction = c->friction * ccp.normalImpulse;
+            const float newImpulse = b2Clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
+            const float applied = newImpulse - ccp.tangentImpulse;
+            const b2Vec2 P = applied * tangent;
+            PushBody(b1, r1, -P);
+            PushBody(b2, r2, P);
+            ccp.tangentImpulse = newImpulse;
+        }
+    }
+}
+
+bool ContactSolver::SolvePositionConstraints(float beta)
+{
+    float minSeparation = 0.0f;
+    for (int32 i = 0; i < constraintCount; ++i) {
+        ContactConstraint* c = constraints + i;
+        b2Body* b1 = c->body1;
+        b2Body* b2 = c->body2;
+        const b2Vec2 normal = c->normal;
+
+        for (int32 j = 0; j < c->pointCount; ++j) {
+            ContactConstraintPoint& ccp = c->points[j];
+            const b2Vec2 r1 = b2Mul(b1->R, ccp.localAnchor1);
+            const b2Vec2 r2 = b2Mul(b2->R, ccp.localAnchor2);
+            const b2Vec2 p1 = b1->position + r1;
+            const b2Vec2 p2 = b2->position + r2;
+            const float separation = b2Dot(p2 - p1, normal) + ccp.separation;
+            minSeparation = b2Min(minSeparation, separation);
+
+            const float C = beta * b2Clamp(separation + b2_linearSlop, -b2_maxLinearCorrection, 0.0f);
+            float dImpulse = -ccp.normalMass * C;
+            const float impulse0 = ccp.positionImpulse;
+            ccp.positionImpulse = b2Max(impulse0 + dImpulse, 0.0f);
+            dImpulse = ccp.positionImpulse - impulse0;
+
+            // Rebuilding a matrix costs a sine and a cosine; an unchanged pose keeps its matrix.
+            if (dImpulse == 0.0f)
+                continue;
+            const b2Vec2 impulse = dImpulse * normal;
+            ShiftBody(b1, r1, -impulse);
+            ShiftBody(b2, r2, impulse);
+        }
+    }
+    return minSeparation >= -b2_linearSlop;
+}
+
+void ContactSolver::PostSolve()
+{
+    for (int32 i = 0; i < constraintCount; ++i) {
+        ContactConstraint* c = constraints + i;
+        ContactManifold* m = c->manifold;
+        for (int32 j = 0; j < c->pointCount; ++j) {
+            m->points[j].normalImpulse = c->points[j].normalImpulse;
+            m->points[j].tangentImpulse = c->points[j].tangentImpulse;
+        }
+    }
+}

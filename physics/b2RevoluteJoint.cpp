@@ -1,0 +1,197 @@
+#include "b2RevoluteJoint.h"
+
+#include "b2Body.h"
+
+b2Mat22 PointMassMatrix(const b2Body* b1, const b2Vec2& r1, const b2Body* b2, const b2Vec2& r2)
+{
+    const float invMass = b1->invMass + b2->invMass;
+    b2Mat22 K1(b2Vec2(invMass, 0.0f), b2Vec2(0.0f, invMass));
+    b2Mat22 K2(b2Vec2(b1->invI * r1.y * r1.y, -b1->invI * r1.x * r1.y),
+        b2Vec2(-b1->invI * r1.x * r1.y, b1->invI * r1.x * r1.x));
+    b2Mat22 K3(b2Vec2(b2->invI * r2.y * r2.y, -b2->invI * r2.x * r2.y),
+        b2Vec2(-b2->invI * r2.x * r2.y, b2->invI * r2.x * r2.x));
+    return K1 + K2 + K3;
+}
+
+RevoluteJoint::RevoluteJoint(const RevoluteJointDef* def)
+    : PhysJoint(def)
+{
+    localAnchor1 = body1->WorldToLocal(def->anchorPoint);
+    localAnchor2 = body2->WorldToLocal(def->anchorPoint);
+    initialAngle = body2->rotation - body1->rotation;
+    lowerAngle = def->lowerAngle;
+    upperAngle = def->upperAngle;
+    maxMotorTorque = def->motorTorque;
+    motorSpeed = def->motorSpeed;
+    enableLimit = def->enableLimit;
+    enableMotor = def->enableMotor;
+}
+
+b2Vec2 RevoluteJoint::AnchorPoint1() const
+{
+    return body1->LocalToWorld(localAnchor1);
+}
+
+b2Vec2 RevoluteJoint::AnchorPoint2() const
+{
+    return body2->LocalToWorld(localAnchor2);
+}
+
+b2Vec2 RevoluteJoint::ReactionForce(float invTimeStep) const
+{
+    return invTimeStep * pointImpulse;
+}
+
+float RevoluteJoint::ReactionTorque(float invTimeStep) const
+{
+    return invTimeStep * limitImpulse;
+}
+
+float RevoluteJoint::GetJointAngle() const
+{
+    return body2->rotation - body1->rotation;
+}
+
+float RevoluteJoint::GetJointSpeed() const
+{
+    return body2->angularVelocity - body1->angularVelocity;
+}
+
+float RevoluteJoint::GetMotorTorque(float invTimeStep) const
+{
+    return invTimeStep * motorImpulse;
+}
+
+void RevoluteJoint::PrepareVelocities()
+{
+    b2Body* b1 = body1;
+    b2Body* b2 = body2;
+    const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
+    const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
+
+    pointMass = PointMassMatrix(b1, r1, b2, r2).Invert();
+    motorMass = b2InvertOrZero(b1->invI + b2->invI);
+
+    if (!enableMotor)
+        motorImpulse = 0.0f;
+
+    if (enableLimit) {
+        const float jointAngle = b2->rotation - b1->rotation - initialAngle;
+        if (b2Abs(upperAngle - lowerAngle) < 2.0f * b2_angularSlop) {
+            limitState = e_equalLimits;
+        } else if (jointAngle <= lowerAngle) {
+            if (limitState != e_atLowerLimit)
+                limitImpulse = 0.0f;
+            limitState = e_atLowerLimit;
+        } else if (jointAngle >= upperAngle) {
+            if (limitState != e_atUpperLimit)
+                limitImpulse = 0.0f;
+            limitState = e_atUpperLimit;
+        } else {
+            limitState = e_inactiveLimit;
+            limitImpulse = 0.0f;
+        }
+    } else {
+        limitImpulse = 0.0f;
+    }
+
+    if (b2_enableWarmStarting) {
+        b1->linearVelocity -= b1->invMass * pointImpulse;
+        b1->angularVelocity -= b1->invI * (b2Cross(r1, pointImpulse) + motorImpulse + limitImpulse);
+        b2->linearVelocity += b2->invMass * pointImpulse;
+        b2->angularVelocity += b2->invI * (b2Cross(r2, pointImpulse) + motorImpulse + limitImpulse);
+    } else {
+        pointImpulse.SetZero();
+        motorImpulse = 0.0f;
+        limitImpulse = 0.0f;
+    }
+    limitPositionImpulse = 0.0f;
+}
+
+void RevoluteJoint::SolveVelocities(const PhysTimeStep* step)
+{
+    b2Body* b1 = body1;
+    b2Body* b2 = body2;
+    const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
+    const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
+
+    const b2Vec2 pointCdot = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
+        - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+    const b2Vec2 impulse = -b2Mul(pointMass, pointCdot);
+    pointImpulse += impulse;
+    ApplyJointImpulse(b1, r1, b2, r2, impulse);
+
+    if (enableMotor && limitState != e_equalLimits) {
+        const float motorCdot = b2->angularVelocity - b1->angularVelocity - motorSpeed;
+        const float maxImpulse = step->dt * maxMotorTorque;
+        const float oldMotorImpulse = motorImpulse;
+        motorImpulse = b2Clamp(motorImpulse - motorMass * motorCdot, -maxImpulse, maxImpulse);
+        const float applied = motorImpulse - oldMotorImpulse;
+        b1->angularVelocity -= b1->invI * applied;
+        b2->angularVelocity += b2->invI * applied;
+    }
+
+    if (enableLimit && limitState != e_inactiveLimit) {
+        const float limitCdot = b2->angularVelocity - b1->angularVelocity;
+        float limitImpulseStep = -motorMass * limitCdot;
+        if (limitState == e_equalLimits) {
+            limitImpulse += limitImpulseStep;
+        } else if (limitState == e_atLowerLimit) {
+            const float oldLimitImpulse = limitImpulse;
+            limitImpulse = b2Max(limitImpulse + limitImpulseStep, 0.0f);
+            limitImpulseStep = limitImpulse - oldLimitImpulse;
+        } else {
+            const float oldLimitImpulse = limitImpulse;
+            limitImpulse = b2Min(limitImpulse + limitImpulseStep, 0.0f);
+            limitImpulseStep = limitImpulse - oldLimitImpulse;
+        }
+        b1->angularVelocity -= b1->invI * limitImpulseStep;
+        b2->angularVelocity += b2->invI * limitImpulseStep;
+    }
+}
+
+bool RevoluteJoint::SolvePositions()
+{
+    b2Body* b1 = body1;
+    b2Body* b2 = body2;
+
+    const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
+    const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
+    const b2Vec2 ptpC = (b2->position + r2) - (b1->position + r1);
+    const float positionError = ptpC.Length();
+
+    const b2Vec2 impulse = PointMassMatrix(b1, r1, b2, r2).Solve(-ptpC);
+    ShiftBody(b1, r1, -impulse);
+    ShiftBody(b2, r2, impulse);
+
+    float angularError = 0.0f;
+    if (enableLimit && limitState != e_inactiveLimit) {
+        const float angle = b2->rotation - b1->rotation - initialAngle;
+        float limitImpulseStep = 0.0f;
+        if (limitState == e_equalLimits) {
+            const float C = b2Clamp(angle, -b2_maxAngularCorrection, b2_maxAngularCorrection);
+            limitImpulseStep = -motorMass * C;
+            angularError = b2Abs(C);
+        } else if (limitState == e_atLowerLimit) {
+            float C = angle - lowerAngle;
+            angularError = b2Max(0.0f, -C);
+            C = b2Clamp(C + b2_angularSlop, -b2_maxAngularCorrection, 0.0f);
+            limitImpulseStep = -motorMass * C;
+            const float oldImpulse = limitPositionImpulse;
+            limitPositionImpulse = b2Max(limitPositionImpulse + limitImpulseStep, 0.0f);
+            limitImpulseStep = limitPositionImpulse - oldImpulse;
+        } else {
+            float C = angle - upperAngle;
+            angularError = b2Max(0.0f, C);
+            C = b2Clamp(C - b2_angularSlop, 0.0f, b2_maxAngularCorrection);
+            limitImpulseStep = -motorMass * C;
+            const float oldImpulse = limitPositionImpulse;
+            limitPositionImpulse = b2Min(limitPositionImpulse + limitImpulseStep, 0.0f);
+            limitImpulseStep = limitPositionImpulse - oldImpulse;
+        }
+        TurnBody(b1, -b1->invI * limitImpulseStep);
+        TurnBody(b2, b2->invI * limitImpulseStep);
+    }
+
+    return positionError <= b2_linearSlop && angularError <= b2_angularSlop;
+}

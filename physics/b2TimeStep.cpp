@@ -1,0 +1,7 @@
+#include "b2TimeStep.h"
+
+PhysTimeStep& CurrentTimeStep()
+{
+    static PhysTimeStep step;
+    return step;
+}
