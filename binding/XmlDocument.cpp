@@ -1,0 +1,154 @@
+#include "XmlDocument.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "DataPath.h"
+#include "VfsInterface.h"
+
+namespace {
+
+// A document that parsed with an error may still hold the part read before it; such a document has no root.
+bool ParseText(const char* text, TiXmlDocument* document)
+{
+    document->Clear();
+    document->ClearError();
+    document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    if (document->Error()) {
+        document->Clear();
+        return false;
+    }
+    return true;
+}
+
+bool LoadFromDisk(const char* path, TiXmlDocument* document)
+{
+    const std::string real = ResolveDataPath(path);
+    if (real.empty()) return false;
+    FILE* file = std::fopen(real.c_str(), "rb");
+    if (!file) return false;
+    // Only a regular file: a folder or a device would make TinyXML size or read garbage.
+    struct stat st;
+    bool ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && document->LoadFile(file);
+    std::fclose(file);
+    if (!ok) document->Clear();
+    return ok;
+}
+
+// The path to write a data file to: the existing file of that name in any letter case, else the new name in
+// the existing folder. Empty for a path that leaves the data root.
+std::string ResolveWritePath(const char* path)
+{
+    std::string norm;
+    if (!NormalizeDataPath(path, norm)) return std::string();
+    std::string existing = ResolveDataPath(norm);
+    if (!existing.empty()) return existing;
+    const size_t slash = norm.rfind('/');
+    if (slash == std::string::npos) return norm;
+    std::string folder = ResolveDataPath(norm.substr(0, slash));
+    if (folder.empty()) return std::string();
+    return folder + norm.substr(slash);
+}
+
+}  // namespace
+
+bool LoadXmlFile(const char* path, TiXmlDocument* document)
+{
+    if (!path || !document) return false;
+    try {
+        if (LoadFromDisk(path, document) && document->RootElement()) return true;
+        // Missing or broken on disk: the module's copy (the pack) stands in.
+        return LoadXmlFromVfs(path, document) && document->RootElement();
+    } catch (const std::bad_alloc&) {
+        document->Clear();
+        return false;
+    }
+}
+
+bool LoadXmlFromVfs(const char* path, TiXmlDocument* document)
+{
+    if (!path || !document || !g_Vfs || !g_Vfs->LoadFile) return false;
+    void* buffer = g_Vfs->LoadFile(path, nullptr);
+    if (!buffer) return false;
+    try {
+        ParseText(static_cast<const char*>(buffer), document);
+    } catch (const std::bad_alloc&) {
+        document->Clear();
+    }
+    if (g_Vfs->FreeFile) g_Vfs->FreeFile(&buffer);
+    return true;
+}
+
+const TiXmlElement* FindDocumentRoot(const TiXmlDocument& document, std::string_view rootName)
+{
+    const TiXmlElement* root = document.RootElement();
+    if (!root || root->ValueStr() != rootName) return nullptr;
+    return root;
+}
+
+TiXmlElement* StartXmlDocument(TiXmlDocument* document, const char* rootName)
+{
+    document->Clear();
+    document->LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    return static_cast<TiXmlElement*>(document->LinkEndChild(new TiXmlElement(rootName ? rootName : "")));
+}
+
+bool SaveXmlFile(const TiXmlDocument& document, const char* path)
+{
+    if (!path) return false;
+    const std::string target = ResolveWritePath(path);
+    if (target.empty()) return false;
+
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file private; give it the mode the old file had, or the usual one.
+    struct stat st;
+    fchmod(fd, stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    bool ok = document.SaveFile(file);
+    ok = std::fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}
+
+bool SaveDocumentToBuffer(TiXmlDocument& document, char** text, int* length)
+{
+    if (!text || !length) return false;
+    // TinyXML's own file printer into a memory stream: the same bytes as a saved file (its TiXmlPrinter lays out
+    // mixed content differently), and no file of a fixed name in the working directory.
+    char* stream = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&stream, &size);
+    if (!file) return false;
+    const bool saved = document.SaveFile(file);
+    if (std::fclose(file) != 0 || !stream || size > static_cast<size_t>(INT_MAX) - 1) {
+        std::free(stream);
+        return false;
+    }
+    char* out = new (std::nothrow) char[size + 1]();
+    if (!out) {
+        std::free(stream);
+        return false;
+    }
+    std::memcpy(out, stream, size);
+    std::free(stream);
+    *text = out;
+    *length = static_cast<int>(size);
+    return saved;
+}
