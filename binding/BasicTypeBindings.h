@@ -9,15 +9,15 @@ void DeclareSchema(MemberTiXmlBinding<TRECT>& schema);
 void DeclareSchema(MemberTiXmlBinding<b2Mat22>& schema);
 void DeclareSchema(MemberTiXmlBinding<b2AABB>& schema);
 
-constexpr const char* VectorItemTag(const hgeVector*)
+constexpr const char* VectorItemTag(VectorItem<hgeVector>)
 {
     return "hge_vector";
 }
-constexpr const char* VectorItemTag(const b2Vec2*)
+constexpr const char* VectorItemTag(VectorItem<b2Vec2>)
 {
     return "vertex";
 }
-constexpr const char* VectorItemTag(const TRECT*)
+constexpr const char* VectorItemTag(VectorItem<TRECT>)
 {
     return "rect";
 }

@@ -3,7 +3,7 @@
 //
 // Declaring a record type (in the record's header, beside the struct):
 //     void DeclareSchema(MemberTiXmlBinding<TGame>& schema);       // the members, in file order
-//     constexpr const char* VectorItemTag(const TGame*) { return "Game"; }  // only if vectors of it are bound
+//     constexpr const char* VectorItemTag(VectorItem<TGame>) { return "Game"; }  // only if vectors of it are bound
 // and in a .cpp:
 //     void DeclareSchema(MemberTiXmlBinding<TGame>& schema)
 //     {
@@ -21,12 +21,17 @@
 #include "StlContainerTiXmlBinding.h"
 #include "TiXmlBinding.h"
 
+// The argument type of the item-tag hook; being a template of this namespace it lets the hook be found for item
+// types of any namespace.
+template <class T>
+struct VectorItem {};
+
 // Item tags of the built-in item types: every list of ints and of strings, whatever it means.
-constexpr const char* VectorItemTag(const int*)
+constexpr const char* VectorItemTag(VectorItem<int>)
 {
     return "param";
 }
-constexpr const char* VectorItemTag(const std::string*)
+constexpr const char* VectorItemTag(VectorItem<std::string>)
 {
     return "action";
 }
@@ -41,7 +46,7 @@ const TiXmlBinding<T>& GetBinding()
         return binding;
     } else if constexpr (IsStdVector<T>::value) {
         using Item = typename T::value_type;
-        static const StlContainerTiXmlBinding<Item> binding(VectorItemTag(static_cast<const Item*>(nullptr)), "size");
+        static const StlContainerTiXmlBinding<Item> binding(VectorItemTag(VectorItem<Item>{}), "size");
         return binding;
     } else {
         static_assert(std::is_class_v<T> && !std::is_arithmetic_v<T>,

@@ -15,12 +15,17 @@
 
 namespace {
 
+// TinyXML steps over the terminating zero when a text ends inside a multi-byte UTF-8 sequence and reads on
+// past the buffer; the texts it parses get this many zeros behind them.
+constexpr size_t kParsePadding = 8;
+
 // A document that parsed with an error may still hold the part read before it; such a document has no root.
-bool ParseText(const char* text, TiXmlDocument* document)
+bool ParseText(std::string& text, TiXmlDocument* document)
 {
+    text.append(kParsePadding, '\0');
     document->Clear();
     document->ClearError();
-    document->Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
+    document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document->Error()) {
         document->Clear();
         return false;
@@ -28,18 +33,45 @@ bool ParseText(const char* text, TiXmlDocument* document)
     return true;
 }
 
+// Line ends as TinyXML's own file loading leaves them: CR LF and a lone CR become LF.
+void NormalizeLineEnds(std::string& text)
+{
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r') {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    text.resize(out);
+}
+
+// The file read whole; only a regular file (a folder or a device has no size to read).
+bool ReadRegularFile(const std::string& path, std::string* bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat st;
+    bool ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t got = bytes->empty() ? 0 : std::fread(bytes->data(), 1, bytes->size(), file);
+        bytes->resize(got);
+        ok = !std::ferror(file);
+    }
+    std::fclose(file);
+    return ok;
+}
+
 bool LoadFromDisk(const char* path, TiXmlDocument* document)
 {
     const std::string real = ResolveDataPath(path);
-    if (real.empty()) return false;
-    FILE* file = std::fopen(real.c_str(), "rb");
-    if (!file) return false;
-    // Only a regular file: a folder or a device would make TinyXML size or read garbage.
-    struct stat st;
-    bool ok = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && document->LoadFile(file);
-    std::fclose(file);
-    if (!ok) document->Clear();
-    return ok;
+    std::string text;
+    if (real.empty() || !ReadRegularFile(real, &text)) return false;
+    NormalizeLineEnds(text);
+    return ParseText(text, document);
 }
 
 // The path to write a data file to: the existing file of that name in any letter case, else the new name in
@@ -78,7 +110,8 @@ bool LoadXmlFromVfs(const char* path, TiXmlDocument* document)
     void* buffer = g_Vfs->LoadFile(path, nullptr);
     if (!buffer) return false;
     try {
-        ParseText(static_cast<const char*>(buffer), document);
+        std::string text(static_cast<const char*>(buffer));
+        ParseText(text, document);
     } catch (const std::bad_alloc&) {
         document->Clear();
     }

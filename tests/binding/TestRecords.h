@@ -50,11 +50,11 @@ struct TSample {
 };
 void DeclareSchema(MemberTiXmlBinding<TSample>& schema);
 
-constexpr const char* VectorItemTag(const TThreeOptional*)
+constexpr const char* VectorItemTag(VectorItem<TThreeOptional>)
 {
     return "item";
 }
-constexpr const char* VectorItemTag(const TRequiredMiddle*)
+constexpr const char* VectorItemTag(VectorItem<TRequiredMiddle>)
 {
     return "entry";
 }
