@@ -198,7 +198,7 @@ enum : int {
 // One scripted input event of a headless run (see EngineScript.h for the text form).
 struct ScriptedInput {
     int frame = 0;
-    enum Kind { Move, Press, Release, Wheel, KeyDown, KeyUp, Text } kind = Move;
+    enum Kind { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, FocusLost, FocusGained } kind = Move;
     float x = 0, y = 0;  // Move: engine screen units
     int key = 0;         // Press/Release: HGEK_LBUTTON..; KeyDown/KeyUp: engine key code
     int wheel = 0;
@@ -320,7 +320,9 @@ public:
     virtual void System_SetLogSink(std::function<void(const char*)> sink) = 0;
     // Feeds input events as if they came from the window; applied at the start of their frame.
     virtual void Input_Script(const std::vector<ScriptedInput>& events) = 0;
-    // The window's own size and whether it shows full screen.
+    // Restores the window from minimised or maximised, raises it and gives it the input focus.
+    virtual void System_BringToFront() = 0;
+    // The window's own size.
     virtual void System_GetWindowSize(int* width, int* height) = 0;
     // The desktop's usable size (what full screen would cover).
     virtual void System_GetDesktopSize(int* width, int* height) = 0;

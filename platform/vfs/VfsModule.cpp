@@ -129,6 +129,14 @@ void VfsSetPackMode(bool packed)
     g_packMode = packed;
 }
 
+// The module has no shut-down entry; release the pack when the library goes (at exit or when unloaded).
+__attribute__((destructor)) void ReleasePack()
+{
+    if (PHYSFS_isInit()) PHYSFS_deinit();
+    g_packMounted = false;
+    g_packIndex.clear();
+}
+
 VfsInterface g_interface = {VfsLoadFile, nullptr, VfsFreeFile, VfsInit, nullptr, VfsIsPackMode, VfsSetPackMode};
 
 }  // namespace

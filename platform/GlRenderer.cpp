@@ -1,0 +1,704 @@
+#include "GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "GlFunctions.h"
+
+using namespace gl;
+
+namespace {
+
+constexpr int kMaxQuads = 4000;
+constexpr int kMaxVertices = kMaxQuads * 4;
+
+const char* const kVertex330 = R"(#version 330 core
+in vec3 aPos;
+in vec4 aColor;
+in vec2 aUV;
+uniform vec2 uScreen;
+uniform vec3 uRow0;
+uniform vec3 uRow1;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    vec3 p = vec3(aPos.xy, 1.0);
+    vec2 q = vec2(dot(uRow0, p), dot(uRow1, p));
+    gl_Position = vec4(q.x / uScreen.x * 2.0 - 1.0, q.y / uScreen.y * 2.0 - 1.0, aPos.z * 2.0 - 1.0, 1.0);
+    vColor = aColor.bgra;
+    vUV = aUV;
+}
+)";
+
+const char* const kFragment330 = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform int uUseTexture;
+uniform int uColorAdd;
+out vec4 fragColor;
+void main() {
+    if (uUseTexture == 0) { fragColor = vColor; return; }
+    vec4 t = texture(uTex, vUV);
+    if (uColorAdd != 0) fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+    else fragColor = t * vColor;
+}
+)";
+
+const char* const kVertex120 = R"(#version 120
+attribute vec3 aPos;
+attribute vec4 aColor;
+attribute vec2 aUV;
+uniform vec2 uScreen;
+uniform vec3 uRow0;
+uniform vec3 uRow1;
+varying vec4 vColor;
+varying vec2 vUV;
+void main() {
+    vec3 p = vec3(aPos.xy, 1.0);
+    vec2 q = vec2(dot(uRow0, p), dot(uRow1, p));
+    gl_Position = vec4(q.x / uScreen.x * 2.0 - 1.0, q.y / uScreen.y * 2.0 - 1.0, aPos.z * 2.0 - 1.0, 1.0);
+    vColor = aColor.bgra;
+    vUV = aUV;
+}
+)";
+
+const char* const kFragment120 = R"(#version 120
+varying vec4 vColor;
+varying vec2 vUV;
+uniform sampler2D uTex;
+uniform int uUseTexture;
+uniform int uColorAdd;
+void main() {
+    if (uUseTexture == 0) { gl_FragColor = vColor; return; }
+    vec4 t = texture2D(uTex, vUV);
+    if (uColorAdd != 0) gl_FragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+    else gl_FragColor = t * vColor;
+}
+)";
+
+unsigned CompileShader(GLenum type, const char* source)
+{
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {0};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        std::fprintf(stderr, "shader: %s\n", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core)
+{
+    core_ = core && glGenVertexArrays && glBindVertexArray;
+    zbuffer_ = zbuffer;
+    screenW_ = screenWidth;
+    screenH_ = screenHeight;
+
+    unsigned vs = CompileShader(GL_VERTEX_SHADER, core_ ? kVertex330 : kVertex120);
+    unsigned fs = CompileShader(GL_FRAGMENT_SHADER, core_ ? kFragment330 : kFragment120);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "aPos");
+    glBindAttribLocation(program_, 1, "aColor");
+    glBindAttribLocation(program_, 2, "aUV");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) return false;
+    glUseProgram(program_);
+    locTexture_ = glGetUniformLocation(program_, "uTex");
+    locUseTexture_ = glGetUniformLocation(program_, "uUseTexture");
+    locColorAdd_ = glGetUniformLocation(program_, "uColorAdd");
+    locScreen_ = glGetUniformLocation(program_, "uScreen");
+    locRow0_ = glGetUniformLocation(program_, "uRow0");
+    locRow1_ = glGetUniformLocation(program_, "uRow1");
+    glUniform1i(locTexture_, 0);
+
+    if (core_) {
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+    }
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(hgeVertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(hgeVertex), reinterpret_cast<void*>(offsetof(hgeVertex, x)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(hgeVertex),
+                          reinterpret_cast<void*>(offsetof(hgeVertex, col)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(hgeVertex), reinterpret_cast<void*>(offsetof(hgeVertex, tx)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+
+    std::vector<uint16_t> indices(kMaxQuads * 6);
+    for (int i = 0; i < kMaxQuads; ++i) {
+        uint16_t b = static_cast<uint16_t>(i * 4);
+        uint16_t* q = &indices[static_cast<size_t>(i) * 6];
+        q[0] = b; q[1] = b + 1; q[2] = b + 2; q[3] = b + 2; q[4] = b + 3; q[5] = b;
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint16_t), indices.data(), GL_STATIC_DRAW);
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glEnable(GL_BLEND);
+    glDepthFunc(GL_LEQUAL);
+
+    backBuffer_.width = screenW_;
+    backBuffer_.height = screenH_;
+    backBuffer_.zbuffer = zbuffer_;
+    backBuffer_.tex = CreateTexture(screenW_, screenH_);
+    ready_ = true;
+    if (!MakeTargetFramebuffer(backBuffer_)) {
+        ready_ = false;
+        return false;
+    }
+    vertices_.resize(kMaxVertices);
+    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer_.fbo);
+    glViewport(0, 0, screenW_, screenH_);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | (zbuffer_ ? GL_DEPTH_BUFFER_BIT : 0));
+    return true;
+}
+
+void GlRenderer::Shutdown()
+{
+    if (!ready_) return;
+    for (auto& [id, t] : targets_) DestroyTargetFramebuffer(t);
+    targets_.clear();
+    DestroyTargetFramebuffer(backBuffer_);
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        for (auto& [id, t] : textures_)
+            if (t.gl) glDeleteTextures(1, &t.gl);
+        textures_.clear();
+        for (unsigned g : deferredDeletes_) glDeleteTextures(1, &g);
+        deferredDeletes_.clear();
+    }
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    glDeleteProgram(program_);
+    ready_ = false;
+}
+
+GlRenderer::Texture* GlRenderer::FindTexture(HTEXTURE tex)
+{
+    auto it = textures_.find(tex);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+HTEXTURE GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels)
+{
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    HTEXTURE id = nextTexture_++;
+    Texture& t = textures_[id];
+    t.width = width;
+    t.height = height;
+    size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (pixels)
+        t.pixels.assign(pixels, pixels + n);
+    else
+        t.pixels.assign(n, 0);
+    return id;
+}
+
+void GlRenderer::FreeTextureUnchecked(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    if (Texture* t = FindTexture(tex)) {
+        if (t->gl) deferredDeletes_.push_back(t->gl);
+        textures_.erase(tex);
+    }
+}
+
+void GlRenderer::FreeTexture(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || t->target) return;  // a target's texture goes with its target
+    // Ids are never reused, so a batch that still names this texture is harmless; its GL name goes at the
+    // next scene, on the drawing thread.
+    if (t->gl) deferredDeletes_.push_back(t->gl);
+    textures_.erase(tex);
+}
+
+int GlRenderer::TextureWidth(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    return t ? t->width : 0;
+}
+
+int GlRenderer::TextureHeight(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    return t ? t->height : 0;
+}
+
+void GlRenderer::SyncCpuCopy(HTEXTURE tex, Texture& t)
+{
+    if (!t.target || !ready_) return;
+    if (inScene_ && curTarget_ == t.target) Flush();
+    auto it = targets_.find(t.target);
+    if (it == targets_.end() || !it->second.fbo) return;
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+    glReadPixels(0, 0, t.width, t.height, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(prev));
+    (void)tex;
+}
+
+DWORD* GlRenderer::LockTexture(HTEXTURE tex, bool readOnly, int left, int top, int width, int height)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || t->locked) return nullptr;
+    if (width == 0 && height == 0) {
+        left = top = 0;
+        width = t->width;
+        height = t->height;
+    }
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width || top + height > t->height)
+        return nullptr;
+    SyncCpuCopy(tex, *t);
+    t->locked = true;
+    t->lockReadOnly = readOnly;
+    return t->pixels.data() + static_cast<size_t>(top) * t->width + left;
+}
+
+void GlRenderer::UnlockTexture(HTEXTURE tex)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || !t->locked) return;
+    t->locked = false;
+    if (!t->lockReadOnly) t->dirty = true;
+}
+
+void GlRenderer::BindTexture(HTEXTURE tex)
+{
+    if (tex == 0) {
+        glUniform1i(locUseTexture_, 0);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t) {
+        glUniform1i(locUseTexture_, 0);
+        return;
+    }
+    glUniform1i(locUseTexture_, 1);
+    glActiveTexture(GL_TEXTURE0);
+    if (!t->gl) {
+        glGenTextures(1, &t->gl);
+        glBindTexture(GL_TEXTURE_2D, t->gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        t->linear = true;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
+        t->dirty = false;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t->gl);
+        if (t->dirty) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
+            t->dirty = false;
+        }
+    }
+    if (t->linear != filter_) {
+        GLint f = filter_ ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        t->linear = filter_;
+    }
+}
+
+void GlRenderer::ApplyBlend(int blend)
+{
+    glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+    glUniform1i(locColorAdd_, (blend & BLEND_COLORADD) ? 1 : 0);
+    glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
+}
+
+bool GlRenderer::MakeTargetFramebuffer(Target& t)
+{
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        Texture* tex = FindTexture(t.tex);
+        if (!tex) return false;
+        if (!tex->gl) glGenTextures(1, &tex->gl);
+        glBindTexture(GL_TEXTURE_2D, tex->gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        tex->linear = true;
+        std::fill(tex->pixels.begin(), tex->pixels.end(), 0u);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, tex->pixels.data());
+        tex->dirty = false;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->gl, 0);
+    }
+    if (t.zbuffer) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    curTexture_ = static_cast<HTEXTURE>(-1);
+    if (inScene_) {
+        Target& cur = curTarget_ ? targets_[curTarget_] : backBuffer_;
+        glBindFramebuffer(GL_FRAMEBUFFER, cur.fbo);
+    }
+    return ok;
+}
+
+void GlRenderer::DestroyTargetFramebuffer(Target& t)
+{
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t.fbo = t.depth = 0;
+}
+
+HTARGET GlRenderer::CreateTarget(int width, int height, bool zbuffer)
+{
+    if (!ready_ || width <= 0 || height <= 0) return 0;
+    Target t;
+    t.width = width;
+    t.height = height;
+    t.zbuffer = zbuffer;
+    t.tex = CreateTexture(width, height);
+    if (!t.tex) return 0;
+    if (!MakeTargetFramebuffer(t)) {
+        DestroyTargetFramebuffer(t);
+        FreeTexture(t.tex);
+        return 0;
+    }
+    HTARGET id = nextTarget_++;
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        FindTexture(t.tex)->target = id;
+    }
+    targets_[id] = t;
+    return id;
+}
+
+void GlRenderer::FreeTarget(HTARGET target)
+{
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    if (inScene_ && curTarget_ == target) Flush();
+    DestroyTargetFramebuffer(it->second);
+    HTEXTURE tex = it->second.tex;
+    targets_.erase(it);
+    std::lock_guard<std::mutex> lock(texMutex_);
+    if (Texture* t = FindTexture(tex)) {
+        if (t->gl) deferredDeletes_.push_back(t->gl);
+        textures_.erase(tex);
+    }
+    if (curTexture_ == tex) curTexture_ = static_cast<HTEXTURE>(-1);
+}
+
+HTEXTURE GlRenderer::TargetTexture(HTARGET target)
+{
+    auto it = targets_.find(target);
+    return it == targets_.end() ? 0 : it->second.tex;
+}
+
+void GlRenderer::LoseTargets()
+{
+    if (!ready_) return;
+    for (auto& [id, t] : targets_) {
+        DestroyTargetFramebuffer(t);
+        {
+            std::lock_guard<std::mutex> lock(texMutex_);
+            if (Texture* tex = FindTexture(t.tex)) {
+                if (tex->gl) glDeleteTextures(1, &tex->gl);
+                tex->gl = 0;
+            }
+        }
+        MakeTargetFramebuffer(t);
+    }
+}
+
+void GlRenderer::ProcessDeferredDeletes()
+{
+    std::vector<unsigned> pending;
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        pending.swap(deferredDeletes_);
+    }
+    for (unsigned g : pending) glDeleteTextures(1, &g);
+}
+
+void GlRenderer::UpdateProjection(int width, int height)
+{
+    glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
+}
+
+void GlRenderer::RequestScreenSize(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        pendingW_ = width;
+        pendingH_ = height;
+    }
+}
+
+bool GlRenderer::BeginScene(HTARGET target)
+{
+    if (!ready_ || inScene_) return false;
+    if (!target && pendingW_ > 0 && (pendingW_ != screenW_ || pendingH_ != screenH_)) {
+        DestroyTargetFramebuffer(backBuffer_);
+        FreeTextureUnchecked(backBuffer_.tex);
+        screenW_ = backBuffer_.width = pendingW_;
+        screenH_ = backBuffer_.height = pendingH_;
+        backBuffer_.tex = CreateTexture(screenW_, screenH_);
+        MakeTargetFramebuffer(backBuffer_);
+    }
+    Target* t = &backBuffer_;
+    if (target) {
+        auto it = targets_.find(target);
+        if (it == targets_.end()) return false;
+        t = &it->second;
+    }
+    ProcessDeferredDeletes();
+    glUseProgram(program_);
+    if (core_) glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    glViewport(0, 0, t->width, t->height);
+    glDisable(GL_SCISSOR_TEST);
+    if (t->zbuffer)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    if (target != curTarget_) {
+        // A new target starts with no transform.
+        const float identity[6] = {1, 0, 0, 0, 1, 0};
+        std::memcpy(transform_, identity, sizeof(transform_));
+    }
+    curTarget_ = target;
+    curW_ = t->width;
+    curH_ = t->height;
+    UpdateProjection(curW_, curH_);
+    glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);
+    glUniform3f(locRow1_, transform_[3], transform_[4], transform_[5]);
+    curTexture_ = static_cast<HTEXTURE>(-1);
+    curBlend_ = -1;
+    primCount_ = 0;
+    inScene_ = true;
+    return true;
+}
+
+void GlRenderer::EndScene()
+{
+    if (!inScene_) return;
+    Flush();
+    inScene_ = false;
+}
+
+void GlRenderer::Clear(DWORD color)
+{
+    if (!inScene_) return;
+    Flush();
+    glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
+    Target& t = curTarget_ ? targets_[curTarget_] : backBuffer_;
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    if (t.zbuffer) {
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+        curBlend_ = -1;
+    }
+    glClear(bits);
+}
+
+void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend)
+{
+    int perPrim = primType;
+    if (primType != primType_ || tex != curTexture_ || blend != curBlend_ ||
+        (primCount_ + 1) * perPrim > kMaxVertices) {
+        Flush();
+        if (tex != curTexture_) {
+            BindTexture(tex);
+            curTexture_ = tex;
+        }
+        if (blend != curBlend_) {
+            ApplyBlend(blend);
+            curBlend_ = blend;
+        }
+        primType_ = primType;
+    }
+}
+
+void GlRenderer::Flush()
+{
+    if (primCount_ == 0) return;
+    int perPrim = primType_;
+    glBufferData(GL_ARRAY_BUFFER, sizeof(hgeVertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(hgeVertex) * primCount_ * perPrim, vertices_.data());
+    switch (primType_) {
+    case HGEPRIM_QUADS:
+        glDrawElements(GL_TRIANGLES, primCount_ * 6, GL_UNSIGNED_SHORT, nullptr);
+        break;
+    case HGEPRIM_TRIPLES:
+        glDrawArrays(GL_TRIANGLES, 0, primCount_ * 3);
+        break;
+    case HGEPRIM_LINES:
+        glDrawArrays(GL_LINES, 0, primCount_ * 2);
+        break;
+    }
+    primCount_ = 0;
+}
+
+void GlRenderer::RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z)
+{
+    if (!inScene_) return;
+    EnsurePrimitive(HGEPRIM_LINES, 0, BLEND_DEFAULT);
+    hgeVertex* v = &vertices_[static_cast<size_t>(primCount_) * 2];
+    // Lines sit on pixel centres, as the engine's lines always did.
+    v[0] = {x1 + 0.5f, y1 + 0.5f, z, color, 0, 0};
+    v[1] = {x2 + 0.5f, y2 + 0.5f, z, color, 0, 0};
+    ++primCount_;
+}
+
+void GlRenderer::RenderTriple(const hgeTriple* triple)
+{
+    if (!inScene_ || !triple) return;
+    EnsurePrimitive(HGEPRIM_TRIPLES, triple->tex, triple->blend);
+    std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 3], triple->v, sizeof(hgeVertex) * 3);
+    ++primCount_;
+}
+
+void GlRenderer::RenderQuad(const hgeQuad* quad)
+{
+    if (!inScene_ || !quad) return;
+    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend);
+    std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
+    ++primCount_;
+}
+
+hgeVertex* GlRenderer::StartBatch(int primType, HTEXTURE tex, int blend, int* maxPrim)
+{
+    if (!inScene_ || (primType != HGEPRIM_LINES && primType != HGEPRIM_TRIPLES && primType != HGEPRIM_QUADS))
+        return nullptr;
+    Flush();
+    curTexture_ = static_cast<HTEXTURE>(-1);
+    EnsurePrimitive(primType, tex, blend);
+    if (maxPrim) *maxPrim = kMaxVertices / primType;
+    return vertices_.data();
+}
+
+void GlRenderer::FinishBatch(int nprim)
+{
+    primCount_ = std::clamp(nprim, 0, kMaxVertices / primType_);
+}
+
+void GlRenderer::SetClipping(int x, int y, int w, int h)
+{
+    if (!inScene_) return;
+    Flush();
+    if (w == 0 || h == 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    int x2 = std::min(x + w, curW_), y2 = std::min(y + h, curH_);
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, std::max(0, x2 - x), std::max(0, y2 - y));
+}
+
+void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    Flush();
+    if (vscale == 0.0f) {
+        const float identity[6] = {1, 0, 0, 0, 1, 0};
+        std::memcpy(transform_, identity, sizeof(transform_));
+    } else {
+        float c = std::cos(rot), s = std::sin(rot);
+        transform_[0] = hscale * c;
+        transform_[1] = hscale * s;
+        transform_[2] = hscale * (-x * c - y * s) + x + dx;
+        transform_[3] = -vscale * s;
+        transform_[4] = vscale * c;
+        transform_[5] = vscale * (x * s - y * c) + y + dy;
+    }
+    if (inScene_) {
+        glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);
+        glUniform3f(locRow1_, transform_[3], transform_[4], transform_[5]);
+    }
+}
+
+bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height)
+{
+    if (!ready_) return false;
+    Target* t = &backBuffer_;
+    if (target) {
+        auto it = targets_.find(target);
+        if (it == targets_.end()) return false;
+        t = &it->second;
+    }
+    if (inScene_ && curTarget_ == target) Flush();
+    GLint prev = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    width = t->width;
+    height = t->height;
+    pixels.resize(static_cast<size_t>(width) * height);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(prev));
+    // The screen is opaque whatever blending left in its alpha; targets keep theirs.
+    if (!target)
+        for (DWORD& p : pixels) p |= 0xFF000000u;
+    return true;
+}
+
+void GlRenderer::Present(int drawableWidth, int drawableHeight, bool fill, int dest[4])
+{
+    if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+    float scale = std::min(drawableWidth / static_cast<float>(screenW_), drawableHeight / static_cast<float>(screenH_));
+    int w = fill ? drawableWidth : std::max(1, static_cast<int>(screenW_ * scale + 0.5f));
+    int h = fill ? drawableHeight : std::max(1, static_cast<int>(screenH_ * scale + 0.5f));
+    int x = (drawableWidth - w) / 2, y = (drawableHeight - h) / 2;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The back buffer's first row is the screen's top; the window's first row is its bottom.
+    glBlitFramebuffer(0, 0, screenW_, screenH_, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                      (w == screenW_ && h == screenH_) ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer_.fbo);
+    if (dest) {
+        dest[0] = x;
+        dest[1] = drawableHeight - (y + h);
+        dest[2] = w;
+        dest[3] = h;
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The engine's drawing over OpenGL (3.3 core, or 2.1): one batched vertex buffer for quads, triangles and
+// lines, the engine's blend modes, textures with a CPU copy (so locks are cheap and any thread may create
+// textures; uploads happen on the drawing thread), and render targets as framebuffer objects. Everything is
+// drawn into an off-screen back buffer of the engine's screen size, shown scaled in the window.
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine.h"
+
+class GlRenderer {
+public:
+    // Needs a current GL context. False when it lacks what the renderer needs.
+    bool Init(int screenWidth, int screenHeight, bool zbuffer, bool core);
+    void Shutdown();
+    bool IsReady() const { return ready_; }
+
+    // Textures: usable before Init and from any thread; GL work waits for the drawing thread.
+    HTEXTURE CreateTexture(int width, int height, const uint32_t* pixels = nullptr);
+    void FreeTexture(HTEXTURE tex);
+    int TextureWidth(HTEXTURE tex);
+    int TextureHeight(HTEXTURE tex);
+    DWORD* LockTexture(HTEXTURE tex, bool readOnly, int left, int top, int width, int height);
+    void UnlockTexture(HTEXTURE tex);
+
+    HTARGET CreateTarget(int width, int height, bool zbuffer);
+    void FreeTarget(HTARGET target);
+    HTEXTURE TargetTexture(HTARGET target);
+    // Every target's contents are gone, as after a lost device; the targets themselves stay usable.
+    void LoseTargets();
+
+    bool BeginScene(HTARGET target);
+    void EndScene();
+    void Clear(DWORD color);
+    void RenderLine(float x1, float y1, float x2, float y2, DWORD color, float z);
+    void RenderTriple(const hgeTriple* triple);
+    void RenderQuad(const hgeQuad* quad);
+    hgeVertex* StartBatch(int primType, HTEXTURE tex, int blend, int* maxPrim);
+    void FinishBatch(int nprim);
+    void SetClipping(int x, int y, int w, int h);
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+    void SetTextureFilter(bool linear) { filter_ = linear; }
+
+    // Pixels of the back buffer (target 0) or a target, ARGB rows from the top.
+    bool ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height);
+    // The back buffer takes this size at the next scene drawn into it (a screen size set while running).
+    void RequestScreenSize(int width, int height);
+    // Shows the back buffer in the window's drawable area, scaled to keep its shape (letterboxed) or, with
+    // fill, stretched over all of it as a display mode of that size would be; dest gets the rectangle used.
+    void Present(int drawableWidth, int drawableHeight, bool fill, int dest[4]);
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+
+private:
+    struct Texture {
+        int width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        unsigned gl = 0;
+        bool dirty = true;       // CPU copy newer than the GL texture
+        bool cpuStale = false;   // GL texture newer than the CPU copy (a render target drawn into)
+        bool linear = true;
+        bool locked = false;
+        bool lockReadOnly = true;
+        HTARGET target = 0;
+    };
+    struct Target {
+        int width = 0, height = 0;
+        bool zbuffer = false;
+        unsigned fbo = 0, depth = 0;
+        HTEXTURE tex = 0;
+    };
+
+    void Flush();
+    void FreeTextureUnchecked(HTEXTURE tex);
+    void EnsurePrimitive(int primType, HTEXTURE tex, int blend);
+    void BindTexture(HTEXTURE tex);
+    void ApplyBlend(int blend);
+    bool MakeTargetFramebuffer(Target& t);
+    void DestroyTargetFramebuffer(Target& t);
+    void UpdateProjection(int width, int height);
+    void ProcessDeferredDeletes();
+    Texture* FindTexture(HTEXTURE tex);  // with texMutex_ held
+    void SyncCpuCopy(HTEXTURE tex, Texture& t);
+
+    bool ready_ = false;
+    bool core_ = true;
+    bool zbuffer_ = false;
+    bool filter_ = true;
+    int screenW_ = 0, screenH_ = 0;
+    int pendingW_ = 0, pendingH_ = 0;
+
+    std::mutex texMutex_;
+    std::unordered_map<HTEXTURE, Texture> textures_;
+    std::vector<unsigned> deferredDeletes_;
+    HTEXTURE nextTexture_ = 1;
+
+    std::unordered_map<HTARGET, Target> targets_;
+    HTARGET nextTarget_ = 1;
+    Target backBuffer_;
+
+    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int locTexture_ = -1, locUseTexture_ = -1, locColorAdd_ = -1, locScreen_ = -1, locRow0_ = -1, locRow1_ = -1;
+
+    std::vector<hgeVertex> vertices_;
+    int primType_ = HGEPRIM_QUADS;
+    int primCount_ = 0;
+    HTEXTURE curTexture_ = 0;
+    int curBlend_ = -1;
+    bool inScene_ = false;
+    HTARGET curTarget_ = 0;
+    int curW_ = 0, curH_ = 0;
+    float transform_[6] = {1, 0, 0, 0, 1, 0};
+};

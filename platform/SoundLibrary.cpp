@@ -1,0 +1,258 @@
+#include "SoundLibrary.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+class MixerSoundDevice final : public SoundDevice {
+public:
+    int Init() override;
+    void Free() override;
+    int LoadSample(const void* data, int size) override;
+    void UnloadSample(int sample) override;
+    int Play(int sample, bool loop, int group, bool start) override;
+    int SetLoop(int channel, bool loop) override;
+    int Start(int channel) override;
+    int Stop(int channel) override;
+    int Pause(int channel, bool pause) override;
+    int SetVolume(int channel, int volume) override;
+    int GetVolume(int channel) override;
+    int Status(int channel) override;
+
+private:
+    enum class State { Prepared, Playing, Paused, Stopped };
+    struct Channel {
+        int sample = -1;
+        bool loop = false;
+        int group = 0;
+        int volume = 100;
+        State state = State::Prepared;
+        int mix = -1;  // the mixer channel while it plays
+    };
+
+    Channel* Find(int channel);
+    // True while the mixer channel still plays this channel's sound.
+    bool OwnsMixer(int id, const Channel& c) const;
+    static int MixVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
+
+    static constexpr int kMixerChannels = 64;
+    bool open_ = false;
+    std::unordered_map<int, Mix_Chunk*> samples_;
+    std::unordered_map<int, Channel> channels_;
+    std::vector<int> owner_ = std::vector<int>(kMixerChannels, -1);
+    int nextSample_ = 1;
+    int nextChannel_ = 1;
+};
+
+int MixerSoundDevice::Init()
+{
+    if (open_) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return -1;
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return -1;
+    }
+    Mix_AllocateChannels(kMixerChannels);
+    std::fill(owner_.begin(), owner_.end(), -1);
+    open_ = true;
+    return 0;
+}
+
+void MixerSoundDevice::Free()
+{
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, chunk] : samples_) Mix_FreeChunk(chunk);
+    samples_.clear();
+    channels_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    open_ = false;
+}
+
+int MixerSoundDevice::LoadSample(const void* data, int size)
+{
+    if (!open_ || !data || size <= 0) return -1;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, size);
+    if (!rw) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) return -1;
+    int id = nextSample_++;
+    samples_[id] = chunk;
+    return id;
+}
+
+void MixerSoundDevice::UnloadSample(int sample)
+{
+    auto it = samples_.find(sample);
+    if (it == samples_.end()) return;
+    for (auto& [id, c] : channels_) {
+        if (c.sample != sample) continue;
+        if (OwnsMixer(id, c)) Mix_HaltChannel(c.mix);
+        c.state = State::Stopped;
+        c.sample = -1;
+    }
+    Mix_FreeChunk(it->second);
+    samples_.erase(it);
+}
+
+MixerSoundDevice::Channel* MixerSoundDevice::Find(int channel)
+{
+    auto it = channels_.find(channel);
+    return it == channels_.end() ? nullptr : &it->second;
+}
+
+bool MixerSoundDevice::OwnsMixer(int id, const Channel& c) const
+{
+    return c.mix >= 0 && c.mix < kMixerChannels && owner_[c.mix] == id && Mix_Playing(c.mix);
+}
+
+int MixerSoundDevice::Play(int sample, bool loop, int group, bool start)
+{
+    if (!open_ || !samples_.count(sample)) return -1;
+    int id = nextChannel_++;
+    Channel& c = channels_[id];
+    c.sample = sample;
+    c.loop = loop;
+    c.group = group;
+    if (start && Start(id) < 0) {
+        channels_.erase(id);
+        return -1;
+    }
+    return id;
+}
+
+int MixerSoundDevice::SetLoop(int channel, bool loop)
+{
+    Channel* c = Find(channel);
+    if (!c) return -1;
+    c->loop = loop;  // a sound that already plays keeps its loop count until it starts again
+    return 0;
+}
+
+int MixerSoundDevice::Start(int channel)
+{
+    Channel* c = Find(channel);
+    if (!c) return -1;
+    if (c->state == State::Paused && OwnsMixer(channel, *c)) {
+        Mix_Resume(c->mix);
+        c->state = State::Playing;
+        return 0;
+    }
+    if (c->state == State::Playing && OwnsMixer(channel, *c)) return 0;
+    auto chunk = samples_.find(c->sample);
+    if (chunk == samples_.end()) return -1;
+    // Only the main thread starts sounds, so a free mixer channel found here stays free until it plays.
+    int mix = -1;
+    for (int i = 0; i < kMixerChannels; ++i) {
+        if (!Mix_Playing(i)) {
+            mix = i;
+            break;
+        }
+    }
+    if (mix < 0) return -1;
+    Mix_Volume(mix, MixVolume(c->volume));
+    if (Mix_PlayChannel(mix, chunk->second, c->loop ? -1 : 0) < 0) return -1;
+    Mix_GroupChannel(mix, c->group);
+    owner_[mix] = channel;
+    c->mix = mix;
+    c->state = State::Playing;
+    return 0;
+}
+
+int MixerSoundDevice::Stop(int channel)
+{
+    Channel* c = Find(channel);
+    if (!c) return -1;
+    if (OwnsMixer(channel, *c)) {
+        Mix_HaltChannel(c->mix);
+        owner_[c->mix] = -1;
+    }
+    c->mix = -1;
+    c->state = State::Stopped;
+    return 0;
+}
+
+int MixerSoundDevice::Pause(int channel, bool pause)
+{
+    Channel* c = Find(channel);
+    if (!c) return -1;
+    if (!OwnsMixer(channel, *c)) return 0;
+    if (pause) {
+        Mix_Pause(c->mix);
+        c->state = State::Paused;
+    } else {
+        Mix_Resume(c->mix);
+        c->state = State::Playing;
+    }
+    return 0;
+}
+
+int MixerSoundDevice::SetVolume(int channel, int volume)
+{
+    Channel* c = Find(channel);
+    if (!c) return -1;
+    c->volume = std::clamp(volume, 0, 100);
+    if (OwnsMixer(channel, *c)) Mix_Volume(c->mix, MixVolume(c->volume));
+    return 0;
+}
+
+int MixerSoundDevice::GetVolume(int channel)
+{
+    Channel* c = Find(channel);
+    return c ? c->volume : -1;
+}
+
+int MixerSoundDevice::Status(int channel)
+{
+    Channel* c = Find(channel);
+    if (!c) return SQUALL_CHANNEL_STATUS_NONE;
+    switch (c->state) {
+    case State::Prepared: return SQUALL_CHANNEL_STATUS_PREPARED;
+    case State::Stopped: return SQUALL_CHANNEL_STATUS_NONE;
+    case State::Paused:
+    case State::Playing:
+        if (!OwnsMixer(channel, *c)) return SQUALL_CHANNEL_STATUS_NONE;
+        return Mix_Paused(c->mix) ? SQUALL_CHANNEL_STATUS_PAUSE : SQUALL_CHANNEL_STATUS_PLAY;
+    }
+    return SQUALL_CHANNEL_STATUS_NONE;
+}
+
+MixerSoundDevice g_mixer;
+SoundDevice* g_device = &g_mixer;
+
+}  // namespace
+
+void SetSoundDevice(SoundDevice* device)
+{
+    g_device = device ? device : &g_mixer;
+}
+
+SoundDevice* GetSoundDevice()
+{
+    return g_device;
+}
+
+int SQUALL_Init(void*) { return g_device->Init(); }
+void SQUALL_Free() { g_device->Free(); }
+int SQUALL_Sample_LoadFromMemory(void* data, int size, int, void*) { return g_device->LoadSample(data, size); }
+void SQUALL_Sample_Unload(int sample) { g_device->UnloadSample(sample); }
+int SQUALL_Sample_Play(int sample, int loop, int group, int start)
+{
+    return g_device->Play(sample, loop != 0, group, start != 0);
+}
+int SQUALL_Channel_SetLoop(int channel, int loop) { return g_device->SetLoop(channel, loop != 0); }
+int SQUALL_Channel_Start(int channel) { return g_device->Start(channel); }
+int SQUALL_Channel_Stop(int channel) { return g_device->Stop(channel); }
+int SQUALL_Channel_Pause(int channel, int pause) { return g_device->Pause(channel, pause != 0); }
+int SQUALL_Channel_SetVolume(int channel, int volume) { return g_device->SetVolume(channel, volume); }
+int SQUALL_Channel_GetVolume(int channel) { return g_device->GetVolume(channel); }
+int SQUALL_Channel_Status(int channel) { return g_device->Status(channel); }

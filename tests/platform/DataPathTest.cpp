@@ -1,0 +1,54 @@
+#include "DataPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TEST(DataPath, NormalizesSeparatorsAndRefusesPathsThatLeaveTheRoot)
+{
+    struct Case {
+        const char* in;
+        bool ok;
+        const char* out;
+    } cases[] = {
+        {"Data/main.res", true, "Data/main.res"},
+        {"Packs\\pack.dat", true, "Packs/pack.dat"},
+        {"data\\\\Scripts//x.xml", true, "data/Scripts/x.xml"},
+        {"./Data/./a.xml", true, "Data/a.xml"},
+        {"../x", false, ""},
+        {"Data/../../x", false, ""},
+        {"/etc/passwd", false, ""},
+        {"\\etc\\passwd", false, ""},
+        {"C:\\Windows\\x", false, ""},
+        {"", false, ""},
+        {"..foo/bar", true, "..foo/bar"},  // only a whole ".." part climbs
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(NormalizeDataPath(c.in, out), c.ok) << c.in;
+        if (c.ok) {
+            EXPECT_EQ(out, c.out) << c.in;
+        }
+    }
+}
+
+TEST(DataPath, ResolvesWithoutRegardToLetterCaseAndPrefersTheExactSpelling)
+{
+    fs::path root = fs::temp_directory_path() / ("datapath_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "Scripts");
+    std::ofstream(root / "Data" / "Scripts" / "Foo.xml") << "x";
+    std::ofstream(root / "Data" / "Scripts" / "foo.XML") << "y";
+    std::string r = root.string();
+
+    EXPECT_EQ(ResolveDataPath("data\\scripts\\FOO.xml", r), r + "/Data/Scripts/Foo.xml");  // first in sorted order
+    EXPECT_EQ(ResolveDataPath("Data/Scripts/foo.XML", r), r + "/Data/Scripts/foo.XML");
+    EXPECT_EQ(ResolveDataPath("DATA/scripts", r), r + "/Data/Scripts");
+    EXPECT_EQ(ResolveDataPath("data/missing.xml", r), "");
+    EXPECT_EQ(ResolveDataPath("../x", r), "");
+    fs::remove_all(root);
+}

@@ -1,0 +1,302 @@
+// The real engine, headless: what is drawn lands in the back buffer and in captures.
+#include "Engine.h"
+#include "ImageDecoder.h"
+#include "hgeSprite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+HGE* g_hge = nullptr;
+HTEXTURE g_white = 0, g_black = 0;
+HTARGET g_target = 0;
+
+constexpr int kSize = 64;
+
+DWORD Pixel(const std::vector<DWORD>& px, int x, int y)
+{
+    return px[static_cast<size_t>(y) * kSize + x];
+}
+
+void ExpectColor(DWORD got, DWORD want, const char* what, int tolerance = 2)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((want >> shift) & 0xFF);
+        EXPECT_LE(std::abs(a - b), tolerance) << what << ": got " << std::hex << got << " want " << want;
+    }
+}
+
+HTEXTURE SolidTexture(DWORD color)
+{
+    HTEXTURE t = g_hge->Texture_Create(4, 4);
+    DWORD* p = g_hge->Texture_Lock(t, false);
+    for (int i = 0; i < 16; ++i) p[i] = color;
+    g_hge->Texture_Unlock(t);
+    return t;
+}
+
+hgeQuad Quad(float x, float y, float w, float h, HTEXTURE tex, DWORD color, int blend)
+{
+    hgeQuad q{};
+    const float xs[4] = {x, x + w, x + w, x}, ys[4] = {y, y, y + h, y + h};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) q.v[i] = {xs[i], ys[i], 0.5f, color, us[i], vs[i]};
+    q.tex = tex;
+    q.blend = blend;
+    return q;
+}
+
+// The test picture: black ground; a white texture tinted half-transparent red; black texture with colour add;
+// an untextured additive quad; a render target filled green drawn back through a sprite; a blue line.
+void DrawScene()
+{
+    g_hge->Gfx_BeginScene(g_target);
+    g_hge->Gfx_Clear(0xFF00FF00);
+    g_hge->Gfx_EndScene();
+
+    g_hge->Gfx_BeginScene();
+    g_hge->Gfx_Clear(0xFF000000);
+    hgeQuad tinted = Quad(0, 0, 16, 16, g_white, 0x80FF0000, BLEND_DEFAULT);
+    g_hge->Gfx_RenderQuad(&tinted);
+    hgeQuad added = Quad(16, 0, 16, 16, g_black, 0xFF204080, BLEND_COLORADD | BLEND_ALPHABLEND);
+    g_hge->Gfx_RenderQuad(&added);
+    hgeQuad glow = Quad(0, 0, 8, 8, 0, 0xFF00FF00, BLEND_COLORMUL | BLEND_ALPHAADD);
+    g_hge->Gfx_RenderQuad(&glow);
+    hgeSprite fromTarget(g_hge->Target_GetTexture(g_target), 0, 0, 16, 16);
+    fromTarget.Render(32, 32);
+    g_hge->Gfx_RenderLine(0, 60, 63, 60, 0xFF0000FF);
+    g_hge->Gfx_EndScene();
+}
+
+void CheckScene(const std::vector<DWORD>& px)
+{
+    ExpectColor(Pixel(px, 12, 12), 0xFF800000, "tinted, alpha-blended quad");
+    ExpectColor(Pixel(px, 4, 4), 0xFF80FF00, "additive quad over the tinted one");
+    ExpectColor(Pixel(px, 20, 8), 0xFF204080, "colour add on a black texture");
+    ExpectColor(Pixel(px, 40, 40), 0xFF00FF00, "render target drawn back");
+    ExpectColor(Pixel(px, 30, 30), 0xFF000000, "outside every quad");
+    ExpectColor(Pixel(px, 10, 60), 0xFF0000FF, "line");
+    ExpectColor(Pixel(px, 10, 59), 0xFF000000, "beside the line");
+}
+
+bool FrameFunc()
+{
+    return false;
+}
+
+bool RenderFunc()
+{
+    DrawScene();
+    return false;
+}
+
+class EngineHeadless : public ::testing::Test {
+protected:
+    void Start()
+    {
+        setenv("GAME_HEADLESS", "1", 1);
+        g_hge = hgeCreate(HGE_VERSION);
+        ASSERT_NE(g_hge, nullptr);
+        g_hge->System_SetState(HGE_SCREENWIDTH, kSize);
+        g_hge->System_SetState(HGE_SCREENHEIGHT, kSize);
+        g_hge->System_SetState(HGE_WINDOWED, true);
+        ASSERT_TRUE(g_hge->System_Initiate()) << g_hge->System_GetErrorMessage();
+        g_white = SolidTexture(0xFFFFFFFF);
+        g_black = SolidTexture(0xFF000000);
+        g_target = g_hge->Target_Create(16, 16, false, true);
+        ASSERT_NE(g_target, 0u);
+    }
+    void TearDown() override
+    {
+        unsetenv("GAME_CAPTURE");
+        unsetenv("GAME_FRAMES");
+        if (!g_hge) return;
+        g_hge->Target_Free(g_target);
+        g_hge->Texture_Free(g_white);
+        g_hge->Texture_Free(g_black);
+        g_hge->System_Shutdown();
+        g_hge->Release();
+        g_hge = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineHeadless, DrawsQuadsBlendModesTargetsAndLines)
+{
+    Start();
+    DrawScene();
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    ASSERT_EQ(w, kSize);
+    ASSERT_EQ(h, kSize);
+    CheckScene(px);
+
+    // The target's own pixels read back through a lock.
+    DWORD* tp = g_hge->Texture_Lock(g_hge->Target_GetTexture(g_target), true);
+    ASSERT_NE(tp, nullptr);
+    ExpectColor(tp[5 * 16 + 5], 0xFF00FF00, "target pixels through a lock");
+    g_hge->Texture_Unlock(g_hge->Target_GetTexture(g_target));
+}
+
+TEST_F(EngineHeadless, CapturesTheFrameNamedInTheRunOptions)
+{
+    std::string file = "/tmp/engine_capture_" + std::to_string(::getpid()) + ".png";
+    setenv("GAME_CAPTURE", ("2:" + file).c_str(), 1);
+    setenv("GAME_FRAMES", "3", 1);
+    Start();
+    g_hge->System_SetState(HGE_FRAMEFUNC, FrameFunc);
+    g_hge->System_SetState(HGE_RENDERFUNC, RenderFunc);
+    ASSERT_TRUE(g_hge->System_Start());
+    EXPECT_EQ(g_hge->System_GetFrame(), 3);
+    EXPECT_FLOAT_EQ(g_hge->Timer_GetDelta(), 1.0f / 60.0f);
+
+    std::ifstream f(file, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageArgb img;
+    ASSERT_TRUE(DecodeImageArgb(png.data(), png.size(), img));
+    ASSERT_EQ(img.width, kSize);
+    CheckScene(img.pixels);
+    std::remove(file.c_str());
+}
+
+TEST_F(EngineHeadless, TransformScalesAndShiftsWhatFollows)
+{
+    Start();
+    g_hge->Gfx_BeginScene();
+    g_hge->Gfx_Clear(0xFF000000);
+    g_hge->Gfx_SetTransform(0, 0, 8, 0, 0, 2, 1);  // double width, then 8 to the right
+    hgeQuad q = Quad(0, 0, 8, 8, 0, 0xFFFFFFFF, BLEND_DEFAULT);
+    g_hge->Gfx_RenderQuad(&q);
+    g_hge->Gfx_SetTransform();
+    g_hge->Gfx_EndScene();
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    ExpectColor(Pixel(px, 4, 4), 0xFF000000, "left of the shifted quad");
+    ExpectColor(Pixel(px, 9, 4), 0xFFFFFFFF, "start of the quad");
+    ExpectColor(Pixel(px, 22, 4), 0xFFFFFFFF, "end of the doubled quad");
+    ExpectColor(Pixel(px, 25, 4), 0xFF000000, "past the doubled quad");
+}
+
+TEST_F(EngineHeadless, ScriptedInputArrivesAtItsFrame)
+{
+    Start();
+    g_hge->Input_Script({{2, ScriptedInput::Move, 10, 20, 0, 0, ""},
+                         {2, ScriptedInput::Press, 0, 0, HGEK_LBUTTON, 0, ""},
+                         {3, ScriptedInput::Text, 0, 0, 0, 0, "ab"},
+                         {4, ScriptedInput::KeyDown, 0, 0, HGEK_ESCAPE, 0, ""}});
+    struct Seen {
+        float x = -1, y = -1;
+        bool lDownEdge = false, lHeld3 = false;
+        int chars[6] = {};
+        bool escEdge4 = false, escHeld5 = false;
+    };
+    static Seen seen;
+    seen = Seen();
+    static auto frame = +[]() -> bool {
+        int f = g_hge->System_GetFrame();
+        if (f == 2) {
+            g_hge->Input_GetMousePos(&seen.x, &seen.y);
+            seen.lDownEdge = g_hge->Input_KeyDown(HGEK_LBUTTON);
+        }
+        if (f == 3) seen.lHeld3 = g_hge->Input_GetKeyState(HGEK_LBUTTON) && !g_hge->Input_KeyDown(HGEK_LBUTTON);
+        if (f <= 5) seen.chars[f] = g_hge->Input_GetChar();
+        if (f == 4) seen.escEdge4 = g_hge->Input_KeyDown(HGEK_ESCAPE) && g_hge->Input_GetKey() == HGEK_ESCAPE;
+        if (f == 5) seen.escHeld5 = g_hge->Input_GetKeyState(HGEK_ESCAPE);
+        return f >= 5;
+    };
+    g_hge->System_SetState(HGE_FRAMEFUNC, frame);
+    ASSERT_TRUE(g_hge->System_Start());
+    EXPECT_FLOAT_EQ(seen.x, 10);
+    EXPECT_FLOAT_EQ(seen.y, 20);
+    EXPECT_TRUE(seen.lDownEdge);
+    EXPECT_TRUE(seen.lHeld3);
+    // One typed character per frame; Escape types its control character as on the original platform.
+    EXPECT_EQ(seen.chars[3], 'a');
+    EXPECT_EQ(seen.chars[4], 'b');
+    EXPECT_EQ(seen.chars[5], 27);
+    EXPECT_TRUE(seen.escEdge4);
+    EXPECT_TRUE(seen.escHeld5);
+}
+
+TEST_F(EngineHeadless, DeviceLossCallsBothFunctionsAndEmptiesTargets)
+{
+    Start();
+    static int order = 0, lostAt = 0, restoredAt = 0;
+    order = lostAt = restoredAt = 0;
+    g_hge->System_SetState(HGE_DEVICELOSTFUNC, +[]() { lostAt = ++order; return true; });
+    g_hge->System_SetState(HGE_GFXRESTOREFUNC, +[]() { restoredAt = ++order; return true; });
+    DrawScene();
+    g_hge->System_SimulateDeviceLoss();
+    EXPECT_EQ(lostAt, 1);
+    EXPECT_EQ(restoredAt, 2);
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h, g_target));
+    ExpectColor(px[5 * 16 + 5], 0x00000000, "target after the loss");
+    // The target still draws.
+    DrawScene();
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    CheckScene(px);
+}
+
+TEST(EngineWithoutWindow, AnswersTimerRandomAndTexturesBeforeStart)
+{
+    HGE* hge = hgeCreate(HGE_VERSION);
+    ASSERT_NE(hge, nullptr);
+    EXPECT_EQ(hgeCreate(0x170), nullptr);
+    hge->System_SetFrameTime(0.02f);
+    EXPECT_FLOAT_EQ(hge->Timer_GetDelta(), 0.02f);
+    hge->Random_Seed(42);
+    int a = hge->Random_Int(0, 9);
+    hge->Random_Seed(42);
+    EXPECT_EQ(hge->Random_Int(0, 9), a);
+    for (int i = 0; i < 1000; ++i) {
+        int r = hge->Random_Int(-3, 3);
+        EXPECT_GE(r, -3);
+        EXPECT_LE(r, 3);
+        float f = hge->Random_Float(1.5f, 2.5f);
+        EXPECT_GE(f, 1.5f);
+        EXPECT_LE(f, 2.5f);
+    }
+    EXPECT_EQ(hge->Random_Int(5, 5), 5);
+    // Textures made before (or beside) the window: a loader thread does this.
+    HTEXTURE t = hge->Texture_Create(3, 2);
+    EXPECT_EQ(hge->Texture_GetWidth(t), 3);
+    EXPECT_EQ(hge->Texture_GetHeight(t), 2);
+    DWORD* p = hge->Texture_Lock(t, false, 1, 1, 2, 1);
+    ASSERT_NE(p, nullptr);
+    p[0] = 0x11223344;
+    hge->Texture_Unlock(t);
+    p = hge->Texture_Lock(t, true);
+    EXPECT_EQ(p[1 * 3 + 1], 0x11223344u);
+    hge->Texture_Unlock(t);
+    EXPECT_EQ(hge->Texture_Lock(t, true, 2, 0, 2, 1), nullptr);  // past the right edge
+    hge->Texture_Free(t);
+    EXPECT_EQ(hge->Texture_GetWidth(t), 0);
+    EXPECT_FALSE(hge->Gfx_BeginScene());
+    hge->Release();
+}
+
+TEST_F(EngineHeadless, ScreenSizeSetWhileRunningTakesEffectAtTheNextFrame)
+{
+    Start();
+    g_hge->System_SetState(HGE_SCREENWIDTH, 80);
+    EXPECT_EQ(g_hge->System_GetState(HGE_SCREENWIDTH), 80);
+    ASSERT_TRUE(g_hge->Gfx_BeginScene());
+    g_hge->Gfx_Clear(0xFF0000FF);
+    g_hge->Gfx_EndScene();
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    EXPECT_EQ(w, 80);
+    EXPECT_EQ(h, kSize);
+    ExpectColor(px[static_cast<size_t>(h - 1) * w + 79], 0xFF0000FF, "last pixel of the wider screen");
+}
