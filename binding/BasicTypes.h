@@ -1,16 +1,8 @@
 #pragma once
 // The small compound types that data records use for positions, rectangles and physics values.
-// hgeVector stands for the engine's 2D vector and b2Vec2, b2Mat22 and b2AABB for the physics engine's math types
-// until those libraries provide them; the field names are theirs.
-
-struct hgeVector {
-    float x = 0.0f;
-    float y = 0.0f;
-
-    hgeVector() = default;
-    hgeVector(float x_, float y_) : x(x_), y(y_) {}
-    bool operator==(const hgeVector&) const = default;
-};
+// b2Vec2, b2Mat22 and b2AABB stand for the physics engine's math types until the physics library provides them;
+// the field names are the ones it will use.
+#include "hgeVector.h"  // the engine's 2D vector
 
 // An integer rectangle of the data files.
 struct TRECT {
