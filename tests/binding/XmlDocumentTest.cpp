@@ -1,5 +1,6 @@
 // Document loading (disk first, then the file-system module; root compared exactly) and saving.
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ModuleLoader.h"
 #include "PackWriter.h"
 #include "TestRecords.h"
 #include "VfsInterface.h"
@@ -112,8 +112,14 @@ protected:
                                                  {"Data/folder.xml", ParamsText(2)},
                                                  {"Data/empty.xml", ParamsText(2)},
                                                  {"Data/pack_broken.xml", "<Game_Params><black_alpha>"}}));
-        g_Vfs = static_cast<VfsInterface*>(LoadModuleDescription("VFS"));
-        ASSERT_NE(g_Vfs, nullptr) << "VFS.so beside the test";
+        // Opened here rather than through the module loader so that it can be closed again: the module's exit-time
+        // release runs after its own statics are gone when the library stays loaded until exit.
+        s_module = dlopen(GAME_BIN_DIR "/VFS.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(s_module, nullptr) << dlerror();
+        auto describe = reinterpret_cast<GetModuleDescriptionFn>(dlsym(s_module, "GetModuleDescription"));
+        ASSERT_NE(describe, nullptr);
+        g_Vfs = static_cast<VfsInterface*>(describe());
+        ASSERT_NE(g_Vfs, nullptr);
         g_Vfs->Init();
         ASSERT_TRUE(g_Vfs->IsPackMode());
         s_ready = true;
@@ -121,6 +127,8 @@ protected:
 
     static void TearDownTestSuite()
     {
+        g_Vfs = nullptr;
+        if (s_module) dlclose(s_module);
         if (chdir("/") == 0 && !s_folder.empty()) std::filesystem::remove_all(s_folder);
     }
 
@@ -129,10 +137,12 @@ protected:
 
     static std::string s_folder;
     static bool s_ready;
+    static void* s_module;
 };
 
 std::string DocumentTest::s_folder;
 bool DocumentTest::s_ready = false;
+void* DocumentTest::s_module = nullptr;
 
 struct LoaderCase {
     const char* what;
