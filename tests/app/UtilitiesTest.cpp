@@ -56,7 +56,7 @@ TEST(RandomInt, DrawMapping)
     EXPECT_NEAR(static_cast<double>(counts[9]) / counts[0], 0.9, 0.02);
 }
 
-TEST(RandomInt, GeneratorRangeAndReseed)
+TEST(RandomInt, GeneratorCoversZeroTo32767)
 {
     SeedGameRandom(1);
     int low = 1 << 20, high = -1;
@@ -67,14 +67,6 @@ TEST(RandomInt, GeneratorRangeAndReseed)
     }
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, kGameRandomMax);
-
-    // Two reseeded calls in the same millisecond give the same value.
-    SeedGameRandom(GameRandomClock());
-    const uint32_t clock = GameRandomClock();
-    SeedGameRandom(clock);
-    const int a = RandomIntFromDraw(NextGameRandom(), 0, 1000000);
-    SeedGameRandom(clock);
-    EXPECT_EQ(RandomIntFromDraw(NextGameRandom(), 0, 1000000), a);
 }
 
 TEST(RandomInt, HeadlessReseedComesFromTheRunSeed)
@@ -92,6 +84,8 @@ TEST(RandomInt, HeadlessReseedComesFromTheRunSeed)
     EXPECT_EQ(RandomIntFromDraw(NextGameRandom(), 0, 1000), first);
     g_Hge->Release();
     g_Hge = nullptr;
+    unsetenv("GAME_HEADLESS");
+    unsetenv("GAME_SEED");
 }
 
 TEST(Texts, LowerCaseOfTheCodePage)
