@@ -19,12 +19,67 @@ namespace {
 // past the buffer; the texts it parses get this many zeros behind them.
 constexpr size_t kParsePadding = 8;
 
+// TinyXML parses and frees elements recursively, so a document nested some ten thousand deep overflows the
+// stack. No data document comes near this depth.
+constexpr int kMaxNesting = 1000;
+
+// Whether the elements of the text nest deeper than the limit. Follows TinyXML's reading of comments, CDATA,
+// declarations and quoted attribute values, so an element it would parse is never hidden from the count.
+bool NestsTooDeep(const std::string& text, int limit)
+{
+    const char* p = text.c_str();
+    int depth = 0;
+    auto skipPast = [&p](const char* end) {
+        const char* found = std::strstr(p, end);
+        p = found ? found + std::strlen(end) : p + std::strlen(p);
+    };
+    while (*p) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        if (std::strncmp(p, "<!--", 4) == 0) {
+            p += 4;
+            skipPast("-->");
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+            p += 9;
+            skipPast("]]>");
+        } else if (p[1] == '!' || p[1] == '?') {
+            p += 2;
+            skipPast(">");
+        } else if (p[1] == '/') {
+            p += 2;
+            skipPast(">");
+            if (depth > 0) --depth;
+        } else {
+            // A start tag: to its '>' outside quoted values; "/>" closes it at once.
+            ++p;
+            char quote = 0;
+            char last = 0;
+            while (*p && (quote || *p != '>')) {
+                if (quote) {
+                    if (*p == quote) quote = 0;
+                } else if (*p == '"' || *p == '\'') {
+                    quote = *p;
+                }
+                last = *p++;
+            }
+            if (*p) ++p;
+            if (last != '/' && ++depth > limit) return true;
+        }
+    }
+    return false;
+}
+
 // A document that parsed with an error may still hold the part read before it; such a document has no root.
 bool ParseText(std::string& text, TiXmlDocument* document)
 {
-    text.append(kParsePadding, '\0');
     document->Clear();
     document->ClearError();
+    // The text ends at its first zero, for TinyXML too (which could otherwise step over it).
+    text.resize(std::strlen(text.c_str()));
+    if (NestsTooDeep(text, kMaxNesting)) return false;
+    text.append(kParsePadding, '\0');
     document->Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document->Error()) {
         document->Clear();

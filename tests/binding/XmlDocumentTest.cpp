@@ -104,6 +104,11 @@ protected:
         WriteFile("Data/out_of_order.xml",
                   "<Game_Params><black_alpha>5</black_alpha><global_map>1</global_map></Game_Params>");
         mkdir("Data/folder.xml", 0755);
+        WriteFile("Data/zero_tail.xml", std::string("<Game_Params><black_alpha>7</black_alpha></Game_Params>\0junk", 60));
+        // A cut UTF-8 sequence before a zero byte, then deep nesting: nothing after the zero is parsed.
+        std::string zeroDeep("<?xml version=\"1.0\" ?><Game_Params><x>\xC3\0", 40);
+        for (int i = 0; i < 200000; ++i) zeroDeep += "<a>";
+        WriteFile("Data/zero_deep.xml", zeroDeep);
         // Pack copies.
         mkdir("Packs", 0755);
         ASSERT_TRUE(WritePack("Packs/pack.dat", {{"Data/both.xml", ParamsText(2)},
@@ -165,6 +170,8 @@ const LoaderCase kLoaderCases[] = {
     {"disk path found without regard to letter case", "data/mixed/case.xml", true, 3},
     {"backslashes separate folders", "Data\\both.xml", true, 1},
     {"out-of-order members still load", "Data/out_of_order.xml", true, 5},
+    {"the text ends at a zero byte", "Data/zero_tail.xml", true, 7},
+    {"nothing after a zero byte is parsed", "Data/zero_deep.xml", false, 128},
     {"path leaving the data folder is refused", "../docs/Data/both.xml", false, 128},
 };
 
@@ -365,4 +372,28 @@ TEST_F(FakeVfsTest, ModuleBufferIsFreedOnceWhateverItHolds)
 
     g_Vfs = nullptr;  // no module: no fallback
     EXPECT_FALSE(LoadRoomFile("Data/good.xml", &untouched));
+}
+
+TEST_F(FakeVfsTest, DeeplyNestedDocumentIsRefusedNotParsed)
+{
+    std::string deep = "<Room>";
+    for (int i = 0; i < 200000; ++i) deep += "<a>";
+    g_fakeFiles["Data/deep.xml"] = deep;
+    // Tags a careless count would take for nesting or miss: in a comment, in a quoted value.
+    std::string hidden = "<Room><!-- <b> --><c v=\"<d>\"/>";
+    for (int i = 0; i < 200000; ++i) hidden += "<a>";
+    g_fakeFiles["Data/hidden.xml"] = hidden;
+    std::string fine = "<Room>";
+    for (int i = 0; i < 100; ++i) fine += "<a>";
+    for (int i = 0; i < 100; ++i) fine += "</a>";
+    g_fakeFiles["Data/fine.xml"] = fine + "<b>1</b></Room>";
+
+    TThreeOptional record;
+    EXPECT_FALSE(LoadRoomFile("Data/deep.xml", &record));
+    EXPECT_FALSE(LoadRoomFile("Data/hidden.xml", &record));
+    EXPECT_EQ(record, TThreeOptional{});
+    EXPECT_TRUE(LoadRoomFile("Data/fine.xml", &record));
+    EXPECT_EQ(record.a, 0);  // the nested "a" elements hold no text
+    EXPECT_EQ(record.b, 1);
+    EXPECT_EQ(g_fakeFrees, g_fakeLoads);
 }
