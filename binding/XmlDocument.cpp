@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -153,7 +154,7 @@ bool LoadXmlFile(const char* path, TiXmlDocument* document)
         if (LoadFromDisk(path, document) && document->RootElement()) return true;
         // Missing or broken on disk: the module's copy (the pack) stands in.
         return LoadXmlFromVfs(path, document) && document->RootElement();
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         document->Clear();
         return false;
     }
@@ -167,7 +168,7 @@ bool LoadXmlFromVfs(const char* path, TiXmlDocument* document)
     try {
         std::string text(static_cast<const char*>(buffer));
         ParseText(text, document);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         document->Clear();
     }
     if (g_Vfs->FreeFile) g_Vfs->FreeFile(&buffer);
