@@ -1,7 +1,6 @@
 #pragma once
 // The small compound types that data records use for positions, rectangles and physics values.
-// b2Vec2, b2Mat22 and b2AABB stand for the physics engine's math types until the physics library provides them;
-// the field names are the ones it will use.
+#include "b2Math.h"     // the physics engine's vector, matrix and box
 #include "hgeVector.h"  // the engine's 2D vector
 
 // An integer rectangle of the data files.
@@ -14,28 +13,12 @@ struct TRECT {
     bool operator==(const TRECT&) const = default;
 };
 
-struct b2Vec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-
-    b2Vec2() = default;
-    b2Vec2(float x_, float y_) : x(x_), y(y_) {}
-    bool operator==(const b2Vec2&) const = default;
-};
-
-struct b2Mat22 {
-    b2Vec2 col1;
-    b2Vec2 col2;
-
-    bool operator==(const b2Mat22&) const = default;
-};
-
-struct b2AABB {
-    b2Vec2 minVertex;
-    b2Vec2 maxVertex;
-
-    bool operator==(const b2AABB&) const = default;
-};
+// Data records compare the physics engine's matrices and boxes member by member.
+inline bool operator==(const b2Mat22& a, const b2Mat22& b) { return a.col1 == b.col1 && a.col2 == b.col2; }
+inline bool operator==(const b2AABB& a, const b2AABB& b)
+{
+    return a.minVertex == b.minVertex && a.maxVertex == b.maxVertex;
+}
 
 // Bodies appear in data records only as identities.
 struct b2Body;
