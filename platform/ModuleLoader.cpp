@@ -6,9 +6,6 @@
 
 #include <climits>
 
-VfsInterface* g_Vfs = nullptr;
-VideoInterface* g_Video = nullptr;
-
 std::string ExecutableFolder()
 {
     char buf[PATH_MAX];

@@ -17,12 +17,23 @@ namespace {
 
 const char* const kPackPath = "Packs/pack.dat";
 
+// The module has no shut-down entry: the pack is released with the library (at exit or when unloaded),
+// by the destructor of the object that holds its index.
+struct PackState {
+    ~PackState()
+    {
+        if (PHYSFS_isInit()) PHYSFS_deinit();
+    }
+    // Lower-case normalised path -> the entry's own name in the pack; filled once at Init, read-only after.
+    std::unordered_map<std::string, std::string> index;
+};
+
 std::mutex g_initMutex;
 bool g_initialised = false;
 bool g_packMounted = false;
 std::atomic<bool> g_packMode{false};
-// Lower-case normalised path -> the entry's own name in the pack; filled once at Init, read-only after.
-std::unordered_map<std::string, std::string> g_packIndex;
+PackState g_pack;
+std::unordered_map<std::string, std::string>& g_packIndex = g_pack.index;
 
 void IndexPackFolder(const std::string& dir)
 {
@@ -127,14 +138,6 @@ bool VfsIsPackMode()
 void VfsSetPackMode(bool packed)
 {
     g_packMode = packed;
-}
-
-// The module has no shut-down entry; release the pack when the library goes (at exit or when unloaded).
-__attribute__((destructor)) void ReleasePack()
-{
-    if (PHYSFS_isInit()) PHYSFS_deinit();
-    g_packMounted = false;
-    g_packIndex.clear();
 }
 
 VfsInterface g_interface = {VfsLoadFile, nullptr, VfsFreeFile, VfsInit, nullptr, VfsIsPackMode, VfsSetPackMode};
