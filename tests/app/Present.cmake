@@ -2,6 +2,7 @@
 game_add_test(app_present_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/BitmapFontTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EdgeScrollerTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FrameAnimationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ImageToolsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleSystemTest.cpp
