@@ -361,3 +361,64 @@ TEST(ResourceScript, ValueConversionsOfTokenTexts)
 }
 
 }  // namespace
+
+#include "BitmapFont.h"
+#include "EngineGlobal.h"
+#include "FrameAnimation.h"
+#include "ParticleSystem.h"
+#include "StringTable.h"
+
+namespace {
+
+TEST(ResourceSet, SampleMainScriptMakesEveryResourceWithoutMessages)
+{
+    StartHeadless(64, 64);
+    InSampleData data;
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&](const char* line) { log.emplace_back(line); });
+    {
+        hgeResourceManager rm("Data/main.res");
+        for (const char* name : {"spt_black", "spt_button", "spt_button_hot", "spt_star", "spt_particle"})
+            EXPECT_TRUE(rm.GetSprite(name)) << name;
+        EXPECT_EQ(rm.GetSprite("spt_button_hot")->GetTexture(), rm.GetSprite("spt_button")->GetTexture());
+        EXPECT_EQ(rm.GetSprite("spt_button_hot")->GetColor(), 0xFFFFE0A0u);
+        EXPECT_EQ(rm.GetSprite("spt_black")->GetTexture(), 0u);
+        EXPECT_TRUE(rm.GetAnimation("anm_coin"));
+        EXPECT_TRUE(rm.GetFont("fnt_main"));
+        EXPECT_TRUE(rm.GetParticleSystem("par_sparkle"));
+        EXPECT_EQ(rm.GetSprite("spt_missing"), nullptr);
+        EXPECT_EQ(rm.GetSprite(nullptr), nullptr);
+        EXPECT_EQ(rm.GetFont("spt_button"), nullptr);  // names are looked up within their kind
+
+        // Another set of the same script holds objects of its own.
+        hgeResourceManager other("Data/main.res");
+        EXPECT_NE(other.GetSprite("spt_button"), rm.GetSprite("spt_button"));
+        EXPECT_NE(other.GetTexture("tex_sheet"), rm.GetTexture("tex_sheet"));
+
+        // An undeclared texture is the file of that name, kept under it; a file that is not there is 0.
+        HTEXTURE byFile = rm.GetTexture("Data/Textures/particles.png", 3);
+        EXPECT_NE(byFile, 0u);
+        EXPECT_EQ(rm.GetTexture("Data/Textures/particles.png"), byFile);
+        auto* kept = dynamic_cast<const RTexture*>(rm.Find(ResKind::Texture, "Data/Textures/particles.png"));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->resgroup, 3);
+        EXPECT_EQ(rm.GetTexture("Data/Textures/none.png"), 0u);
+        EXPECT_FALSE(rm.Find(ResKind::Texture, "Data/Textures/none.png"));
+    }
+    g_Hge->System_SetLogSink(nullptr);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST(ResourceSet, StringTableResourceReadsItsFile)
+{
+    StartHeadless(64, 64);
+    MemoryHost host;
+    host.files["main.res"] = "StringTable words { filename = w.txt }";
+    host.files["w.txt"] = "[HGESTRINGTABLE]\r\nyes = \"Yes\"\r\n";
+    hgeResourceManager rm("main.res", host);
+    StringTable* words = rm.GetStringTable("words");
+    ASSERT_TRUE(words);
+    EXPECT_STREQ(words->GetString("yes"), "Yes");
+}
+
+}  // namespace
