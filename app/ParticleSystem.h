@@ -56,7 +56,7 @@ class ParticleSystem {
 public:
     // A missing file gives a zeroed record.
     ParticleSystem(const char* filename, hgeSprite* sprite);
-    ParticleSystem(const ParticleSystemInfo& info);
+    explicit ParticleSystem(const ParticleSystemInfo& info);
     ParticleSystem(const ParticleSystem& ps);
     ParticleSystem& operator=(const ParticleSystem& ps);
     ~ParticleSystem();

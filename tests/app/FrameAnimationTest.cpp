@@ -101,6 +101,29 @@ TEST_F(FrameAnimationTest, FramesContinueOnTheNextRowAndWrap)
     g_Hge->Texture_Free(tex);
 }
 
+TEST_F(FrameAnimationTest, FrameRegionRecutsTheCurrentFrameFromItsCorner)
+{
+    HTEXTURE tex = SolidTexture(256, 256, 0xFFFFFFFF);
+    struct Peek : FrameAnimation {
+        using FrameAnimation::FrameAnimation;
+        float U(int i) const { return quad.v[i].tx; }
+        float V(int i) const { return quad.v[i].ty; }
+    };
+    Peek anim(tex, 10, 10, 0, 0, 64, 32);
+    anim.SetFrame(5);
+    anim.SetFrameRegion(99, 99, 32, 16);
+    EXPECT_FLOAT_EQ(anim.U(0), 64 / 256.0f);
+    EXPECT_FLOAT_EQ(anim.V(0), 32 / 256.0f);
+    EXPECT_FLOAT_EQ(anim.U(2), 96 / 256.0f);
+    EXPECT_FLOAT_EQ(anim.V(2), 48 / 256.0f);
+    EXPECT_FLOAT_EQ(anim.GetWidth(), 64);  // the size on screen stays
+    EXPECT_EQ(anim.GetFrame(), 5);
+    anim.SetFlip(true, false);  // flipping keeps the current frame
+    EXPECT_FLOAT_EQ(anim.U(0), 128 / 256.0f);
+    EXPECT_FLOAT_EQ(anim.U(1), 64 / 256.0f);
+    g_Hge->Texture_Free(tex);
+}
+
 TEST_F(FrameAnimationTest, DegenerateFrameSizesAreGuarded)
 {
     HTEXTURE tex = SolidTexture(64, 16, 0xFFFFFFFF);
