@@ -440,10 +440,9 @@ void Engine::System_SetState(hgeIntState state, int value)
     switch (state) {
     case HGE_SCREENWIDTH:
     case HGE_SCREENHEIGHT:
-        if (value <= 0) break;
-        (state == HGE_SCREENWIDTH ? screenW_ : screenH_) = value;
-        // While running, the back buffer follows at the next frame.
-        if (initiated_) renderer_.RequestScreenSize(screenW_, screenH_);
+        // Kept and reported, but the back buffer keeps its start-up size for the whole run: in full screen it
+        // is stretched over the display, and the wide screen's drawing transform is made for exactly that.
+        if (value > 0) (state == HGE_SCREENWIDTH ? screenW_ : screenH_) = value;
         break;
     case HGE_SCREENBPP:
         if (!initiated_) screenBpp_ = value;

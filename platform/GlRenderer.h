@@ -45,8 +45,6 @@ public:
 
     // Pixels of the back buffer (target 0) or a target, ARGB rows from the top.
     bool ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height);
-    // The back buffer takes this size at the next scene drawn into it (a screen size set while running).
-    void RequestScreenSize(int width, int height);
     // Shows the back buffer in the window's drawable area, scaled to keep its shape (letterboxed) or, with
     // fill, stretched over all of it as a display mode of that size would be; dest gets the rectangle used.
     void Present(int drawableWidth, int drawableHeight, bool fill, int dest[4]);
@@ -77,7 +75,6 @@ private:
     };
 
     void Flush();
-    void FreeTextureUnchecked(HTEXTURE tex);
     void EnsurePrimitive(int primType, HTEXTURE tex, int blend);
     void BindTexture(HTEXTURE tex);
     void ApplyBlend(int blend);
@@ -93,7 +90,6 @@ private:
     bool zbuffer_ = false;
     bool filter_ = true;
     int screenW_ = 0, screenH_ = 0;
-    int pendingW_ = 0, pendingH_ = 0;
 
     std::mutex texMutex_;
     std::unordered_map<HTEXTURE, Texture> textures_;

@@ -72,19 +72,18 @@ TEST_F(ViewTransformTest, WideScreenDrawsThroughTheShiftAndScale)
     ScreenSize = {w, h};
     g_Hge->System_SetState(HGE_WINDOWED, false);
     int cw = 0, ch = 0;
-    std::vector<DWORD> px;
-    for (int frame = 0; frame < 2; ++frame)  // the back buffer takes the new width at the next scene
-        px = Capture(
-            [&] {
-                SetUpWideScreen();
-                g_Hge->Gfx_RenderLine(100, 10, 100, 20, 0xFFFF0000);  // lands at 100 * 0.8 + 102.4
-            },
-            &cw, &ch);
-    ASSERT_EQ(cw, 1280);
+    std::vector<DWORD> px = Capture(
+        [&] {
+            SetUpWideScreen();
+            g_Hge->Gfx_RenderLine(-100, 10, -100, 20, 0xFFFF0000);  // lands at -100 * 0.8 + 102.4
+        },
+        &cw, &ch);
+    // The back buffer keeps its start-up size; the drawing transform makes the wide screen fit it.
+    ASSERT_EQ(cw, 64);
     int found = -1;
     for (int x = 0; x < cw; ++x)
         if (px[15 * static_cast<size_t>(cw) + x] == 0xFFFF0000u) found = x;
-    EXPECT_NEAR(found, 100 * 0.8 + 102.4, 1.5);
+    EXPECT_NEAR(found, -100 * 0.8 + 102.4, 1.5);
 }
 
 TEST_F(ViewTransformTest, ConversionsBetweenScreenAndWorld)
