@@ -440,10 +440,9 @@ void Engine::System_SetState(hgeIntState state, int value)
     switch (state) {
     case HGE_SCREENWIDTH:
     case HGE_SCREENHEIGHT:
-        if (value <= 0) break;
-        (state == HGE_SCREENWIDTH ? screenW_ : screenH_) = value;
-        // While running, the back buffer follows at the next frame.
-        if (initiated_) renderer_.RequestScreenSize(screenW_, screenH_);
+        // Kept and reported, but the back buffer keeps its start-up size for the whole run: in full screen it
+        // is stretched over the display, and the wide screen's drawing transform is made for exactly that.
+        if (value > 0) (state == HGE_SCREENWIDTH ? screenW_ : screenH_) = value;
         break;
     case HGE_SCREENBPP:
         if (!initiated_) screenBpp_ = value;
@@ -634,8 +633,9 @@ void Engine::Input_SetMousePos(float x, float y)
         SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
         float sx = dw ? static_cast<float>(ww) / dw : 1, sy = dh ? static_cast<float>(wh) / dh : 1;
-        float px = presentDest_[0] + x * presentDest_[2] / renderer_.ScreenWidth();
-        float py = presentDest_[1] + y * presentDest_[3] / renderer_.ScreenHeight();
+        float bx = x * renderer_.BackBufferScaleX(), by = y * renderer_.BackBufferScaleY();
+        float px = presentDest_[0] + bx * presentDest_[2] / renderer_.ScreenWidth();
+        float py = presentDest_[1] + by * presentDest_[3] / renderer_.ScreenHeight();
         SDL_WarpMouseInWindow(window_, static_cast<int>(px * sx), static_cast<int>(py * sy));
     }
 }
@@ -818,6 +818,10 @@ void Engine::WindowToScreen(int wx, int wy, float& x, float& y)
     }
     x = (px - presentDest_[0]) * renderer_.ScreenWidth() / presentDest_[2];
     y = (py - presentDest_[1]) * renderer_.ScreenHeight() / presentDest_[3];
+    // Under a scaling drawing transform (the wide screen's 0.8) the mouse counts in the units drawn at that
+    // scale, so that what is drawn at a position is under the mouse reported there.
+    x /= renderer_.BackBufferScaleX();
+    y /= renderer_.BackBufferScaleY();
 }
 
 void Engine::BeginFrameInput()
@@ -885,7 +889,8 @@ void Engine::HandleEvent(const SDL_Event& e)
     }
     case SDL_MOUSEMOTION:
         WindowToScreen(e.motion.x, e.motion.y, mouseX_, mouseY_);
-        mouseOver_ = mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ < screenW_ && mouseY_ < screenH_;
+        mouseOver_ = mouseX_ >= 0 && mouseY_ >= 0 && mouseX_ * renderer_.BackBufferScaleX() < renderer_.ScreenWidth() &&
+                     mouseY_ * renderer_.BackBufferScaleY() < renderer_.ScreenHeight();
         PushEvent(INPUT_MOUSEMOVE, 0, 0, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:

@@ -220,15 +220,6 @@ HTEXTURE GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels
     return id;
 }
 
-void GlRenderer::FreeTextureUnchecked(HTEXTURE tex)
-{
-    std::lock_guard<std::mutex> lock(texMutex_);
-    if (Texture* t = FindTexture(tex)) {
-        if (t->gl) deferredDeletes_.push_back(t->gl);
-        textures_.erase(tex);
-    }
-}
-
 void GlRenderer::FreeTexture(HTEXTURE tex)
 {
     std::lock_guard<std::mutex> lock(texMutex_);
@@ -460,25 +451,9 @@ void GlRenderer::UpdateProjection(int width, int height)
     glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
 }
 
-void GlRenderer::RequestScreenSize(int width, int height)
-{
-    if (width > 0 && height > 0) {
-        pendingW_ = width;
-        pendingH_ = height;
-    }
-}
-
 bool GlRenderer::BeginScene(HTARGET target)
 {
     if (!ready_ || inScene_) return false;
-    if (!target && pendingW_ > 0 && (pendingW_ != screenW_ || pendingH_ != screenH_)) {
-        DestroyTargetFramebuffer(backBuffer_);
-        FreeTextureUnchecked(backBuffer_.tex);
-        screenW_ = backBuffer_.width = pendingW_;
-        screenH_ = backBuffer_.height = pendingH_;
-        backBuffer_.tex = CreateTexture(screenW_, screenH_);
-        MakeTargetFramebuffer(backBuffer_);
-    }
     Target* t = &backBuffer_;
     if (target) {
         auto it = targets_.find(target);
@@ -501,6 +476,7 @@ bool GlRenderer::BeginScene(HTARGET target)
         // A new target starts with no transform.
         const float identity[6] = {1, 0, 0, 0, 1, 0};
         std::memcpy(transform_, identity, sizeof(transform_));
+        if (target == 0) bbScaleX_ = bbScaleY_ = 1;
     }
     curTarget_ = target;
     curW_ = t->width;
@@ -647,6 +623,10 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
         transform_[3] = -vscale * s;
         transform_[4] = vscale * c;
         transform_[5] = vscale * (x * s - y * c) + y + dy;
+    }
+    if (curTarget_ == 0) {
+        bbScaleX_ = vscale == 0.0f || hscale == 0.0f ? 1.0f : std::fabs(hscale);
+        bbScaleY_ = vscale == 0.0f ? 1.0f : std::fabs(vscale);
     }
     if (inScene_) {
         glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);

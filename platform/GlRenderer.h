@@ -45,11 +45,13 @@ public:
 
     // Pixels of the back buffer (target 0) or a target, ARGB rows from the top.
     bool ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height);
-    // The back buffer takes this size at the next scene drawn into it (a screen size set while running).
-    void RequestScreenSize(int width, int height);
     // Shows the back buffer in the window's drawable area, scaled to keep its shape (letterboxed) or, with
     // fill, stretched over all of it as a display mode of that size would be; dest gets the rectangle used.
     void Present(int drawableWidth, int drawableHeight, bool fill, int dest[4]);
+    // The scale of the drawing transform last set for the back buffer (1 while it has none): the engine gives
+    // mouse positions in the units that this scale maps onto back-buffer pixels.
+    float BackBufferScaleX() const { return bbScaleX_; }
+    float BackBufferScaleY() const { return bbScaleY_; }
     int ScreenWidth() const { return screenW_; }
     int ScreenHeight() const { return screenH_; }
 
@@ -73,7 +75,6 @@ private:
     };
 
     void Flush();
-    void FreeTextureUnchecked(HTEXTURE tex);
     void EnsurePrimitive(int primType, HTEXTURE tex, int blend);
     void BindTexture(HTEXTURE tex);
     void ApplyBlend(int blend);
@@ -89,7 +90,6 @@ private:
     bool zbuffer_ = false;
     bool filter_ = true;
     int screenW_ = 0, screenH_ = 0;
-    int pendingW_ = 0, pendingH_ = 0;
 
     std::mutex texMutex_;
     std::unordered_map<HTEXTURE, Texture> textures_;
@@ -112,4 +112,5 @@ private:
     HTARGET curTarget_ = 0;
     int curW_ = 0, curH_ = 0;
     float transform_[6] = {1, 0, 0, 0, 1, 0};
+    float bbScaleX_ = 1, bbScaleY_ = 1;
 };

@@ -1,0 +1,150 @@
+#include "FrameAnimation.h"
+
+#include <cmath>
+#include <utility>
+
+FrameAnimation::FrameAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
+    : hgeSprite(tex, x, y, w, h)
+{
+    orig_width = tex ? hge->Texture_GetWidth(tex, true) : 0;
+    firstX = x;
+    firstY = y;
+    nFrames = nframes < 1 ? 1 : nframes;
+    SetSpeed(fps);
+    SetFrame(0);
+}
+
+void FrameAnimation::SetSpeed(float fps)
+{
+    // A rate of zero or below never steps (it would otherwise spin forever in Update).
+    fSpeed = fps > 0 && std::isfinite(fps) ? 1.0f / fps : 0.0f;
+}
+
+void FrameAnimation::SetStartDelay(float minDelay, float maxDelay)
+{
+    fMinDelay = minDelay;
+    fMaxDelay = maxDelay;
+    fDelay = hge->Random_Float(minDelay, maxDelay);
+}
+
+void FrameAnimation::SetMode(int mode, bool resetFrame)
+{
+    nMode = mode;
+    nDelta = (mode & HGEANIM_REV) ? -1 : 1;
+    if (resetFrame) SetFrame((mode & HGEANIM_REV) ? nFrames - 1 : 0);
+}
+
+void FrameAnimation::Play()
+{
+    bPlaying = true;
+    fSinceLastFrame = -1.0f;
+    SetMode(nMode, true);
+}
+
+void FrameAnimation::SetPlayback(const Playback& p)
+{
+    bPlaying = p.playing;
+    nDelta = p.direction;
+    fSinceLastFrame = p.sinceLastFrame;
+    fDelay = p.delayCountdown;
+    SetFrame(p.frame);
+}
+
+void FrameAnimation::StopAtEnd()
+{
+    bPlaying = false;
+    fDelay = hge->Random_Float(fMinDelay, fMaxDelay);
+}
+
+void FrameAnimation::Update(float deltaTime)
+{
+    if (!bPlaying) return;
+    fDelay -= deltaTime;
+    if (fDelay > 0) return;
+    if (fSinceLastFrame == -1.0f) {
+        fSinceLastFrame = 0.0f;
+        fDelay = hge->Random_Float(fMinDelay, fMaxDelay);
+    } else {
+        fSinceLastFrame += deltaTime;
+    }
+    if (fSpeed <= 0) return;
+    while (fSinceLastFrame >= fSpeed) {
+        fSinceLastFrame -= fSpeed;
+        if (nCurFrame + nDelta == nFrames) {
+            switch (nMode) {
+            case HGEANIM_FWD | HGEANIM_NOLOOP:
+            case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_NOLOOP: StopAtEnd(); break;
+            case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_NOLOOP:
+            case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+            case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP: nDelta = -nDelta; break;
+            default: break;
+            }
+        } else if (nCurFrame + nDelta < 0) {
+            switch (nMode) {
+            case HGEANIM_REV | HGEANIM_NOLOOP:
+            case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_NOLOOP: StopAtEnd(); break;
+            case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_NOLOOP:
+            case HGEANIM_FWD | HGEANIM_PINGPONG | HGEANIM_LOOP:
+            case HGEANIM_REV | HGEANIM_PINGPONG | HGEANIM_LOOP: nDelta = -nDelta; break;
+            default: break;
+            }
+        }
+        if (!bPlaying) break;
+        SetFrame(nCurFrame + nDelta);
+    }
+}
+
+bool FrameAnimation::FrameRect(int n, float& fx, float& fy)
+{
+    const int w = static_cast<int>(std::lround(width));
+    if (w == 0) return false;
+    if (width > static_cast<float>(orig_width)) width = static_cast<float>(orig_width);
+    const int columns = orig_width / w;
+    n %= nFrames;
+    if (n < 0) n += nFrames;
+    nCurFrame = n;
+
+    fx = firstX + static_cast<float>(n) * width;
+    fy = firstY;
+    if (fx > static_cast<float>(orig_width) - width) {
+        n -= static_cast<int>(std::lround(static_cast<float>(orig_width) - firstX)) / w;
+        if (columns == 0) return false;
+        fx = static_cast<float>(n % columns) * width;
+        fy = firstY + static_cast<float>(n / columns + 1) * height;
+    }
+    return true;
+}
+
+void FrameAnimation::SetQuadCoords(float x1, float y1, float x2, float y2)
+{
+    float u1 = x1 / tex_width, v1 = y1 / tex_height;
+    float u2 = x2 / tex_width, v2 = y2 / tex_height;
+    if (bXFlip) std::swap(u1, u2);
+    if (bYFlip) std::swap(v1, v2);
+    quad.v[0].tx = u1;
+    quad.v[0].ty = v1;
+    quad.v[1].tx = u2;
+    quad.v[1].ty = v1;
+    quad.v[2].tx = u2;
+    quad.v[2].ty = v2;
+    quad.v[3].tx = u1;
+    quad.v[3].ty = v2;
+}
+
+void FrameAnimation::SetFrame(int n)
+{
+    float fx = 0, fy = 0;
+    if (FrameRect(n, fx, fy)) SetQuadCoords(fx, fy, fx + width, fy + height);
+}
+
+void FrameAnimation::SetFrameRegion(float, float, float w, float h)
+{
+    float fx = 0, fy = 0;
+    if (FrameRect(nCurFrame, fx, fy)) SetQuadCoords(fx, fy, fx + w, fy + h);
+}
+
+void FrameAnimation::SetFlip(bool bX, bool bY, bool bHotSpot)
+{
+    hgeSprite::SetFlip(bX, bY, bHotSpot);
+    SetFrame(nCurFrame);
+}
