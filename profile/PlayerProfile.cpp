@@ -1,5 +1,6 @@
 #include "PlayerProfile.h"
 
+#include "CursorSet.h"
 #include "SoundManager.h"
 
 bool FreePlayMode = false;
@@ -11,6 +12,7 @@ void PlayerProfile::ApplySettings()
         SoundManager::SetVolume(music, settings.music_volume, false);
         SoundManager::Play(music, true, settings.music_volume);
     }
+    CursorSet::SelectCursor(settings.custom_cursor ? kCursorSystem : kCursorDefault);
 }
 
 bool PlayerProfile::LoadProgress()

@@ -57,7 +57,7 @@ TEST_F(ProfileSeam, ShellReadsTheCurrentProfilesSettingsOnceTheManagerHasStarted
     EXPECT_FALSE(ReadCurrentProfileSettings(nullptr));
 }
 
-TEST_F(ProfileSeam, ApplySettingsPlaysTheMusicLoopedAtTheMusicVolume)
+TEST_F(ProfileSeam, ApplySettingsPlaysTheMusicLoopedAtTheMusicVolumeAndAppliesTheCursorChoice)
 {
     g_Hge = hgeCreate(HGE_VERSION);
     MemoryVfs vfs;
@@ -80,6 +80,13 @@ TEST_F(ProfileSeam, ApplySettingsPlaysTheMusicLoopedAtTheMusicVolume)
     EXPECT_TRUE(channel->loop);
     EXPECT_EQ(channel->starts, 1);
     EXPECT_EQ(channel->volume, 80);
+    EXPECT_TRUE(g_Hge->System_GetState(HGE_HIDEMOUSE)) << "the sprite cursors";
+
+    ProfileManager::SetCurrentProfileForTesting(&profile);
+    ProfileManager::Startup();
+    profile.settings.custom_cursor = true;
+    profile.ApplySettings();
+    EXPECT_FALSE(g_Hge->System_GetState(HGE_HIDEMOUSE)) << "the system cursor";
 
     SoundManager::Shutdown();
     g_Hge->Release();
