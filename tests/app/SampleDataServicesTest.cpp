@@ -4,15 +4,19 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CursorSet.h"
 #include "EngineGlobal.h"
 #include "RenderTargetList.h"
 #include "SoundLibrary.h"
 #include "SoundManager.h"
 #include "TranslationTable.h"
 #include "VfsInterface.h"
+#include "hgeResourceManager.h"
+#include "hgeSprite.h"
 
 namespace {
 
@@ -78,12 +82,30 @@ TEST_F(SampleData, EverySoundLoadsAndTheMusicLoops)
     unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST_F(SampleData, RenderTargetsAreCreated)
+TEST_F(SampleData, RenderTargetsAndCursorsAreMade)
 {
     setenv("GAME_HEADLESS", "1", 1);
     g_Hge = hgeCreate(HGE_VERSION);
     ASSERT_NE(g_Hge, nullptr);
     ASSERT_TRUE(g_Hge->System_Initiate());
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&](const char* line) { log.emplace_back(line); });
+    {
+        hgeResourceManager resources("Data/main.res");
+        ASSERT_TRUE(LoadCursorSet(&resources));
+        for (int i = 0; i < kCursorCount; ++i) {
+            SCOPED_TRACE(CursorSet::Entry(i)->name);
+            const hgeSprite* sprite = CursorSet::EntrySprite(i);
+            ASSERT_NE(sprite, nullptr);
+            EXPECT_NE(sprite->GetTexture(), 0u);
+            EXPECT_EQ(sprite->GetWidth(), 32);
+            EXPECT_EQ(sprite->GetHeight(), 32);
+        }
+        CursorSet::Release();
+    }
+    g_Hge->System_SetLogSink(nullptr);
+    EXPECT_TRUE(log.empty()) << log.front();
+
     EXPECT_TRUE(RenderTargetList::LoadDefault());
     for (const char* name : {"rt_inventory", "rt_magnifier"}) {
         SCOPED_TRACE(name);
