@@ -11,10 +11,11 @@
 
 namespace {
 
+// The sprite names by cursor index.
 constexpr std::array<const char*, kCursorCount> kCursorNames = {
-    "spt_cursor_default",   "spt_cursor_custom",    "spt_default_line",    "spt_cursor_link",
-    "spt_cursor_shot",      "spt_cursor_transition", "spt_cursor_hand",    "spt_cursor_hand_take",
-    "spt_cursor_hand_use",  "spt_cursor_search_magnifier",
+    "spt_cursor_default", "spt_cursor_custom",     "spt_default_line", "spt_cursor_link",
+    "spt_cursor_shot",    "spt_cursor_transition", "spt_cursor_hand",  "spt_cursor_hand_take",
+    "spt_cursor_hand_use", "spt_cursor_search_magnifier",
 };
 
 struct Cursors {
