@@ -1,0 +1,65 @@
+// gen_sample_sounds <sample-data folder>: writes every sound of the sample game as a WAV file. The output is
+// deterministic, so the committed files can be checked against a fresh run.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ToneWav.h"
+
+namespace {
+
+struct Sound {
+    const char* path;
+    std::vector<ToneNote> notes;
+    ToneShape shape;
+};
+
+ToneShape Shape(float amplitude, float decay)
+{
+    ToneShape shape;
+    shape.amplitude = amplitude;
+    shape.decay = decay;
+    return shape;
+}
+
+const std::vector<Sound>& Sounds()
+{
+    // Notes in Hz: C4 262, E4 330, G4 392, A4 440, C5 523.
+    static const std::vector<Sound> list = {
+        // The background music: a slow arpeggio that loops without a seam (every note fades to silence).
+        {"Data/Sounds/back_music.wav",
+         {{262, 0.3f}, {330, 0.3f}, {392, 0.3f}, {523, 0.3f}, {440, 0.3f}, {392, 0.3f}, {330, 0.3f}, {392, 0.3f}},
+         Shape(0.35f, 2.5f)},
+        // A button press: two quick rising notes.
+        {"Data/Sounds/menu_btn_press.wav", {{660, 0.05f}, {880, 0.08f}}, Shape(0.5f, 15.0f)},
+        // The mouse entering a button: one short high blip.
+        {"Data/Sounds/menu_btn_rollover.wav", {{1200, 0.05f}}, Shape(0.3f, 30.0f)},
+    };
+    return list;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    int failures = 0;
+    for (const Sound& s : Sounds()) {
+        const fs::path out = fs::path(argv[1]) / s.path;
+        fs::create_directories(out.parent_path());
+        const std::string wav = MakeToneWav(s.notes, s.shape);
+        std::ofstream file(out, std::ios::binary);
+        if (!file.write(wav.data(), static_cast<std::streamsize>(wav.size()))) {
+            std::fprintf(stderr, "cannot write %s\n", out.c_str());
+            ++failures;
+        }
+    }
+    std::printf("%zu sounds\n", Sounds().size() - failures);
+    return failures ? 1 : 0;
+}
