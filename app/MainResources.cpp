@@ -1,0 +1,3 @@
+#include "MainResources.h"
+
+hgeResourceManager* MainResources = nullptr;

@@ -1,0 +1,124 @@
+#include "ParticleRegistry.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "ParticleSystem.h"
+#include "hgeResourceManager.h"
+
+namespace {
+
+using Key = std::pair<uintptr_t, int>;  // owner's address, then id
+
+// What the registry knows of a system it handed out and that still exists.
+struct Handed {
+    bool registered = false;
+    Key key{};
+    int holders = 0;  // callers that received it under its key and have not given it back
+};
+
+struct State {
+    std::mutex mutex;
+    std::unique_ptr<hgeResourceManager> resources;
+    std::map<Key, ParticleSystem*> keys;
+    std::unordered_map<ParticleSystem*, Handed> handed;
+
+    void Destroy(ParticleSystem* system)
+    {
+        handed.erase(system);
+        delete system;
+    }
+};
+
+State& TheState()
+{
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+void ParticleRegistry::LoadParticleEffects()
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!s.resources) s.resources = std::make_unique<hgeResourceManager>(kScriptPath);
+}
+
+ParticleSystem* ParticleRegistry::CreateParticleEffect(const char* name, const void* owner, int id, bool registered)
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    if (!name || !s.resources) return nullptr;
+    const Key key(reinterpret_cast<uintptr_t>(owner), id);
+    if (auto it = s.keys.find(key); it != s.keys.end()) {
+        ++s.handed[it->second].holders;
+        return it->second;
+    }
+    ParticleSystem* declared = s.resources->GetParticleSystem(name);
+    if (!declared) return nullptr;
+    auto* system = new ParticleSystem(*declared);  // shares the declared system's sprite
+    Handed& h = s.handed[system];
+    if (registered) {
+        h = {true, key, 1};
+        s.keys.emplace(key, system);
+    }
+    return system;
+}
+
+void ParticleRegistry::ReleaseParticleEffect(ParticleSystem* system)
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    auto it = s.handed.find(system);
+    if (!system || it == s.handed.end()) return;
+    Handed& h = it->second;
+    if (h.registered) {
+        s.keys.erase(h.key);
+        h.registered = false;
+    }
+    if (--h.holders <= 0) s.Destroy(system);
+}
+
+void ParticleRegistry::Clear()
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    for (auto& [key, system] : s.keys) s.Destroy(system);
+    s.keys.clear();
+}
+
+void ParticleRegistry::Release()
+{
+    {
+        State& s = TheState();
+        std::lock_guard lock(s.mutex);
+        s.resources.reset();
+    }
+    Clear();
+}
+
+bool ParticleRegistry::IsLoaded()
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.resources != nullptr;
+}
+
+size_t ParticleRegistry::RegisteredCount()
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.keys.size();
+}
+
+size_t ParticleRegistry::LiveCount()
+{
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    return s.handed.size();
+}
