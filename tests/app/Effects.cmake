@@ -4,6 +4,7 @@ game_add_test(app_effects_tests
     ${CMAKE_CURRENT_LIST_DIR}/EffectsTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LightsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryVfs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MovieTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ParticleRegistryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindTest.cpp
