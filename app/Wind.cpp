@@ -8,6 +8,7 @@
 #include "EngineGlobal.h"
 #include "ImageTools.h"
 #include "Motion.h"
+#include "SpriteDrawing.h"
 #include "VfsInterface.h"
 #include "ViewTransform.h"
 #include "XmlDocument.h"
@@ -132,6 +133,14 @@ void Wind::UpdateWind(float)
             p.angle -= kTwoPi;
         else if (p.angle < 0.0f)
             p.angle += kTwoPi;
+    }
+}
+
+void Wind::RenderWind()
+{
+    for (const WindParticle& p : particles_) {
+        const int alpha = p.alpha < 0.0f ? 0 : p.alpha > 255.0f ? 255 : static_cast<int>(p.alpha);
+        DrawSpriteAtWorld(p.sprite, p.x, p.y, p.angle, 1.0f, 1.0f, static_cast<DWORD>(alpha) << 24 | 0x00FFFFFFu);
     }
 }
 

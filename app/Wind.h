@@ -40,6 +40,8 @@ public:
 
     // Once per frame; dt is not used, the steps take the engine's frame time.
     void UpdateWind(float dt);
+    // Once per frame, every particle at its world position.
+    void RenderWind();
     // Frees every sprite and its texture and empties the particles.
     void ClearWind();
 
