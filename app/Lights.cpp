@@ -7,6 +7,7 @@
 
 #include "EngineGlobal.h"
 #include "Motion.h"
+#include "SpriteDrawing.h"
 #include "XmlDocument.h"
 #include "hgeResourceManager.h"
 
@@ -113,6 +114,15 @@ void RemoveLight(LightInstance** light)
             return;
         }
     }
+}
+
+void LightInstance::Render() const
+{
+    hgeSprite* sprite = kind ? kind->desc.sprite : nullptr;
+    if (!sprite) return;
+    // A dim light draws no glow: its passes would add nothing visible.
+    const SpriteGlow glow{kind->desc.Emission, brightness, 0x00FFFFFF};
+    DrawSprite(sprite, x, y, 0.0f, 1.0f, 0.0f, colour, brightness > kLightGlowThreshold ? &glow : nullptr);
 }
 
 bool LightsManager::LoadDefault()

@@ -38,6 +38,9 @@ struct LightInstance {
     float risingSpeed = 0.0f;
     float fallingSpeed = 0.0f;
     int phase = 0;  // 0 rising, 1 falling
+
+    // The sprite in the instance's colour, and while bright the kind's additive glow passes over it.
+    void Render() const;
 };
 
 // Reads the description and every light file it names; false when the description cannot be read.

@@ -1,8 +1,11 @@
 #include "MoviePlayer.h"
 
+#include <algorithm>
+
 #include "EngineGlobal.h"
 #include "ImageTools.h"
 #include "Motion.h"
+#include "SpriteDrawing.h"
 #include "VfsInterface.h"
 
 namespace {
@@ -152,6 +155,24 @@ void MoviePlayer::Update(float seconds)
         RunActions(layer, seconds);
     }
     if (stopped_ && loops) Restart();
+}
+
+void MoviePlayer::Render(const hgeVector* offset)
+{
+    if (stopped_) return;
+    for (MovieLayer& layer : layers_) {
+        hgeSprite* sprite = layer.sprite.get();
+        if (!sprite) continue;
+        hgeVector at = layer.position;
+        if (offset) at += *offset + ownOffset_;
+        if (layer.hotSpot)
+            sprite->SetHotSpot(sprite->GetWidth() / 2.0f, sprite->GetHeight() / 2.0f);
+        else
+            sprite->SetHotSpot(0.0f, 0.0f);
+        const int alpha = static_cast<int>(std::clamp(std::min(movieAlpha_, layer.alpha), 0.0f, 255.0f));
+        const DWORD colour = static_cast<DWORD>(alpha) << 24 | 0x00FFFFFFu;
+        DrawSprite(sprite, at.x, at.y, layer.rotation, layer.scale, layer.scale, colour);
+    }
 }
 
 void MoviePlayer::Release()

@@ -62,6 +62,9 @@ public:
     // Adds the bits to the flags and returns them.
     int SetFlags(int bits);
     void Update(float seconds);
+    // Draws the layers in order, the first at the bottom, moved by the offset and then by the own offset when
+    // an offset is given; nothing while stopped.
+    void Render(const hgeVector* offset);
     // Frees every layer's picture and empties the layer list.
     void Release();
 

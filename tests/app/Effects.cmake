@@ -1,6 +1,7 @@
 # Tests of the effects: the fader and sprite effects, lights, the particle registry, wind and movies.
 game_add_test(app_effects_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/BlackBlenderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EffectsTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LightsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MemoryVfs.cpp

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
 #include "Lights.h"
 #include "PresentTestUtil.h"
@@ -24,9 +25,11 @@ class LightsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartHeadless(64, 64);
+        StartHeadless(kEffectsWidth, kEffectsHeight);
         g_Hge->System_SetFrameTime(kDt);
-        folder_.Write("Data/lights.res", "Sprite spt_flash { rect = 0, 0, 8, 8 }\n");
+        folder_.Write("Data/white.png", SolidPng(8, 8, 0xFFFFFFFF));
+        folder_.Write("Data/lights.res", "Texture tex_white { filename = \"Data/white.png\" }\n"
+                                         "Sprite spt_flash { texture = tex_white rect = 0, 0, 8, 8 }\n");
         folder_.Write("Data/Scripts/Lighting/Descritpion.xml",
                       "<LightsManager><Resources>Data/lights.res</Resources><Lights size=\"6\">"
                       "<Light><name>storm</name><path>Data/storm.xml</path></Light>"
@@ -164,6 +167,33 @@ TEST_F(LightsTest, OnlyAbilityZeroFlashes)
         brightest = std::max(brightest, storm->brightness);
     }
     EXPECT_EQ(brightest, 255.0f);
+}
+
+TEST_F(LightsTest, ABrightLightDrawsItsGlowPassesOverTheSprite)
+{
+    const hgeVector at(20, 30);
+    LightInstance* light = CreateLight("storm", &at);
+    LightInstance* unseen = CreateLight("unseen", &at);
+    ASSERT_NE(light, nullptr);
+    // Over black, one pass at brightness b gives b; each of the two additive glow passes adds b again.
+    struct Case {
+        float brightness;
+        int expected;
+    } cases[] = {{10, 10}, {15, 15}, {16, 48}, {60, 180}, {200, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brightness);
+        light->brightness = c.brightness;
+        light->colour = static_cast<uint32_t>(c.brightness) << 24 | 0xFFFFFF;
+        int w = 0;
+        const std::vector<DWORD> px = Capture([&] {
+            light->Render();
+            unseen->Render();  // no sprite: nothing
+        }, &w);
+        EXPECT_NEAR(static_cast<int>(px[34 * w + 24] & 0xFF), c.expected, 2);
+        EXPECT_EQ(px[34 * w + 30], 0xFF000000u);  // beside the sprite
+    }
+    RemoveLight(&light);
+    RemoveLight(&unseen);
 }
 
 TEST_F(LightsTest, RemoveLightClearsTheCallersPointerOnlyForItsOwnLights)

@@ -55,7 +55,7 @@ class MovieTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartHeadless(64, 64);
+        StartHeadless(kEffectsWidth, kEffectsHeight);
         g_Hge->System_SetFrameTime(kDt);
         vfs_.Add("Data/red.png", SolidPng(8, 6, 0xFFFF0000));
         MovieLibrary::Clear();
@@ -249,6 +249,83 @@ TEST_F(MovieTest, AfterItsRunningTimeTheMovieFadesOutAndStopsOrLoops)
             EXPECT_GT(l.position.x, 10.0f);
         }
     }
+}
+
+// The movie of the capture: a gradient backdrop, and a framed square that fades in after a quarter second,
+// moves, grows and starts turning at half a second.
+class MovieCaptureTest : public MovieTest {
+protected:
+    void SetUp() override
+    {
+        MovieTest::SetUp();
+        std::vector<uint32_t> back(128 * 96), square(24 * 24, 0xFFE0C040);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x)
+                back[y * 128 + x] = 0xFF000000u | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 2);
+        for (int i = 0; i < 24; ++i)
+            for (int j : {0, 1, 22, 23}) square[i * 24 + j] = square[j * 24 + i] = 0xFF2060FF;
+        vfs_.Add("Data/back.png", PngBytes(back, 128, 96));
+        vfs_.Add("Data/square.png", PngBytes(square, 24, 24));
+        LayerSpec backdrop;
+        backdrop.resource = "Data/back.png";
+        backdrop.x = backdrop.y = 0;
+        backdrop.fadeIn = 3;  // 100 alpha a second
+        LayerSpec front;
+        front.resource = "Data/square.png";
+        front.x = 30;
+        front.y = 40;
+        front.hotSpot = true;
+        front.enable = 0.25f;
+        front.actions = Action(0, "move", 0.2f, Position("move_position", 100, 60)) +
+                        Action(0, "scale", 1, "<scale>1.5</scale>") +
+                        Action(0.25f, "rotate", 1, "<rotation>0.8</rotation>");
+        Declare({{"capture", MovieFile(10, Layer(backdrop) + Layer(front))}});
+    }
+};
+
+TEST_F(MovieCaptureTest, TwoLayersAtOneAndAHalfSeconds)
+{
+    std::unique_ptr<MoviePlayer> player = MovieLibrary::CreatePlayer("capture");
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 90; ++i) player->Update(kDt);
+    int w = 0, h = 0;
+    const std::vector<DWORD> px = Capture([&] { player->Render(nullptr); }, &w, &h);
+    ExpectMatchesReference(px, w, h, "movie_two_layers.png");
+}
+
+TEST_F(MovieTest, RenderPlacesLayersByTheirOffsetsAndTheSmallerAlpha)
+{
+    vfs_.Add("Data/white.png", SolidPng(4, 4, 0xFFFFFFFF));
+    LayerSpec layer;
+    layer.resource = "Data/white.png";
+    layer.x = 20;
+    layer.y = 10;
+    layer.fadeIn = 1000;
+    layer.maxAlpha = 200;
+    auto player = Play(layer, 0.5f);
+    player->SetOwnOffset(5, 5);
+    player->Update(kDt);
+    ASSERT_EQ(player->Layers()[0].alpha, 200.0f);
+    int w = 0;
+    auto at = [&](const std::vector<DWORD>& px, int x, int y) { return static_cast<int>(px[y * w + x] & 0xFF); };
+    const std::vector<DWORD> own = Capture([&] { player->Render(nullptr); }, &w);
+    EXPECT_EQ(at(own, 21, 11), 200);  // without an offset the own offset does not count
+    EXPECT_EQ(at(own, 36, 36), 0);
+    const hgeVector offset(10, 20);
+    const std::vector<DWORD> moved = Capture([&] { player->Render(&offset); }, &w);
+    EXPECT_EQ(at(moved, 21, 11), 0);
+    EXPECT_EQ(at(moved, 36, 36), 200);  // 15 right and 25 down
+    EXPECT_EQ(at(moved, 34, 34), 0);
+
+    // In the final fade the layer shows at the movie's alpha once that is the smaller.
+    FramesUntil(*player, [&] { return player->MovieAlpha() <= 120.0f; });
+    const int movieAlpha = static_cast<int>(player->MovieAlpha());
+    const std::vector<DWORD> fading = Capture([&] { player->Render(nullptr); }, &w);
+    EXPECT_NEAR(at(fading, 21, 11), movieAlpha, 1);
+    // Stopped, it draws nothing.
+    FramesUntil(*player, [&] { return player->IsStopped(); });
+    const std::vector<DWORD> stopped = Capture([&] { player->Render(nullptr); }, &w);
+    EXPECT_EQ(at(stopped, 21, 11), 0);
 }
 
 }  // namespace

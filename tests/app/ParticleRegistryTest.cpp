@@ -1,6 +1,7 @@
 // The particle registry: copies of declared systems, the key semantics, giving systems back and clearing.
 #include <gtest/gtest.h>
 
+#include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
@@ -13,7 +14,7 @@ class ParticleRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartHeadless(64, 64);
+        StartHeadless(kEffectsWidth, kEffectsHeight);
         g_Hge->System_SetFrameTime(1.0f / 60);
         // Endless emission of particles that live a second.
         std::string psi(128, '\0');

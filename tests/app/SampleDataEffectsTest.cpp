@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         SampleDataSuite::SetUp();
-        StartHeadless(64, 64);
+        StartHeadless(kEffectsWidth, kEffectsHeight);
     }
 };
 

@@ -36,7 +36,7 @@ class WindTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartHeadless(64, 64);
+        StartHeadless(kEffectsWidth, kEffectsHeight);
         g_Hge->System_SetFrameTime(kDt);
         g_Hge->Random_Seed(1234567);
         ViewTransform::Reset();
@@ -54,6 +54,7 @@ protected:
                       "<declaration><Name>no_density</Name><Dir>Data/no_density.xml</Dir></declaration>"
                       "<declaration><Name>absent</Name><Dir>Data/absent.xml</Dir></declaration>"
                       "<declaration><Name>boxed</Name><Dir>Data/boxed_again.xml</Dir></declaration>"
+                      "<declaration><Name>shown</Name><Dir>Data/shown.xml</Dir></declaration>"
                       "</declaration_array></Declarations>");
         const std::string two = std::string(kLeaf) + "<action>Data/missing.png</action><action>Data/broken.png"
                                                      "</action>" + kLeaf;
@@ -62,6 +63,9 @@ protected:
         folder_.Write("Data/boxed.xml", WindFile(kLeaf, "1", "2", kBoxed));
         folder_.Write("Data/boxed_again.xml", WindFile(kLeaf, "30", "2", kBoxed));
         folder_.Write("Data/level.xml", WindFile(kLeaf, "10", "0"));
+        folder_.Write("Data/shown.xml", WindFile(kLeaf, "20", "0", "<nostandart>1</nostandart><rect><left>0</left>"
+                                                                   "<top>0</top><right>60</right><bottom>40</bottom>"
+                                                                   "</rect>"));
         folder_.Write("Data/none.xml", WindFile(kLeaf, "0", "2"));
         folder_.Write("Data/no_density.xml", "<Wind><Sprites>" + std::string(kLeaf) +
                                                  "</Sprites><gravity><x>0</x><y>2</y></gravity></Wind>");
@@ -232,6 +236,31 @@ TEST_F(WindTest, NostandartParticlesWrapToTheRectangleTopAndFadeInAgain)
         }
     }
     EXPECT_GT(wraps, 30);
+}
+
+TEST_F(WindTest, ParticlesAreDrawnAtTheirWorldPositionsWithTheirAlpha)
+{
+    ViewTransform::zoom = 2.0f;
+    std::unique_ptr<Wind> wind = CreateWind("shown");  // 20 level particles in the rectangle, world units halved
+    for (int frame = 0; frame < 30; ++frame) wind->UpdateWind(kDt);
+    int w = 0, h = 0;
+    const std::vector<DWORD> px = Capture([&] { wind->RenderWind(); }, &w, &h);
+    int drawn = 0, checked = 0;
+    for (const WindParticle& p : wind->Particles()) {
+        // A 4 x 3 leaf at twice its size, turned a little about its hot spot: the pixel beside that lies in it.
+        const int x = static_cast<int>(p.x * 2 + 2), y = static_cast<int>(p.y * 2 + 2);
+        if (x < 0 || y < 0 || x >= w || y >= h || p.alpha <= 0) continue;
+        ++checked;
+        const DWORD c = px[static_cast<size_t>(y) * w + x];
+        if (((c >> 8) & 0xFF) > 0) ++drawn;
+        // At alpha 40 a leaf shows a sixth of its green, a few overlapping ones still well under all of it.
+        EXPECT_LT(static_cast<int>((c >> 8) & 0xFF), 0xA0 / 2);
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(drawn, checked);
+    wind->ClearWind();
+    const std::vector<DWORD> cleared = Capture([&] { wind->RenderWind(); });
+    for (DWORD c : cleared) ASSERT_EQ(c, 0xFF000000u);
 }
 
 TEST_F(WindTest, TheLoaderThreadHandsItsWindsToTheDrawingThread)
