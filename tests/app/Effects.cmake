@@ -9,6 +9,7 @@ game_add_test(app_effects_tests
     ${CMAKE_CURRENT_LIST_DIR}/ParticleRegistryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SampleDataEffectsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindTest.cpp
   LIBS app_effects PkgConfig::SDL2 ${CMAKE_DL_LIBS}
   LABELS app)
