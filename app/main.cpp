@@ -1,12 +1,15 @@
-// The program's entry point. For now it opens the engine on the data folder and shows the first splash
-// picture through the file-system module; Escape or closing the window ends it.
+// The program's entry point. For now it opens the engine on the data folder, reads the game parameters and
+// shows the first splash picture through the file-system module; Escape or closing the window ends it.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "EngineGlobal.h"
+#include "GameParamsFormat.h"
+#include "HiddenObjectWorld.h"
 #include "ModuleLoader.h"
+#include "PhysicsWorldHolder.h"
 #include "VfsInterface.h"
 #include "hgeSprite.h"
 
@@ -52,6 +55,9 @@ int main(int, char**)
         return 0;
     }
     g_Vfs->Init();
+    LoadGameParams(kGameParamsPath);  // on failure the defaults stand
+    InstallHiddenObjectWorldDrawing();
+    InstallPhysicsModeDrawing();
     g_Hge->System_SetState(HGE_RESLOADFUNC, LoadThroughVfs);
     g_Hge->System_SetState(HGE_RESFREEFUNC, FreeThroughVfs);
     g_Hge->System_SetState(HGE_FRAMEFUNC, Frame);

@@ -1,0 +1,3 @@
+#include "LevelLoading.h"
+
+std::atomic<bool> LevelLoadedFlag{true};

@@ -1,0 +1,32 @@
+#pragma once
+// The picture behind every scene: a back sprite at the world origin, extra sprites over it and an optional
+// wind. Every scene sets it when it starts; the frame function updates it and the render function draws it
+// first. One static object; the sprites belong to the scenes' resource sets, the wind to the game flow.
+#include <vector>
+
+#include "Engine.h"
+
+class hgeSprite;
+class Wind;
+
+class SceneBackground {
+public:
+    // Ignored while a hidden-object level loads. A back sprite gets its hot spot at (0, 0); null removes the
+    // back sprite. A list replaces the extra sprites (copied); null keeps them.
+    static void SetSprites(hgeSprite* back, const std::vector<hgeSprite*>* extras);
+    // Kept for the scenes; nothing draws it. Runs one update.
+    static void SetTexture(HTEXTURE texture);
+    static void ClearExtraSprites();
+    // The wind is set, cleared and destroyed by the game flow; null for none.
+    static void SetWind(Wind* wind);
+
+    static void Update();
+    static void Render();
+
+    static hgeSprite* GetBackSprite();
+    static const std::vector<hgeSprite*>& GetExtraSprites();
+    static Wind* GetWind();
+    static HTEXTURE GetTexture();
+    // Back to the start: no sprites, no wind, no texture (tests).
+    static void Reset();
+};

@@ -1,0 +1,9 @@
+#include "Wind.h"
+
+void Wind::UpdateWind(float)
+{
+}
+
+void Wind::RenderWind()
+{
+}

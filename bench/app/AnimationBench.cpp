@@ -1,0 +1,115 @@
+// 1,000 animation instances of the sample game's declarations, each updated and drawn once per frame through
+// the real engine, headless. The time reported is one frame: every update, every draw and the end of the
+// scene. With the argument 1 a physics simulation counts as running, so every draw also keeps a render record.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AnimationManager.h"
+#include "DataPath.h"
+#include "EngineGlobal.h"
+#include "VfsInterface.h"
+#include "WorldDrawHooks.h"
+
+namespace {
+
+constexpr int kInstances = 1000;
+constexpr float kFrameTime = 1.0f / 60;
+
+// The data folder on disk stands in for the file-system module.
+void* LoadFromDisk(const char* path, DWORD* size)
+{
+    const std::string real = ResolveDataPath(path ? path : "");
+    std::ifstream in(real, std::ios::binary);
+    if (real.empty() || !in) return nullptr;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char* buffer = static_cast<char*>(std::malloc(bytes.size() + 1));
+    if (!buffer) return nullptr;
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = 0;
+    if (size) *size = static_cast<DWORD>(bytes.size());
+    return buffer;
+}
+
+void FreeBuffer(void** buffer)
+{
+    std::free(*buffer);
+    *buffer = nullptr;
+}
+
+void BM_AnimationFrame(benchmark::State& state)
+{
+    const bool recording = state.range(0) != 0;
+    if (chdir(GAME_SOURCE_DIR "/sample-data") != 0) {
+        state.SkipWithError("no sample data");
+        return;
+    }
+    VfsInterface vfs{};
+    vfs.LoadFile = &LoadFromDisk;
+    vfs.FreeFile = &FreeBuffer;
+    g_Vfs = &vfs;
+    setenv("GAME_HEADLESS", "1", 1);
+    g_Hge = hgeCreate(HGE_VERSION);
+    g_Hge->System_SetState(HGE_SCREENWIDTH, 1024);
+    g_Hge->System_SetState(HGE_SCREENHEIGHT, 768);
+    g_Hge->System_SetState(HGE_WINDOWED, true);
+    if (!g_Hge->System_Initiate()) {
+        state.SkipWithError("no engine");
+        return;
+    }
+    if (recording) {
+        PhysicsModeHooks hooks;
+        hooks.isSimulationStopped = [] { return false; };
+        InstallPhysicsModeHooks(hooks);
+    }
+    AnimationManager::Load();
+    std::vector<AnimationHandle> handles;
+    for (int i = 0; i < kInstances; ++i) {
+        // Half coins, half cursors: two textures, so the engine batches the quads of each half.
+        const AnimationHandle h = AnimationManager::CreateAnimation(i < kInstances / 2 ? "coin_spin" : "cursor_anim");
+        AnimationManager::StartAnimation(h, true, false, false);
+        // Spread the instances over their frames: each one swaps its own state into the shared part.
+        for (int k = 0; k < i % 7; ++k) AnimationManager::UpdateAnimation(h, 0.05f);
+        handles.push_back(h);
+    }
+    if (handles.empty() || handles.front() == kNoAnimation) {
+        state.SkipWithError("sample animations not declared");
+        return;
+    }
+    size_t records = 0;
+    for (auto _ : state) {
+        g_Hge->Gfx_BeginScene();
+        g_Hge->Gfx_Clear(0xFF000000);
+        AnimationManager::ClearRenderQueue();
+        for (int i = 0; i < kInstances; ++i) {
+            AnimationManager::UpdateAnimation(handles[static_cast<size_t>(i)], kFrameTime);
+            AnimationManager::RenderAnimation(handles[static_cast<size_t>(i)], 16.0f + (i % 40) * 25.0f,
+                                              16.0f + (i / 40) * 30.0f, 0.0f, 1.0f);
+        }
+        records = AnimationManager::GetRenderQueue().size();
+        g_Hge->Gfx_EndScene();
+    }
+    // Wait for the drawing to finish once, so the last frames are not left queued.
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    g_Hge->System_ReadPixels(px, w, h);
+    state.counters["instances"] = kInstances;
+    state.counters["records"] = static_cast<double>(records);
+    AnimationManager::Reset();
+    ResetWorldDrawHooks();
+    g_Hge->System_Shutdown();
+    g_Hge->Release();
+    g_Hge = nullptr;
+    g_Vfs = nullptr;
+}
+BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

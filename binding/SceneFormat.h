@@ -1,0 +1,82 @@
+#pragma once
+// The hidden-object scene document (root "Scene"): the fields of the screen, each with the objects placed in
+// it. Scene documents in the data folder, the scenes the editor writes and the find games' saved states all
+// have this form.
+#include <string>
+#include <vector>
+
+#include "BasicTypeBindings.h"
+#include "XmlBinding.h"
+
+inline constexpr const char* kSceneRoot = "Scene";
+
+// The kinds of placed object, the values of "type"; any other value places nothing.
+namespace WorldObjectType {
+enum : int {
+    Sprite = 0,      // needs a description
+    Animated = 1,    // needs a description
+    Match3Cell = 2,  // needs a description
+    Movie = 3,       // a movie of the movie library, by "name"
+    Gui = 4,         // a placeholder for an interface control
+};
+}
+
+// One placed object. The file holds the members in the schema's order, not in this one.
+struct THOObject {
+    std::string name;
+    hgeVector position;
+    float rotation = 0.0f;
+    bool hide = false;
+    int type = -1;
+    int hide_type = 0;
+    float anim_idle = 0.0f;
+    float anim_begin = 0.0f;
+    int receiver_mutex = 0;
+    int combi_mutex = 0;
+    int hide_mutex_secret = 0;
+    int hide_object_mutex = 0;
+    float time_secret_last = 0.0f;
+    int bonus_score = 0;
+    bool manual_render = false;
+    bool under_gui = false;
+    int layer = 0;
+    bool loop = false;
+    int sub_object = 0;
+    int click_type = 0;
+    std::string inventory_obj;
+
+    bool operator==(const THOObject&) const = default;
+};
+
+// One field: an area of the screen (both edges included) with its objects.
+struct TWorldField {
+    int index = -1;
+    TRECT rect;  // every read sets it: the member is required
+    std::vector<THOObject> objects;
+
+    bool operator==(const TWorldField&) const = default;
+};
+
+struct THOScene {
+    std::vector<TWorldField> fields;
+
+    bool operator==(const THOScene&) const = default;
+};
+
+void DeclareSchema(MemberTiXmlBinding<THOObject>& schema);
+void DeclareSchema(MemberTiXmlBinding<TWorldField>& schema);
+void DeclareSchema(MemberTiXmlBinding<THOScene>& schema);
+
+constexpr const char* VectorItemTag(VectorItem<THOObject>)
+{
+    return "object";
+}
+constexpr const char* VectorItemTag(VectorItem<TWorldField>)
+{
+    return "field";
+}
+
+// A scene document read with the standard loader (disk, then the file-system module; root "Scene").
+bool LoadSceneDocument(const char* path, THOScene* scene);
+// Writes the scene as a document of root "Scene"; false when the file cannot be written.
+bool SaveSceneDocument(const char* path, const THOScene& scene);

@@ -1,0 +1,82 @@
+// gen_anim_data <sample-data folder>: the frames of the sample game's declared animations that no other
+// picture holds: the animated cursor, six frames of 32 x 32 side by side (an arrow whose tip sparkles, the
+// sparkle growing and fading over the cycle). Deterministic, so the committed file can be checked against a
+// fresh run.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+#include "Canvas.h"
+
+namespace {
+
+constexpr int kFrames = 6;
+constexpr int kFrameSize = 32;
+
+// Whether (px, py) lies inside the triangle a b c (either winding).
+bool InTriangle(float px, float py, float ax, float ay, float bx, float by, float cx, float cy)
+{
+    auto side = [](float x0, float y0, float x1, float y1, float x, float y) {
+        return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+    };
+    const float d1 = side(ax, ay, bx, by, px, py);
+    const float d2 = side(bx, by, cx, cy, px, py);
+    const float d3 = side(cx, cy, ax, ay, px, py);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+    const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+// An arrow with its tip at (ox + 1, oy + 1), outlined in dark blue.
+void Arrow(Canvas& c, int ox, int oy)
+{
+    for (int y = 0; y < kFrameSize; ++y) {
+        for (int x = 0; x < kFrameSize; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const bool outer = InTriangle(px, py, 1, 1, 1, 25, 18, 18) ||
+                               (px > 6 && px < 12 && py > 14 && py < 29 && px - 6 > (py - 14) * 0.3f);
+            const bool inner = InTriangle(px, py, 2.5f, 4.5f, 2.5f, 21.5f, 14.5f, 16.8f) ||
+                               (px > 7.5f && px < 10.5f && py > 16 && py < 27.5f);
+            if (inner)
+                c.At(ox + x, oy + y) = 0xFFF4F0E0;
+            else if (outer)
+                c.At(ox + x, oy + y) = 0xFF1B2A49;
+        }
+    }
+}
+
+Canvas Cursor()
+{
+    Canvas c(kFrames * kFrameSize, kFrameSize, 0);
+    const float pi = 3.14159265f;
+    for (int f = 0; f < kFrames; ++f) {
+        const int ox = f * kFrameSize;
+        Arrow(c, ox, 0);
+        const float t = static_cast<float>(f) / kFrames;
+        const float radius = 2.0f + 4.0f * std::sin(t * pi);
+        const auto alpha = static_cast<uint32_t>(std::lround(255 * (1.0f - 0.6f * t)));
+        c.Disc(ox + 4.0f, 4.0f, radius, (alpha << 24) | 0x00FFD040);
+        c.Disc(ox + 4.0f, 4.0f, radius * 0.4f, 0xFFFFFFFF);
+    }
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path out = fs::path(argv[1]) / "Data/Textures/anim_cursor.png";
+    fs::create_directories(out.parent_path());
+    if (!Cursor().SavePng(out.string())) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("done\n");
+    return 0;
+}
