@@ -11,11 +11,12 @@ namespace {
 struct BackgroundState {
     hgeSprite* back = nullptr;
     std::vector<hgeSprite*> extras;
-    Wind* wind = nullptr;
     HTEXTURE texture = 0;
 };
 
 BackgroundState g_background;
+// The loader thread hands a level's wind over while the main thread may still draw the previous one.
+WindSlot g_wind;
 
 }  // namespace
 
@@ -39,14 +40,15 @@ void SceneBackground::ClearExtraSprites()
     g_background.extras.clear();
 }
 
-void SceneBackground::SetWind(Wind* wind)
+void SceneBackground::SetWind(std::unique_ptr<Wind> wind)
 {
-    g_background.wind = wind;
+    g_wind.Replace(std::move(wind));
 }
 
 void SceneBackground::Update()
 {
-    if (g_background.wind && g_Hge) g_background.wind->UpdateWind(g_Hge->Timer_GetDelta());
+    WindSlot::Use use(g_wind);
+    if (use.get() && g_Hge) use.get()->UpdateWind(g_Hge->Timer_GetDelta());
 }
 
 void SceneBackground::Render()
@@ -62,7 +64,8 @@ void SceneBackground::Render()
             if (extra) extra->RenderEx(x, y, 0.0f, 1.0f);
         g_Hge->System_SetState(HGE_TEXTUREFILTER, filtered);
     }
-    if (g_background.wind) g_background.wind->RenderWind();
+    WindSlot::Use use(g_wind);
+    if (use.get()) use.get()->RenderWind();
 }
 
 hgeSprite* SceneBackground::GetBackSprite()
@@ -77,7 +80,8 @@ const std::vector<hgeSprite*>& SceneBackground::GetExtraSprites()
 
 Wind* SceneBackground::GetWind()
 {
-    return g_background.wind;
+    WindSlot::Use use(g_wind);
+    return use.get();
 }
 
 HTEXTURE SceneBackground::GetTexture()
@@ -88,4 +92,5 @@ HTEXTURE SceneBackground::GetTexture()
 void SceneBackground::Reset()
 {
     g_background = BackgroundState();
+    g_wind.Replace(nullptr);
 }

@@ -2,6 +2,7 @@
 // The picture behind every scene: a back sprite at the world origin, extra sprites over it and an optional
 // wind. Every scene sets it when it starts; the frame function updates it and the render function draws it
 // first. One static object; the sprites belong to the scenes' resource sets, the wind to the game flow.
+#include <memory>
 #include <vector>
 
 #include "Engine.h"
@@ -17,8 +18,9 @@ public:
     // Kept for the scenes; nothing draws it. Runs one update.
     static void SetTexture(HTEXTURE texture);
     static void ClearExtraSprites();
-    // The wind is set, cleared and destroyed by the game flow; null for none.
-    static void SetWind(Wind* wind);
+    // The game flow's wind (null for none); the previous one is cleared and destroyed. Safe from the loader
+    // thread while the main thread draws.
+    static void SetWind(std::unique_ptr<Wind> wind);
 
     static void Update();
     static void Render();
