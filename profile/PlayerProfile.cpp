@@ -3,7 +3,6 @@
 #include "CursorSet.h"
 #include "SoundManager.h"
 
-bool FreePlayMode = false;
 
 void PlayerProfile::ApplySettings()
 {

@@ -33,5 +33,5 @@ public:
     void WriteProfileFile();
 };
 
-// Set by the main menu for free play: progress is then neither loaded nor saved.
-extern bool FreePlayMode;
+// FreePlayMode, set by the main menu for free play (progress is then neither loaded nor saved), is the shell's.
+#include "ShellState.h"

@@ -67,6 +67,19 @@ void Arrow(Canvas& c, int x, int y, uint32_t fill)
     c.FillRect(x + 9, y + 17, 3, 11, fill);
 }
 
+// The main menu's background: an evening sky over two hills and a lake.
+Canvas MenuBack()
+{
+    Canvas c(1024, 768);
+    c.Gradient(0xFF14213D, 0xFFE08E45);
+    c.Disc(780, 300, 70, 0xFFFFE8B0);
+    c.Disc(250, 900, 520, 0xFF2D4A2B);
+    c.Disc(850, 980, 560, 0xFF1F3A22);
+    c.FillRect(0, 640, 1024, 128, 0xFF22405A);
+    for (int i = 0; i < 12; ++i) c.FillRect(80 + i * 80, 680 + (i % 3) * 20, 40, 3, 0x80FFFFFF);
+    return c;
+}
+
 Canvas Cursors()
 {
     Canvas c(160, 64, 0);
@@ -115,6 +128,7 @@ const std::vector<Picture>& Pictures()
         {"branding/01_studio.png", [] { return Splash(0xFF1B2A49, 0xFF3E5C8A, 0xFFE0A030); }},
         {"branding/02_engine.png", [] { return Splash(0xFF2B1B3A, 0xFF6A3E7A, 0xFF40C0A0); }},
         {"Data/Textures/cursors.png", Cursors},
+        {"Data/Textures/menu_back.png", MenuBack},
     };
     return list;
 }

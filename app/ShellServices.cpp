@@ -1,0 +1,102 @@
+#include "ShellServices.h"
+
+namespace {
+ShellServices g_services;
+}
+
+ShellServices& Shell()
+{
+    return g_services;
+}
+
+void ResetShellServices()
+{
+    g_services = ShellServices();
+}
+
+namespace ShellGui {
+
+int CurrentLayout() { return g_services.currentLayout ? g_services.currentLayout() : -1; }
+bool ModalStackEmpty() { return g_services.modalStackEmpty ? g_services.modalStackEmpty() : true; }
+bool LoadLayout(int layout) { return g_services.loadLayout ? g_services.loadLayout(layout) : false; }
+
+CBaseGui* Find(int layout, const char* name)
+{
+    return g_services.findControl && name ? g_services.findControl(layout, name) : nullptr;
+}
+
+bool Pick(float x, float y, int layout, CBaseGui** out)
+{
+    if (out) *out = nullptr;
+    return g_services.pickControl ? g_services.pickControl(x, y, layout, out) : false;
+}
+
+void OnChar(char c) { if (g_services.onChar) g_services.onChar(c); }
+void OnKey(int key) { if (g_services.onKey) g_services.onKey(key); }
+void Update(float dt) { if (g_services.update) g_services.update(dt); }
+void RenderControls() { if (g_services.renderControls) g_services.renderControls(); }
+void RenderDialogs() { if (g_services.renderDialogs) g_services.renderDialogs(); }
+void UnloadCurrentLayout() { if (g_services.unloadCurrentLayout) g_services.unloadCurrentLayout(); }
+void CloseModalDialogs(CBaseGui* keep) { if (g_services.closeModalDialogs) g_services.closeModalDialogs(keep); }
+void SetDefaultFont(BitmapFont* font) { if (g_services.setDefaultFont) g_services.setDefaultFont(font); }
+
+const char* Name(CBaseGui* control)
+{
+    return control && g_services.controlName ? g_services.controlName(control) : "";
+}
+
+void GetPosition(CBaseGui* control, float* x, float* y)
+{
+    if (control && g_services.getPosition) g_services.getPosition(control, x, y);
+}
+
+void SetPosition(CBaseGui* control, float x, float y)
+{
+    if (control && g_services.setPosition) g_services.setPosition(control, x, y);
+}
+
+void MoveInitialPosition(CBaseGui* control, float dx, float dy)
+{
+    if (control && g_services.moveInitialPosition) g_services.moveInitialPosition(control, dx, dy);
+}
+
+bool IsVisible(CBaseGui* control) { return control && g_services.isVisible && g_services.isVisible(control); }
+bool IsEnabled(CBaseGui* control) { return control && g_services.isEnabled && g_services.isEnabled(control); }
+
+void SetVisible(CBaseGui* control, bool visible)
+{
+    if (control && g_services.setVisible) g_services.setVisible(control, visible);
+}
+
+void SetEnabled(CBaseGui* control, bool enabled)
+{
+    if (control && g_services.setEnabled) g_services.setEnabled(control, enabled);
+}
+
+void Render(CBaseGui* control) { if (control && g_services.renderControl) g_services.renderControl(control); }
+
+void SetText(CBaseGui* control, const char* text)
+{
+    if (control && g_services.setText) g_services.setText(control, text ? text : "");
+}
+
+void Open(CBaseGui* control) { if (control && g_services.openDialog) g_services.openDialog(control); }
+
+void SetButtonState(CBaseGui* control, int state)
+{
+    if (control && g_services.setButtonState) g_services.setButtonState(control, state);
+}
+
+void Subscribe(int channel, int code, void* source, void* listener, GuiEventCallback callback)
+{
+    if (g_services.subscribe && callback) g_services.subscribe(channel, code, source, listener, callback);
+}
+
+void ClearSubscriptions() { if (g_services.clearSubscriptions) g_services.clearSubscriptions(); }
+
+void SetComicsPages(CBaseGui* dialog, const std::vector<std::string>& pages, hgeResourceManager* set)
+{
+    if (dialog && g_services.setComicsPages) g_services.setComicsPages(dialog, &pages, set);
+}
+
+}  // namespace ShellGui

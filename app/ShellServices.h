@@ -1,0 +1,119 @@
+#pragma once
+// What the shell (start-up, the frame and render functions, the scenes) uses of the subsystems above it:
+// the GUI toolkit, the profiles, the hidden-object adventure and the physics puzzle mode. Those subsystems
+// fill the table at start-up (the program's entry point installs them); until an entry is filled it does
+// nothing and answers "none", so the shell runs with any of them missing.
+#include <string>
+#include <vector>
+
+class CBaseGui;  // a GUI control; the shell only passes it back to the toolkit
+class BitmapFont;
+class hgeResourceManager;
+
+using GuiEventCallback = void (*)(void* source, void* listener);
+
+// The current profile as the shell shows and uses it.
+struct ShellProfileInfo {
+    const char* name = "";
+    const char* rankName = "";
+    bool gameFinished = false;    // the story is over: "Play" is disabled
+    bool freePlayUnlocked = false;  // "FreePlay" is enabled
+};
+
+struct ShellServices {
+    // GUI toolkit.
+    int (*currentLayout)() = nullptr;  // -1 none
+    bool (*modalStackEmpty)() = nullptr;
+    bool (*loadLayout)(int layout) = nullptr;
+    CBaseGui* (*findControl)(int layout, const char* name) = nullptr;
+    bool (*pickControl)(float x, float y, int layout, CBaseGui** out) = nullptr;
+    void (*onChar)(char c) = nullptr;  // a character of the single-byte code page
+    void (*onKey)(int key) = nullptr;
+    void (*update)(float dt) = nullptr;
+    void (*renderControls)() = nullptr;
+    void (*renderDialogs)() = nullptr;
+    void (*unloadCurrentLayout)() = nullptr;
+    void (*closeModalDialogs)(CBaseGui* keep) = nullptr;
+    void (*setDefaultFont)(BitmapFont* font) = nullptr;
+    const char* (*controlName)(CBaseGui* control) = nullptr;
+    void (*getPosition)(CBaseGui* control, float* x, float* y) = nullptr;
+    void (*setPosition)(CBaseGui* control, float x, float y) = nullptr;
+    void (*moveInitialPosition)(CBaseGui* control, float dx, float dy) = nullptr;
+    bool (*isVisible)(CBaseGui* control) = nullptr;
+    bool (*isEnabled)(CBaseGui* control) = nullptr;
+    void (*setVisible)(CBaseGui* control, bool visible) = nullptr;
+    void (*setEnabled)(CBaseGui* control, bool enabled) = nullptr;
+    void (*renderControl)(CBaseGui* control) = nullptr;
+    void (*setText)(CBaseGui* control, const char* text) = nullptr;
+    void (*openDialog)(CBaseGui* control) = nullptr;
+    void (*setButtonState)(CBaseGui* control, int state) = nullptr;
+    void (*subscribe)(int channel, int code, void* source, void* listener, GuiEventCallback callback) = nullptr;
+    // CComicsDialog::SetPages: the named sprites of the set become the pages (names not in the set skipped).
+    void (*setComicsPages)(CBaseGui* dialog, const std::vector<std::string>* pages, hgeResourceManager* set) = nullptr;
+    void (*clearSubscriptions)() = nullptr;
+
+    // Profiles.
+    void (*profileStartup)() = nullptr;
+    bool (*currentProfile)(ShellProfileInfo* info) = nullptr;  // false without a profile
+    void (*applyProfileSettings)() = nullptr;
+    bool (*loadProgress)() = nullptr;
+    void (*writeProfileFile)() = nullptr;
+    void (*setRelaxMode)(bool relax) = nullptr;
+
+    // Hidden-object adventure.
+    void (*loadAchievements)() = nullptr;
+    void (*releaseAchievements)() = nullptr;
+    void (*loadLocationSequence)(const char* path) = nullptr;
+    void (*updateHintSteps)(float dt) = nullptr;
+    // The "upper_gui" flag of the hint step that the control "hint_splash" shows.
+    bool (*hintStepUpperGui)(CBaseGui* hintSplash) = nullptr;
+
+    // Physics puzzle mode.
+    void (*createToolManager)() = nullptr;
+    void (*destroyToolManager)() = nullptr;
+    void (*applyPhysicsForces)() = nullptr;  // WorldStateBlock::ApplyForces
+    void (*resetMiniGame)() = nullptr;       // CurrentMiniGameNumber -1, CurrentMiniGameEntry none
+};
+
+// The one table; entries start empty.
+ShellServices& Shell();
+// Empties every entry (tests).
+void ResetShellServices();
+
+// Calls into the table that do nothing while the entry is empty.
+namespace ShellGui {
+int CurrentLayout();
+bool ModalStackEmpty();
+bool LoadLayout(int layout);
+CBaseGui* Find(int layout, const char* name);
+bool Pick(float x, float y, int layout, CBaseGui** out);
+void OnChar(char c);
+void OnKey(int key);
+void Update(float dt);
+void RenderControls();
+void RenderDialogs();
+void UnloadCurrentLayout();
+void CloseModalDialogs(CBaseGui* keep);
+void SetDefaultFont(BitmapFont* font);
+const char* Name(CBaseGui* control);
+void GetPosition(CBaseGui* control, float* x, float* y);
+void SetPosition(CBaseGui* control, float x, float y);
+void MoveInitialPosition(CBaseGui* control, float dx, float dy);
+bool IsVisible(CBaseGui* control);
+bool IsEnabled(CBaseGui* control);
+void SetVisible(CBaseGui* control, bool visible);
+void SetEnabled(CBaseGui* control, bool enabled);
+void Render(CBaseGui* control);
+void SetText(CBaseGui* control, const char* text);
+void Open(CBaseGui* control);
+void SetButtonState(CBaseGui* control, int state);
+void Subscribe(int channel, int code, void* source, void* listener, GuiEventCallback callback);
+void ClearSubscriptions();
+void SetComicsPages(CBaseGui* dialog, const std::vector<std::string>& pages, hgeResourceManager* set);
+}  // namespace ShellGui
+
+// The GUI event codes of channel 0 the shell subscribes to.
+constexpr int kGuiChannelControls = 0;
+constexpr int kGuiCodeClick = 0;
+constexpr int kGuiCodeDialogOk = 4;
+constexpr int kGuiCodeDialogOther = 5;
