@@ -6,9 +6,9 @@
 
 #include "CBaseScene.h"
 #include "Engine.h"
+#include "hgeSprite.h"
 
 class CBaseGui;
-class hgeSprite;
 
 class CSplashScene : public CBaseScene {
 public:
