@@ -1,0 +1,133 @@
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+extern char** environ;
+
+std::string TempPath(const std::string& name)
+{
+    static std::atomic<int> counter{0};
+    return (fs::temp_directory_path() / ("e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + name))
+        .string();
+}
+
+DataCopy::DataCopy() : path_(TempPath("data"))
+{
+    fs::copy(GAME_SOURCE_DIR "/sample-data", path_, fs::copy_options::recursive);
+}
+
+DataCopy::~DataCopy()
+{
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void DataCopy::Remove(const std::string& relative)
+{
+    std::error_code ec;
+    fs::remove_all(fs::path(path_) / relative, ec);
+}
+
+void DataCopy::Write(const std::string& relative, const std::string& text)
+{
+    fs::path p = fs::path(path_) / relative;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+GameRun RunGame(const std::string& data, const std::map<std::string, std::string>& env, const std::string& program,
+                const std::vector<std::string>& args)
+{
+    GameRun run;
+    std::string trace = TempPath("trace.txt");
+    std::map<std::string, std::string> vars = {{"GAME_HEADLESS", "1"}, {"GAME_DATA", data}, {"GAME_TRACE", trace}};
+    for (const auto& [k, v] : env) vars[k] = v;
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        std::string s(*e);
+        std::string key = s.substr(0, s.find('='));
+        if (!vars.count(key)) envStrings.push_back(s);
+    }
+    for (const auto& [k, v] : vars) envStrings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    std::string exe = program.empty() ? std::string(GAME_BIN_DIR "/game") : program;
+    std::vector<std::string> argStrings = {exe};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) run.exitCode = static_cast<signed char>(WEXITSTATUS(status));
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(line);
+    fs::remove(trace);
+    return run;
+}
+
+int TraceFrame(const GameRun& run, const std::string& event, const std::string& details)
+{
+    for (const std::string& line : run.trace) {
+        std::istringstream in(line);
+        int frame = 0;
+        std::string e, d;
+        in >> frame >> e;
+        std::getline(in, d);
+        if (!d.empty() && d[0] == ' ') d.erase(0, 1);
+        if (e == event && d == details) return frame;
+    }
+    return -1;
+}
+
+ImageArgb ReadPng(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ImageArgb image;
+    DecodeImageArgb(bytes.data(), bytes.size(), image);
+    return image;
+}
+
+void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int tolerance)
+{
+    const std::string ref = std::string(GAME_SOURCE_DIR "/tests/fixtures/e2e/") + name;
+    const char* update = std::getenv("GAME_UPDATE_REFERENCES");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(fs::path(ref).parent_path());
+        ASSERT_TRUE(WritePngArgb(ref, image.pixels.data(), image.width, image.height));
+        return;
+    }
+    ImageArgb expected = ReadPng(ref);
+    ASSERT_EQ(image.width, expected.width) << name;
+    ASSERT_EQ(image.height, expected.height) << name;
+    size_t bad = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            int a = static_cast<int>((image.pixels[i] >> shift) & 0xFF);
+            int b = static_cast<int>((expected.pixels[i] >> shift) & 0xFF);
+            if (std::abs(a - b) > tolerance) {
+                ++bad;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0u) << name << ": pixels differing from the reference";
+}

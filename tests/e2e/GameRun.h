@@ -1,0 +1,39 @@
+#pragma once
+// Runs the game program headless on a data folder and reads what it left behind.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ImageDecoder.h"
+
+// A fresh copy of sample-data/ that a test may change; removed with the object.
+class DataCopy {
+public:
+    DataCopy();
+    ~DataCopy();
+    const std::string& Path() const { return path_; }
+    void Remove(const std::string& relative);
+    void Write(const std::string& relative, const std::string& text);
+
+private:
+    std::string path_;
+};
+
+struct GameRun {
+    int exitCode = -1000;
+    std::vector<std::string> trace;  // the lines of GAME_TRACE
+};
+
+// Runs `program` (default: the built game) with GAME_HEADLESS=1, GAME_DATA=data and the given variables.
+GameRun RunGame(const std::string& data, const std::map<std::string, std::string>& env,
+                const std::string& program = std::string(), const std::vector<std::string>& args = {});
+
+// The frame of the first trace line "<frame> <event> <details>", -1 when none.
+int TraceFrame(const GameRun& run, const std::string& event, const std::string& details);
+
+// A capture written by the run.
+ImageArgb ReadPng(const std::string& path);
+// Compares with tests/fixtures/e2e/<name> within a per-channel tolerance; GAME_UPDATE_REFERENCES=1 writes it.
+void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int tolerance = 8);
+
+std::string TempPath(const std::string& name);

@@ -1,0 +1,118 @@
+// Start-up of the real program: optional data missing, no file-system module, a second copy, the exit-time
+// web address.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "GameRun.h"
+
+namespace fs = std::filesystem;
+
+// Each case runs as a test of its own, so that they run side by side.
+class OptionalDataRemoved : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(OptionalDataRemoved, StillReachesTheMainMenu)
+{
+    DataCopy data;
+    data.Remove(GetParam());
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "400"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(TraceFrame(run, "scene-created", "3"), 0);
+    EXPECT_NE(TraceFrame(run, "scene-created", "1"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Startup, OptionalDataRemoved,
+                         ::testing::Values("Data/Game_Param.xml", "Data/Scripts/System/Translate.xml",
+                                           "Data/Scripts/Sounds/SettingsSounds.xml",
+                                           "Data/Scripts/System/RenderTargets/RTList.xml",
+                                           "Data/Scripts/Animations/Animations.xml", "Data/Scripts/Lighting",
+                                           "Data/Scripts/Wind", "Data/Scripts/Objects/Varnel_Movie/Declared.xml",
+                                           "Data/Scripts/Particles/main.res", "Data/Scripts/Scenes", "branding"));
+
+TEST(Startup, WithoutTheFileSystemModuleTheProgramEndsBeforeAnyFrame)
+{
+    DataCopy data;
+    // The program looks for its modules beside itself: a copy of it alone has none.
+    fs::path alone = fs::path(TempPath("alone"));
+    fs::create_directories(alone);
+    fs::copy_file(GAME_BIN_DIR "/game", alone / "game");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "10"}}, (alone / "game").string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(TraceFrame(run, "scene-created", "3"), -1);
+    fs::remove_all(alone);
+}
+
+TEST(Startup, SecondCopyExitsWithMinusOne)
+{
+    DataCopy data;
+    std::string trace = TempPath("first.txt");
+    std::string dataEnv = "GAME_DATA=" + data.Path(), traceEnv = "GAME_TRACE=" + trace;
+    char* envp[] = {const_cast<char*>("GAME_HEADLESS=1"), dataEnv.data(), traceEnv.data(),
+                    const_cast<char*>("GAME_FRAMES=100000"), nullptr};
+    char exe[] = GAME_BIN_DIR "/game";
+    char* argv[] = {exe, nullptr};
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, exe, nullptr, nullptr, argv, envp), 0);
+    // Wait until the first copy runs its loop.
+    bool running = false;
+    for (int i = 0; i < 200 && !running; ++i) {
+        std::ifstream in(trace);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        running = text.find("scene-created 3") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(running);
+    GameRun second = RunGame(data.Path(), {{"GAME_FRAMES", "10"}});
+    EXPECT_EQ(second.exitCode, -1);
+    EXPECT_TRUE(second.trace.empty());
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    fs::remove(trace);
+}
+
+TEST(Startup, ExitTimeAddressOpensOnlyWebAddressesAsOneArgument)
+{
+    struct Case {
+        const char* line;
+        const char* launched;  // null: nothing is started
+    } cases[] = {
+        {"URL=https://example.org/shop?a=1&b=$(id)", "https://example.org/shop?a=1&b=$(id)"},
+        {"URL=file:///etc/passwd", nullptr},
+        {"URL=javascript:alert(1)", nullptr},
+    };
+    for (const Case& c : cases) {
+        DataCopy data;
+        std::string params;
+        {
+            std::ifstream in(data.Path() + "/Data/Game_Param.xml");
+            params.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        // The shortcut file is the last member of the parameters.
+        size_t end = params.find("</Game_Params>");
+        ASSERT_NE(end, std::string::npos);
+        params.insert(end, "<advertisement_site>site.url</advertisement_site>\n");
+        data.Write("Data/Game_Param.xml", params);
+        data.Write("site.url", std::string("[InternetShortcut]\r\n") + c.line + "\r\n");
+        std::string args = TempPath("args.txt");
+        std::string opener = TempPath("opener.sh");
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << args << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "5"}, {"GAME_OPENER", opener}});
+        EXPECT_EQ(run.exitCode, 0) << c.line;
+        std::ifstream in(args);
+        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(got, c.launched ? std::string("[") + c.launched + "]" : std::string()) << c.line;
+        fs::remove(args);
+        fs::remove(opener);
+    }
+}
