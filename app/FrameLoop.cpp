@@ -15,6 +15,7 @@
 #include "SceneManager.h"
 #include "ShellServices.h"
 #include "ShellState.h"
+#include "Startup.h"
 #include "SoundManager.h"
 #include "SpriteDrawQueue.h"
 #include "SpriteDrawing.h"
@@ -132,6 +133,7 @@ char TypedCharacter()
 
 bool FrameCallback()
 {
+    BringToFrontWhenAsked();
     PendingCursorIndex = 0;
     CursorSet::SelectCursor(0);
     const float dt = g_Hge->Timer_GetDelta();

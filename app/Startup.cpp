@@ -84,7 +84,18 @@ void OpenExitAddress()
     if (!address.empty()) LaunchWebAddress(address);
 }
 
+SingleInstance& RunningInstance()
+{
+    static SingleInstance instance;
+    return instance;
+}
+
 }  // namespace
+
+void BringToFrontWhenAsked()
+{
+    if (RunningInstance().TakeShowRequest() && g_Hge) g_Hge->System_BringToFront();
+}
 
 std::string ReadShortcutAddress(const std::string& path)
 {
@@ -122,9 +133,11 @@ int GameMain(const std::string& commandLine)
 
     TranslationTable::LoadDefault();
     const std::string title = TranslationTable::Translate("GameTitle");
-    static SingleInstance instance;
-    if (!instance.Acquire(title)) {
-        SingleInstance::AskFirstToShow(title);
+    // One copy per title and data folder: the same game started again finds the first copy.
+    const std::string instanceKey = title + "\n" + g_Hge->Resource_MakePath("");
+    SingleInstance& instance = RunningInstance();
+    if (!instance.Acquire(instanceKey)) {
+        SingleInstance::AskFirstToShow(instanceKey);
         return -1;
     }
 

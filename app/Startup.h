@@ -14,3 +14,6 @@ void LoadPluginModules();
 // The address of the exit-time shortcut file: the text after "URL=" on the first line holding it, without
 // the line's end; empty when the file or the line is missing.
 std::string ReadShortcutAddress(const std::string& path);
+
+// A second copy of the game asked this one to show its window: bring it to the front (once per frame).
+void BringToFrontWhenAsked();

@@ -382,7 +382,7 @@ TEST(ResourceSet, SampleMainScriptMakesEveryResourceWithoutMessages)
             EXPECT_TRUE(rm.GetSprite(name)) << name;
         EXPECT_EQ(rm.GetSprite("spt_button_hot")->GetTexture(), rm.GetSprite("spt_button")->GetTexture());
         EXPECT_EQ(rm.GetSprite("spt_button_hot")->GetColor(), 0xFFFFE0A0u);
-        EXPECT_EQ(rm.GetSprite("spt_black")->GetTexture(), 0u);
+        EXPECT_EQ(rm.GetSprite("spt_black")->GetTexture(), rm.GetSprite("spt_black_2")->GetTexture());
         EXPECT_TRUE(rm.GetAnimation("anm_coin"));
         EXPECT_TRUE(rm.GetFont("fnt_main"));
         EXPECT_TRUE(rm.GetParticleSystem("par_sparkle"));

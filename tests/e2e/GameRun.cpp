@@ -26,6 +26,17 @@ std::string TempPath(const std::string& name)
 DataCopy::DataCopy() : path_(TempPath("data"))
 {
     fs::copy(GAME_SOURCE_DIR "/sample-data", path_, fs::copy_options::recursive);
+    // One running copy per title: runs side by side need titles of their own.
+    const std::string translations = path_ + "/Data/Scripts/System/Translate.xml";
+    std::ifstream in(translations);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string title = "<value>Hidden Adventure</value>";
+    size_t at = text.find(title);
+    if (at != std::string::npos) {
+        text.replace(at, title.size(), "<value>Hidden Adventure " + fs::path(path_).filename().string() + "</value>");
+        std::ofstream(translations, std::ios::binary) << text;
+    }
 }
 
 DataCopy::~DataCopy()
