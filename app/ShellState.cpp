@@ -8,7 +8,7 @@ float ModalBackdropAlpha = 0.0f;
 std::recursive_mutex FrameLock;
 hgeSprite* BlackSprite = nullptr;
 hgeSprite* WideScreenSprite = nullptr;
-AnimationHandle CursorAnimation = kNoAnimation;
+int CursorAnimation = -1;
 bool FastAcceptEnabled = false;
 bool FreePlayMode = false;
 std::atomic<int> PendingSceneAction{0};

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "AnimationManager.h"
 
 class CBaseGui;
 class hgeSprite;
@@ -16,7 +15,7 @@ extern float ModalBackdropAlpha;     // 0..255, the black behind open modal dial
 extern std::recursive_mutex FrameLock;  // around the GUI update and the dialog layer
 extern hgeSprite* BlackSprite;       // "spt_black" of the main resource set
 extern hgeSprite* WideScreenSprite;  // "spt_wide_scr" of the main resource set
-extern AnimationHandle CursorAnimation;  // "cursor_anim", drawn at the mouse
+extern int CursorAnimation;           // the animation handle of "cursor_anim", drawn at the mouse
 extern bool FastAcceptEnabled;       // the command line asked for "fast_accept"
 extern bool FreePlayMode;            // set by the main menu; progress is neither loaded nor saved
 // 0 none, 1 go to the main menu after the fade, 2 open the global map, 3 the story is finished.
