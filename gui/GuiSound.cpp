@@ -1,0 +1,3 @@
+#include "GuiSound.h"
+
+void PlayGuiSound(std::string_view) {}
