@@ -90,6 +90,14 @@ public:
     int GetFrameIndex() const { return currentFrame_; }
     size_t GetImageSetCount() const { return imageSets_.size(); }
     const GuiImageSet* GetImageSet(int n) const;
+
+    // Moves the position directly, past any override of SetPos: the layout passes add and take away the
+    // layout's offset around each update and draw.
+    void Place(float x, float y)
+    {
+        x_ = x;
+        y_ = y;
+    }
     hgeResourceManager* GetResources() const { return resources_; }
     void SetResources(hgeResourceManager* resources) { resources_ = resources; }
 

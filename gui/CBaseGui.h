@@ -88,6 +88,8 @@ public:
     int GetLightEmission() const { return lightEmission_; }
 
 protected:
+    friend class GuiManager;  // the loader sets the common keys
+
     float initialX_ = 0;
     float initialY_ = 0;
     std::map<std::string, std::string, std::less<>> params_;

@@ -6,6 +6,8 @@
 
 #include "CEditField.h"
 
+class BitmapFont;
+
 class CRichText : public CEditField {
 public:
     // Draws the image and the visible rows only (no children, overlay or decorative animation).
@@ -28,6 +30,20 @@ public:
 protected:
     // How many rows fit in the text rectangle, at most the number of lines; 0 without a font.
     int VisibleRows() const;
+    // Wraps the text into the rows; drawing re-wraps only when what the wrap depends on has changed, so a
+    // still text is drawn without allocating.
+    void Rewrap();
+    void RewrapIfChanged();
+
+    struct WrapKey {
+        std::string text;
+        const BitmapFont* font = nullptr;
+        int width = 0;
+        float proportion = 0;
+        float tracking = 0;
+        bool valid = false;
+    };
+    WrapKey wrapKey_;
 
     float fontHeight_ = 10.0f;  // read from the layout, not used
     std::vector<std::string> lines_;

@@ -61,3 +61,13 @@ struct GuiLayout {
     float offsetX = 0;
     float offsetY = 0;
 };
+
+// The passes over one layout's controls, each with the layout's offset added to the control's position for
+// the call. Update: every enabled control that is not updated by hand. The control layer: every visible
+// control that is not drawn by hand and not a dialog, at its position times its scale. The dialog layer: the
+// visible dialogs that are not drawn by hand.
+void UpdateLayoutControls(GuiLayout& layout, float dt);
+void RenderLayoutControls(GuiLayout& layout);
+void RenderLayoutDialogs(GuiLayout& layout);
+// Releases and destroys every control (and so the child layouts' controls of each) and empties the list.
+void ReleaseLayoutControls(GuiLayout& layout);

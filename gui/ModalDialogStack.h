@@ -23,3 +23,5 @@ void RemoveModalDialog(CXDialog* dialog);
 void CloseModalDialogs(CXDialog* keep);
 // Empties the stack without touching the dialogs (the layout unload).
 void ClearModalDialogStack();
+// Removes every occurrence of a dialog that is being destroyed, without touching it.
+void ForgetModalDialog(const CXDialog* dialog);
