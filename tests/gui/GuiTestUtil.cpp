@@ -365,3 +365,23 @@ int SampleGuiTest::PlayCount(const char* sound)
     const int channels = static_cast<int>(g_sound->ChannelsOf(id).size());
     return channels > 0 ? channels - 1 : 0;
 }
+
+namespace {
+
+void CountEvent(void*, void* listener)
+{
+    ++*static_cast<int*>(listener);
+}
+
+}  // namespace
+
+void EventCounter::Watch(void* control, std::initializer_list<int> codes)
+{
+    for (int code : codes) GuiEventRegistry::Subscribe(kControlEventChannel, code, control, &counts_[code], CountEvent);
+}
+
+int EventCounter::operator[](int code) const
+{
+    auto it = counts_.find(code);
+    return it == counts_.end() ? 0 : it->second;
+}

@@ -3,6 +3,8 @@
 // files held in memory, the sample game's menus served by the real file-system module, and captures compared
 // with the references in tests/fixtures/gui/.
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,4 +81,14 @@ protected:
 
     // How many times the named sound has been played since the suite began.
     static int PlayCount(const char* sound);
+};
+
+// Counts the channel-0 events a control fires, by code.
+class EventCounter {
+public:
+    void Watch(void* control, std::initializer_list<int> codes);
+    int operator[](int code) const;
+
+private:
+    std::map<int, int> counts_;
 };
