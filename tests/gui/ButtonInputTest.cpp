@@ -6,6 +6,7 @@
 #include "GuiEventRegistry.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "HintReports.h"
 
 namespace {
 
@@ -258,4 +259,41 @@ TEST_F(Buttons, ASelectableBackgroundBecomesTheSelectedOneWhenClicked)
     EXPECT_EQ(events[kGuiClick], 1);
     GuiManager::UnloadCurrentLayout();
     EXPECT_EQ(CBackGround::GetSelected(), nullptr) << "a destroyed background is no longer the selected one";
+}
+
+namespace {
+
+class SampleButtons : public SampleGuiTest {};
+
+std::vector<std::string> g_reported;
+
+void RecordReport(const std::string& name)
+{
+    g_reported.push_back(name);
+}
+
+}  // namespace
+
+TEST_F(SampleButtons, AMenuClickPlaysTheButtonsSoundsAndReportsItsUniqueName)
+{
+    ASSERT_TRUE(LoadGuiLayout(kLayoutMainMenu));
+    auto* exitButton = dynamic_cast<CButton*>(FindGuiControl(kLayoutMainMenu, "Exit"));
+    ASSERT_NE(exitButton, nullptr);
+    EventCounter events;
+    events.Watch(exitButton, {kGuiClick});
+    HintReportReceivers receivers;
+    receivers.buttonClick = RecordReport;
+    InstallHintReportReceivers(receivers);
+    g_reported.clear();
+    const int over = PlayCount("menu_btn_rollover"), press = PlayCount("menu_btn_press"), click = PlayCount("button_click");
+    // The corner of the picture is transparent: the main menu tests the pixels.
+    RunGuiFrames(4, ClickAt(1, 393, 151));
+    EXPECT_EQ(events[kGuiClick], 0);
+    RunGuiFrames(4, ClickAt(1, 512, 640));
+    InstallHintReportReceivers({});
+    EXPECT_EQ(events[kGuiClick], 1);
+    EXPECT_EQ(PlayCount("menu_btn_rollover"), over + 1);
+    EXPECT_EQ(PlayCount("menu_btn_press"), press + 1);
+    EXPECT_EQ(PlayCount("button_click"), click + 1);
+    EXPECT_EQ(g_reported, std::vector<std::string>{"menu_exit"});
 }

@@ -74,11 +74,13 @@ FrameRun g_run;
 bool RunFrame()
 {
     const int frame = g_Hge->System_GetFrame() - g_run.base;
+    // The engine draws no frame whose frame function ends the loop: the run ends one frame later.
+    if (frame > g_run.count) return true;
     if (int c = g_Hge->Input_GetChar()) GuiManager::OnTypedChar(c);
     if (int key = g_Hge->Input_GetKey()) GuiManager::OnKey(key);
     GuiManager::Update(g_Hge->Timer_GetDelta());
     if (g_run.afterUpdate) g_run.afterUpdate(frame);
-    return frame >= g_run.count;
+    return false;
 }
 
 bool RunRender()
@@ -384,4 +386,14 @@ int EventCounter::operator[](int code) const
 {
     auto it = counts_.find(code);
     return it == counts_.end() ? 0 : it->second;
+}
+
+int SampleGuiTest::LastPlayVolume(const char* sound)
+{
+    const SoundId id = SoundManager::GetSoundId(sound);
+    if (id < 0 || !g_sound) return -1;
+    const std::vector<int> channels = g_sound->ChannelsOf(id);
+    if (channels.size() < 2) return -1;
+    const RecordingSoundDevice::Channel* c = g_sound->Find(channels.back());
+    return c ? c->volume : -1;
 }

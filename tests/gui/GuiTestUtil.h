@@ -81,6 +81,8 @@ protected:
 
     // How many times the named sound has been played since the suite began.
     static int PlayCount(const char* sound);
+    // The device volume of the sound's latest play; -1 when it has not played.
+    static int LastPlayVolume(const char* sound);
 };
 
 // Counts the channel-0 events a control fires, by code.
