@@ -292,7 +292,8 @@ TEST_F(SampleButtons, AMenuClickPlaysTheButtonsSoundsAndReportsItsUniqueName)
     RunGuiFrames(4, ClickAt(1, 512, 640));
     InstallHintReportReceivers({});
     EXPECT_EQ(events[kGuiClick], 1);
-    EXPECT_EQ(PlayCount("menu_btn_rollover"), over + 1);
+    // The click leaves the button in state 0, so the mouse still over it enters it once more.
+    EXPECT_EQ(PlayCount("menu_btn_rollover"), over + 2);
     EXPECT_EQ(PlayCount("menu_btn_press"), press + 1);
     EXPECT_EQ(PlayCount("button_click"), click + 1);
     EXPECT_EQ(g_reported, std::vector<std::string>{"menu_exit"});
