@@ -130,6 +130,12 @@ void DumpControls(const GuiLayout& layout, int depth, std::ostringstream& out)
 
 std::unique_ptr<RecordingSoundDevice> g_sound;
 
+std::string ReadSampleFile(const std::string& path)
+{
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 ScriptedInput MoveAt(int frame, float x, float y)
@@ -286,6 +292,12 @@ void GuiMemoryTest::SetUp()
 
 void GuiMemoryTest::TearDown()
 {
+    if (sampleServices_) {
+        GuiManager::ResetForTesting();
+        ParticleRegistry::Release();
+        delete MainResources;
+        MainResources = nullptr;
+    }
     GuiManager::UnloadCurrentLayout();
     GuiManager::ResetForTesting();
     GuiEventRegistry::Clear();
@@ -396,4 +408,26 @@ int SampleGuiTest::LastPlayVolume(const char* sound)
     if (channels.size() < 2) return -1;
     const RecordingSoundDevice::Channel* c = g_sound->Find(channels.back());
     return c ? c->volume : -1;
+}
+
+void GuiMemoryTest::UseSampleServices()
+{
+    for (const char* path : {"Data/main.res", "Data/Fonts/fnt_main.fnt", "Data/Fonts/fnt_main.png",
+                             "Data/Particles/trail.psi", "Data/Particles/sparkle.psi", "Data/Textures/particles.png"})
+        vfs_.Add(path, ReadSampleFile(path));
+    vfs_.Add(ParticleRegistry::kScriptPath, ReadSampleFile("Data/Scripts/Particles/main.res"));
+    MainResources = new hgeResourceManager("Data/main.res");
+    ParticleRegistry::Release();
+    ParticleRegistry::LoadParticleEffects();
+    sampleServices_ = true;
+}
+
+void GuiMemoryTest::PlaceNewControl(CBaseGui* control, const std::map<std::string, std::string>& params, float x,
+                                    float y, int width, int height, int type)
+{
+    for (const auto& [key, value] : params) control->SetParam(key.c_str(), value.c_str());
+    control->SetPos2(x, y);
+    control->SetRect(0, 0, width, height);
+    control->SetClientRect({0, 0, width, height});
+    control->SetType(type);
 }

@@ -3,6 +3,7 @@
 // files held in memory, the sample game's menus served by the real file-system module, and captures compared
 // with the references in tests/fixtures/gui/.
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "EffectsTestUtil.h"
 #include "Engine.h"
+#include "CBaseGui.h"
+#include "GuiManager.h"
 #include "MemoryVfs.h"
 
 // Every GUI test draws into one back buffer of the virtual screen's size.
@@ -65,9 +68,28 @@ protected:
     // A resource script and a picture for each sprite: name -> (width, height, colour).
     void AddSprite(const std::string& name, int width, int height, uint32_t colour);
     void AddPictureSprite(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height);
+    // The sample game's main resource set (with its font "fnt_main") and particle script, served from memory.
+    void UseSampleServices();
+    // A control made as the loader makes one, from its parameters, appended to the current layout and
+    // initialised; null when its Init fails (it stays in the layout).
+    template <class T>
+    T* AddControl(const std::map<std::string, std::string>& params, float x, float y, int width, int height,
+                  int type = -1)
+    {
+        auto control = std::make_unique<T>();
+        T* raw = control.get();
+        PlaceNewControl(raw, params, x, y, width, height, type);
+        GuiManager::GetLayout(GuiManager::GetCurrentLayout())->controls.push_back(std::move(control));
+        return raw->Init() ? raw : nullptr;
+    }
 
     MemoryVfs vfs_;
     std::string script_;
+    bool sampleServices_ = false;
+
+private:
+    static void PlaceNewControl(CBaseGui* control, const std::map<std::string, std::string>& params, float x, float y,
+                                int width, int height, int type);
 };
 
 // The sample game's data through the real file-system module, with its main resource set, particles,
