@@ -203,10 +203,10 @@ CBaseGui* CBaseGui::GetChild(const char* name) const
 {
     GuiLayout* child = name ? GetChildLayout() : nullptr;
     if (!child) return nullptr;
-    // A name no child has finds nothing (not the first child left without an id); a name that is found goes
-    // through its id, so of two children sharing an id the first is returned.
+    // The name is looked up through the id, so of two children sharing an id the first is returned. Children
+    // without an id share none: a name no child has finds nothing, and a child without an id is itself.
     for (const auto& control : child->controls)
-        if (control && control->name_ == name) return GetChildById(control->id_);
+        if (control && control->name_ == name) return control->id_ == -1 ? control.get() : GetChildById(control->id_);
     return nullptr;
 }
 

@@ -44,8 +44,9 @@ public:
     void SetParam(const char* key, const char* text);
     const std::map<std::string, std::string, std::less<>>& GetParams() const { return params_; }
 
-    // Children, by the name or id given in the child layout's file. GetChild finds the first child with the id
-    // of the first child of that name.
+    // Children, by the name or id given in the child layout's file. GetChild goes through the id of the first
+    // child of that name, so of two children sharing an id the first is returned; a child without an id is
+    // found itself, and a name no child has finds nothing.
     int GetChildId(const char* name) const;
     CBaseGui* GetChildById(int id) const;
     CBaseGui* GetChild(const char* name) const;

@@ -187,8 +187,9 @@ TEST_F(LayoutLoader, ChildLayoutsAreFoundThroughTheirOwnerOnly)
     EXPECT_FLOAT_EQ(third->GetInitialX(), 7) << "the owner's Init initialised its children";
     EXPECT_EQ(owner->GetChild("second"), owner->GetChild("first")) << "the first child of the shared id";
     EXPECT_EQ(owner->GetChildId("caption"), -1);
-    EXPECT_EQ(owner->GetChild("caption"), owner->GetChildById(-1));
-    EXPECT_EQ(owner->GetChild("nobody"), nullptr) << "not the first child left without an id";
+    ASSERT_NE(owner->GetChild("caption"), nullptr);
+    EXPECT_EQ(owner->GetChild("caption")->GetName(), "caption") << "a child without an id shares none";
+    EXPECT_EQ(owner->GetChild("nobody"), nullptr) << "not some child left without an id";
     EXPECT_EQ(owner->GetChild(nullptr), nullptr);
     EXPECT_TRUE(owner->IsChildEnabled("third"));
     EXPECT_FALSE(owner->IsChildEnabled("nobody"));
