@@ -1,6 +1,9 @@
 #include "GuiManager.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -17,8 +20,10 @@
 
 namespace {
 
-// A child layout naming itself (or a longer loop) would nest without end.
+// Child layouts nest; a file that names a file above it would nest without end, and a file naming several
+// children that each name several more grows the load beyond any real layout: both are cut off.
 constexpr int kMaxChildLayoutDepth = 16;
+constexpr int kMaxChildLayoutsPerLoad = 512;
 
 constexpr float kProgressParsed = 20.0f;
 constexpr float kProgressStarted = 30.0f;
@@ -36,7 +41,8 @@ struct GuiState {
     int nextChildLayoutId = kFirstChildLayoutId;
     // Where the child layouts of the load in progress are registered, and how deep it has nested.
     std::map<int, std::unique_ptr<GuiLayout>>* loadingChildren = nullptr;
-    int loadingDepth = 0;
+    std::vector<std::string> loadingFiles;  // the files being read, outermost first, as their paths resolve
+    int loadingChildCount = 0;
 };
 
 // Never destroyed: controls still alive at exit would reach managers already gone.
@@ -44,6 +50,17 @@ GuiState& State()
 {
     static GuiState* state = new GuiState;
     return *state;
+}
+
+// A path as the file-system module resolves it: without regard to letter case or separator.
+std::string ResolvedPath(const char* path)
+{
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\') c = '/';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
 }
 
 bool ValidLayout(int n)
@@ -126,7 +143,13 @@ void LoadChildLayout(CBaseGui* owner, const char* path)
     GuiState& state = State();
     std::map<int, std::unique_ptr<GuiLayout>>* registry = state.loadingChildren;
     if (!registry && ValidLayout(state.current)) registry = &state.layouts[static_cast<size_t>(state.current)].childLayouts;
-    if (!registry || !path || state.loadingDepth >= kMaxChildLayoutDepth) return;
+    if (!registry || !path) return;
+    if (state.loadingFiles.empty()) state.loadingChildCount = 0;
+    const std::string file = ResolvedPath(path);
+    if (static_cast<int>(state.loadingFiles.size()) >= kMaxChildLayoutDepth ||
+        state.loadingChildCount >= kMaxChildLayoutsPerLoad ||
+        std::find(state.loadingFiles.begin(), state.loadingFiles.end(), file) != state.loadingFiles.end())
+        return;
     TiXmlDocument document;
     if (!LoadXmlFromVfs(path, &document)) return;
     LayoutDocument parts;
@@ -134,9 +157,10 @@ void LoadChildLayout(CBaseGui* owner, const char* path)
     auto layout = std::make_unique<GuiLayout>();
     StartLayoutRecord(parts, kChildLayoutIndex, layout.get());
     const int id = state.nextChildLayoutId++;
-    ++state.loadingDepth;
+    ++state.loadingChildCount;
+    state.loadingFiles.push_back(file);
     CreateControls(*parts.ctrls, layout.get());
-    --state.loadingDepth;
+    state.loadingFiles.pop_back();
     (*registry)[id] = std::move(layout);
     owner->SetChildLayoutId(id);
 }
@@ -190,10 +214,11 @@ bool GuiManager::LoadTopLayout(int n, const char* path)
     StartLayoutRecord(parts, n, &layout);
     LoadingProgress = kProgressStarted;
     state.loadingChildren = &layout.childLayouts;
-    state.loadingDepth = 1;
+    state.loadingFiles.assign(1, ResolvedPath(path));
+    state.loadingChildCount = 0;
     CreateControls(*parts.ctrls, &layout);
     state.loadingChildren = nullptr;
-    state.loadingDepth = 0;
+    state.loadingFiles.clear();
     LoadingProgress = kProgressCreated;
 
     // A layout loaded again without its unload in between would leave its old controls behind for good.

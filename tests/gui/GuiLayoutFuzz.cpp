@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "CBaseGui.h"
 #include "EngineGlobal.h"
 #include "GuiEventRegistry.h"
 #include "GuiManager.h"

@@ -357,6 +357,9 @@ void SampleGuiTest::SetUp()
 {
     SampleDataSuite::SetUp();
     GuiManager::ResetForTesting();
+    // The declared animations' parts keep what earlier tests played: every test starts from fresh ones.
+    AnimationManager::ReleaseAll();
+    AnimationManager::Load();
     GuiEventRegistry::Clear();
     SetTestProfile(true);
     WindowFocusFlag = true;

@@ -212,11 +212,27 @@ TEST_F(LayoutLoader, BrokenChildLayoutsLeaveTheOwnerWithoutChildren)
     EXPECT_EQ(FindGuiControl(kLayoutSplash, "nopos")->GetChildLayout(), nullptr);
     int depth = 0;
     for (CBaseGui* c = FindGuiControl(kLayoutSplash, "self"); c; c = c->GetChild("again")) ++depth;
-    EXPECT_GT(depth, 2);
-    EXPECT_LT(depth, 40) << "the nesting stops";
+    EXPECT_EQ(depth, 2) << "the file is not read again inside itself";
     GuiManager::UnloadCurrentLayout();
     EXPECT_TRUE(GuiManager::GetControlsByUid().empty());
     EXPECT_EQ(vfs_.OutstandingBuffers(), 0);
+}
+
+TEST_F(LayoutLoader, NestingIsBoundedInDepthAndInCount)
+{
+    // Files 0..29, each naming the next one twice: without bounds 2^30 child layouts.
+    for (int i = 0; i < 30; ++i) {
+        const std::string next = "<ext_path>Data/Test/n" + std::to_string(i + 1) + ".xml</ext_path>";
+        vfs_.Add("Data/Test/n" + std::to_string(i) + ".xml",
+                 LayoutFile(Entry("<type>Dialog</type><name>a</name>" + next) + Entry("<type>Dialog</type><name>b</name>" + next)));
+    }
+    ASSERT_TRUE(LoadSplash(LayoutFile(Entry("<type>Dialog</type><name>top</name><ext_path>Data/Test/n0.xml</ext_path>"))));
+    const size_t children = GuiManager::GetLayout(kLayoutSplash)->childLayouts.size();
+    EXPECT_GE(children, 15u);
+    EXPECT_LE(children, 512u);
+    int depth = 0;
+    for (CBaseGui* c = FindGuiControl(kLayoutSplash, "top"); c; c = c->GetChild("a")) ++depth;
+    EXPECT_LE(depth, 17);
 }
 
 TEST_F(LayoutLoader, UniqueIdsRiseAcrossReloadsAndLeaveWithTheirControls)

@@ -68,7 +68,9 @@ TEST_F(Sliders, DraggingBeyondTheEndStopsAtTheBarsWidth)
     RunGuiFrames(8, {MoveAt(1, 170, 110), PressAt(2), MoveAt(4, 250, 110), MoveAt(5, 700, 110), MoveAt(6, 900, 110),
                      ReleaseAt(7)},
                  [&](int frame) {
-                     if (frame == 4) EXPECT_TRUE(slider->IsDragging());
+                     if (frame == 4) {
+                         EXPECT_TRUE(slider->IsDragging());
+                     }
                  });
     EXPECT_EQ(slider->GetValue(), 100);
     EXPECT_FLOAT_EQ(slider->GetHandle()->GetX(), 200);
