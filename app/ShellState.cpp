@@ -1,6 +1,6 @@
 #include "ShellState.h"
 
-bool WindowFocused = true;
+std::atomic<bool> WindowFocused{true};
 bool RenderActive = true;
 CBaseGui* LayoutAidControl = nullptr;
 int PendingCursorIndex = 0;
@@ -12,3 +12,5 @@ int CursorAnimation = -1;
 bool FastAcceptEnabled = false;
 bool FreePlayMode = false;
 std::atomic<int> PendingSceneAction{0};
+std::atomic<float> LoadingProgress{0.0f};
+BitmapFont* GuiDebugFont = nullptr;

@@ -36,6 +36,12 @@ const std::vector<Sound>& Sounds()
         {"Data/Sounds/menu_btn_press.wav", {{660, 0.05f}, {880, 0.08f}}, Shape(0.5f, 15.0f)},
         // The mouse entering a button: one short high blip.
         {"Data/Sounds/menu_btn_rollover.wav", {{1200, 0.05f}}, Shape(0.3f, 30.0f)},
+        // A plain button's click: one dry tick.
+        {"Data/Sounds/button_click.wav", {{990, 0.04f}}, Shape(0.4f, 40.0f)},
+        // A dialog opening: three notes going up.
+        {"Data/Sounds/splash_apear.wav", {{392, 0.06f}, {523, 0.06f}, {659, 0.1f}}, Shape(0.35f, 12.0f)},
+        // A dialog closing: two notes going down.
+        {"Data/Sounds/splash_disapear.wav", {{523, 0.06f}, {392, 0.1f}}, Shape(0.35f, 14.0f)},
     };
     return list;
 }

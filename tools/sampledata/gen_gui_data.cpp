@@ -1,0 +1,88 @@
+// gen_gui_data <sample-data folder>: the pictures of the sample game's menus: the buttons of the main menu,
+// its dialogs and the splash in their five (the skip button three) states, the menu panel and the dialog
+// panel. Deterministic, so the committed files can be checked against a fresh run.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace {
+
+// How much of a pixel lies inside a rectangle with round corners (anti-aliased along the corners).
+float RoundRectCover(int px, int py, int w, int h, float radius)
+{
+    const float x = px + 0.5f, y = py + 0.5f;
+    const float cx = std::clamp(x, radius, w - radius), cy = std::clamp(y, radius, h - radius);
+    const float d = std::hypot(x - cx, y - cy);
+    return std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+}
+
+// A rounded plate with a lighter top half, a darker bottom edge and a thin border; transparent outside, so
+// the pixel-exact hit test of the main menu follows its outline.
+Canvas Plate(int w, int h, uint32_t body, uint32_t border, float radius)
+{
+    Canvas c(w, h, 0);
+    const uint32_t top = Lerp(body, 0xFFFFFFFF, 0.25f), bottom = Lerp(body, 0xFF000000, 0.3f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cover = RoundRectCover(x, y, w, h, radius);
+            if (cover <= 0) continue;
+            const float inner = RoundRectCover(x - 2, y - 2, w - 4, h - 4, std::max(1.0f, radius - 2));
+            uint32_t colour = Lerp(top, bottom, static_cast<float>(y) / (h - 1));
+            colour = Lerp(border, colour, inner);
+            const uint32_t a = static_cast<uint32_t>(std::lround(((colour >> 24) & 0xFF) * cover));
+            c.At(x, y) = (colour & 0x00FFFFFF) | (a << 24);
+        }
+    return c;
+}
+
+struct StateColours {
+    uint32_t body;
+    uint32_t border;
+};
+
+// Normal, hover, pressed, pressed under the mouse, disabled.
+constexpr StateColours kButtonStates[] = {
+    {0xFF2E6FB0, 0xFFD8E8FF},
+    {0xFF4A92DA, 0xFFFFFFFF},
+    {0xFF1B4778, 0xFFA8C8F0},
+    {0xFF2A5E98, 0xFFFFF0A0},
+    {0xFF6E7378, 0xFFA0A4A8},
+};
+
+// A translucent dark panel with a gold frame.
+Canvas Panel(int w, int h)
+{
+    Canvas c = Plate(w, h, 0xD0182430, 0xFFD8B050, 14);
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(argv[1]) / "Data/Textures/Gui";
+    fs::create_directories(dir);
+    bool ok = true;
+    auto save = [&](const Canvas& c, const std::string& name) { ok = c.SavePng((dir / name).string()) && ok; };
+    for (int s = 0; s < 5; ++s) {
+        save(Plate(240, 44, kButtonStates[s].body, kButtonStates[s].border, 14), "menu_button_" + std::to_string(s) + ".png");
+        save(Plate(120, 40, kButtonStates[s].body, kButtonStates[s].border, 10), "dialog_button_" + std::to_string(s) + ".png");
+    }
+    for (int s = 0; s < 3; ++s)
+        save(Plate(140, 40, kButtonStates[s].body, kButtonStates[s].border, 20), "skip_button_" + std::to_string(s) + ".png");
+    save(Panel(300, 640), "menu_panel.png");
+    save(Panel(440, 220), "dialog_panel.png");
+    std::printf(ok ? "done\n" : "failed\n");
+    return ok ? 0 : 1;
+}
