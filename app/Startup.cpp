@@ -54,6 +54,7 @@ bool Contains(const std::string& line, const char* word)
 // S1: only after the engine started.
 void ShutDownServices()
 {
+    GuiDebugFont = nullptr;
     CursorSet::Release();
     delete MainResources;
     MainResources = nullptr;
@@ -191,6 +192,7 @@ int GameMain(const std::string& commandLine)
             CursorSet::SelectCursor(0);
             if (Shell().loadLocationSequence) Shell().loadLocationSequence(kLocationList);
             ShellGui::SetDefaultFont(MainResources->GetFont("fnt_main"));
+            GuiDebugFont = MainResources->GetFont("fnt_main");  // the controls' developer overlay
             CursorSet::SelectCursor(-1);
             CursorAnimation = AnimationManager::CreateAnimation("cursor_anim");
             AnimationManager::StartAnimation(CursorAnimation, true, false, false);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "GuiShell.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileShell.h"
@@ -13,6 +14,7 @@
 int main(int argc, char** argv)
 {
     if (const char* data = std::getenv("GAME_DATA"); data && *data && chdir(data) != 0) return 1;
+    InstallGuiShellServices();
     InstallProfileServices();
     InstallHiddenObjectWorldDrawing();
     InstallPhysicsModeDrawing();

@@ -283,7 +283,7 @@ void GuiMemoryTest::SetUp()
     GuiManager::ResetForTesting();
     GuiEventRegistry::Clear();
     SetTestProfile(false);
-    WindowFocusFlag = true;
+    WindowFocused = true;
     script_.clear();
     vfs_.Add("Data/Test/gui.res", script_);
     // A still mouse far from every control, the button up.
@@ -362,7 +362,7 @@ void SampleGuiTest::SetUp()
     AnimationManager::Load();
     GuiEventRegistry::Clear();
     SetTestProfile(true);
-    WindowFocusFlag = true;
+    WindowFocused = true;
     RunGuiFrames(1, {MoveAt(1, 1020, 760), ReleaseAt(1)});
 }
 
