@@ -60,7 +60,7 @@ private:
     float LineWidth(const char* text) const;
     float AlignedStart(float x, int align, const char* line) const;
 
-    HGE* hge_;
+    hgeEngine* hge_;
     HTEXTURE texture_ = 0;
     std::vector<HTEXTURE> earlierTextures_;
     std::array<std::unique_ptr<hgeSprite>, 256> letters_;

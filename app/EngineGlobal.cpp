@@ -1,3 +1,3 @@
 #include "EngineGlobal.h"
 
-HGE* g_Hge = nullptr;
+hgeEngine* g_Hge = nullptr;

@@ -2,4 +2,4 @@
 // The engine interface of the run, created first at start-up and kept for the whole run.
 #include "Engine.h"
 
-extern HGE* g_Hge;
+extern hgeEngine* g_Hge;

@@ -94,7 +94,7 @@ public:
     ParticleSystemInfo info;  // the owner may change the emission between updates
 
 private:
-    HGE* hge;
+    hgeEngine* hge;
     float fAge = -2.0f;  // -1 endless and running, -2 stopped, else seconds since fired
     float fEmissionResidue = 0;
     hgeVector vecPrevLocation;

@@ -85,7 +85,7 @@ std::vector<int> DecodeUtf8(const std::string& s)
     return out;
 }
 
-class Engine final : public HGE {
+class Engine final : public hgeEngine {
 public:
     Engine();
     ~Engine() override;
@@ -242,7 +242,7 @@ private:
     hgeFreeCallback freeFunc_ = nullptr;
     int screenW_ = 800, screenH_ = 600, screenBpp_ = 32, sampleRate_ = 44100, fxVolume_ = 100, musVolume_ = 100;
     int streamVolume_ = 100, fpsLimit_ = HGEFPS_UNLIMITED;
-    std::string title_ = "HGE", iniFile_, logFile_;
+    std::string title_, iniFile_, logFile_;
     FILE* log_ = nullptr;
     std::mutex logMutex_;
     std::function<void(const char*)> logSink_;
@@ -1081,7 +1081,7 @@ void Engine::System_SimulateDeviceLoss()
 
 }  // namespace
 
-HGE* hgeCreate(int version)
+hgeEngine* hgeCreate(int version)
 {
     if (version != HGE_VERSION) return nullptr;
     if (g_engine) {

@@ -205,9 +205,9 @@ struct ScriptedInput {
     std::string text;    // UTF-8
 };
 
-class HGE {
+class hgeEngine {
 public:
-    virtual ~HGE() = default;
+    virtual ~hgeEngine() = default;
     virtual void Release() = 0;
 
     virtual bool System_Initiate() = 0;
@@ -329,4 +329,4 @@ public:
 };
 
 // Creates the engine interface; null for another version. The game keeps it in one global.
-HGE* hgeCreate(int version);
+hgeEngine* hgeCreate(int version);

@@ -46,7 +46,7 @@ private:
     hgeVertex& At(int col, int row) { return disp_array[static_cast<size_t>(row) * nCols + col]; }
     const hgeVertex& At(int col, int row) const { return disp_array[static_cast<size_t>(row) * nCols + col]; }
 
-    HGE* hge;
+    hgeEngine* hge;
     std::vector<hgeVertex> disp_array;
     int nRows, nCols;
     float cellw, cellh;

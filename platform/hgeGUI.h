@@ -42,7 +42,7 @@ public:
     hgeGUIObject* prev = nullptr;
 
 protected:
-    HGE* hge;
+    hgeEngine* hge;
 };
 
 class hgeGUI {
@@ -79,7 +79,7 @@ public:
 private:
     bool ProcessCtrl(hgeGUIObject* ctrl);
 
-    HGE* hge;
+    hgeEngine* hge;
     hgeGUIObject* ctrls = nullptr;
     hgeGUIObject* ctrlLock = nullptr;
     hgeGUIObject* ctrlFocus = nullptr;

@@ -59,7 +59,7 @@ protected:
     hgeSprite();
     void UpdateTextureCoords();
 
-    HGE* hge;
+    hgeEngine* hge;
     hgeQuad quad;
     float tx, ty, width, height;
     float tex_width, tex_height;

@@ -45,11 +45,11 @@ std::vector<uint32_t> Checker()
     return px;
 }
 
-HGE* Engine()
+hgeEngine* Engine()
 {
-    static HGE* hge = [] {
+    static hgeEngine* hge = [] {
         setenv("GAME_HEADLESS", "1", 1);
-        HGE* h = hgeCreate(HGE_VERSION);
+        hgeEngine* h = hgeCreate(HGE_VERSION);
         h->System_SetState(HGE_SCREENWIDTH, kW);
         h->System_SetState(HGE_SCREENHEIGHT, kH);
         if (!h->System_Initiate()) std::abort();
@@ -60,7 +60,7 @@ HGE* Engine()
 
 void BM_EngineSprites(benchmark::State& state)
 {
-    HGE* hge = Engine();
+    hgeEngine* hge = Engine();
     HTEXTURE tex = hge->Texture_Create(32, 32);
     DWORD* p = hge->Texture_Lock(tex, false);
     std::vector<uint32_t> px = Checker();

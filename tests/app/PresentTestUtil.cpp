@@ -37,7 +37,7 @@ std::string Cwd()
 
 }  // namespace
 
-HGE* StartHeadless(int width, int height, bool windowed)
+hgeEngine* StartHeadless(int width, int height, bool windowed)
 {
     if (!g_Hge) {
         setenv("GAME_HEADLESS", "1", 1);
@@ -58,7 +58,7 @@ HGE* StartHeadless(int width, int height, bool windowed)
     return g_Hge;
 }
 
-HGE* RestartHeadless(int width, int height, bool windowed)
+hgeEngine* RestartHeadless(int width, int height, bool windowed)
 {
     if (g_started) {
         g_Hge->System_Shutdown();

@@ -28,9 +28,9 @@ public:
 #include "Engine.h"
 
 // The real engine, headless, with a back buffer of width x height (created once per process, resized after).
-HGE* StartHeadless(int width, int height, bool windowed = true);
+hgeEngine* StartHeadless(int width, int height, bool windowed = true);
 // Restarts the engine in the given window mode (a headless engine keeps the mode it started with).
-HGE* RestartHeadless(int width, int height, bool windowed);
+hgeEngine* RestartHeadless(int width, int height, bool windowed);
 // Clears the back buffer, runs draw inside a scene and returns the pixels drawn.
 std::vector<DWORD> Capture(const std::function<void()>& draw, int* width = nullptr, int* height = nullptr,
                            DWORD background = 0xFF000000);

@@ -96,7 +96,7 @@ void RunAt(const char* desktop, bool windowed, MouseRun& r)
 {
     setenv("GAME_DESKTOP", desktop, 1);
     ViewTransform::Reset();
-    HGE* hge = RestartHeadless(1024, 768, windowed);
+    hgeEngine* hge = RestartHeadless(1024, 768, windowed);
     int w = 0, h = 0;
     ComputeWindowSize(&w, &h);
     ScreenSize = {w, h};

@@ -12,7 +12,7 @@
 
 namespace {
 
-HGE* g_hge = nullptr;
+hgeEngine* g_hge = nullptr;
 HTEXTURE g_white = 0, g_black = 0;
 HTARGET g_target = 0;
 
@@ -249,7 +249,7 @@ TEST_F(EngineHeadless, DeviceLossCallsBothFunctionsAndEmptiesTargets)
 
 TEST(EngineWithoutWindow, AnswersTimerRandomAndTexturesBeforeStart)
 {
-    HGE* hge = hgeCreate(HGE_VERSION);
+    hgeEngine* hge = hgeCreate(HGE_VERSION);
     ASSERT_NE(hge, nullptr);
     EXPECT_EQ(hgeCreate(0x170), nullptr);
     hge->System_SetFrameTime(0.02f);
