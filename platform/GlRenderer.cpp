@@ -573,6 +573,10 @@ void GlRenderer::RenderTriple(const hgeTriple* triple)
 void GlRenderer::RenderQuad(const hgeQuad* quad)
 {
     if (!inScene_ || !quad) return;
+    // Every blend mode multiplies by the vertex alpha: a quad transparent at all four corners changes no
+    // pixel unless it writes depth. Full-screen fades at rest are such quads, every frame.
+    if (!(quad->blend & BLEND_ZWRITE) && !((quad->v[0].col | quad->v[1].col | quad->v[2].col | quad->v[3].col) >> 24))
+        return;
     EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend);
     std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
     ++primCount_;
