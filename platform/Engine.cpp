@@ -222,6 +222,8 @@ private:
     void BeginFrameInput();
     void ApplyScripted(int frame);
     void HandleEvent(const SDL_Event& e);
+    static int EngineKeyOf(const SDL_Event& e);  // the engine's key for a key or button event, else 0
+    bool ReleasesKeyPressedThisFrame(const SDL_Event& e) const;
     void KeyEvent(int key, bool down, int chr);
     void WindowToScreen(int wx, int wy, float& x, float& y);
     void ApplyWindowMode();
@@ -290,6 +292,7 @@ private:
     bool mouseOver_ = false;
     int wheel_ = 0;
     std::deque<hgeInputEvent> events_;
+    std::deque<SDL_Event> heldEvents_;  // window events that wait for the next frame
     bool quitPosted_ = false;
 
     std::vector<std::string> packs_;
@@ -862,12 +865,34 @@ void Engine::FocusChanged(bool focused)
     }
 }
 
+int Engine::EngineKeyOf(const SDL_Event& e)
+{
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return EngineKeyFromSdl(e.key.keysym.sym);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return e.button.button == SDL_BUTTON_LEFT     ? HGEK_LBUTTON
+               : e.button.button == SDL_BUTTON_RIGHT  ? HGEK_RBUTTON
+               : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON
+                                                      : 0;
+    default: return 0;
+    }
+}
+
+bool Engine::ReleasesKeyPressedThisFrame(const SDL_Event& e) const
+{
+    if (e.type != SDL_KEYUP && e.type != SDL_MOUSEBUTTONUP) return false;
+    int key = EngineKeyOf(e);
+    return key > 0 && key < 256 && keyDownEdge_[key];
+}
+
 void Engine::HandleEvent(const SDL_Event& e)
 {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        int key = EngineKeyFromSdl(e.key.keysym.sym);
+        int key = EngineKeyOf(e);
         bool down = e.type == SDL_KEYDOWN;
         // The control characters that typing produces on the original platform.
         int chr = 0;
@@ -895,9 +920,7 @@ void Engine::HandleEvent(const SDL_Event& e)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        int key = e.button.button == SDL_BUTTON_LEFT ? HGEK_LBUTTON
-                  : e.button.button == SDL_BUTTON_RIGHT ? HGEK_RBUTTON
-                  : e.button.button == SDL_BUTTON_MIDDLE ? HGEK_MBUTTON : 0;
+        int key = EngineKeyOf(e);
         WindowToScreen(e.button.x, e.button.y, mouseX_, mouseY_);
         KeyEvent(key, e.type == SDL_MOUSEBUTTONDOWN, 0);
         break;
@@ -1008,9 +1031,16 @@ bool Engine::System_Start()
     for (;;) {
         BeginFrameInput();
         bool quit = false;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
+        // A release that follows its press within one frame waits for the next frame, with every event after
+        // it, so that a quick click or tap is seen down for a frame and then up, in its order.
+        std::deque<SDL_Event> events;
+        events.swap(heldEvents_);
+        SDL_Event polled;
+        while (SDL_PollEvent(&polled)) events.push_back(polled);
+        for (const SDL_Event& e : events) {
+            if (!heldEvents_.empty() || ReleasesKeyPressedThisFrame(e)) {
+                heldEvents_.push_back(e);
+            } else if (e.type == SDL_QUIT) {
                 if (!exitFunc_ || exitFunc_()) quit = true;
             } else {
                 HandleEvent(e);

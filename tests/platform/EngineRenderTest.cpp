@@ -3,6 +3,8 @@
 #include "ImageDecoder.h"
 #include "hgeSprite.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -224,6 +226,52 @@ TEST_F(EngineHeadless, ScriptedInputArrivesAtItsFrame)
     EXPECT_EQ(seen.chars[5], 27);
     EXPECT_TRUE(seen.escEdge4);
     EXPECT_TRUE(seen.escHeld5);
+}
+
+TEST_F(EngineHeadless, QuickClickIsSeenDownForAFrameThenUp)
+{
+    Start();
+    // Press and release of the button, then of Escape, all reaching the window between two frames.
+    static auto push = +[](Uint32 type, bool button) {
+        SDL_Event e{};
+        e.type = type;
+        if (button) {
+            e.button.button = SDL_BUTTON_LEFT;
+        } else {
+            e.key.keysym.sym = SDLK_ESCAPE;
+        }
+        SDL_PushEvent(&e);
+    };
+    struct Seen {
+        bool lDown = false, lHeld = false, lUp = false, escDown = false, escHeld = false, escUp = false;
+    };
+    static Seen seen[6];
+    for (Seen& s : seen) s = Seen();
+    static auto frame = +[]() -> bool {
+        int f = g_hge->System_GetFrame();
+        Seen& s = seen[f];
+        s.lDown = g_hge->Input_KeyDown(HGEK_LBUTTON);
+        s.lHeld = g_hge->Input_GetKeyState(HGEK_LBUTTON);
+        s.lUp = g_hge->Input_KeyUp(HGEK_LBUTTON);
+        s.escDown = g_hge->Input_KeyDown(HGEK_ESCAPE);
+        s.escHeld = g_hge->Input_GetKeyState(HGEK_ESCAPE);
+        s.escUp = g_hge->Input_KeyUp(HGEK_ESCAPE);
+        if (f == 1) {
+            push(SDL_MOUSEBUTTONDOWN, true);
+            push(SDL_MOUSEBUTTONUP, true);
+            push(SDL_KEYDOWN, false);
+            push(SDL_KEYUP, false);
+        }
+        return f >= 5;
+    };
+    g_hge->System_SetState(HGE_FRAMEFUNC, frame);
+    ASSERT_TRUE(g_hge->System_Start());
+    EXPECT_TRUE(seen[2].lDown && seen[2].lHeld && !seen[2].lUp);
+    EXPECT_FALSE(seen[2].escDown || seen[2].escHeld);  // waits behind the held release, in order
+    EXPECT_TRUE(seen[3].lUp && !seen[3].lHeld && !seen[3].lDown);
+    EXPECT_TRUE(seen[3].escDown && seen[3].escHeld && !seen[3].escUp);
+    EXPECT_TRUE(seen[4].escUp && !seen[4].escHeld);
+    EXPECT_FALSE(seen[5].lDown || seen[5].lUp || seen[5].escDown || seen[5].escUp);
 }
 
 TEST_F(EngineHeadless, DeviceLossCallsBothFunctionsAndEmptiesTargets)
