@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "LittleEndian.h"
 
 namespace {
 
@@ -85,19 +85,12 @@ Canvas Moon()
     return c;
 }
 
-void PutFloat(std::vector<unsigned char>& rec, size_t at, float v)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<unsigned char>(u >> (8 * i));
-}
-
 // The trail behind flying objects: an endless stream of small warm dots that drift apart and fade.
 std::vector<unsigned char> Trail()
 {
     std::vector<unsigned char> rec(128, 0);
     const int emission = 90;
-    for (int i = 0; i < 4; ++i) rec[4 + i] = static_cast<unsigned char>(emission >> (8 * i));
+    StoreLe32(rec, 4, emission);
     const std::pair<size_t, float> fields[] = {
         {8, -1.0f},                                           // lifetime: endless
         {12, 0.4f}, {16, 0.8f},                               // particle life
@@ -108,7 +101,7 @@ std::vector<unsigned char> Trail()
         {104, 1.0f}, {108, 0.6f}, {112, 0.2f}, {116, 0.0f},   // colour end
         {124, 0.2f},                                          // alpha variation
     };
-    for (auto [at, value] : fields) PutFloat(rec, at, value);
+    for (auto [at, value] : fields) StoreFloatLe(rec, at, value);
     return rec;
 }
 

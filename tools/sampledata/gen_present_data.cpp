@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "LittleEndian.h"
 
 namespace {
 
@@ -45,19 +45,12 @@ Canvas Dot()
     return c;
 }
 
-void PutFloat(std::vector<unsigned char>& rec, size_t at, float v)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<unsigned char>(u >> (8 * i));
-}
-
 // A burst of warm sparks: 200 per second for half a second, thrown upward and falling.
 std::vector<unsigned char> Sparkle()
 {
     std::vector<unsigned char> rec(128, 0);
     const int emission = 200;
-    for (int i = 0; i < 4; ++i) rec[4 + i] = static_cast<unsigned char>(emission >> (8 * i));
+    StoreLe32(rec, 4, emission);
     const float fields[] = {
         0.5f,                   // 8 lifetime
         0.6f, 1.2f,             // 12 life min, max
@@ -79,7 +72,7 @@ std::vector<unsigned char> Sparkle()
             at += 4;  // the relative flag stays 0
             continue;
         }
-        PutFloat(rec, at, f);
+        StoreFloatLe(rec, at, f);
         at += 4;
     }
     return rec;
