@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "LittleEndian.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -109,24 +110,17 @@ std::vector<unsigned char> Trail()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    const fs::path root(argv[1]);
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
     for (const char* dir : {"Data/Textures/Wind", "Data/Textures/Movies", "Data/Particles"})
-        fs::create_directories(root / dir);
-    bool ok = Black().SavePng((root / "Data/Textures/black.png").string());
-    ok = Lightning().SavePng((root / "Data/Textures/lightning.png").string()) && ok;
-    ok = Leaf(0xFFC86420, 0xFF7A3810).SavePng((root / "Data/Textures/Wind/leaf_a.png").string()) && ok;
-    ok = Leaf(0xFFD8A830, 0xFF8A6010).SavePng((root / "Data/Textures/Wind/leaf_b.png").string()) && ok;
-    ok = Sky().SavePng((root / "Data/Textures/Movies/intro_sky.png").string()) && ok;
-    ok = Moon().SavePng((root / "Data/Textures/Movies/intro_moon.png").string()) && ok;
-    const std::vector<unsigned char> psi = Trail();
-    std::ofstream f(root / "Data/Particles/trail.psi", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(psi.data()), static_cast<std::streamsize>(psi.size()));
-    ok = static_cast<bool>(f) && ok;
-    std::printf(ok ? "done\n" : "failed\n");
-    return ok ? 0 : 1;
+        fs::create_directories(*root / dir);
+    bool ok = Black().SavePng((*root / "Data/Textures/black.png").string());
+    ok = Lightning().SavePng((*root / "Data/Textures/lightning.png").string()) && ok;
+    ok = Leaf(0xFFC86420, 0xFF7A3810).SavePng((*root / "Data/Textures/Wind/leaf_a.png").string()) && ok;
+    ok = Leaf(0xFFD8A830, 0xFF8A6010).SavePng((*root / "Data/Textures/Wind/leaf_b.png").string()) && ok;
+    ok = Sky().SavePng((*root / "Data/Textures/Movies/intro_sky.png").string()) && ok;
+    ok = Moon().SavePng((*root / "Data/Textures/Movies/intro_moon.png").string()) && ok;
+    ok = WriteFileBytes(*root / "Data/Particles/trail.psi", Trail()) && ok;
+    return FinishRun(ok);
 }

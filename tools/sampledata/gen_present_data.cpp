@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "LittleEndian.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -82,20 +83,13 @@ std::vector<unsigned char> Sparkle()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    fs::path root(argv[1]);
-    fs::create_directories(root / "Data/Textures");
-    fs::create_directories(root / "Data/Particles");
-    bool ok = Sheet().SavePng((root / "Data/Textures/sheet.png").string());
-    ok = Dot().SavePng((root / "Data/Textures/particles.png").string()) && ok;
-    std::vector<unsigned char> psi = Sparkle();
-    std::ofstream f(root / "Data/Particles/sparkle.psi", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(psi.data()), static_cast<std::streamsize>(psi.size()));
-    ok = static_cast<bool>(f) && ok;
-    std::printf(ok ? "done\n" : "failed\n");
-    return ok ? 0 : 1;
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    fs::create_directories(*root / "Data/Textures");
+    fs::create_directories(*root / "Data/Particles");
+    bool ok = Sheet().SavePng((*root / "Data/Textures/sheet.png").string());
+    ok = Dot().SavePng((*root / "Data/Textures/particles.png").string()) && ok;
+    ok = WriteFileBytes(*root / "Data/Particles/sparkle.psi", Sparkle()) && ok;
+    return FinishRun(ok);
 }
