@@ -1,7 +1,9 @@
 #include "ResourceScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "EngineGlobal.h"
@@ -331,7 +333,17 @@ bool SkipToNextParameter(ResScriptParser& p, bool ignore)
     }
 }
 
-void ParseBlendMode(ResScriptParser& p, int& blend)
+namespace {
+
+// A word of a flag list and the bit it sets or clears.
+struct FlagWord {
+    ResToken word;
+    int bit;
+    bool set;
+};
+
+// Reads "= word, word ...", each word setting or clearing its bit of flags.
+void ParseFlagList(ResScriptParser& p, int& flags, std::initializer_list<FlagWord> words)
 {
     for (;;) {
         ResToken t = p.GetToken();
@@ -339,38 +351,33 @@ void ParseBlendMode(ResScriptParser& p, int& blend)
             p.PutBack();
             return;
         }
-        switch (p.GetToken()) {
-        case ResToken::ColorMul: blend &= ~1; break;
-        case ResToken::ColorAdd: blend |= 1; break;
-        case ResToken::AlphaBlend: blend |= 2; break;
-        case ResToken::AlphaAdd: blend &= ~2; break;
-        case ResToken::ZWrite: blend |= 4; break;
-        case ResToken::NoZWrite: blend &= ~4; break;
-        default: p.PostError("Unsupported value ", "."); break;
-        }
+        const ResToken word = p.GetToken();
+        const auto found = std::find_if(words.begin(), words.end(), [&](const FlagWord& w) { return w.word == word; });
+        if (found == words.end())
+            p.PostError("Unsupported value ", ".");
+        else if (found->set)
+            flags |= found->bit;
+        else
+            flags &= ~found->bit;
     }
+}
+
+}  // namespace
+
+void ParseBlendMode(ResScriptParser& p, int& blend)
+{
+    ParseFlagList(p, blend,
+                  {{ResToken::ColorMul, 1, false}, {ResToken::ColorAdd, 1, true}, {ResToken::AlphaBlend, 2, true},
+                   {ResToken::AlphaAdd, 2, false}, {ResToken::ZWrite, 4, true}, {ResToken::NoZWrite, 4, false}});
 }
 
 namespace {
 
 void ParseAnimationMode(ResScriptParser& p, int& mode)
 {
-    for (;;) {
-        ResToken t = p.GetToken();
-        if (t != ResToken::Equals && t != ResToken::Comma) {
-            p.PutBack();
-            return;
-        }
-        switch (p.GetToken()) {
-        case ResToken::Forward: mode &= ~1; break;
-        case ResToken::Reverse: mode |= 1; break;
-        case ResToken::PingPong: mode |= 2; break;
-        case ResToken::NoPingPong: mode &= ~2; break;
-        case ResToken::Loop: mode |= 4; break;
-        case ResToken::NoLoop: mode &= ~4; break;
-        default: p.PostError("Unsupported value ", "."); break;
-        }
-    }
+    ParseFlagList(p, mode,
+                  {{ResToken::Forward, 1, false}, {ResToken::Reverse, 1, true}, {ResToken::PingPong, 2, true},
+                   {ResToken::NoPingPong, 2, false}, {ResToken::Loop, 4, true}, {ResToken::NoLoop, 4, false}});
 }
 
 // A new descriptor of kind T: a copy of the base when there is one, else the kind's defaults.
