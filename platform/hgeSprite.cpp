@@ -85,8 +85,13 @@ hgeSprite::~hgeSprite()
 
 void hgeSprite::UpdateTextureCoords()
 {
-    float u1 = tx / tex_width, v1 = ty / tex_height;
-    float u2 = (tx + width) / tex_width, v2 = (ty + height) / tex_height;
+    SetTextureCoords(tx, ty, tx + width, ty + height);
+}
+
+void hgeSprite::SetTextureCoords(float x1, float y1, float x2, float y2)
+{
+    float u1 = x1 / tex_width, v1 = y1 / tex_height;
+    float u2 = x2 / tex_width, v2 = y2 / tex_height;
     if (bXFlip) std::swap(u1, u2);
     if (bYFlip) std::swap(v1, v2);
     quad.v[0].tx = u1;
