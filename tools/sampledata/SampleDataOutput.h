@@ -1,7 +1,6 @@
 #pragma once
 // What every sample-data generator does around its drawing: read the folder it writes into from the command
 // line, write files below it and say how the run went.
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
