@@ -1,7 +1,6 @@
 #include "FrameAnimation.h"
 
 #include <cmath>
-#include <utility>
 
 FrameAnimation::FrameAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
     : hgeSprite(tex, x, y, w, h)
@@ -115,32 +114,16 @@ bool FrameAnimation::FrameRect(int n, float& fx, float& fy)
     return true;
 }
 
-void FrameAnimation::SetQuadCoords(float x1, float y1, float x2, float y2)
-{
-    float u1 = x1 / tex_width, v1 = y1 / tex_height;
-    float u2 = x2 / tex_width, v2 = y2 / tex_height;
-    if (bXFlip) std::swap(u1, u2);
-    if (bYFlip) std::swap(v1, v2);
-    quad.v[0].tx = u1;
-    quad.v[0].ty = v1;
-    quad.v[1].tx = u2;
-    quad.v[1].ty = v1;
-    quad.v[2].tx = u2;
-    quad.v[2].ty = v2;
-    quad.v[3].tx = u1;
-    quad.v[3].ty = v2;
-}
-
 void FrameAnimation::SetFrame(int n)
 {
     float fx = 0, fy = 0;
-    if (FrameRect(n, fx, fy)) SetQuadCoords(fx, fy, fx + width, fy + height);
+    if (FrameRect(n, fx, fy)) SetTextureCoords(fx, fy, fx + width, fy + height);
 }
 
 void FrameAnimation::SetFrameRegion(float, float, float w, float h)
 {
     float fx = 0, fy = 0;
-    if (FrameRect(nCurFrame, fx, fy)) SetQuadCoords(fx, fy, fx + w, fy + h);
+    if (FrameRect(nCurFrame, fx, fy)) SetTextureCoords(fx, fy, fx + w, fy + h);
 }
 
 void FrameAnimation::SetFlip(bool bX, bool bY, bool bHotSpot)

@@ -55,7 +55,6 @@ public:
 private:
     // The texture rectangle of frame n, false when the frame size or the texture leave none.
     bool FrameRect(int n, float& fx, float& fy);
-    void SetQuadCoords(float x1, float y1, float x2, float y2);
     void StopAtEnd();
 
     float fDelay = 0;

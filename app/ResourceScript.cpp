@@ -1,7 +1,9 @@
 #include "ResourceScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "EngineGlobal.h"
@@ -331,7 +333,17 @@ bool SkipToNextParameter(ResScriptParser& p, bool ignore)
     }
 }
 
-void ParseBlendMode(ResScriptParser& p, int& blend)
+namespace {
+
+// A word of a flag list and the bit it sets or clears.
+struct FlagWord {
+    ResToken word;
+    int bit;
+    bool set;
+};
+
+// Reads "= word, word ...", each word setting or clearing its bit of flags.
+void ParseFlagList(ResScriptParser& p, int& flags, std::initializer_list<FlagWord> words)
 {
     for (;;) {
         ResToken t = p.GetToken();
@@ -339,38 +351,33 @@ void ParseBlendMode(ResScriptParser& p, int& blend)
             p.PutBack();
             return;
         }
-        switch (p.GetToken()) {
-        case ResToken::ColorMul: blend &= ~1; break;
-        case ResToken::ColorAdd: blend |= 1; break;
-        case ResToken::AlphaBlend: blend |= 2; break;
-        case ResToken::AlphaAdd: blend &= ~2; break;
-        case ResToken::ZWrite: blend |= 4; break;
-        case ResToken::NoZWrite: blend &= ~4; break;
-        default: p.PostError("Unsupported value ", "."); break;
-        }
+        const ResToken word = p.GetToken();
+        const auto found = std::find_if(words.begin(), words.end(), [&](const FlagWord& w) { return w.word == word; });
+        if (found == words.end())
+            p.PostError("Unsupported value ", ".");
+        else if (found->set)
+            flags |= found->bit;
+        else
+            flags &= ~found->bit;
     }
+}
+
+}  // namespace
+
+void ParseBlendMode(ResScriptParser& p, int& blend)
+{
+    ParseFlagList(p, blend,
+                  {{ResToken::ColorMul, 1, false}, {ResToken::ColorAdd, 1, true}, {ResToken::AlphaBlend, 2, true},
+                   {ResToken::AlphaAdd, 2, false}, {ResToken::ZWrite, 4, true}, {ResToken::NoZWrite, 4, false}});
 }
 
 namespace {
 
 void ParseAnimationMode(ResScriptParser& p, int& mode)
 {
-    for (;;) {
-        ResToken t = p.GetToken();
-        if (t != ResToken::Equals && t != ResToken::Comma) {
-            p.PutBack();
-            return;
-        }
-        switch (p.GetToken()) {
-        case ResToken::Forward: mode &= ~1; break;
-        case ResToken::Reverse: mode |= 1; break;
-        case ResToken::PingPong: mode |= 2; break;
-        case ResToken::NoPingPong: mode &= ~2; break;
-        case ResToken::Loop: mode |= 4; break;
-        case ResToken::NoLoop: mode &= ~4; break;
-        default: p.PostError("Unsupported value ", "."); break;
-        }
-    }
+    ParseFlagList(p, mode,
+                  {{ResToken::Forward, 1, false}, {ResToken::Reverse, 1, true}, {ResToken::PingPong, 2, true},
+                   {ResToken::NoPingPong, 2, false}, {ResToken::Loop, 4, true}, {ResToken::NoLoop, 4, false}});
 }
 
 // A new descriptor of kind T: a copy of the base when there is one, else the kind's defaults.
@@ -405,6 +412,14 @@ bool ParseFileParams(ResScriptParser& p, ResToken t, ResDesc& d, std::string& fi
     return false;
 }
 
+void ReadRect(ResScriptParser& p, float& x, float& y, float& w, float& h)
+{
+    x = ReadFloat(p);
+    y = ReadFloat(p);
+    w = ReadFloat(p);
+    h = ReadFloat(p);
+}
+
 }  // namespace
 
 void ParseSpriteParameters(ResScriptParser& p, RSprite& d, bool animation)
@@ -413,12 +428,7 @@ void ParseSpriteParameters(ResScriptParser& p, RSprite& d, bool animation)
     ParseBlock(p, [&](ResToken t) {
         switch (t) {
         case ResToken::TextureParam: d.texture = ReadName(p); return true;
-        case ResToken::Rect:
-            d.tx = ReadFloat(p);
-            d.ty = ReadFloat(p);
-            d.w = ReadFloat(p);
-            d.h = ReadFloat(p);
-            return true;
+        case ResToken::Rect: ReadRect(p, d.tx, d.ty, d.w, d.h); return true;
         case ResToken::Hotspot:
             d.hotx = ReadFloat(p);
             d.hoty = ReadFloat(p);
@@ -447,67 +457,60 @@ void ParseSpriteParameters(ResScriptParser& p, RSprite& d, bool animation)
 
 namespace {
 
+// A new descriptor of kind T read from its block, where accept(desc, token) reads the parameters T takes.
+template <class T, class Accept>
+void AddParsed(ResScriptParser& p, hgeResourceManager* rm, int kind, const std::string& name, ResDesc* base,
+               Accept accept)
+{
+    auto d = NewDescriptor<T>(name, base);
+    ParseBlock(p, [&](ResToken t) { return accept(*d, t); });
+    rm->Add(kind, std::move(d));
+}
+
+// The kinds whose only parameters are their file and group.
+template <class T>
+void AddFileResource(ResScriptParser& p, hgeResourceManager* rm, int kind, const std::string& name, ResDesc* base)
+{
+    AddParsed<T>(p, rm, kind, name, base, [&](T& d, ResToken t) { return ParseFileParams(p, t, d, d.filename); });
+}
+
 void ParseResource(ResScriptParser& p, hgeResourceManager* rm, int kind, const std::string& name, ResDesc* base)
 {
     switch (kind) {
-    case ResKind::Resource: {
-        auto d = NewDescriptor<RResource>(name, base);
-        ParseBlock(p, [&](ResToken t) { return ParseFileParams(p, t, *d, d->filename); });
-        rm->Add(kind, std::move(d));
-        break;
-    }
-    case ResKind::Texture: {
-        auto d = NewDescriptor<RTexture>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Resource: AddFileResource<RResource>(p, rm, kind, name, base); break;
+    case ResKind::Texture:
+        AddParsed<RTexture>(p, rm, kind, name, base, [&](RTexture& d, ResToken t) {
             if (t == ResToken::Mipmap) {
-                d->mipmap = ReadBool(p);
+                d.mipmap = ReadBool(p);
                 return true;
             }
-            return ParseFileParams(p, t, *d, d->filename);
+            return ParseFileParams(p, t, d, d.filename);
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
-    case ResKind::Sound: {
-        auto d = NewDescriptor<REffect>(name, base);
-        ParseBlock(p, [&](ResToken t) { return ParseFileParams(p, t, *d, d->filename); });
-        rm->Add(kind, std::move(d));
-        break;
-    }
-    case ResKind::Music: {
-        auto d = NewDescriptor<RMusic>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Sound: AddFileResource<REffect>(p, rm, kind, name, base); break;
+    case ResKind::Music:
+        AddParsed<RMusic>(p, rm, kind, name, base, [&](RMusic& d, ResToken t) {
             if (t == ResToken::Amplify) {
-                d->amplify = ReadInt(p);
+                d.amplify = ReadInt(p);
                 return true;
             }
-            return ParseFileParams(p, t, *d, d->filename);
+            return ParseFileParams(p, t, d, d.filename);
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
-    case ResKind::Stream: {
-        auto d = NewDescriptor<RStream>(name, base);
-        ParseBlock(p, [&](ResToken t) { return ParseFileParams(p, t, *d, d->filename); });
-        rm->Add(kind, std::move(d));
-        break;
-    }
-    case ResKind::Target: {
-        auto d = NewDescriptor<RTarget>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Stream: AddFileResource<RStream>(p, rm, kind, name, base); break;
+    case ResKind::Target:
+        AddParsed<RTarget>(p, rm, kind, name, base, [&](RTarget& d, ResToken t) {
             switch (t) {
-            case ResToken::Resgroup: d->resgroup = ReadInt(p); return true;
+            case ResToken::Resgroup: d.resgroup = ReadInt(p); return true;
             case ResToken::Size:
-                d->width = ReadInt(p);
-                d->height = ReadInt(p);
+                d.width = ReadInt(p);
+                d.height = ReadInt(p);
                 return true;
-            case ResToken::Zbuffer: d->zbuffer = ReadBool(p); return true;
+            case ResToken::Zbuffer: d.zbuffer = ReadBool(p); return true;
             default: return false;
             }
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
     case ResKind::Sprite: {
         auto d = NewDescriptor<RSprite>(name, base);
         ParseSpriteParameters(p, *d, false);
@@ -520,68 +523,49 @@ void ParseResource(ResScriptParser& p, hgeResourceManager* rm, int kind, const s
         rm->Add(kind, std::move(d));
         break;
     }
-    case ResKind::Font: {
-        auto d = NewDescriptor<RFont>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Font:
+        AddParsed<RFont>(p, rm, kind, name, base, [&](RFont& d, ResToken t) {
             switch (t) {
-            case ResToken::Mipmap: d->mipmap = ReadBool(p); return true;
-            case ResToken::Blendmode: ParseBlendMode(p, d->blend); return true;
-            case ResToken::Color: d->color = ReadColor(p); return true;
-            case ResToken::Zorder: d->z = ReadFloat(p); return true;
-            case ResToken::Scale: d->scale = ReadFloat(p); return true;
-            case ResToken::Proportion: d->proportion = ReadFloat(p); return true;
-            case ResToken::Rotation: d->rotation = ReadFloat(p); return true;
-            case ResToken::Tracking: d->tracking = ReadFloat(p); return true;
-            case ResToken::Spacing: d->spacing = ReadFloat(p); return true;
-            default: return ParseFileParams(p, t, *d, d->filename);
+            case ResToken::Mipmap: d.mipmap = ReadBool(p); return true;
+            case ResToken::Blendmode: ParseBlendMode(p, d.blend); return true;
+            case ResToken::Color: d.color = ReadColor(p); return true;
+            case ResToken::Zorder: d.z = ReadFloat(p); return true;
+            case ResToken::Scale: d.scale = ReadFloat(p); return true;
+            case ResToken::Proportion: d.proportion = ReadFloat(p); return true;
+            case ResToken::Rotation: d.rotation = ReadFloat(p); return true;
+            case ResToken::Tracking: d.tracking = ReadFloat(p); return true;
+            case ResToken::Spacing: d.spacing = ReadFloat(p); return true;
+            default: return ParseFileParams(p, t, d, d.filename);
             }
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
-    case ResKind::Particle: {
-        auto d = NewDescriptor<RParticle>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Particle:
+        AddParsed<RParticle>(p, rm, kind, name, base, [&](RParticle& d, ResToken t) {
             if (t == ResToken::SpriteParam) {
-                d->sprite = ReadName(p);
+                d.sprite = ReadName(p);
                 return true;
             }
-            return ParseFileParams(p, t, *d, d->filename);
+            return ParseFileParams(p, t, d, d.filename);
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
-    case ResKind::Distortion: {
-        auto d = NewDescriptor<RDistort>(name, base);
-        ParseBlock(p, [&](ResToken t) {
+    case ResKind::Distortion:
+        AddParsed<RDistort>(p, rm, kind, name, base, [&](RDistort& d, ResToken t) {
             switch (t) {
-            case ResToken::TextureParam: d->texture = ReadName(p); return true;
-            case ResToken::Rect:
-                d->tx = ReadFloat(p);
-                d->ty = ReadFloat(p);
-                d->w = ReadFloat(p);
-                d->h = ReadFloat(p);
-                return true;
-            case ResToken::Blendmode: ParseBlendMode(p, d->blend); return true;
-            case ResToken::Color: d->color = ReadColor(p); return true;
-            case ResToken::Zorder: d->z = ReadFloat(p); return true;
+            case ResToken::TextureParam: d.texture = ReadName(p); return true;
+            case ResToken::Rect: ReadRect(p, d.tx, d.ty, d.w, d.h); return true;
+            case ResToken::Blendmode: ParseBlendMode(p, d.blend); return true;
+            case ResToken::Color: d.color = ReadColor(p); return true;
+            case ResToken::Zorder: d.z = ReadFloat(p); return true;
             case ResToken::Mesh:
-                d->cols = ReadInt(p);
-                d->rows = ReadInt(p);
+                d.cols = ReadInt(p);
+                d.rows = ReadInt(p);
                 return true;
-            case ResToken::Resgroup: d->resgroup = ReadInt(p); return true;
+            case ResToken::Resgroup: d.resgroup = ReadInt(p); return true;
             default: return false;
             }
         });
-        rm->Add(kind, std::move(d));
         break;
-    }
-    case ResKind::StringTable: {
-        auto d = NewDescriptor<RStringTable>(name, base);
-        ParseBlock(p, [&](ResToken t) { return ParseFileParams(p, t, *d, d->filename); });
-        rm->Add(kind, std::move(d));
-        break;
-    }
+    case ResKind::StringTable: AddFileResource<RStringTable>(p, rm, kind, name, base); break;
     default: break;
     }
 }

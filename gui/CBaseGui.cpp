@@ -22,21 +22,21 @@ bool OverlayWanted()
            GuiDebugFont;
 }
 
-float ParamFloat(const std::string& text)
+}  // namespace
+
+float CBaseGui::ParamFloat(const std::string& text)
 {
     float value = 0;
     TextToValue(text.c_str(), &value);
     return value;
 }
 
-int ParamInt(const std::string& text)
+int CBaseGui::ParamInt(const std::string& text)
 {
     int value = 0;
     TextToValue(text.c_str(), &value);
     return value;
 }
-
-}  // namespace
 
 CBaseGui::~CBaseGui()
 {

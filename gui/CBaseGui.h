@@ -91,6 +91,10 @@ public:
 protected:
     friend class GuiManager;  // the loader sets the common keys
 
+    // A parameter's text as a number; 0 for an empty or unreadable one.
+    static float ParamFloat(const std::string& text);
+    static int ParamInt(const std::string& text);
+
     float initialX_ = 0;
     float initialY_ = 0;
     std::map<std::string, std::string, std::less<>> params_;

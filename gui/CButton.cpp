@@ -8,20 +8,8 @@
 #include "GuiSound.h"
 #include "HintReports.h"
 #include "ImageTools.h"
-#include "ScalarText.h"
 #include "ViewTransform.h"
 #include "hgeVector.h"
-
-namespace {
-
-int ParamInt(const std::string& text)
-{
-    int value = 0;
-    TextToValue(text.c_str(), &value);
-    return value;
-}
-
-}  // namespace
 
 bool CButton::Init()
 {

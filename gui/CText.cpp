@@ -5,7 +5,6 @@
 #include "Motion.h"
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
-#include "ScalarText.h"
 #include "TextHelpers.h"
 #include "hgeResourceManager.h"
 #include "hgeVector.h"
@@ -16,20 +15,6 @@ namespace {
 constexpr float kPenSpeedDivisor = 586.2f;
 // The revealed letter fades in at the effect speed times this, per second.
 constexpr float kFadeSpeedFactor = 10.0f;
-
-float ParamFloat(const std::string& text)
-{
-    float value = 0;
-    TextToValue(text.c_str(), &value);
-    return value;
-}
-
-int ParamInt(const std::string& text)
-{
-    int value = 0;
-    TextToValue(text.c_str(), &value);
-    return value;
-}
 
 BitmapFont* MainFont(const std::string& name)
 {

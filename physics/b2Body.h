@@ -123,6 +123,18 @@ inline void PushBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
     b->angularVelocity += b->invI * b2Cross(r, P);
 }
 
+// The velocity of the body's point at arm r.
+inline b2Vec2 PointVelocity(const b2Body* b, const b2Vec2& r)
+{
+    return b->linearVelocity + b2Cross(b->angularVelocity, r);
+}
+
+// The velocity of body 2's point at arm r2 relative to body 1's point at arm r1.
+inline b2Vec2 RelativeVelocity(const b2Body* b1, const b2Vec2& r1, const b2Body* b2, const b2Vec2& r2)
+{
+    return b2->linearVelocity + b2Cross(b2->angularVelocity, r2) - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+}
+
 // Turns a body and rebuilds its matrix; a body that cannot turn keeps the matrix it has.
 inline void TurnBody(b2Body* b, float angle)
 {

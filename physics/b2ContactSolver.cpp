@@ -4,6 +4,20 @@
 #include "b2Contact.h"
 #include "b2StackAllocator.h"
 
+namespace {
+
+// The mass the two bodies put up against an impulse along axis at arms r1 and r2; zero when neither can move.
+float MassAlong(const b2Body* b1, const b2Vec2& r1, const b2Body* b2, const b2Vec2& r2, const b2Vec2& axis)
+{
+    const float ra1 = b2Dot(r1, axis);
+    const float ra2 = b2Dot(r2, axis);
+    float k = b1->invMass + b2->invMass;
+    k += b1->invI * (b2Dot(r1, r1) - ra1 * ra1) + b2->invI * (b2Dot(r2, r2) - ra2 * ra2);
+    return b2InvertOrZero(k);
+}
+
+}  // namespace
+
 ContactSolver::ContactSolver(const PhysTimeStep& step, PhysContact** contacts, int32 contactCount, StackAllocator* a)
     : allocator(a), constraints(nullptr), constraintCount(0)
 {
@@ -57,20 +71,8 @@ ContactSolver::ContactSolver(const PhysTimeStep& step, PhysContact** contacts, i
                 ccp.localAnchor1 = b2MulT(b1->R, r1);
                 ccp.localAnchor2 = b2MulT(b2->R, r2);
 
-                const float r1Sqr = b2Dot(r1, r1);
-                const float r2Sqr = b2Dot(r2, r2);
-                const float rn1 = b2Dot(r1, normal);
-                const float rn2 = b2Dot(r2, normal);
-                float kNormal = b1->invMass + b2->invMass;
-                kNormal += b1->invI * (r1Sqr - rn1 * rn1) + b2->invI * (r2Sqr - rn2 * rn2);
-                ccp.normalMass = b2InvertOrZero(kNormal);
-
-                const b2Vec2 tangent = b2Cross(normal, 1.0f);
-                const float rt1 = b2Dot(r1, tangent);
-                const float rt2 = b2Dot(r2, tangent);
-                float kTangent = b1->invMass + b2->invMass;
-                kTangent += b1->invI * (r1Sqr - rt1 * rt1) + b2->invI * (r2Sqr - rt2 * rt2);
-                ccp.tangentMass = b2InvertOrZero(kTangent);
+                ccp.normalMass = MassAlong(b1, r1, b2, r2, normal);
+                ccp.tangentMass = MassAlong(b1, r1, b2, r2, b2Cross(normal, 1.0f));
 
                 // A separated point may close its gap within this step.
                 ccp.velocityBias = 0.0f;
@@ -128,8 +130,7 @@ void ContactSolver::SolveVelocityConstraints()
             ContactConstraintPoint& ccp = c->points[j];
             const b2Vec2& r1 = ccp.r1;
             const b2Vec2& r2 = ccp.r2;
-            const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
-                - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+            const b2Vec2 dv = RelativeVelocity(b1, r1, b2, r2);
             const float vn = b2Dot(dv, normal);
             const float lambda = -ccp.normalMass * (vn - ccp.velocityBias);
             const float newImpulse = b2Max(ccp.normalImpulse + lambda, 0.0f);
@@ -144,8 +145,7 @@ void ContactSolver::SolveVelocityConstraints()
             ContactConstraintPoint& ccp = c->points[j];
             const b2Vec2& r1 = ccp.r1;
             const b2Vec2& r2 = ccp.r2;
-            const b2Vec2 dv = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
-                - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+            const b2Vec2 dv = RelativeVelocity(b1, r1, b2, r2);
             const float vt = b2Dot(dv, tangent);
             const float lambda = ccp.tangentMass * -vt;
             const float maxFriction = c->friction * ccp.normalImpulse;

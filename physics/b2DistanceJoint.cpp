@@ -116,8 +116,8 @@ void DistanceJoint::SolveVelocities(const PhysTimeStep*)
     const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
     const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
 
-    const b2Vec2 v1 = b1->linearVelocity + b2Cross(b1->angularVelocity, r1);
-    const b2Vec2 v2 = b2->linearVelocity + b2Cross(b2->angularVelocity, r2);
+    const b2Vec2 v1 = PointVelocity(b1, r1);
+    const b2Vec2 v2 = PointVelocity(b2, r2);
     const float Cdot = b2Dot(u, v2 - v1);
     const float lambda = -mass * (Cdot + bias + gamma * impulse);
     impulse += lambda;

@@ -58,6 +58,24 @@ PhysJoint::PhysJoint(const JointDef* def, b2Body* b1, b2Body* b2)
 {
 }
 
+void UpdateLimitState(float value, float lower, float upper, float slop, b2LimitState& state, float& impulse)
+{
+    if (b2Abs(upper - lower) < 2.0f * slop) {
+        state = e_equalLimits;
+    } else if (value <= lower) {
+        if (state != e_atLowerLimit)
+            impulse = 0.0f;
+        state = e_atLowerLimit;
+    } else if (value >= upper) {
+        if (state != e_atUpperLimit)
+            impulse = 0.0f;
+        state = e_atUpperLimit;
+    } else {
+        state = e_inactiveLimit;
+        impulse = 0.0f;
+    }
+}
+
 void ApplyJointImpulse(b2Body* b1, const b2Vec2& r1, b2Body* b2, const b2Vec2& r2, const b2Vec2& P)
 {
     PushBody(b1, r1, -P);

@@ -98,3 +98,7 @@ protected:
 
 // Applies a joint impulse: body 1 with a minus, body 2 with a plus.
 void ApplyJointImpulse(b2Body* body1, const b2Vec2& r1, b2Body* body2, const b2Vec2& r2, const b2Vec2& P);
+
+// Which limit a joint coordinate stands at. Limits closer than two slops hold the coordinate fixed; the limit's
+// impulse starts again from zero whenever the limit it pushes against changes or none is reached.
+void UpdateLimitState(float value, float lower, float upper, float slop, b2LimitState& state, float& impulse);

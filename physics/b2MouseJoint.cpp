@@ -70,7 +70,7 @@ void MouseJoint::SolveVelocities(const PhysTimeStep* step)
     b2Body* b = body2;
     const b2Vec2 r = b2Mul(b->R, localAnchor);
 
-    const b2Vec2 Cdot = b->linearVelocity + b2Cross(b->angularVelocity, r);
+    const b2Vec2 Cdot = PointVelocity(b, r);
     b2Vec2 lambda = -b2Mul(pointMass, Cdot + (beta * step->inv_dt) * C + gamma * impulse);
 
     const b2Vec2 oldImpulse = impulse;

@@ -71,8 +71,7 @@ float PrismaticJoint::GetJointSpeed() const
     const b2Vec2 d = (b2->position + r2) - (b1->position + r1);
     const b2Vec2 axis = b2Mul(b1->R, localXAxis1);
     return b2Dot(d, b2Cross(b1->angularVelocity, axis))
-        + b2Dot(axis, b2->linearVelocity + b2Cross(b2->angularVelocity, r2) - b1->linearVelocity
-            - b2Cross(b1->angularVelocity, r1));
+        + b2Dot(axis, RelativeVelocity(b1, r1, b2, r2));
 }
 
 float PrismaticJoint::GetMotorForce(float invTimeStep) const
@@ -101,20 +100,8 @@ void PrismaticJoint::PrepareVelocities()
         if (enableLimit) {
             const b2Vec2 d = e - r1;
             const float jointTranslation = b2Dot(ax1, d);
-            if (b2Abs(upperTranslation - lowerTranslation) < 2.0f * b2_linearSlop) {
-                limitState = e_equalLimits;
-            } else if (jointTranslation <= lowerTranslation) {
-                if (limitState != e_atLowerLimit)
-                    limitImpulse = 0.0f;
-                limitState = e_atLowerLimit;
-            } else if (jointTranslation >= upperTranslation) {
-                if (limitState != e_atUpperLimit)
-                    limitImpulse = 0.0f;
-                limitState = e_atUpperLimit;
-            } else {
-                limitState = e_inactiveLimit;
-                limitImpulse = 0.0f;
-            }
+            UpdateLimitState(jointTranslation, lowerTranslation, upperTranslation, b2_linearSlop, limitState,
+                limitImpulse);
         }
     }
 

@@ -20,7 +20,7 @@ float RopeAxis(b2Vec2* u, const b2Vec2& p, const b2Vec2& s)
 // A rope at its upper limit may only shorten.
 void SolveRopeLimitVelocity(b2Body* b, const b2Vec2& r, const b2Vec2& u, float limitMass, float* limitImpulse)
 {
-    const b2Vec2 v = b->linearVelocity + b2Cross(b->angularVelocity, r);
+    const b2Vec2 v = PointVelocity(b, r);
     const float Cdot = -b2Dot(u, v);
     const float old = *limitImpulse;
     *limitImpulse = b2Max(0.0f, *limitImpulse - limitMass * Cdot);
@@ -153,8 +153,8 @@ void PulleyJoint::SolveVelocities(const PhysTimeStep*)
     const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
 
     {
-        const b2Vec2 v1 = b1->linearVelocity + b2Cross(b1->angularVelocity, r1);
-        const b2Vec2 v2 = b2->linearVelocity + b2Cross(b2->angularVelocity, r2);
+        const b2Vec2 v1 = PointVelocity(b1, r1);
+        const b2Vec2 v2 = PointVelocity(b2, r2);
         const float Cdot = -b2Dot(u1, v1) - ratio * b2Dot(u2, v2);
         const float step = -pulleyMass * Cdot;
         pulleyImpulse += step;

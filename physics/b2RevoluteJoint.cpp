@@ -77,20 +77,7 @@ void RevoluteJoint::PrepareVelocities()
 
     if (enableLimit) {
         const float jointAngle = b2->rotation - b1->rotation - initialAngle;
-        if (b2Abs(upperAngle - lowerAngle) < 2.0f * b2_angularSlop) {
-            limitState = e_equalLimits;
-        } else if (jointAngle <= lowerAngle) {
-            if (limitState != e_atLowerLimit)
-                limitImpulse = 0.0f;
-            limitState = e_atLowerLimit;
-        } else if (jointAngle >= upperAngle) {
-            if (limitState != e_atUpperLimit)
-                limitImpulse = 0.0f;
-            limitState = e_atUpperLimit;
-        } else {
-            limitState = e_inactiveLimit;
-            limitImpulse = 0.0f;
-        }
+        UpdateLimitState(jointAngle, lowerAngle, upperAngle, b2_angularSlop, limitState, limitImpulse);
     } else {
         limitImpulse = 0.0f;
     }
@@ -115,8 +102,7 @@ void RevoluteJoint::SolveVelocities(const PhysTimeStep* step)
     const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
     const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
 
-    const b2Vec2 pointCdot = b2->linearVelocity + b2Cross(b2->angularVelocity, r2)
-        - b1->linearVelocity - b2Cross(b1->angularVelocity, r1);
+    const b2Vec2 pointCdot = RelativeVelocity(b1, r1, b2, r2);
     const b2Vec2 impulse = -b2Mul(pointMass, pointCdot);
     pointImpulse += impulse;
     ApplyJointImpulse(b1, r1, b2, r2, impulse);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "GlFunctions.h"
 
@@ -14,7 +15,7 @@ namespace {
 constexpr int kMaxQuads = 4000;
 constexpr int kMaxVertices = kMaxQuads * 4;
 
-const char* const kVertex330 = R"(#version 330 core
+const char* const kVertexDeclarations330 = R"(#version 330 core
 in vec3 aPos;
 in vec4 aColor;
 in vec2 aUV;
@@ -23,7 +24,21 @@ uniform vec3 uRow0;
 uniform vec3 uRow1;
 out vec4 vColor;
 out vec2 vUV;
-void main() {
+)";
+
+const char* const kVertexDeclarations120 = R"(#version 120
+attribute vec3 aPos;
+attribute vec4 aColor;
+attribute vec2 aUV;
+uniform vec2 uScreen;
+uniform vec3 uRow0;
+uniform vec3 uRow1;
+varying vec4 vColor;
+varying vec2 vUV;
+)";
+
+// The vertex stage runs the same code in both dialects; only its declarations differ.
+const char* const kVertexMain = R"(void main() {
     vec3 p = vec3(aPos.xy, 1.0);
     vec2 q = vec2(dot(uRow0, p), dot(uRow1, p));
     gl_Position = vec4(q.x / uScreen.x * 2.0 - 1.0, q.y / uScreen.y * 2.0 - 1.0, aPos.z * 2.0 - 1.0, 1.0);
@@ -44,24 +59,6 @@ void main() {
     vec4 t = texture(uTex, vUV);
     if (uColorAdd != 0) fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
     else fragColor = t * vColor;
-}
-)";
-
-const char* const kVertex120 = R"(#version 120
-attribute vec3 aPos;
-attribute vec4 aColor;
-attribute vec2 aUV;
-uniform vec2 uScreen;
-uniform vec3 uRow0;
-uniform vec3 uRow1;
-varying vec4 vColor;
-varying vec2 vUV;
-void main() {
-    vec3 p = vec3(aPos.xy, 1.0);
-    vec2 q = vec2(dot(uRow0, p), dot(uRow1, p));
-    gl_Position = vec4(q.x / uScreen.x * 2.0 - 1.0, q.y / uScreen.y * 2.0 - 1.0, aPos.z * 2.0 - 1.0, 1.0);
-    vColor = aColor.bgra;
-    vUV = aUV;
 }
 )";
 
@@ -105,7 +102,8 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core
     screenW_ = screenWidth;
     screenH_ = screenHeight;
 
-    unsigned vs = CompileShader(GL_VERTEX_SHADER, core_ ? kVertex330 : kVertex120);
+    const std::string vertex = std::string(core_ ? kVertexDeclarations330 : kVertexDeclarations120) + kVertexMain;
+    unsigned vs = CompileShader(GL_VERTEX_SHADER, vertex.c_str());
     unsigned fs = CompileShader(GL_FRAGMENT_SHADER, core_ ? kFragment330 : kFragment120);
     if (!vs || !fs) return false;
     program_ = glCreateProgram();

@@ -3,6 +3,30 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// The quad's corners from the top left round an upright rectangle.
+void PlaceRect(hgeQuad& q, float x1, float y1, float x2, float y2)
+{
+    q.v[0].x = x1;
+    q.v[0].y = y1;
+    q.v[1].x = x2;
+    q.v[1].y = y1;
+    q.v[2].x = x2;
+    q.v[2].y = y2;
+    q.v[3].x = x1;
+    q.v[3].y = y2;
+}
+
+// A texture whose size the engine does not know counts as one pixel, so texture coordinates stay finite.
+float TextureSide(int pixels)
+{
+    const float side = static_cast<float>(pixels);
+    return side <= 0 ? 1 : side;
+}
+
+}  // namespace
+
 hgeSprite::hgeSprite()
     : hge(hgeCreate(HGE_VERSION)), quad(), tx(0), ty(0), width(0), height(0), tex_width(1), tex_height(1), hotX(0),
       hotY(0), bXFlip(false), bYFlip(false), bHSFlip(false)
@@ -22,10 +46,8 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h) : hgeSpri
     height = h;
     quad.tex = tex;
     if (tex) {
-        tex_width = static_cast<float>(hge->Texture_GetWidth(tex));
-        tex_height = static_cast<float>(hge->Texture_GetHeight(tex));
-        if (tex_width <= 0) tex_width = 1;
-        if (tex_height <= 0) tex_height = 1;
+        tex_width = TextureSide(hge->Texture_GetWidth(tex));
+        tex_height = TextureSide(hge->Texture_GetHeight(tex));
     }
     UpdateTextureCoords();
 }
@@ -63,8 +85,13 @@ hgeSprite::~hgeSprite()
 
 void hgeSprite::UpdateTextureCoords()
 {
-    float u1 = tx / tex_width, v1 = ty / tex_height;
-    float u2 = (tx + width) / tex_width, v2 = (ty + height) / tex_height;
+    SetTextureCoords(tx, ty, tx + width, ty + height);
+}
+
+void hgeSprite::SetTextureCoords(float x1, float y1, float x2, float y2)
+{
+    float u1 = x1 / tex_width, v1 = y1 / tex_height;
+    float u2 = x2 / tex_width, v2 = y2 / tex_height;
     if (bXFlip) std::swap(u1, u2);
     if (bYFlip) std::swap(v1, v2);
     quad.v[0].tx = u1;
@@ -81,14 +108,7 @@ void hgeSprite::Render(float x, float y)
 {
     float x1 = x - hotX, y1 = y - hotY;
     float x2 = x1 + width, y2 = y1 + height;
-    quad.v[0].x = x1;
-    quad.v[0].y = y1;
-    quad.v[1].x = x2;
-    quad.v[1].y = y1;
-    quad.v[2].x = x2;
-    quad.v[2].y = y2;
-    quad.v[3].x = x1;
-    quad.v[3].y = y2;
+    PlaceRect(quad, x1, y1, x2, y2);
     hge->Gfx_RenderQuad(&quad);
 }
 
@@ -108,28 +128,14 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
         quad.v[3].x = x1 * c - y2 * s + x;
         quad.v[3].y = x1 * s + y2 * c + y;
     } else {
-        quad.v[0].x = x1 + x;
-        quad.v[0].y = y1 + y;
-        quad.v[1].x = x2 + x;
-        quad.v[1].y = y1 + y;
-        quad.v[2].x = x2 + x;
-        quad.v[2].y = y2 + y;
-        quad.v[3].x = x1 + x;
-        quad.v[3].y = y2 + y;
+        PlaceRect(quad, x1 + x, y1 + y, x2 + x, y2 + y);
     }
     hge->Gfx_RenderQuad(&quad);
 }
 
 void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2)
 {
-    quad.v[0].x = x1;
-    quad.v[0].y = y1;
-    quad.v[1].x = x2;
-    quad.v[1].y = y1;
-    quad.v[2].x = x2;
-    quad.v[2].y = y2;
-    quad.v[3].x = x1;
-    quad.v[3].y = y2;
+    PlaceRect(quad, x1, y1, x2, y2);
     hge->Gfx_RenderQuad(&quad);
 }
 
@@ -151,10 +157,8 @@ void hgeSprite::SetTexture(HTEXTURE tex)
     quad.tex = tex;
     float tw = 1, th = 1;
     if (tex) {
-        tw = static_cast<float>(hge->Texture_GetWidth(tex));
-        th = static_cast<float>(hge->Texture_GetHeight(tex));
-        if (tw <= 0) tw = 1;
-        if (th <= 0) th = 1;
+        tw = TextureSide(hge->Texture_GetWidth(tex));
+        th = TextureSide(hge->Texture_GetHeight(tex));
     }
     // The pixel rectangle stays; its texture coordinates follow the new texture's size.
     tex_width = tw;

@@ -58,6 +58,8 @@ public:
 protected:
     hgeSprite();
     void UpdateTextureCoords();
+    // The texture coordinates of the pixel rectangle (x1, y1)-(x2, y2), flipped as the sprite is.
+    void SetTextureCoords(float x1, float y1, float x2, float y2);
 
     hgeEngine* hge;
     hgeQuad quad;

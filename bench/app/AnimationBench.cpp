@@ -14,6 +14,7 @@
 #include "AnimationManager.h"
 #include "DataPath.h"
 #include "EngineGlobal.h"
+#include "HeadlessEngine.h"
 #include "VfsInterface.h"
 #include "WorldDrawHooks.h"
 
@@ -54,15 +55,7 @@ void BM_AnimationFrame(benchmark::State& state)
     vfs.LoadFile = &LoadFromDisk;
     vfs.FreeFile = &FreeBuffer;
     g_Vfs = &vfs;
-    setenv("GAME_HEADLESS", "1", 1);
-    g_Hge = hgeCreate(HGE_VERSION);
-    g_Hge->System_SetState(HGE_SCREENWIDTH, 1024);
-    g_Hge->System_SetState(HGE_SCREENHEIGHT, 768);
-    g_Hge->System_SetState(HGE_WINDOWED, true);
-    if (!g_Hge->System_Initiate()) {
-        state.SkipWithError("no engine");
-        return;
-    }
+    if (!StartHeadlessEngine(state)) return;
     if (recording) {
         PhysicsModeHooks hooks;
         hooks.isSimulationStopped = [] { return false; };
@@ -95,17 +88,12 @@ void BM_AnimationFrame(benchmark::State& state)
         records = AnimationManager::GetRenderQueue().size();
         g_Hge->Gfx_EndScene();
     }
-    // Wait for the drawing to finish once, so the last frames are not left queued.
-    std::vector<DWORD> px;
-    int w = 0, h = 0;
-    g_Hge->System_ReadPixels(px, w, h);
+    FinishDrawing();
     state.counters["instances"] = kInstances;
     state.counters["records"] = static_cast<double>(records);
     AnimationManager::Reset();
     ResetWorldDrawHooks();
-    g_Hge->System_Shutdown();
-    g_Hge->Release();
-    g_Hge = nullptr;
+    StopHeadlessEngine();
     g_Vfs = nullptr;
 }
 BENCHMARK(BM_AnimationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,11 +2,11 @@
 // headless. The time reported is one frame: every update, every draw and the end of the scene.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "EngineGlobal.h"
+#include "HeadlessEngine.h"
 #include "ParticleSystem.h"
 #include "hgeSprite.h"
 
@@ -40,15 +40,7 @@ ParticleSystemInfo BusyInfo()
 
 void BM_ParticleFrame(benchmark::State& state)
 {
-    setenv("GAME_HEADLESS", "1", 1);
-    g_Hge = hgeCreate(HGE_VERSION);
-    g_Hge->System_SetState(HGE_SCREENWIDTH, 1024);
-    g_Hge->System_SetState(HGE_SCREENHEIGHT, 768);
-    g_Hge->System_SetState(HGE_WINDOWED, true);
-    if (!g_Hge->System_Initiate()) {
-        state.SkipWithError("no engine");
-        return;
-    }
+    if (!StartHeadlessEngine(state)) return;
     HTEXTURE tex = g_Hge->Texture_Create(8, 8);
     DWORD* p = g_Hge->Texture_Lock(tex, false);
     for (int i = 0; i < 64; ++i) p[i] = 0xFFFFFFFF;
@@ -76,17 +68,12 @@ void BM_ParticleFrame(benchmark::State& state)
         }
         g_Hge->Gfx_EndScene();
     }
-    // Wait for the drawing to finish once, so the last frames are not left queued.
-    std::vector<DWORD> px;
-    int w = 0, h = 0;
-    g_Hge->System_ReadPixels(px, w, h);
+    FinishDrawing();
     state.counters["particles"] = static_cast<double>(live);
     systems.clear();
     sprite.reset();
     g_Hge->Texture_Free(tex);
-    g_Hge->System_Shutdown();
-    g_Hge->Release();
-    g_Hge = nullptr;
+    StopHeadlessEngine();
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -11,6 +11,6 @@ game_add_test(app_effects_tests
     ${CMAKE_CURRENT_LIST_DIR}/SampleDataEffectsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SpriteEffectTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WindTest.cpp
-  LIBS app_effects PkgConfig::SDL2 ${CMAKE_DL_LIBS}
+  LIBS app_effects test_support PkgConfig::SDL2 ${CMAKE_DL_LIBS}
   LABELS app)
 add_dependencies(app_effects_tests VFS)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "SampleDataSuite.h"
 
 // Every test of the effects runs on one back buffer of this size (the headless engine keeps its first size).
 inline constexpr int kEffectsWidth = 128;
@@ -15,16 +15,3 @@ inline constexpr int kEffectsHeight = 96;
 std::string PngBytes(const std::vector<uint32_t>& pixels, int width, int height);
 // A width x height picture of one colour.
 std::string SolidPng(int width, int height, uint32_t colour);
-
-// Works in sample-data/ with the real file-system module in place of g_Vfs for the whole suite.
-class SampleDataSuite : public ::testing::Test {
-protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
-    void SetUp() override { ASSERT_TRUE(s_ready) << "sample data fixture set-up failed"; }
-
-private:
-    static std::string s_previousFolder;
-    static void* s_module;
-    static bool s_ready;
-};

@@ -1,8 +1,4 @@
 // The sample game's sounds, translations and render targets, read through the real file-system module.
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +7,7 @@
 #include "CursorSet.h"
 #include "EngineGlobal.h"
 #include "RenderTargetList.h"
+#include "SampleDataSuite.h"
 #include "SoundLibrary.h"
 #include "SoundManager.h"
 #include "TranslationTable.h"
@@ -20,40 +17,7 @@
 
 namespace {
 
-class SampleData : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        char* cwd = getcwd(nullptr, 0);
-        s_previousFolder = cwd ? cwd : "/";
-        std::free(cwd);
-        ASSERT_EQ(chdir(GAME_SOURCE_DIR "/sample-data"), 0);
-        // Opened here so that it can be closed again before exit (see the document tests).
-        s_module = dlopen(GAME_BIN_DIR "/VFS.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(s_module, nullptr) << dlerror();
-        auto describe = reinterpret_cast<GetModuleDescriptionFn>(dlsym(s_module, "GetModuleDescription"));
-        ASSERT_NE(describe, nullptr);
-        g_Vfs = static_cast<VfsInterface*>(describe());
-        ASSERT_NE(g_Vfs, nullptr);
-        g_Vfs->Init();
-        s_ready = true;
-    }
-    static void TearDownTestSuite()
-    {
-        g_Vfs = nullptr;
-        if (s_module) dlclose(s_module);
-        if (chdir(s_previousFolder.c_str()) != 0) std::abort();
-    }
-    void SetUp() override { ASSERT_TRUE(s_ready) << "sample data fixture set-up failed"; }
-
-    static std::string s_previousFolder;
-    static void* s_module;
-    static bool s_ready;
-};
-
-std::string SampleData::s_previousFolder;
-void* SampleData::s_module = nullptr;
-bool SampleData::s_ready = false;
+using SampleData = SampleDataSuite;
 
 }  // namespace
 

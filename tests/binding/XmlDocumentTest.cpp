@@ -1,6 +1,5 @@
 // Document loading (disk first, then the file-system module; root compared exactly) and saving.
 #include <dirent.h>
-#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "PackWriter.h"
 #include "TestRecords.h"
 #include "VfsInterface.h"
+#include "VfsModule.h"
 #include "XmlTestUtil.h"
 
 namespace {
@@ -117,23 +117,14 @@ protected:
                                                  {"Data/folder.xml", ParamsText(2)},
                                                  {"Data/empty.xml", ParamsText(2)},
                                                  {"Data/pack_broken.xml", "<Game_Params><black_alpha>"}}));
-        // Opened here rather than through the module loader so that it can be closed again: the module's exit-time
-        // release runs after its own statics are gone when the library stays loaded until exit.
-        s_module = dlopen(GAME_BIN_DIR "/VFS.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(s_module, nullptr) << dlerror();
-        auto describe = reinterpret_cast<GetModuleDescriptionFn>(dlsym(s_module, "GetModuleDescription"));
-        ASSERT_NE(describe, nullptr);
-        g_Vfs = static_cast<VfsInterface*>(describe());
-        ASSERT_NE(g_Vfs, nullptr);
-        g_Vfs->Init();
+        ASSERT_TRUE(OpenVfsModule(s_module));
         ASSERT_TRUE(g_Vfs->IsPackMode());
         s_ready = true;
     }
 
     static void TearDownTestSuite()
     {
-        g_Vfs = nullptr;
-        if (s_module) dlclose(s_module);
+        CloseVfsModule(s_module);
         if (chdir("/") == 0 && !s_folder.empty()) std::filesystem::remove_all(s_folder);
     }
 

@@ -136,13 +136,19 @@ std::string ReadSampleFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+ScriptedInput InputAt(int frame, ScriptedInput::Kind kind)
+{
+    ScriptedInput e;
+    e.frame = frame;
+    e.kind = kind;
+    return e;
+}
+
 }  // namespace
 
 ScriptedInput MoveAt(int frame, float x, float y)
 {
-    ScriptedInput e;
-    e.frame = frame;
-    e.kind = ScriptedInput::Move;
+    ScriptedInput e = InputAt(frame, ScriptedInput::Move);
     e.x = x;
     e.y = y;
     return e;
@@ -150,9 +156,7 @@ ScriptedInput MoveAt(int frame, float x, float y)
 
 ScriptedInput PressAt(int frame)
 {
-    ScriptedInput e;
-    e.frame = frame;
-    e.kind = ScriptedInput::Press;
+    ScriptedInput e = InputAt(frame, ScriptedInput::Press);
     e.key = HGEK_LBUTTON;
     return e;
 }
@@ -166,27 +170,21 @@ ScriptedInput ReleaseAt(int frame)
 
 ScriptedInput KeyAt(int frame, int key)
 {
-    ScriptedInput e;
-    e.frame = frame;
-    e.kind = ScriptedInput::KeyDown;
+    ScriptedInput e = InputAt(frame, ScriptedInput::KeyDown);
     e.key = key;
     return e;
 }
 
 ScriptedInput TypeAt(int frame, const std::string& utf8)
 {
-    ScriptedInput e;
-    e.frame = frame;
-    e.kind = ScriptedInput::Text;
+    ScriptedInput e = InputAt(frame, ScriptedInput::Text);
     e.text = utf8;
     return e;
 }
 
 ScriptedInput WheelAt(int frame, int notches)
 {
-    ScriptedInput e;
-    e.frame = frame;
-    e.kind = ScriptedInput::Wheel;
+    ScriptedInput e = InputAt(frame, ScriptedInput::Wheel);
     e.wheel = notches;
     return e;
 }

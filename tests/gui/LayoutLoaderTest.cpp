@@ -1,6 +1,5 @@
 // Layout files read into controls: the required parts of a file, the class and type tables, the common keys
 // and parameters, child layouts, unique ids, and the sample game's layouts from loose files and the pack.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "PackWriter.h"
 #include "PresentTestUtil.h"
 #include "VfsInterface.h"
+#include "VfsModule.h"
 
 namespace {
 
@@ -359,13 +359,9 @@ TEST(PackedLayouts, LoadFromThePackWithAnyLetterCase)
                            {"Data/Gui/Splash/child.xml", child}}));
     const fs::path previousFolder = fs::current_path();
     fs::current_path(root);
-    void* module = dlopen(GAME_BIN_DIR "/VFS.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module, nullptr) << dlerror();
-    auto describe = reinterpret_cast<GetModuleDescriptionFn>(dlsym(module, "GetModuleDescription"));
-    ASSERT_NE(describe, nullptr);
     VfsInterface* const previousVfs = g_Vfs;
-    g_Vfs = static_cast<VfsInterface*>(describe());
-    g_Vfs->Init();
+    void* module = nullptr;
+    ASSERT_TRUE(OpenVfsModule(module));
     EXPECT_TRUE(g_Vfs->IsPackMode());
     StartHeadless(kGuiScreenWidth, kGuiScreenHeight);
     RouteResourcesThroughVfs(true);
@@ -384,8 +380,8 @@ TEST(PackedLayouts, LoadFromThePackWithAnyLetterCase)
 
     GuiManager::ResetForTesting();
     RouteResourcesThroughVfs(false);
+    CloseVfsModule(module);
     g_Vfs = previousVfs;
-    dlclose(module);
     fs::current_path(previousFolder);
     fs::remove_all(root);
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "LittleEndian.h"
+
 namespace {
 
 uint32_t Crc32(const std::string& bytes)
@@ -26,18 +28,6 @@ uint32_t Crc32(const std::string& bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
-void Put16(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 }  // namespace
 
 bool WritePack(const std::string& file, const std::vector<PackEntry>& entries)
@@ -47,49 +37,49 @@ bool WritePack(const std::string& file, const std::vector<PackEntry>& entries)
     for (const PackEntry& e : entries) {
         uint32_t crc = Crc32(e.bytes);
         uint32_t offset = static_cast<uint32_t>(out.size());
-        Put32(out, 0x04034b50);
-        Put16(out, 20);
-        Put16(out, 0);
-        Put16(out, 0);
-        Put16(out, dosTime);
-        Put16(out, dosDate);
-        Put32(out, crc);
-        Put32(out, static_cast<uint32_t>(e.bytes.size()));
-        Put32(out, static_cast<uint32_t>(e.bytes.size()));
-        Put16(out, static_cast<uint32_t>(e.name.size()));
-        Put16(out, 0);
+        AppendLe32(out, 0x04034b50);
+        AppendLe16(out, 20);
+        AppendLe16(out, 0);
+        AppendLe16(out, 0);
+        AppendLe16(out, dosTime);
+        AppendLe16(out, dosDate);
+        AppendLe32(out, crc);
+        AppendLe32(out, static_cast<uint32_t>(e.bytes.size()));
+        AppendLe32(out, static_cast<uint32_t>(e.bytes.size()));
+        AppendLe16(out, static_cast<uint32_t>(e.name.size()));
+        AppendLe16(out, 0);
         out += e.name;
         out += e.bytes;
 
-        Put32(central, 0x02014b50);
-        Put16(central, 20);
-        Put16(central, 20);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, dosTime);
-        Put16(central, dosDate);
-        Put32(central, crc);
-        Put32(central, static_cast<uint32_t>(e.bytes.size()));
-        Put32(central, static_cast<uint32_t>(e.bytes.size()));
-        Put16(central, static_cast<uint32_t>(e.name.size()));
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put16(central, 0);
-        Put32(central, 0);
-        Put32(central, offset);
+        AppendLe32(central, 0x02014b50);
+        AppendLe16(central, 20);
+        AppendLe16(central, 20);
+        AppendLe16(central, 0);
+        AppendLe16(central, 0);
+        AppendLe16(central, dosTime);
+        AppendLe16(central, dosDate);
+        AppendLe32(central, crc);
+        AppendLe32(central, static_cast<uint32_t>(e.bytes.size()));
+        AppendLe32(central, static_cast<uint32_t>(e.bytes.size()));
+        AppendLe16(central, static_cast<uint32_t>(e.name.size()));
+        AppendLe16(central, 0);
+        AppendLe16(central, 0);
+        AppendLe16(central, 0);
+        AppendLe16(central, 0);
+        AppendLe32(central, 0);
+        AppendLe32(central, offset);
         central += e.name;
     }
     uint32_t centralOffset = static_cast<uint32_t>(out.size());
     out += central;
-    Put32(out, 0x06054b50);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, static_cast<uint32_t>(entries.size()));
-    Put16(out, static_cast<uint32_t>(entries.size()));
-    Put32(out, static_cast<uint32_t>(central.size()));
-    Put32(out, centralOffset);
-    Put16(out, 0);
+    AppendLe32(out, 0x06054b50);
+    AppendLe16(out, 0);
+    AppendLe16(out, 0);
+    AppendLe16(out, static_cast<uint32_t>(entries.size()));
+    AppendLe16(out, static_cast<uint32_t>(entries.size()));
+    AppendLe32(out, static_cast<uint32_t>(central.size()));
+    AppendLe32(out, centralOffset);
+    AppendLe16(out, 0);
 
     std::string tmp = file + ".tmp";
     {

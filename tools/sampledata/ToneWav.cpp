@@ -5,21 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace {
-
-void Put16(std::string& out, uint32_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
+#include "LittleEndian.h"
 
 std::string MakeToneWav(const std::vector<ToneNote>& notes, const ToneShape& shape)
 {
@@ -43,17 +29,17 @@ std::string MakeToneWav(const std::vector<ToneNote>& notes, const ToneShape& sha
     }
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::string wav = "RIFF";
-    Put32(wav, 36 + dataBytes);
+    AppendLe32(wav, 36 + dataBytes);
     wav += "WAVEfmt ";
-    Put32(wav, 16);
-    Put16(wav, 1);  // PCM
-    Put16(wav, 1);  // mono
-    Put32(wav, static_cast<uint32_t>(shape.rate));
-    Put32(wav, static_cast<uint32_t>(shape.rate) * 2);
-    Put16(wav, 2);
-    Put16(wav, 16);
+    AppendLe32(wav, 16);
+    AppendLe16(wav, 1);  // PCM
+    AppendLe16(wav, 1);  // mono
+    AppendLe32(wav, static_cast<uint32_t>(shape.rate));
+    AppendLe32(wav, static_cast<uint32_t>(shape.rate) * 2);
+    AppendLe16(wav, 2);
+    AppendLe16(wav, 16);
     wav += "data";
-    Put32(wav, dataBytes);
-    for (int16_t s : samples) Put16(wav, static_cast<uint16_t>(s));
+    AppendLe32(wav, dataBytes);
+    for (int16_t s : samples) AppendLe16(wav, static_cast<uint16_t>(s));
     return wav;
 }

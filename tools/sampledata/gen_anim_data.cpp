@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "Canvas.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -66,17 +68,11 @@ Canvas Cursor()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    const fs::path out = fs::path(argv[1]) / "Data/Textures/anim_cursor.png";
-    fs::create_directories(out.parent_path());
-    if (!Cursor().SavePng(out.string())) {
-        std::fprintf(stderr, "cannot write %s\n", out.c_str());
-        return 1;
-    }
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    const auto draw = [](const fs::path& out) { return Cursor().SavePng(out.string()); };
+    if (!WriteOutput(*root / "Data/Textures/anim_cursor.png", draw)) return 1;
     std::printf("done\n");
     return 0;
 }

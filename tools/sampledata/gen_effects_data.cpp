@@ -4,13 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "LittleEndian.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -85,19 +86,12 @@ Canvas Moon()
     return c;
 }
 
-void PutFloat(std::vector<unsigned char>& rec, size_t at, float v)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<unsigned char>(u >> (8 * i));
-}
-
 // The trail behind flying objects: an endless stream of small warm dots that drift apart and fade.
 std::vector<unsigned char> Trail()
 {
     std::vector<unsigned char> rec(128, 0);
     const int emission = 90;
-    for (int i = 0; i < 4; ++i) rec[4 + i] = static_cast<unsigned char>(emission >> (8 * i));
+    StoreLe32(rec, 4, emission);
     const std::pair<size_t, float> fields[] = {
         {8, -1.0f},                                           // lifetime: endless
         {12, 0.4f}, {16, 0.8f},                               // particle life
@@ -108,7 +102,7 @@ std::vector<unsigned char> Trail()
         {104, 1.0f}, {108, 0.6f}, {112, 0.2f}, {116, 0.0f},   // colour end
         {124, 0.2f},                                          // alpha variation
     };
-    for (auto [at, value] : fields) PutFloat(rec, at, value);
+    for (auto [at, value] : fields) StoreFloatLe(rec, at, value);
     return rec;
 }
 
@@ -116,24 +110,17 @@ std::vector<unsigned char> Trail()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    const fs::path root(argv[1]);
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
     for (const char* dir : {"Data/Textures/Wind", "Data/Textures/Movies", "Data/Particles"})
-        fs::create_directories(root / dir);
-    bool ok = Black().SavePng((root / "Data/Textures/black.png").string());
-    ok = Lightning().SavePng((root / "Data/Textures/lightning.png").string()) && ok;
-    ok = Leaf(0xFFC86420, 0xFF7A3810).SavePng((root / "Data/Textures/Wind/leaf_a.png").string()) && ok;
-    ok = Leaf(0xFFD8A830, 0xFF8A6010).SavePng((root / "Data/Textures/Wind/leaf_b.png").string()) && ok;
-    ok = Sky().SavePng((root / "Data/Textures/Movies/intro_sky.png").string()) && ok;
-    ok = Moon().SavePng((root / "Data/Textures/Movies/intro_moon.png").string()) && ok;
-    const std::vector<unsigned char> psi = Trail();
-    std::ofstream f(root / "Data/Particles/trail.psi", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(psi.data()), static_cast<std::streamsize>(psi.size()));
-    ok = static_cast<bool>(f) && ok;
-    std::printf(ok ? "done\n" : "failed\n");
-    return ok ? 0 : 1;
+        fs::create_directories(*root / dir);
+    bool ok = Black().SavePng((*root / "Data/Textures/black.png").string());
+    ok = Lightning().SavePng((*root / "Data/Textures/lightning.png").string()) && ok;
+    ok = Leaf(0xFFC86420, 0xFF7A3810).SavePng((*root / "Data/Textures/Wind/leaf_a.png").string()) && ok;
+    ok = Leaf(0xFFD8A830, 0xFF8A6010).SavePng((*root / "Data/Textures/Wind/leaf_b.png").string()) && ok;
+    ok = Sky().SavePng((*root / "Data/Textures/Movies/intro_sky.png").string()) && ok;
+    ok = Moon().SavePng((*root / "Data/Textures/Movies/intro_moon.png").string()) && ok;
+    ok = WriteFileBytes(*root / "Data/Particles/trail.psi", Trail()) && ok;
+    return FinishRun(ok);
 }

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -66,12 +68,10 @@ Canvas Panel(int w, int h)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(argv[1]) / "Data/Textures/Gui";
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    const fs::path dir = *root / "Data/Textures/Gui";
     fs::create_directories(dir);
     bool ok = true;
     auto save = [&](const Canvas& c, const std::string& name) { ok = c.SavePng((dir / name).string()) && ok; };
@@ -83,6 +83,5 @@ int main(int argc, char** argv)
         save(Plate(140, 40, kButtonStates[s].body, kButtonStates[s].border, 20), "skip_button_" + std::to_string(s) + ".png");
     save(Panel(300, 640), "menu_panel.png");
     save(Panel(440, 220), "dialog_panel.png");
-    std::printf(ok ? "done\n" : "failed\n");
-    return ok ? 0 : 1;
+    return FinishRun(ok);
 }

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "LittleEndian.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -45,19 +46,12 @@ Canvas Dot()
     return c;
 }
 
-void PutFloat(std::vector<unsigned char>& rec, size_t at, float v)
-{
-    uint32_t u = 0;
-    std::memcpy(&u, &v, 4);
-    for (int i = 0; i < 4; ++i) rec[at + i] = static_cast<unsigned char>(u >> (8 * i));
-}
-
 // A burst of warm sparks: 200 per second for half a second, thrown upward and falling.
 std::vector<unsigned char> Sparkle()
 {
     std::vector<unsigned char> rec(128, 0);
     const int emission = 200;
-    for (int i = 0; i < 4; ++i) rec[4 + i] = static_cast<unsigned char>(emission >> (8 * i));
+    StoreLe32(rec, 4, emission);
     const float fields[] = {
         0.5f,                   // 8 lifetime
         0.6f, 1.2f,             // 12 life min, max
@@ -79,7 +73,7 @@ std::vector<unsigned char> Sparkle()
             at += 4;  // the relative flag stays 0
             continue;
         }
-        PutFloat(rec, at, f);
+        StoreFloatLe(rec, at, f);
         at += 4;
     }
     return rec;
@@ -89,20 +83,13 @@ std::vector<unsigned char> Sparkle()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
-    fs::path root(argv[1]);
-    fs::create_directories(root / "Data/Textures");
-    fs::create_directories(root / "Data/Particles");
-    bool ok = Sheet().SavePng((root / "Data/Textures/sheet.png").string());
-    ok = Dot().SavePng((root / "Data/Textures/particles.png").string()) && ok;
-    std::vector<unsigned char> psi = Sparkle();
-    std::ofstream f(root / "Data/Particles/sparkle.psi", std::ios::binary);
-    f.write(reinterpret_cast<const char*>(psi.data()), static_cast<std::streamsize>(psi.size()));
-    ok = static_cast<bool>(f) && ok;
-    std::printf(ok ? "done\n" : "failed\n");
-    return ok ? 0 : 1;
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    fs::create_directories(*root / "Data/Textures");
+    fs::create_directories(*root / "Data/Particles");
+    bool ok = Sheet().SavePng((*root / "Data/Textures/sheet.png").string());
+    ok = Dot().SavePng((*root / "Data/Textures/particles.png").string()) && ok;
+    ok = WriteFileBytes(*root / "Data/Particles/sparkle.psi", Sparkle()) && ok;
+    return FinishRun(ok);
 }

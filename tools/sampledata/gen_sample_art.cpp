@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "SampleDataOutput.h"
 
 namespace {
 
@@ -137,19 +139,13 @@ const std::vector<Picture>& Pictures()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
     int failures = 0;
     for (const Picture& p : Pictures()) {
-        fs::path out = fs::path(argv[1]) / p.path;
-        fs::create_directories(out.parent_path());
-        if (!p.draw().SavePng(out.string())) {
-            std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        if (!WriteOutput(*root / p.path, [&](const fs::path& out) { return p.draw().SavePng(out.string()); }))
             ++failures;
-        }
     }
     std::printf("%zu pictures\n", Pictures().size() - failures);
     return failures ? 1 : 0;

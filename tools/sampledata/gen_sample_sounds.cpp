@@ -2,10 +2,11 @@
 // deterministic, so the committed files can be checked against a fresh run.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "SampleDataOutput.h"
 #include "ToneWav.h"
 
 namespace {
@@ -50,21 +51,13 @@ const std::vector<Sound>& Sounds()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <sample-data folder>\n", argv[0]);
-        return 2;
-    }
     namespace fs = std::filesystem;
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
     int failures = 0;
     for (const Sound& s : Sounds()) {
-        const fs::path out = fs::path(argv[1]) / s.path;
-        fs::create_directories(out.parent_path());
-        const std::string wav = MakeToneWav(s.notes, s.shape);
-        std::ofstream file(out, std::ios::binary);
-        if (!file.write(wav.data(), static_cast<std::streamsize>(wav.size()))) {
-            std::fprintf(stderr, "cannot write %s\n", out.c_str());
-            ++failures;
-        }
+        const auto write = [&](const fs::path& out) { return WriteFileBytes(out, MakeToneWav(s.notes, s.shape)); };
+        if (!WriteOutput(*root / s.path, write)) ++failures;
     }
     std::printf("%zu sounds\n", Sounds().size() - failures);
     return failures ? 1 : 0;
