@@ -1,0 +1,7 @@
+# The hidden-object adventure's documents: object descriptions, circles, global objects, games, dialogues,
+# promts and locations.
+game_add_test(binding_adventure_format_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ObjectDescFormatTest.cpp
+  LIBS binding platform
+  LABELS binding)
