@@ -3,5 +3,6 @@
 game_add_test(binding_adventure_format_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ObjectDescFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/GameFormatTest.cpp
   LIBS binding platform
   LABELS binding)
