@@ -4,5 +4,6 @@ game_add_test(binding_adventure_format_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ObjectDescFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogueFormatTest.cpp
   LIBS binding platform
   LABELS binding)
