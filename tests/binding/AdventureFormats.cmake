@@ -5,5 +5,6 @@ game_add_test(binding_adventure_format_tests
     ${CMAKE_CURRENT_LIST_DIR}/ObjectDescFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogueFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LocationFormatTest.cpp
   LIBS binding platform
   LABELS binding)
