@@ -227,7 +227,7 @@ TEST_F(ObjectDocuments, ListIsWalkedByHandSkippingEmptyEntries)
 {
     InFolder in;
     Serve("list.xml",
-          "<Objects><Object>a.xml</Object><Object/><Other>x.xml</Other><Object>  </Object>"
+          "<Objects><Object>a.xml</Object><Object/><Other>x.xml</Other><object>c.xml</object><Object>  </Object>"
           "<Object>b.xml</Object></Objects>");
     Serve("lower.xml", "<objects><Object>a.xml</Object></objects>");
     Serve("broken.xml", "<Objects><Object>a.xml</Object>");
