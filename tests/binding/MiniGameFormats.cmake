@@ -1,0 +1,6 @@
+# The mini-games' description documents and saved-state texts.
+game_add_test(binding_minigame_format_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PuzzleFormatTest.cpp
+  LIBS binding platform
+  LABELS binding)
