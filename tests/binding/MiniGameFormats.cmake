@@ -2,6 +2,7 @@
 game_add_test(binding_minigame_format_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LetterRowsFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MiniGameStateFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PuzzleFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordsFormatTest.cpp
   LIBS binding platform
