@@ -175,6 +175,20 @@ bool LoadXmlFromVfs(const char* path, TiXmlDocument* document)
     return true;
 }
 
+bool ParseXmlText(const char* text, TiXmlDocument* document)
+{
+    if (!document) return false;
+    document->Clear();
+    if (!text) return false;
+    try {
+        std::string copy(text);
+        if (ParseText(copy, document) && document->RootElement()) return true;
+    } catch (const std::exception&) {
+    }
+    document->Clear();
+    return false;
+}
+
 const TiXmlElement* FindDocumentRoot(const TiXmlDocument& document, std::string_view rootName)
 {
     const TiXmlElement* root = document.RootElement();

@@ -15,6 +15,10 @@ bool LoadXmlFile(const char* path, TiXmlDocument* document);
 // file; a text that does not parse leaves the document without a root.
 bool LoadXmlFromVfs(const char* path, TiXmlDocument* document);
 
+// Fills the document from a text in memory (a saved state); false for a null text, one that does not parse or
+// one without a root element, which leave the document empty.
+bool ParseXmlText(const char* text, TiXmlDocument* document);
+
 // The root element when it has exactly the expected name, else null.
 const TiXmlElement* FindDocumentRoot(const TiXmlDocument& document, std::string_view rootName);
 
