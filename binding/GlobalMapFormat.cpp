@@ -131,6 +131,13 @@ bool TGlobalRoomDesc::LoadMapRoomsFile(const char* path)
     return ::LoadMapRoomsFile(path, this);
 }
 
+const TGlobalMapDesc* TGlobalRoomDesc::RoomToOpen(int rememberedIndex) const
+{
+    if (Rooms.empty()) return nullptr;
+    if (rememberedIndex < 0 || static_cast<size_t>(rememberedIndex) >= Rooms.size()) return &Rooms.front();
+    return &Rooms[static_cast<size_t>(rememberedIndex)];
+}
+
 bool LoadGlobalMapAdvanced(const char* path, TGlobalMapAdvanced* map)
 {
     return LoadXmlDocument(path, kGlobalMapRoot, map);

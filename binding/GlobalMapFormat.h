@@ -135,6 +135,9 @@ struct TGlobalRoomDesc {
     // The standard loader with the root "map"; false for a null path.
     bool LoadMapRoomsFile(const char* path);
 
+    // The room the map opens on: the remembered one, room 0 when that is outside the list, null without rooms.
+    const TGlobalMapDesc* RoomToOpen(int rememberedIndex) const;
+
     bool operator==(const TGlobalRoomDesc&) const = default;
 };
 

@@ -266,6 +266,23 @@ TEST(GlobalMapFormat, ClickBoxAndClickCircle)
     EXPECT_FALSE(passage.IsInClickCircle({105, 100}));  // on the circle is outside
 }
 
+TEST(GlobalMapFormat, MapOpensOnTheRememberedRoomOrRoomZero)
+{
+    const TGlobalRoomDesc rooms = RichRooms();
+    struct Case {
+        int remembered;
+        const char* background;
+    };
+    for (const Case& c : {Case{1, "cellar_back"}, Case{0, "yard_back"}, Case{2, "yard_back"}, Case{-1, "yard_back"}}) {
+        SCOPED_TRACE(c.remembered);
+        const TGlobalMapDesc* room = rooms.RoomToOpen(c.remembered);
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->back_sprite, c.background);
+    }
+    // A block without rooms has no room 0 to fall back on.
+    EXPECT_EQ(TGlobalRoomDesc().RoomToOpen(0), nullptr);
+}
+
 TEST(GlobalMapFormat, MarkerStateForItsText)
 {
     TGlobalMapSub marker;
