@@ -9,6 +9,7 @@
 
 #include "DialogueFormat.h"
 #include "GameFormat.h"
+#include "GlobalMapFormat.h"
 #include "XmlBinding.h"
 
 inline constexpr const char* kMapsFolder = "data/Maps/";
@@ -25,6 +26,7 @@ struct TPlayerBlockDesc {
     std::string Name;  // the location's name as the location list spells it
     int player_index = 0;
     std::string global_map;  // the rooms file of the block's global map
+    TGlobalRoomDesc rooms;   // filled from "global_map" when the location opens; not part of the document
     std::string Promts;      // the promts file
     std::vector<TPromt> promts;  // filled from "Promts" for the current player's block; not part of the document
     int game_time = 0;           // the player's time budget, seconds

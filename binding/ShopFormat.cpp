@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "ObjectListDocument.h"
 #include "XmlDocument.h"
 
 void DeclareSchema(MemberTiXmlBinding<TShopingObjectDesc>& schema)
@@ -30,13 +31,7 @@ const TiXmlElement* VfsDocumentRoot(const char* path, std::string_view rootName,
 std::vector<std::string> ReadPurchaseList(const char* path)
 {
     std::vector<std::string> paths;
-    TiXmlDocument document;
-    const TiXmlElement* root = VfsDocumentRoot(path, "Objects", &document);
-    if (!root) return paths;
-    for (const TiXmlElement* e = root->FirstChildElement("Object"); e; e = e->NextSiblingElement("Object")) {
-        const char* text = e->GetText();
-        if (text && *text) paths.emplace_back(text);
-    }
+    ReadObjectList(path, &paths);
     return paths;
 }
 
