@@ -1,8 +1,30 @@
 #include "PlayerProfile.h"
 
 #include "CursorSet.h"
+#include "GameParamsFormat.h"
+#include "ProfileFile.h"
+#include "ProfileManager.h"
 #include "SoundManager.h"
+#include "UserDataFolder.h"
 
+bool PlayerProfile::InitProfile(const char* profileName, const char* rankName)
+{
+    if (!profileName || !rankName) return false;
+    name = profileName;
+    rank_name = rankName;
+    ApplyDefaultSettings();
+    WriteProfileFile();
+    return true;
+}
+
+void PlayerProfile::ApplyDefaultSettings()
+{
+    const TDefSettings& d = GameParams.default_settings;
+    settings.music_volume = d.music_volume;
+    settings.sound_volume = d.sound_volume;
+    settings.full_screen = d.full_screen;
+    settings.custom_cursor = d.custom_cursor;
+}
 
 void PlayerProfile::ApplySettings()
 {
@@ -14,11 +36,89 @@ void PlayerProfile::ApplySettings()
     CursorSet::SelectCursor(settings.custom_cursor ? kCursorSystem : kCursorDefault);
 }
 
-bool PlayerProfile::LoadProgress()
+void PlayerProfile::SetSettings(const ProfileSettings& replacement)
 {
-    return false;  // nothing is saved yet
+    settings = replacement;
+    ApplySettings();
 }
 
-void PlayerProfile::WriteProfileFile()
+void PlayerProfile::SetMusicVolume(int volume)
 {
+    const SoundId music = SoundManager::GetBackgroundMusicId();
+    if (music != -1) SoundManager::SetVolume(music, volume, false);
+}
+
+void PlayerProfile::SetEffectsVolume(int volume)
+{
+    SoundManager::SetEffectsVolume(volume);
+}
+
+std::string PlayerProfile::SettingsFileBytes() const
+{
+    std::string bytes;
+    bytes.reserve(kSettingsFileFixedBytes + name.size() + rank_name.size());
+    AppendProfileString(&bytes, name);
+    AppendProfileString(&bytes, rank_name);
+    AppendInt32(&bytes, settings.music_volume);
+    AppendInt32(&bytes, settings.sound_volume);
+    AppendInt32(&bytes, settings.jigsaw_difficulty);
+    AppendBool(&bytes, settings.full_screen);
+    AppendBool(&bytes, settings.custom_cursor);
+    AppendBool(&bytes, settings.relax_mode);
+    AppendBool(&bytes, settings.play_back);
+    AppendBool(&bytes, settings.jigsaw_image);
+    AppendBool(&bytes, settings.jigsaw_picture);
+    AppendBool(&bytes, settings.jigsaw_cells);
+    AppendBool(&bytes, settings.jigsaw_extra);
+    return bytes;
+}
+
+bool PlayerProfile::WriteProfileFile()
+{
+    if (!IsSafeFolderName(name)) return false;
+    const std::string folder = ProfileManager::ProfileFolder(name);
+    if (folder.empty() || !ProfileManager::CreateFolder(folder)) return false;
+    return WriteFileReplacing(ProfileManager::SettingsFilePath(name), SettingsFileBytes());
+}
+
+bool PlayerProfile::ReadProfileFile(const char* path)
+{
+    ApplyDefaultSettings();
+    if (!path) return false;
+    bool read = false;
+    {
+        ProfileFileReader file;
+        if (!file.Open(path)) return false;
+        name.clear();
+        read = file.ReadProfileString(&name) && file.ReadProfileString(&rank_name) &&
+               file.ReadInt32(&settings.music_volume) && file.ReadInt32(&settings.sound_volume) &&
+               file.ReadInt32(&settings.jigsaw_difficulty) && file.ReadBool(&settings.full_screen) &&
+               file.ReadBool(&settings.custom_cursor) && file.ReadBool(&settings.relax_mode) &&
+               file.ReadBool(&settings.play_back) && file.ReadBool(&settings.jigsaw_image) &&
+               file.ReadBool(&settings.jigsaw_picture) && file.ReadBool(&settings.jigsaw_cells) &&
+               file.ReadBool(&settings.jigsaw_extra);
+    }  // closed before it is written back
+    if (!read) return false;
+    // The stored name picks the folder the file is written back to: one that leaves the profiles is refused.
+    if (!IsSafeFolderName(name)) return false;
+    UpdateRank();
+    WriteProfileFile();
+    return true;
+}
+
+void PlayerProfile::UpdateRank()
+{
+    const std::vector<ProfileRank>& ranks = ProfileManager::Ranks();
+    for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) {
+        if (it->MinScores <= score) {
+            rank_name = it->name;
+            return;
+        }
+    }
+}
+
+bool PlayerProfile::LoadProgress()
+{
+    // The progress file is not read yet, so no progress is ever found.
+    return false;
 }

@@ -1,22 +1,30 @@
 #pragma once
-// The player's profile record, as the rest of the game uses it.
-// PLACEHOLDER until the profile subsystem is built: the members and operations other subsystems rely on, with
-// minimal bodies; no profile file is read or written yet.
+// One player's record: name, rank, settings, progress and score, with the settings file NAME.prf in the
+// profile's folder that keeps name, rank and settings between runs.
+#include <cstdint>
 #include <string>
 
+#include "ProfileProgress.h"
+
+// Copied as a whole by the settings dialog, so the order of the members is part of its interface.
 struct ProfileSettings {
-    int music_volume = 0;  // 0 to 100
-    int sound_volume = 0;  // 0 to 100
+    int32_t music_volume = 0;  // 0 to 100
+    int32_t sound_volume = 0;  // 0 to 100
     bool full_screen = false;
-    bool custom_cursor = false;
-    bool relax_mode = false;
+    bool custom_cursor = false;  // the system cursor in place of the sprite cursors
+    bool relax_mode = false;     // no time limits
+    bool play_back = false;
+    int32_t jigsaw_difficulty = 0;  // 0 to 3
+    bool jigsaw_image = true;
+    bool jigsaw_picture = true;
+    bool jigsaw_cells = true;
+    bool jigsaw_extra = true;
+
+    bool operator==(const ProfileSettings&) const = default;
 };
 
-// How far the player has come; default-constructed it is empty.
-struct ProfileProgress {
-    bool story_finished = false;      // "Play" is disabled while set
-    bool free_play_unlocked = false;  // "FreePlay" is enabled while set
-};
+// Name and rank texts, then the fields below; the difficulty stands before the eight bytes in the file.
+inline constexpr int kSettingsFileFixedBytes = 28;
 
 class PlayerProfile {
 public:
@@ -24,13 +32,32 @@ public:
     std::string rank_name;
     ProfileSettings settings;
     ProfileProgress progress;
+    int32_t score = 0;
 
+    // Sets name and rank, takes the default settings and writes the settings file; false for a null argument.
+    bool InitProfile(const char* profileName, const char* rankName);
+    // The four settings GameParams gives a new profile.
+    void ApplyDefaultSettings();
     // Plays the background music, looped, at the music volume and applies the cursor choice.
     void ApplySettings();
+    // Replaces the whole settings block and applies it.
+    void SetSettings(const ProfileSettings& replacement);
+    // While the settings dialog's controls move: the volumes change, the profile does not.
+    void SetMusicVolume(int volume);
+    void SetEffectsVolume(int volume);
+    // Writes NAME.prf into the profile's folder (created when missing). False when it cannot be written, or
+    // when the name is not one that may become a folder.
+    bool WriteProfileFile();
+    // Reads a settings file into this fresh profile, ranks it and writes the file back in full. False when the
+    // file cannot be opened or read, or names its profile with a name that may not become a folder.
+    bool ReadProfileFile(const char* path);
+    // The highest rank whose least score the score reaches; the rank name stays when none does.
+    void UpdateRank();
     // Reads the saved progress; false when there is none, and always while FreePlayMode is set.
     bool LoadProgress();
-    // Writes the profile's settings file.
-    void WriteProfileFile();
+
+    // The bytes of the settings file.
+    std::string SettingsFileBytes() const;
 };
 
 // FreePlayMode, set by the main menu for free play (progress is then neither loaded nor saved), is the shell's.

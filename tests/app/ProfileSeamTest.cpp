@@ -1,6 +1,11 @@
 // The current profile as the shell sees it: through the reader the profile subsystem registers at start-up.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
 #include "CurrentProfile.h"
 #include "EngineGlobal.h"
 #include "MemoryVfs.h"
@@ -8,16 +13,30 @@
 #include "RecordingSoundDevice.h"
 #include "SoundManager.h"
 #include "ToneWav.h"
+#include "UserDataFolder.h"
 
 namespace {
 
+// Start-up reads and writes the profile folder: here one of the test's own.
 class ProfileSeam : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "profile_seam_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        userData_ = pattern;
+        setenv(kUserDataVariable, userData_.c_str(), 1);
+    }
     void TearDown() override
     {
         ProfileManager::SetCurrentProfileForTesting(nullptr);
+        ProfileManager::ResetForTesting();
         SetCurrentProfileReader(nullptr);
+        unsetenv(kUserDataVariable);
+        std::error_code ec;
+        std::filesystem::remove_all(userData_, ec);
     }
+    std::string userData_;
 };
 
 }  // namespace

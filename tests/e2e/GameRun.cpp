@@ -43,6 +43,17 @@ DataCopy::~DataCopy()
 {
     std::error_code ec;
     fs::remove_all(path_, ec);
+    fs::remove_all(UserData(), ec);
+}
+
+std::string DataCopy::UserData() const
+{
+    return UserDataFor(path_);
+}
+
+std::string UserDataFor(const std::string& data)
+{
+    return data + ".user";
 }
 
 void DataCopy::Remove(const std::string& relative)
@@ -63,7 +74,8 @@ GameRun RunGame(const std::string& data, const std::map<std::string, std::string
 {
     GameRun run;
     std::string trace = TempPath("trace.txt");
-    std::map<std::string, std::string> vars = {{"GAME_HEADLESS", "1"}, {"GAME_DATA", data}, {"GAME_TRACE", trace}};
+    std::map<std::string, std::string> vars = {{"GAME_HEADLESS", "1"}, {"GAME_DATA", data}, {"GAME_TRACE", trace},
+                                                 {"GAME_USER_DATA", UserDataFor(data)}};
     for (const auto& [k, v] : env) vars[k] = v;
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {

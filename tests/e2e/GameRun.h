@@ -6,12 +6,14 @@
 
 #include "ImageDecoder.h"
 
-// A fresh copy of sample-data/ that a test may change; removed with the object.
+// A fresh copy of sample-data/ that a test may change; removed with the object, together with the user data
+// folder of its runs (UserDataFor).
 class DataCopy {
 public:
     DataCopy();
     ~DataCopy();
     const std::string& Path() const { return path_; }
+    std::string UserData() const;
     void Remove(const std::string& relative);
     void Write(const std::string& relative, const std::string& text);
 
@@ -24,7 +26,12 @@ struct GameRun {
     std::vector<std::string> trace;  // the lines of GAME_TRACE
 };
 
-// Runs `program` (default: the built game) with GAME_HEADLESS=1, GAME_DATA=data and the given variables.
+// The user data folder the runs on a data folder use unless the test names one: beside the data folder, so
+// the program never reaches the real home folder.
+std::string UserDataFor(const std::string& data);
+
+// Runs `program` (default: the built game) with GAME_HEADLESS=1, GAME_DATA=data, GAME_USER_DATA=UserDataFor(data)
+// and the given variables.
 GameRun RunGame(const std::string& data, const std::map<std::string, std::string>& env,
                 const std::string& program = std::string(), const std::vector<std::string>& args = {});
 

@@ -56,7 +56,8 @@ TEST(Startup, SecondCopyExitsWithMinusOne)
     DataCopy data;
     std::string trace = TempPath("first.txt");
     std::string dataEnv = "GAME_DATA=" + data.Path(), traceEnv = "GAME_TRACE=" + trace;
-    char* envp[] = {const_cast<char*>("GAME_HEADLESS=1"), dataEnv.data(), traceEnv.data(),
+    std::string userEnv = "GAME_USER_DATA=" + data.UserData();
+    char* envp[] = {const_cast<char*>("GAME_HEADLESS=1"), dataEnv.data(), traceEnv.data(), userEnv.data(),
                     const_cast<char*>("GAME_FRAMES=100000"), nullptr};
     char exe[] = GAME_BIN_DIR "/game";
     char* argv[] = {exe, nullptr};
@@ -115,4 +116,43 @@ TEST(Startup, ExitTimeAddressOpensOnlyWebAddressesAsOneArgument)
         fs::remove(args);
         fs::remove(opener);
     }
+}
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(Startup, FirstStartMakesTheDefaultProfileInTheUserDataFolder)
+{
+    DataCopy data;
+    const fs::path profiles = fs::path(data.UserData()) / "Profiles";
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "5"}});
+    ASSERT_EQ(run.exitCode, 0);
+    // Name, the first rank of the sample's table, and the 28 bytes of counts and settings.
+    EXPECT_EQ(ReadBytes(profiles / "Player" / "Player.prf").size(), 28u + 6 + 6);
+    EXPECT_EQ(ReadBytes(profiles / "options.cfg"), std::string("\x06\0\0\0Player", 10));
+}
+
+TEST(Startup, AnExistingProfileIsFoundAndCompletedInsteadOfADefaultOne)
+{
+    DataCopy data;
+    const fs::path profiles = fs::path(data.UserData()) / "Profiles";
+    fs::create_directories(profiles / "Ann");
+    // A settings file that ends after the name and rank.
+    std::ofstream(profiles / "Ann" / "Ann.prf", std::ios::binary) << std::string("\x03\0\0\0Ann\x06\0\0\0Seeker", 17);
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "5"}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(fs::exists(profiles / "Player"));
+    EXPECT_EQ(ReadBytes(profiles / "options.cfg"), std::string("\x03\0\0\0Ann", 7));
+    const std::string prf = ReadBytes(profiles / "Ann" / "Ann.prf");
+    ASSERT_EQ(prf.size(), 28u + 3 + 6);
+    EXPECT_EQ(prf.substr(4, 3), "Ann");
+    EXPECT_EQ(prf.substr(11, 6), "Novice") << "a score of 0 has the first rank";
+    EXPECT_EQ(prf[17], 70) << "the sample's default music volume";
 }

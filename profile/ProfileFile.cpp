@@ -1,0 +1,128 @@
+#include "ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+void AppendInt32(std::string* bytes, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void AppendBool(std::string* bytes, bool value)
+{
+    bytes->push_back(value ? 1 : 0);
+}
+
+void AppendProfileString(std::string* bytes, std::string_view text)
+{
+    AppendInt32(bytes, static_cast<int32_t>(text.size()));
+    bytes->append(text.data(), text.size());
+}
+
+ProfileFileReader::~ProfileFileReader()
+{
+    if (file_) std::fclose(file_);
+}
+
+bool ProfileFileReader::Open(const std::string& path)
+{
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    failed_ = false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    if (std::fseek(file_, 0, SEEK_END) != 0 || (left_ = std::ftell(file_)) < 0 ||
+        std::fseek(file_, 0, SEEK_SET) != 0) {
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+long ProfileFileReader::ReadSome(void* out, long size)
+{
+    if (!file_ || failed_) return -1;
+    const long want = std::min(size, left_);
+    if (want <= 0) return 0;
+    const size_t got = std::fread(out, 1, static_cast<size_t>(want), file_);
+    if (got < static_cast<size_t>(want) && std::ferror(file_)) {
+        failed_ = true;
+        return -1;
+    }
+    left_ -= static_cast<long>(got);
+    return static_cast<long>(got);
+}
+
+bool ProfileFileReader::ReadInt32(int32_t* value)
+{
+    unsigned char b[4];
+    const long got = ReadSome(b, 4);
+    if (got < 0) return false;
+    // A field cut by the end of the file keeps its value.
+    if (got == 4) *value = static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
+    return true;
+}
+
+bool ProfileFileReader::ReadBool(bool* value)
+{
+    unsigned char b = 0;
+    const long got = ReadSome(&b, 1);
+    if (got < 0) return false;
+    if (got == 1) *value = b != 0;
+    return true;
+}
+
+bool ProfileFileReader::ReadProfileString(std::string* text)
+{
+    int32_t count = 0;
+    if (!ReadInt32(&count)) return false;
+    if (count < 0 || count > left_) {
+        failed_ = true;
+        return false;
+    }
+    text->reserve(text->size() + static_cast<size_t>(count));
+    const int32_t chunks = count <= kProfileStringChunk ? 1 : count / kProfileStringChunk + 1;
+    int32_t owed = count;
+    char buffer[kProfileStringChunk + 1];
+    for (int32_t i = 0; i < chunks; ++i) {
+        std::memset(buffer, 0, sizeof buffer);
+        const long got = ReadSome(buffer, std::min(owed, kProfileStringChunk));
+        if (got < 0) return false;
+        text->append(buffer, std::strlen(buffer));
+        owed -= static_cast<int32_t>(got);
+    }
+    return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes)
+{
+    if (path.empty()) return false;
+    const std::filesystem::path target(path);
+    std::string temp = (target.parent_path() / ".write-XXXXXX").string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    struct stat st;
+    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) ok = errno == EINTR;
+        else done += static_cast<size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The binary profile files: little-endian fields and ProfileString texts (an int32 byte count, then the bytes,
+// no terminator), read from a file and written by replacing the old file.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Texts are read in chunks of this many bytes; a zero byte inside a chunk ends what that chunk adds.
+inline constexpr int32_t kProfileStringChunk = 4096;
+
+void AppendInt32(std::string* bytes, int32_t value);
+void AppendBool(std::string* bytes, bool value);
+void AppendProfileString(std::string* bytes, std::string_view text);
+
+// Reads the fields of one file in order. A field the file no longer holds (end of file) leaves its value
+// unchanged and is no failure; a read error, or a text count that is negative or larger than what is left
+// of the file, fails, and every later read fails too.
+class ProfileFileReader {
+public:
+    ProfileFileReader() = default;
+    ~ProfileFileReader();
+    ProfileFileReader(const ProfileFileReader&) = delete;
+    ProfileFileReader& operator=(const ProfileFileReader&) = delete;
+
+    // False when the file cannot be opened for reading.
+    bool Open(const std::string& path);
+    bool ReadInt32(int32_t* value);
+    bool ReadBool(bool* value);
+    // Appends the text to *text.
+    bool ReadProfileString(std::string* text);
+    bool Failed() const { return failed_; }
+
+private:
+    // Reads up to `size` bytes; the count delivered, -1 on a read error.
+    long ReadSome(void* out, long size);
+
+    std::FILE* file_ = nullptr;
+    long left_ = 0;  // bytes of the file not yet read
+    bool failed_ = false;
+};
+
+// Writes the bytes to a new file in the target's folder and renames it over the target, so a crash mid-write
+// leaves the old file. The new file's name holds no ".prf", so the profile scan never takes it for a profile.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes);
