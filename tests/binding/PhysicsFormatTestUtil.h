@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BodyFormat.h"
 #include "EntityFormat.h"
 #include "JointFormat.h"
 #include "b2Body.h"
@@ -28,6 +29,18 @@ inline void ExpectSameJoint(const TJointDesc& a, const TJointDesc& b)
 {
     EXPECT_TRUE(a == b);
     EXPECT_TRUE(SameEntity(a.entity, b.entity));
+}
+
+// Equal in every member, the entities of the body and of everything nested in it included.
+inline void ExpectSameBody(const TBodyDesc& a, const TBodyDesc& b)
+{
+    SCOPED_TRACE(a.type_name);
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(SameEntity(a.entity, b.entity));
+    ASSERT_EQ(a.bodies.size(), b.bodies.size());
+    for (size_t i = 0; i < a.bodies.size(); ++i) ExpectSameBody(a.bodies[i], b.bodies[i]);
+    ASSERT_EQ(a.joints.size(), b.joints.size());
+    for (size_t i = 0; i < a.joints.size(); ++i) ExpectSameJoint(a.joints[i], b.joints[i]);
 }
 
 // A world of the puzzle mode's size and gravity.

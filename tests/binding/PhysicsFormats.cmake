@@ -3,5 +3,6 @@ game_add_test(binding_physics_format_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/EntityFormatTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/JointFormatTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BodyFormatTest.cpp
   LIBS binding
   LABELS binding)
