@@ -123,13 +123,13 @@ constexpr const char* VectorItemTag(VectorItem<TAbility>)
 
 // The ability kinds: a kind is the position of its name in this table.
 inline constexpr const char* kAbilityKindNames[] = {
-    "EOA_BodyAbility",          "EOA_MagnetAbility",     "EOA_LazerAbility",       "EOA_MirrorAbility",
-    "EOA_ChainAbility",         "EOA_MagnetInfluenceAbility", "EOA_GravitationAbility", "EOA_DynamitAbility",
-    "EOA_ShieldAbility",        "EOA_AntiBoomAbility",   "EOA_PinionAbility",      "EOA_MineAbility",
-    "EOA_ConveyorAbility",      "EOA_FanAbility",        "EOA_TransformerAbility", "EOA_SocketAbility",
-    "EOA_EngineAbility",        "EOA_InTeleportAbility", "EOA_OutTeleportAbility", "EOA_LeverAbility",
-    "EOA_SwitcherAbility",      "EOA_RocketAbility",     "EOA_AntiGravAbility",    "EOA_BlackHoleAbility",
-    "EOA_LazerTimerAbility",
+    "EOA_BodyAbility", "EOA_MagnetAbility", "EOA_LazerAbility", "EOA_MirrorAbility",  // 0..
+    "EOA_ChainAbility", "EOA_MagnetInfluenceAbility", "EOA_GravitationAbility", "EOA_DynamitAbility",  // 4..
+    "EOA_ShieldAbility", "EOA_AntiBoomAbility", "EOA_PinionAbility", "EOA_MineAbility",  // 8..
+    "EOA_ConveyorAbility", "EOA_FanAbility", "EOA_TransformerAbility", "EOA_SocketAbility",  // 12..
+    "EOA_EngineAbility", "EOA_InTeleportAbility", "EOA_OutTeleportAbility", "EOA_LeverAbility",  // 16..
+    "EOA_SwitcherAbility", "EOA_RocketAbility", "EOA_AntiGravAbility", "EOA_BlackHoleAbility",  // 20..
+    "EOA_LazerTimerAbility",  // 24
 };
 inline constexpr int kAbilityKindCount = static_cast<int>(std::size(kAbilityKindNames));
 
