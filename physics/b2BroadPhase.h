@@ -51,6 +51,7 @@ public:
     int32 GetProxyCount() const { return m_proxyCount; }
     const PairManager& GetPairManager() const { return m_pairManager; }
     b2Vec2 GetQuantizationFactor() const { return m_quantizationFactor; }
+    const b2AABB& GetWorldBox() const { return m_worldBox; }
     // Quantised bounds of a box as stored by the broad phase (lower even, upper odd).
     void ComputeBounds(uint16* lowerValues, uint16* upperValues, const b2AABB& box) const;
 

@@ -1,0 +1,110 @@
+#include "PhysicsSceneFormat.h"
+
+#include <algorithm>
+
+#include "XmlDocument.h"
+#include "b2Body.h"
+#include "b2BroadPhase.h"
+#include "b2Joint.h"
+#include "b2World.h"
+
+void DeclareSchema(MemberTiXmlBinding<TSpaceDesc>& schema)
+{
+    schema.AddMember("w_width", &TSpaceDesc::w_width);
+    schema.AddMember("w_height", &TSpaceDesc::w_height);
+    schema.AddMember("sky_part", &TSpaceDesc::sky_part);
+    schema.AddMember("gnd_part", &TSpaceDesc::gnd_part);
+    schema.AddMember("scale", &TSpaceDesc::scale);
+    schema.AddMember("origin", &TSpaceDesc::origin);
+}
+
+void DeclareSchema(MemberTiXmlBinding<TWorldDesc>& schema)
+{
+    schema.AddMember("allow_sleep", &TWorldDesc::allow_sleep);
+    schema.AddMember("gravity", &TWorldDesc::gravity);
+    schema.AddMember("worldAABB", &TWorldDesc::worldAABB);
+    schema.AddMember("id_generic_gnd", &TWorldDesc::id_generic_gnd);
+    schema.AddMember("id_original_gnd", &TWorldDesc::id_original_gnd);
+    schema.AddMember("Bodies", &TWorldDesc::Bodies);
+    schema.AddMember("Joints", &TWorldDesc::Joints);
+    schema.AddMember("final_gl_x", &TWorldDesc::final_gl_x).SetOptional();
+    schema.AddMember("final_gl_y", &TWorldDesc::final_gl_y).SetOptional();
+    schema.AddMember("final_radius", &TWorldDesc::final_radius).SetOptional();
+    schema.AddMember("initiator_name", &TWorldDesc::initiator_name).SetOptional();
+}
+
+void DeclareSchema(MemberTiXmlBinding<TB2Description>& schema)
+{
+    schema.AddMember("Worlds", &TB2Description::Worlds);
+}
+
+void DeclareSchema(MemberTiXmlBinding<TInstrumentDef2>& schema)
+{
+    schema.AddMember("Name", &TInstrumentDef2::Name);
+    schema.AddMember("Count", &TInstrumentDef2::Count);
+}
+
+void DeclareSchema(MemberTiXmlBinding<TB2Scene>& schema)
+{
+    schema.AddMember("Space", &TB2Scene::Space);
+    schema.AddMember("Physics", &TB2Scene::Physics);
+    schema.AddMember("Quest_Pos", &TB2Scene::Quest_Pos);
+    schema.AddMember("Instruments", &TB2Scene::Instruments).SetOptional();
+}
+
+void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
+                  const PhysicsCaptureHooks& hooks)
+{
+    if (!desc) return;
+    desc->allow_sleep = world.allowSleep != 0;
+    desc->gravity = world.gravity;
+    desc->final_gl_x = world.goalPoint.x;
+    desc->final_gl_y = world.goalPoint.y;
+    desc->final_radius = world.goalRadius;
+    desc->initiator_name = world.initiatorName;
+    desc->worldAABB = world.broadPhase ? world.broadPhase->GetWorldBox() : b2AABB();
+
+    // The lists run newest first; turned round, the oldest comes first. One scratch record serves every body,
+    // so what a body capture does not set keeps the constructor's values.
+    desc->Bodies.clear();
+    TBodyDesc scratch;
+    for (const b2Body* body = world.bodyList; body; body = body->next) {
+        if (!body->saved) continue;
+        CaptureBody(*body, &scratch);
+        if (hooks.body) hooks.body(*body, &scratch);
+        desc->Bodies.push_back(scratch);
+    }
+    std::reverse(desc->Bodies.begin(), desc->Bodies.end());
+    desc->Joints.clear();
+    for (const PhysJoint* joint = world.jointList; joint; joint = joint->next) {
+        if (!joint->body1 || !joint->body2 || !joint->body1->saved || !joint->body2->saved) continue;
+        TJointDesc captured;
+        CaptureJoint(*joint, &captured);
+        if (hooks.joint) hooks.joint(*joint, &captured);
+        desc->Joints.push_back(std::move(captured));
+    }
+
+    std::reverse(desc->Joints.begin(), desc->Joints.end());
+
+    desc->id_generic_gnd = world.groundBody;
+    desc->id_original_gnd =
+        levelGround && levelGround->world == &world ? const_cast<b2Body*>(levelGround) : nullptr;
+}
+
+bool PhysicsSceneToBuffer(const TB2Scene& scene, char** text, int* length)
+{
+    if (!text || !length) return false;
+    TiXmlDocument document;
+    BuildXmlDocument(&document, kPhysicsSceneRoot, scene);
+    return SaveDocumentToBuffer(document, text, length);
+}
+
+bool SavePhysicsSceneDocument(const char* path, const TB2Scene& scene)
+{
+    return SaveXmlDocument(path, kPhysicsSceneRoot, scene);
+}
+
+bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene)
+{
+    return LoadXmlDocument(path, kPhysicsSceneRoot, scene);
+}
