@@ -217,10 +217,7 @@ void CBaseListBox::RemoveItemAt(int index)
         FireEvent(kGuiItemRemoving);
         // A listener may have changed the list: remove the item the event was about, wherever it now is.
         auto it = std::find_if(items_.begin(), items_.end(), [item](const CListBoxBaseElement& e) { return &e == item; });
-        if (it != items_.end()) {
-            if (eventItem_ == item) eventItem_ = nullptr;
-            items_.erase(it);
-        }
+        if (it != items_.end()) EraseItem(it);
     }
     selected_ = -1;
 }
@@ -232,16 +229,29 @@ void CBaseListBox::RemoveSelected()
 
 void CBaseListBox::RemoveSelectedItemQuietly()
 {
-    if (CListBoxBaseElement* item = GetItem(selected_)) {
-        if (eventItem_ == item) eventItem_ = nullptr;
-        items_.erase(std::next(items_.begin(), selected_));
-    }
+    if (GetItem(selected_)) EraseItem(std::next(items_.begin(), selected_));
     if (!GetItem(selected_)) selected_ = -1;
+}
+
+void CBaseListBox::EraseItem(std::list<CListBoxBaseElement>::iterator it)
+{
+    const int index = static_cast<int>(std::distance(items_.begin(), it));
+    if (eventItem_ == &*it) eventItem_ = nullptr;
+    items_.erase(it);
+    // A drag goes on with the item it began on; without it, it reports no item rather than a neighbour.
+    for (int* held : {&draggedItem_, &pendingItem_}) {
+        if (*held == index)
+            *held = -1;
+        else if (*held > index)
+            --*held;
+    }
 }
 
 void CBaseListBox::BeginNewItem()
 {
     items_.emplace_front();
+    for (int* held : {&draggedItem_, &pendingItem_})
+        if (*held >= 0) ++*held;
     selected_ = 0;
     state_ = kStateRenameRequested;
 }

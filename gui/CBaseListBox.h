@@ -109,6 +109,8 @@ protected:
     // Draws the items and handles clicks on them (selection and expansion).
     void RenderItems();
     void StartRename();
+    // Removes the item, keeping the indices of a drag on the items that remain.
+    void EraseItem(std::list<CListBoxBaseElement>::iterator it);
     // Fires code with the item as the event item, then clears what it set unless keepItem.
     void FireItemEvent(int code, CListBoxBaseElement* item, bool keepItem = false);
     // The extra height the second list takes under each expanded item before the index.
