@@ -697,3 +697,25 @@ TEST_F(ListBoxes, ALayoutMakesListBoxesByTypeAndByClassName)
     composite->AddItem("b", 2);
     Run(2, {});
 }
+
+TEST_F(ListBoxes, AListWithAnOpenItemAsDrawn)
+{
+    Load();
+    auto add = [](CListBoxBaseElement* item, hgeSprite* icon) {
+        item->icon = icon;
+        item->textOffsetX = 20;
+        return item;
+    };
+    CListBoxBaseElement* fruit = add(list_->AddItem("Fruit", 1), Sprite("spt_red"));
+    for (const char* name : {"apple", "pear"}) {
+        CListBoxBaseElement* child = fruit->AddChild(Sprite("spt_green"), 10);
+        child->text = name;
+        child->textOffsetX = 20;
+    }
+    add(list_->AddItem("Stone", 2), Sprite("spt_red"));
+    add(list_->AddItem("Wood", 3), Sprite("spt_green"))->enabled = false;
+    Run(5, ClickAt(1, kRowX, RowY(0)));
+    Run(2, {MoveAt(1, 1000, 700)});
+    ASSERT_TRUE(list_->GetItem(0)->expanded);
+    ExpectRegionMatchesReference(LastScreen(), 96, 96, 216, 140, "list_box.png");
+}
