@@ -158,6 +158,12 @@ bool CBaseListBox::Init()
     return true;
 }
 
+void CBaseListBox::Release()
+{
+    toolTip_ = nullptr;
+    CBaseGui::Release();
+}
+
 CBaseListBox* CBaseListBox::GetSecondList() const
 {
     return listboxId_ < 0 ? nullptr : dynamic_cast<CBaseListBox*>(GetChildById(listboxId_));

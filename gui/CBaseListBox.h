@@ -58,6 +58,8 @@ public:
     void Update(float dt) override;
     bool HitTest(float px, float py) override;
     bool Init() override;
+    // The children go with the child layout: the tool tip is forgotten with them.
+    void Release() override;
     void Reset() override { Clear(); }
 
     // Appends an item; an empty text adds nothing and gives null. Items keep their address while the list
