@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CBackGround.h"
+#include "CBaseListBox.h"
 #include "CButton.h"
 #include "CCheckBox.h"
 #include "CEditField.h"
@@ -49,7 +50,8 @@ struct Registry {
         {"CXDialog", &Make<CXDialog>},       {"CCheckBox", &Make<CCheckBox>},
         {"CStatusCheck", &Make<CStatusCheck>}, {"CText", &Make<CText>},
         {"CEditField", &Make<CEditField>},   {"CRichText", &Make<CRichText>},
-        {"CToolTip", &Make<CToolTip>},
+        {"CToolTip", &Make<CToolTip>},       {"CBaseListBox", &Make<CBaseListBox>},
+        {"CCompositeListBox", &Make<CCompositeListBox>},
     };
 };
 

@@ -341,6 +341,13 @@ const std::map<int, CBaseGui*>& GuiManager::GetControlsByUid()
     return State().uids;
 }
 
+CBaseGui* GuiManager::GetControlByUid(int uid)
+{
+    const auto& uids = State().uids;
+    auto it = uids.find(uid);
+    return it == uids.end() ? nullptr : it->second;
+}
+
 void GuiManager::RemoveControlUid(int uid)
 {
     State().uids.erase(uid);

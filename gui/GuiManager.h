@@ -57,6 +57,8 @@ public:
 
     // Every control made by the loader, by unique id.
     static const std::map<int, CBaseGui*>& GetControlsByUid();
+    // The control with that unique id, or null.
+    static CBaseGui* GetControlByUid(int uid);
     static void RemoveControlUid(int uid);
 
     // The font of controls that name none; start-up sets "fnt_main" of the main resource set.

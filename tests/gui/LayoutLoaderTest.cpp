@@ -8,6 +8,7 @@
 #include <set>
 
 #include "CBackGround.h"
+#include "CBaseListBox.h"
 #include "CButton.h"
 #include "CText.h"
 #include "CXDialog.h"
@@ -290,7 +291,8 @@ TEST(GuiClassFactory, OnlyTheLayoutsClassNamesCanBeRegistered)
     ASSERT_TRUE(RegisterGuiClass("CShopDialog", nullptr));
     EXPECT_EQ(CreateGuiControlByClass("CShopDialog"), nullptr);
     EXPECT_NE(dynamic_cast<CText*>(CreateGuiControlByType(kGuiTypeText).get()), nullptr);
-    EXPECT_EQ(CreateGuiControlByType(kGuiTypeListBox), nullptr) << "list boxes are not built yet";
+    EXPECT_NE(dynamic_cast<CBaseListBox*>(CreateGuiControlByType(kGuiTypeListBox).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CCompositeListBox*>(CreateGuiControlByClass("CCompositeListBox").get()), nullptr);
     EXPECT_EQ(CreateGuiControlByType(kGuiTypeNone), nullptr);
 }
 
