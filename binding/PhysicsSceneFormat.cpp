@@ -1,6 +1,9 @@
 #include "PhysicsSceneFormat.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "XmlDocument.h"
 #include "b2Body.h"
@@ -91,17 +94,81 @@ void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc*
         levelGround && levelGround->world == &world ? const_cast<b2Body*>(levelGround) : nullptr;
 }
 
+namespace {
+
+// A captured scene names bodies and joints by their live addresses, 64 bits wide here, while the document
+// holds 32. Every distinct address of one document gets its own identity: its low 32 bits unless another
+// address of the document has taken them, so that two bodies never share an identity in the file.
+class DocumentIdentities {
+public:
+    template <class T>
+    void Map(T*& address)
+    {
+        address = static_cast<T*>(Of(address));
+    }
+
+    void Map(TJointDesc& joint)
+    {
+        Map(joint.id);
+        Map(joint.id_body1);
+        Map(joint.id_body2);
+    }
+
+    void Map(TBodyDesc& body)
+    {
+        Map(body.id);
+        Map(body.save_id);
+        Map(body.save_parrent_id);
+        Map(body.save_linker_body_id);
+        for (TShapeDesc& shape : body.Shapes) Map(shape.user_data);
+        for (TBodyDesc& child : body.bodies) Map(child);
+        for (TJointDesc& joint : body.joints) Map(joint);
+    }
+
+private:
+    void* Of(void* address)
+    {
+        if (!address || address == kNoBodyIdentity) return address;
+        auto [it, added] = given_.try_emplace(address, 0u);
+        if (added) {
+            uint32_t id = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address));
+            // 0 and all ones stand for the ground and for no body.
+            while (id == 0 || id == 0xFFFFFFFFu || !taken_.insert(id).second) ++id;
+            it->second = id;
+        }
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(it->second));
+    }
+
+    std::unordered_map<void*, uint32_t> given_;
+    std::unordered_set<uint32_t> taken_;
+};
+
+TB2Scene WithDocumentIdentities(const TB2Scene& scene)
+{
+    TB2Scene copy = scene;
+    DocumentIdentities ids;
+    for (TWorldDesc& world : copy.Physics.Worlds) {
+        ids.Map(world.id_generic_gnd);
+        ids.Map(world.id_original_gnd);
+        for (TBodyDesc& body : world.Bodies) ids.Map(body);
+        for (TJointDesc& joint : world.Joints) ids.Map(joint);
+    }
+    return copy;
+}
+
+}  // namespace
+
 bool PhysicsSceneToBuffer(const TB2Scene& scene, char** text, int* length)
 {
     if (!text || !length) return false;
     TiXmlDocument document;
-    BuildXmlDocument(&document, kPhysicsSceneRoot, scene);
+    BuildXmlDocument(&document, kPhysicsSceneRoot, WithDocumentIdentities(scene));
     return SaveDocumentToBuffer(document, text, length);
 }
 
 bool SavePhysicsSceneDocument(const char* path, const TB2Scene& scene)
 {
-    return SaveXmlDocument(path, kPhysicsSceneRoot, scene);
+    return SaveXmlDocument(path, kPhysicsSceneRoot, WithDocumentIdentities(scene));
 }
 
 bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene)

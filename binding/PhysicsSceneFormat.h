@@ -98,6 +98,8 @@ struct PhysicsCaptureHooks {
 void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
                   const PhysicsCaptureHooks& hooks = {});
 
+// Both writers give every distinct body and joint address of the scene its own 32-bit identity (its low half
+// where that is free), and keep null and the no-body identity as they are.
 // The scene as the text of a "Scene" document, a new[] array of *length + 1 bytes the caller deletes with
 // delete[]. False, with *text unchanged, when text or length is null or the text cannot be made.
 bool PhysicsSceneToBuffer(const TB2Scene& scene, char** text, int* length);

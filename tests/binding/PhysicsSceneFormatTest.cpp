@@ -1,5 +1,6 @@
 // The physics scene document: what a written scene always holds, the capture of an engine world (saved bodies
 // oldest first, joints between saved bodies, the ground identities), and writing and reading back.
+#include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -260,4 +261,45 @@ TEST(PhysicsSceneFormat, RequiredMembersOfTheSceneAndItsView)
     const TSpaceDesc view;
     EXPECT_EQ(view.sky_part, 1.0f);
     EXPECT_EQ(view.scale, 1.0f);
+}
+
+TEST(PhysicsSceneFormat, AddressesSharingTheirLowHalfGetTheirOwnIdentities)
+{
+    if (sizeof(void*) < 8) GTEST_SKIP() << "addresses are 32 bits wide";
+    // Identities are never dereferenced: made-up addresses stand for live bodies 4 GiB apart.
+    auto address = [](uint64_t a) { return reinterpret_cast<b2Body*>(static_cast<uintptr_t>(a)); };
+    b2Body* first = address(0x100001000ull);
+    b2Body* second = address(0x200001000ull);
+    b2Body* third = address(0x300001001ull);  // its low half is the one the second moves to
+    TB2Scene scene;
+    scene.Physics.Worlds.resize(1);
+    TWorldDesc& world = scene.Physics.Worlds[0];
+    world.id_generic_gnd = first;
+    for (b2Body* body : {first, second, third}) {
+        world.Bodies.emplace_back();
+        world.Bodies.back().id = world.Bodies.back().save_id = body;
+        world.Bodies.back().save_linker_body_id = first;
+    }
+    world.Joints.emplace_back();
+    world.Joints[0].id_body1 = second;
+    world.Joints[0].id_body2 = third;
+
+    TB2Scene read;
+    const std::string text = SceneText(scene);
+    ASSERT_TRUE(ReadRecordText(text, &read)) << text;
+    const TWorldDesc& w = read.Physics.Worlds.at(0);
+    ASSERT_EQ(w.Bodies.size(), 3u);
+    EXPECT_EQ(w.Bodies[0].id, reinterpret_cast<void*>(uintptr_t{0x00001000}));  // the low half where it is free
+    EXPECT_NE(w.Bodies[0].id, w.Bodies[1].id);
+    EXPECT_NE(w.Bodies[1].id, w.Bodies[2].id);
+    EXPECT_NE(w.Bodies[0].id, w.Bodies[2].id);
+    for (const TBodyDesc& body : w.Bodies) {
+        EXPECT_EQ(body.save_id, body.id);
+        EXPECT_EQ(body.save_linker_body_id, w.Bodies[0].id);
+    }
+    EXPECT_EQ(static_cast<void*>(w.id_generic_gnd), w.Bodies[0].id);
+    EXPECT_EQ(static_cast<void*>(w.Joints.at(0).id_body1), w.Bodies[1].id);
+    EXPECT_EQ(static_cast<void*>(w.Joints.at(0).id_body2), w.Bodies[2].id);
+    // The ground (null) keeps its identity.
+    EXPECT_EQ(w.Joints.at(0).id, nullptr);
 }
