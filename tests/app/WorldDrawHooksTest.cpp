@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "CBaseEntity.h"
+#include "CBodyEntity.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsWorldHolder.h"
 #include "WorldDrawHooks.h"
@@ -11,6 +12,10 @@ namespace {
 
 class CountingEntity : public CBaseEntity {
 public:
+    CountingEntity() : CBaseEntity(EntityType::Body) {}
+    void LoadSprites() override {}
+    void BuildRenderBlocks() override {}
+    void ResetAnimation(const AnimationKey&) override {}
     void Render() override { ++renders; }
     int renders = 0;
 };

@@ -1,0 +1,5 @@
+#include "ShapeDefGeometry.h"
+
+void RepairShapeDef(b2ShapeDef*)
+{
+}
