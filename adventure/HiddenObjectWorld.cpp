@@ -147,18 +147,19 @@ void HiddenObjectWorld::ForEachPlaced(Visit visit) const
 
 // --- Queries ---
 
+// Compared by address, never through the identity order: the caller's pointer may be one the world destroyed.
 CWorldObject* HiddenObjectWorld::FindObject(const CWorldObject* object) const
 {
     if (!object) return nullptr;
-    auto* key = const_cast<CWorldObject*>(object);
     for (const auto& [index, field] : fields_)
-        if (field.objects.count(key)) return key;
+        for (CWorldObject* placed : field.objects)
+            if (placed == object) return placed;
     return nullptr;
 }
 
 bool HiddenObjectWorld::HasMarkedObject(const CWorldObject* object) const
 {
-    return object && marked_.count(const_cast<CWorldObject*>(object)) > 0;
+    return object && std::find(marked_.begin(), marked_.end(), object) != marked_.end();
 }
 
 CWorldObject* HiddenObjectWorld::FindByHideMutexSecret(int n) const
