@@ -8,11 +8,13 @@
 #include "SpriteDrawQueue.h"
 #include "ViewTransform.h"
 #include "WorldDrawHooks.h"
+#include "hgeSprite.h"
 
 namespace {
 
 int g_base = 0;
 int g_count = 0;
+hgeSprite* g_backdrop = nullptr;
 
 bool WorldFrame()
 {
@@ -25,6 +27,7 @@ bool WorldRender()
 {
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFF000000);
+    if (g_backdrop) g_backdrop->Render(0, 0);
     SpriteDrawQueue::Flush();
     g_Hge->Gfx_EndScene();
     return false;
@@ -147,8 +150,9 @@ void WorldTest::DeclareAnimations(const std::vector<std::string>& names, int fra
     AnimationManager::LoadAnimations("Data/Test/Animations.xml");
 }
 
-void WorldTest::RunWorldFrames(int count, const std::vector<ScriptedInput>& script)
+void RunWorldFrames(int count, const std::vector<ScriptedInput>& script, hgeSprite* backdrop)
 {
+    g_backdrop = backdrop;
     g_base = g_Hge->System_GetFrame();
     g_count = count;
     std::vector<ScriptedInput> shifted = script;
@@ -159,7 +163,7 @@ void WorldTest::RunWorldFrames(int count, const std::vector<ScriptedInput>& scri
     ASSERT_TRUE(g_Hge->System_Start());
 }
 
-DWORD WorldTest::PixelAt(int x, int y)
+DWORD PixelAt(int x, int y)
 {
     const std::vector<DWORD> screen = LastScreen();
     return screen.at(static_cast<size_t>(y) * kGuiScreenWidth + x);

@@ -25,6 +25,12 @@ std::string DescXml(const DescSpec& spec);
 std::string AnimState(const std::string& name, const std::vector<std::string>& states,
                       const std::vector<std::string>& second = {});
 
+// Frames of the headless engine: each updates the world by the frame time, each render draws the backdrop
+// (when given) and the sprite draw queue's flush, and so the world, on black.
+void RunWorldFrames(int count, const std::vector<ScriptedInput>& script = {}, hgeSprite* backdrop = nullptr);
+// The colour of one screen pixel after the last frame.
+DWORD PixelAt(int x, int y);
+
 class WorldTest : public GuiMemoryTest {
 protected:
     static constexpr const char* kListPath = "data/Maps/test/Objects.xml";
@@ -46,11 +52,8 @@ protected:
     // Declares animations in memory: each name a looping strip of frames of one colour each.
     void DeclareAnimations(const std::vector<std::string>& names, int frames = 4, float fps = 8);
 
-    // Frames of the headless engine: each updates the world by the frame time, each render draws the sprite
-    // draw queue's flush (and so the world) on black.
-    void RunWorldFrames(int count, const std::vector<ScriptedInput>& script = {});
-    // The colour of one screen pixel after the last frame.
-    DWORD PixelAt(int x, int y);
+    void RunWorldFrames(int count, const std::vector<ScriptedInput>& script = {}) { ::RunWorldFrames(count, script); }
+    DWORD PixelAt(int x, int y) { return ::PixelAt(x, y); }
 
     std::vector<std::string> listed_;
 };
