@@ -16,6 +16,8 @@
 
 HiddenObjectWorld& HiddenObjectWorld::Instance()
 {
+    // The marker map is made first so that it outlives the world, which empties it when it is destroyed.
+    EntranceMarkers();
     static HiddenObjectWorld world;
     return world;
 }
