@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 #include "CAnimWorldObject.h"
 #include "CGuiWorldObject.h"
 #include "CMovieWorldObject.h"

@@ -1,6 +1,5 @@
 // The hidden-object world's description library: the current location's object descriptions bound to the
 // sprites of its resource set, the instrument descriptions, and the global objects assembled from parts.
-#include <cstdio>
 
 #include "EntranceMarkers.h"
 #include "HiddenObjectWorld.h"
