@@ -1,0 +1,12 @@
+#pragma once
+// How the world makes the object of a match-3 cell (type 2). The cell class belongs to the mini-games, which
+// build on this subsystem: they install their maker at start-up.
+// PLACEHOLDER until the mini-games' cell object is built: nothing installs a maker, and a cell is made as the
+// animated object the cell derives from.
+class CWorldObject;
+
+using Match3CellMaker = CWorldObject* (*)();
+
+// Null puts the default back.
+void InstallMatch3CellMaker(Match3CellMaker maker);
+CWorldObject* MakeMatch3Cell();

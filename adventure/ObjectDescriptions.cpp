@@ -1,0 +1,148 @@
+// The hidden-object world's description library: the current location's object descriptions bound to the
+// sprites of its resource set, the instrument descriptions, and the global objects assembled from parts.
+
+#include "EntranceMarkers.h"
+#include "HiddenObjectWorld.h"
+#include "ObjectListDocument.h"
+#include "hgeResourceManager.h"
+
+namespace {
+
+hgeSprite* SpriteOf(hgeResourceManager* set, const std::string& name)
+{
+    return set && !name.empty() ? set->GetSprite(name.c_str()) : nullptr;
+}
+
+}  // namespace
+
+void HiddenObjectWorld::SwitchLocation(const char* listPath, const char* scriptPath)
+{
+    if (!listPath || currentObjectList_ == listPath) return;
+    byType_.clear();
+    byName_.clear();
+    objectResources_.reset();
+    objectResources_ = std::make_unique<hgeResourceManager>(scriptPath);
+    currentObjectList_ = listPath;
+    LoadObjectList(listPath, false);
+}
+
+void HiddenObjectWorld::LoadInstruments()
+{
+    instrumentResources_ = std::make_unique<hgeResourceManager>(kInstrumentResourcesPath);
+    LoadGlobalObjects(kGlobalObjectListPath);
+    if (!LoadObjectList(kInstrumentListPath, true)) ReleaseLocation();
+}
+
+void HiddenObjectWorld::ReleaseLocation()
+{
+    byType_.clear();
+    byName_.clear();
+    objectResources_.reset();
+    instruments_.clear();
+    // Copied first: destroying takes each object out of every set.
+    walk_.clear();
+    walk_.insert(walk_.end(), fading_.begin(), fading_.end());
+    walk_.insert(walk_.end(), removal_.begin(), removal_.end());
+    walk_.insert(walk_.end(), deferred_.begin(), deferred_.end());
+    for (CWorldObject* object : walk_)
+        if (fading_.count(object) || removal_.count(object) || deferred_.count(object)) Destroy(object);
+    walk_.clear();
+    fading_.clear();
+    removal_.clear();
+    deferred_.clear();
+    instrumentResources_.reset();
+    currentObjectList_.clear();
+    EntranceMarkers().clear();
+}
+
+bool HiddenObjectWorld::LoadObjectList(const char* path, bool instruments)
+{
+    if (!path) return false;
+    std::vector<std::string> paths;
+    if (!ReadObjectList(path, &paths)) return false;
+    LoadDescriptions(paths, instruments);
+    return instruments ? !instruments_.empty() : !byName_.empty();
+}
+
+void HiddenObjectWorld::LoadDescriptions(const std::vector<std::string>& paths, bool instruments)
+{
+    for (const std::string& path : paths) {
+        auto desc = std::make_unique<THidingObjectDesc>();
+        if (!LoadHidingObjectDesc(path.c_str(), desc.get())) continue;
+        desc->clickable = true;
+        hgeResourceManager* set = instruments ? instrumentResources_.get() : objectResources_.get();
+        if (!set) continue;
+        desc->silhouette_object = SpriteOf(set, desc->sprite_silhouette);
+        desc->left_gui_norm_sprite = SpriteOf(set, desc->left_gui_norm_spt);
+        desc->left_gui_back_sprite = SpriteOf(set, desc->left_gui_back_spt);
+        if (NeedsObjectSprite(*desc)) {
+            desc->sprite_object = SpriteOf(set, desc->sprite);
+            if (!desc->sprite_object) continue;
+        }
+        if (instruments) {
+            instruments_[desc->name] = std::move(desc);
+            continue;
+        }
+        // A description that takes the place of another of its name must not stay behind under its type.
+        if (auto old = byName_.find(desc->name); old != byName_.end())
+            std::erase_if(byType_, [&](const auto& entry) { return entry.second == old->second.get(); });
+        byType_[desc->type] = desc.get();
+        byName_[desc->name] = std::move(desc);
+    }
+}
+
+bool HiddenObjectWorld::LoadHidingObjectDesc(const char* path, THidingObjectDesc* desc)
+{
+    if (!path || !desc) return false;
+    if (!LoadObjectDescDocument(path, desc)) return false;
+    return IsKeptObjectDesc(*desc);
+}
+
+bool HiddenObjectWorld::LoadGlobalObjects(const char* path)
+{
+    if (!path) return false;
+    std::vector<std::string> paths;
+    if (!ReadObjectList(path, &paths)) return false;
+    for (const std::string& file : paths) {
+        TGlobalObject object;
+        if (!LoadGlobalObjectDocument(file.c_str(), &object)) continue;
+        for (const std::string& part : object.parts) partOwners_[part] = object.name;
+        globalObjects_.push_back(std::move(object));
+    }
+    return true;
+}
+
+THidingObjectDesc* HiddenObjectWorld::GetDescription(const char* name) const
+{
+    if (!name) return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+THidingObjectDesc* HiddenObjectWorld::GetDescriptionByType(const char* typeName) const
+{
+    if (!typeName) return nullptr;
+    auto it = byType_.find(typeName);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+hgeSprite* HiddenObjectWorld::GetSprite(const char* name) const
+{
+    return name ? SpriteOf(objectResources_.get(), name) : nullptr;
+}
+
+hgeSprite* HiddenObjectWorld::GetInstrumentSprite(const char* name) const
+{
+    return name ? SpriteOf(instrumentResources_.get(), name) : nullptr;
+}
+
+const TGlobalObject* HiddenObjectWorld::GetGlobalObjectOf(const CWorldObject* object) const
+{
+    const THidingObjectDesc* desc = object ? object->GetDescription() : nullptr;
+    if (!desc) return nullptr;
+    auto owner = partOwners_.find(desc->name);
+    if (owner == partOwners_.end()) return nullptr;
+    for (const TGlobalObject& record : globalObjects_)
+        if (record.name == owner->second) return &record;
+    return nullptr;
+}
