@@ -8,6 +8,7 @@
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsWorldHolder.h"
+#include "ProfileDialogs.h"
 #include "ProfileShell.h"
 #include "Startup.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     if (const char* data = std::getenv("GAME_DATA"); data && *data && chdir(data) != 0) return 1;
     InstallGuiShellServices();
     InstallProfileServices();
+    RegisterProfileDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallPhysicsModeDrawing();
     std::string commandLine;

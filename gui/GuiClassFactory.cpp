@@ -10,6 +10,7 @@
 #include "CButton.h"
 #include "CCheckBox.h"
 #include "CEditField.h"
+#include "CPromtDialog.h"
 #include "CRichText.h"
 #include "CStatusCheck.h"
 #include "CText.h"
@@ -51,7 +52,7 @@ struct Registry {
         {"CStatusCheck", &Make<CStatusCheck>}, {"CText", &Make<CText>},
         {"CEditField", &Make<CEditField>},   {"CRichText", &Make<CRichText>},
         {"CToolTip", &Make<CToolTip>},       {"CBaseListBox", &Make<CBaseListBox>},
-        {"CCompositeListBox", &Make<CCompositeListBox>},
+        {"CCompositeListBox", &Make<CCompositeListBox>}, {"CPromtDialog", &Make<CPromtDialog>},
     };
 };
 

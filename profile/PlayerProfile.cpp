@@ -116,9 +116,3 @@ void PlayerProfile::UpdateRank()
         }
     }
 }
-
-bool PlayerProfile::LoadProgress()
-{
-    // The progress file is not read yet, so no progress is ever found.
-    return false;
-}

@@ -53,8 +53,17 @@ public:
     bool ReadProfileFile(const char* path);
     // The highest rank whose least score the score reaches; the rank name stays when none does.
     void UpdateRank();
-    // Reads the saved progress; false when there is none, and always while FreePlayMode is set.
+    // Reads (true) or writes (false) the progress file NAME.save. The score is set to the progress's total
+    // score; writing then ranks the profile and rewrites its settings file. False when the file cannot be
+    // opened or created, is of another version, or a read fails; what was read before a failure stays.
+    bool SerializeProgress(bool read);
+    // Reads the saved progress; false when there is none. While FreePlayMode is set nothing is read: the game
+    // results are emptied and the result is false.
     bool LoadProgress();
+    // Writes the progress, except while FreePlayMode is set.
+    void SaveProgress();
+    // Takes one of the item from the inventory of the active player block; true when none is left of it.
+    bool ConsumeLocationItem(const std::string& itemName);
 
     // The bytes of the settings file.
     std::string SettingsFileBytes() const;

@@ -104,6 +104,24 @@ bool ProfileFileReader::ReadProfileString(std::string* text)
     return true;
 }
 
+bool ReadInt32OrZero(ProfileFileReader* file, int32_t* value)
+{
+    *value = 0;
+    return file->ReadInt32(value);
+}
+
+bool ReadBoolOrFalse(ProfileFileReader* file, bool* value)
+{
+    *value = false;
+    return file->ReadBool(value);
+}
+
+bool ReadNewProfileString(ProfileFileReader* file, std::string* text)
+{
+    text->clear();
+    return file->ReadProfileString(text);
+}
+
 bool WriteFileReplacing(const std::string& path, const std::string& bytes)
 {
     if (path.empty()) return false;

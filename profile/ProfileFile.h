@@ -30,6 +30,8 @@ public:
     // Appends the text to *text.
     bool ReadProfileString(std::string* text);
     bool Failed() const { return failed_; }
+    // Nothing of the file is left to read.
+    bool AtEnd() const { return left_ <= 0; }
 
 private:
     // Reads up to `size` bytes; the count delivered, -1 on a read error.
@@ -39,6 +41,26 @@ private:
     long left_ = 0;  // bytes of the file not yet read
     bool failed_ = false;
 };
+
+// The progress file's reads: a fixed-width value beyond the end of the file reads as 0 (false), and a text
+// replaces the old one. False when the read fails.
+bool ReadInt32OrZero(ProfileFileReader* file, int32_t* value);
+bool ReadBoolOrFalse(ProfileFileReader* file, bool* value);
+bool ReadNewProfileString(ProfileFileReader* file, std::string* text);
+
+// Reads a collection: its count, then `readElement()` (returning false on a failed read) once per element
+// while something of the file is left. An element lying wholly beyond the end of the file is not read, so
+// a broken count costs no more reads than the file has bytes.
+template <class ReadElement>
+bool ReadElements(ProfileFileReader* file, ReadElement&& readElement)
+{
+    int32_t count = 0;
+    if (!ReadInt32OrZero(file, &count)) return false;
+    for (int32_t i = 0; i < count && !file->AtEnd(); ++i) {
+        if (!readElement()) return false;
+    }
+    return true;
+}
 
 // Writes the bytes to a new file in the target's folder and renames it over the target, so a crash mid-write
 // leaves the old file. The new file's name holds no ".prf", so the profile scan never takes it for a profile.

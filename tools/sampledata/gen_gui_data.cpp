@@ -1,6 +1,6 @@
 // gen_gui_data <sample-data folder>: the pictures of the sample game's menus: the buttons of the main menu,
-// its dialogs and the splash in their five (the skip button three) states, the menu panel and the dialog
-// panel. Deterministic, so the committed files can be checked against a fresh run.
+// its dialogs and the splash in their five (the skip button three) states, the menu panel, the dialog panel
+// and the larger panels of the profile and records dialogs. Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -83,5 +83,7 @@ int main(int argc, char** argv)
         save(Plate(140, 40, kButtonStates[s].body, kButtonStates[s].border, 20), "skip_button_" + std::to_string(s) + ".png");
     save(Panel(300, 640), "menu_panel.png");
     save(Panel(440, 220), "dialog_panel.png");
+    save(Panel(440, 300), "profile_panel.png");
+    save(Panel(640, 420), "records_panel.png");
     return FinishRun(ok);
 }

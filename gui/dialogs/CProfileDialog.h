@@ -1,0 +1,45 @@
+#pragma once
+// The profile dialog: the player chooses, creates, renames and deletes profiles in its list box
+// "list_profiles". It keeps at most kMaxProfiles profiles and never deletes the last one; OK makes the
+// selected profile current.
+#include <string>
+#include <vector>
+
+#include "CXDialog.h"
+
+class CBaseListBox;
+class CListBoxBaseElement;
+class PlayerProfile;
+
+inline constexpr int kMaxProfiles = 5;
+
+class CProfileDialog : public CXDialog {
+public:
+    ~CProfileDialog() override;
+
+    bool Init() override;
+    void Open() override;
+    void Close(bool ok) override;
+
+    CBaseListBox* GetProfileList() const;
+    // The profile an item stands for; null for an item being created, or one whose profile is gone.
+    PlayerProfile* ItemProfile(const CListBoxBaseElement& item) const;
+
+protected:
+    void FillList();
+    // Selects the item as a click on it does, expanding it into the second list.
+    void SelectLikeClick(int index);
+    // The user value that links an item to the profile of that name.
+    int LinkValue(const std::string& profileName);
+
+    static void OnItemRemoving(void* source, void* listener);
+    static void OnItemAccepted(void* source, void* listener);
+    static void OnNewClicked(void* source, void* listener);
+    static void OnRenameClicked(void* source, void* listener);
+    static void OnDeleteClicked(void* source, void* listener);
+
+    int profileListId_ = -1;
+    // Items carry an index into this table plus one (0 is an item being created): a profile is known by name
+    // here, so an item never holds a profile that has gone.
+    std::vector<std::string> linkedNames_;
+};

@@ -1,0 +1,111 @@
+#include "GameResult.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ProfileFile.h"
+
+bool ReloadMainGameFlag = false;
+bool ReloadSubGameFlag = false;
+
+int32_t TruncateToInt32(float value)
+{
+    if (std::isnan(value)) return 0;
+    const double v = std::trunc(static_cast<double>(value));
+    if (v <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (v >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v);
+}
+
+void AppendGameResult(std::string* bytes, const GameResult& r)
+{
+    AppendProfileString(bytes, r.caption);
+    AppendProfileString(bytes, r.name_desc);
+    AppendBool(bytes, r.is_sub_game);
+    AppendInt32(bytes, r.attentiveness);
+    AppendInt32(bytes, r.game_extra_value);
+    AppendInt32(bytes, r.score);
+    AppendInt32(bytes, r.elapsed_time);
+    AppendInt32(bytes, TruncateToInt32(r.hint_charge));
+    AppendBool(bytes, r.sub_location_flag1);
+    AppendBool(bytes, r.sub_location_flag2);
+    AppendInt32(bytes, r.sub_location);
+    AppendInt32(bytes, r.game);
+    AppendProfileString(bytes, r.scene_state);
+    AppendProfileString(bytes, r.extra_state);
+    AppendProfileString(bytes, r.game_state);
+    AppendProfileString(bytes, r.sub_game_state);
+    AppendProfileString(bytes, r.progress_text);
+    AppendBool(bytes, r.carried_flag);
+    AppendBool(bytes, r.game_resume_flag);
+    AppendInt32(bytes, static_cast<int32_t>(r.awarded_achievements.size()));
+    for (const std::string& name : r.awarded_achievements) AppendProfileString(bytes, name);
+    AppendInt32(bytes, static_cast<int32_t>(r.found_counts.size()));
+    for (const auto& [type, count] : r.found_counts) {
+        AppendProfileString(bytes, type);
+        AppendInt32(bytes, count);
+    }
+    AppendInt32(bytes, static_cast<int32_t>(r.linked_games.size()));
+    for (int32_t game : r.linked_games) AppendInt32(bytes, game);
+}
+
+bool ReadGameResult(ProfileFileReader* file, GameResult* r)
+{
+    int32_t hintCharge = 0;
+    const bool read =
+        ReadNewProfileString(file, &r->caption) && ReadNewProfileString(file, &r->name_desc) &&
+        ReadBoolOrFalse(file, &r->is_sub_game) && ReadInt32OrZero(file, &r->attentiveness) &&
+        ReadInt32OrZero(file, &r->game_extra_value) && ReadInt32OrZero(file, &r->score) &&
+        ReadInt32OrZero(file, &r->elapsed_time) && ReadInt32OrZero(file, &hintCharge) &&
+        ReadBoolOrFalse(file, &r->sub_location_flag1) && ReadBoolOrFalse(file, &r->sub_location_flag2) &&
+        ReadInt32OrZero(file, &r->sub_location) && ReadInt32OrZero(file, &r->game) &&
+        ReadNewProfileString(file, &r->scene_state) && ReadNewProfileString(file, &r->extra_state) &&
+        ReadNewProfileString(file, &r->game_state) && ReadNewProfileString(file, &r->sub_game_state) &&
+        ReadNewProfileString(file, &r->progress_text) && ReadBoolOrFalse(file, &r->carried_flag) &&
+        ReadBoolOrFalse(file, &r->game_resume_flag);
+    r->hint_charge = static_cast<float>(hintCharge);
+    if (!read) return false;
+    return ReadElements(file, [&] {
+               std::string name;
+               if (!ReadNewProfileString(file, &name)) return false;
+               r->awarded_achievements.insert(std::move(name));
+               return true;
+           }) &&
+           ReadElements(file, [&] {
+               std::string type;
+               int32_t count = 0;
+               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count)) return false;
+               r->found_counts.insert_or_assign(std::move(type), count);
+               return true;
+           }) &&
+           ReadElements(file, [&] {
+               int32_t game = 0;
+               if (!ReadInt32OrZero(file, &game)) return false;
+               r->linked_games.insert(game);
+               return true;
+           });
+}
+
+void RestoreGameResult(std::map<int32_t, GameResult>* results, const GameResult& read)
+{
+    if (read.sub_location == -1 || read.game == -1) return;
+    const int32_t key = read.sub_location;
+    (*results)[key] = read;
+    int32_t base = 0;
+    bool replace = false;
+    if (!read.is_sub_game && key >= kMainGameResultOffset && key < kSubGameResultOffset) {
+        base = key - kMainGameResultOffset;
+        GameResult& own = (*results)[base];  // an empty result when the sub-location has none yet
+        replace = !own.is_sub_game || ReloadMainGameFlag;
+    } else if (read.is_sub_game && key >= kSubGameResultOffset) {
+        base = key - kSubGameResultOffset;
+        GameResult& own = (*results)[base];
+        replace = !own.is_sub_game && ReloadSubGameFlag;
+    } else {
+        return;
+    }
+    if (!replace) return;
+    GameResult copy = read;
+    copy.sub_location = base;
+    (*results)[base] = std::move(copy);
+}

@@ -1,0 +1,3 @@
+#include "PlayerBlockIndex.h"
+
+int32_t CurrentPlayerIndex = 0;

@@ -1,0 +1,64 @@
+// The real program on the sample game: the main menu's profile dialog makes a profile with the mouse and the
+// keys and makes it current, and the records table shows every profile's saved score.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void AppendInt32(std::string* bytes, int32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>((uint32_t(value) >> shift) & 0xFF));
+}
+
+}  // namespace
+
+TEST(MainMenuDialogs, AProfileMadeInTheProfileDialogBecomesCurrentAndTheRecordsListEveryProfile)
+{
+    DataCopy data;
+    const fs::path profiles = fs::path(data.UserData()) / "Profiles";
+    fs::create_directories(profiles / "Ann");
+    std::ofstream(profiles / "Ann" / "Ann.prf", std::ios::binary) << std::string("\x03\0\0\0Ann\x06\0\0\0Novice", 17);
+    // A progress file that ends after its total score: 7500 points, 3661 seconds played.
+    std::string save("\x03\0\0\0" "3.0" "\0\0\0\0", 11);
+    AppendInt32(&save, 40);    // money
+    AppendInt32(&save, 3661);  // play time
+    AppendInt32(&save, 0);
+    save += std::string("\0\x01", 2);
+    for (int field = 8; field <= 23; ++field) AppendInt32(&save, 0);
+    AppendInt32(&save, 7500);
+    std::ofstream(profiles / "Ann" / "Ann.save", std::ios::binary) << save;
+
+    // Past the splash; "Change profile", "New", the name, Enter, OK; then "Records".
+    data.Write("input.txt",
+               "5 keydown Escape\n7 keyup Escape\n"
+               "60 move 512 380\n62 press left\n64 release left\n"
+               "120 move 642 314\n122 press left\n124 release left\n"
+               "140 text Zoe\n150 keydown Return\n152 keyup Return\n"
+               "170 move 422 494\n172 press left\n174 release left\n"
+               "220 move 512 432\n222 press left\n224 release left\n");
+    const std::string capture = TempPath("records.png");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "300"}, {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", "290:" + capture}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(profiles / "Zoe" / "Zoe.prf"));
+    EXPECT_EQ(ReadBytes(profiles / "options.cfg"), std::string("\x03\0\0\0Zoe", 7)) << "made current by OK";
+    EXPECT_EQ(ReadBytes(profiles / "Ann" / "Ann.save"), save) << "reading leaves the file alone";
+    // Ann first with 7,500 and 01:01:01, then Zoe; the new name in the welcome text.
+    ExpectMatchesReference(ReadPng(capture), "records_after_new_profile.png");
+    std::remove(capture.c_str());
+}
