@@ -16,6 +16,8 @@
 #include "CToolTip.h"
 #include "CXDialog.h"
 #include "GuiLayout.h"
+#include "dialogs/CSettingDialog.h"
+#include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ struct Registry {
         {"CEditField", &Make<CEditField>},   {"CRichText", &Make<CRichText>},
         {"CToolTip", &Make<CToolTip>},       {"CBaseListBox", &Make<CBaseListBox>},
         {"CCompositeListBox", &Make<CCompositeListBox>},
+        {"CSettingDialog", &Make<CSettingDialog>},
+        {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
     };
 };
 

@@ -1,6 +1,7 @@
 // gen_gui_data <sample-data folder>: the pictures of the sample game's menus: the buttons of the main menu,
 // its dialogs and the splash in their five (the skip button three) states, the menu panel and the dialog
-// panel. Deterministic, so the committed files can be checked against a fresh run.
+// panel, and the settings dialog's panel, sliders and check boxes. Deterministic, so the committed files can
+// be checked against a fresh run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -64,6 +65,22 @@ Canvas Panel(int w, int h)
     return c;
 }
 
+// A check box: a rounded square, ticked in the pressed states.
+Canvas CheckBox(int size, const StateColours& colours, bool ticked)
+{
+    Canvas c = Plate(size, size, colours.body, colours.border, 5);
+    if (!ticked) return c;
+    // Two strokes of a tick, drawn as discs along each line.
+    const float ax = size * 0.25f, ay = size * 0.52f, bx = size * 0.43f, by = size * 0.72f, cx = size * 0.76f,
+                cy = size * 0.3f;
+    for (int i = 0; i <= 20; ++i) {
+        const float t = i / 20.0f;
+        c.Disc(ax + (bx - ax) * t, ay + (by - ay) * t, size * 0.08f, 0xFFFFF4C0);
+        c.Disc(bx + (cx - bx) * t, by + (cy - by) * t, size * 0.08f, 0xFFFFF4C0);
+    }
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -83,5 +100,13 @@ int main(int argc, char** argv)
         save(Plate(140, 40, kButtonStates[s].body, kButtonStates[s].border, 20), "skip_button_" + std::to_string(s) + ".png");
     save(Panel(300, 640), "menu_panel.png");
     save(Panel(440, 220), "dialog_panel.png");
+    // The settings dialog: its panel, the sliders' track, filled bar and handle, and the check boxes.
+    save(Panel(480, 360), "setting_panel.png");
+    save(Plate(200, 16, 0xFF101820, 0xFF506070, 7), "slider_track.png");
+    save(Plate(200, 16, 0xFF3A9A50, 0xFFC8F0C0, 7), "slider_bar.png");
+    for (int s = 0; s < 3; ++s)
+        save(Plate(16, 28, kButtonStates[s].body, kButtonStates[s].border, 6), "slider_handle_" + std::to_string(s) + ".png");
+    for (int s = 0; s < 5; ++s)
+        save(CheckBox(28, kButtonStates[s], s == 2 || s == 3), "check_box_" + std::to_string(s) + ".png");
     return FinishRun(ok);
 }
