@@ -16,6 +16,8 @@
 #include "CToolTip.h"
 #include "CXDialog.h"
 #include "GuiLayout.h"
+#include "dialogs/CComicsDialog.h"
+#include "dialogs/CGlobalHelpDialog.h"
 #include "dialogs/CSettingDialog.h"
 #include "dialogs/CSubSubLocationDialog.h"
 
@@ -56,6 +58,8 @@ struct Registry {
         {"CCompositeListBox", &Make<CCompositeListBox>},
         {"CSettingDialog", &Make<CSettingDialog>},
         {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
+        {"CComicsDialog", &Make<CComicsDialog>},
+        {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
     };
 };
 
