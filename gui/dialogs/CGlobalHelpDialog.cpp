@@ -59,6 +59,8 @@ bool CGlobalHelpDialog::Init()
 bool CGlobalHelpDialog::LoadPages(const char* path)
 {
     pages_.clear();
+    // The page control may still show a sprite of the page resources about to be replaced.
+    if (CBaseGui* target = GetChild(kPageControl); target && pageResources_) target->CAnimObject::Release();
     TiXmlDocument document;
     if (!path || !LoadXmlFromVfs(path, &document)) return false;
     const TiXmlElement* root = document.FirstChildElement("pages");

@@ -15,9 +15,15 @@ constexpr const char* kMusicSlider = "music_status_check";
 constexpr const char* kSoundPerc = "sound_perc";
 constexpr const char* kSoundSlider = "sound_status_check";
 
-int SliderValue(const void* source)
+// Controls fire with themselves as source, as the base class.
+int SliderValue(void* source)
 {
-    return static_cast<const CStatusCheck*>(source)->GetValue();
+    return static_cast<CStatusCheck*>(static_cast<CBaseGui*>(source))->GetValue();
+}
+
+bool BoxChecked(void* source)
+{
+    return static_cast<CCheckBox*>(static_cast<CBaseGui*>(source))->IsChecked();
 }
 
 bool IsChecked(const CCheckBox* box)
@@ -39,7 +45,7 @@ void OnCustomCursorToggled(void* source, void*)
 {
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    profile->settings.custom_cursor = static_cast<CCheckBox*>(source)->IsChecked();
+    profile->settings.custom_cursor = BoxChecked(source);
     profile->ApplySettings();
 }
 
@@ -48,7 +54,7 @@ void OnFullScreenToggled(void* source, void*)
 {
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    profile->settings.full_screen = static_cast<CCheckBox*>(source)->IsChecked();
+    profile->settings.full_screen = BoxChecked(source);
     profile->ApplySettings();
 }
 

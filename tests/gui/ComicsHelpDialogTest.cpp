@@ -267,3 +267,19 @@ TEST_F(HelpDialog, ClosingFadesToBlackAndClosesOnceWithOk)
     EXPECT_FALSE(help->IsVisible());
     EXPECT_TRUE(IsModalDialogStackEmpty());
 }
+
+TEST_F(HelpDialog, ReloadingThePagesDropsTheShownPageBeforeItsPicturesGo)
+{
+    PagesFile(Page("page_red") + Page("page_green"));
+    CGlobalHelpDialog* help = Load();
+    ASSERT_NE(help, nullptr);
+    help->Open();
+    CBaseGui* page = help->GetChild("MainBackGround");
+    ASSERT_EQ(page->GetImageSetCount(), 1u);
+    ASSERT_TRUE(help->LoadPages(kHelpPagesPath));
+    EXPECT_EQ(page->GetImageSetCount(), 0u) << "it would draw a sprite of the released resources";
+    RunGuiFrames(2, {});
+    help->Open();
+    EXPECT_EQ(page->GetImageSetCount(), 1u);
+    EXPECT_EQ(page->GetCurrentImageSet()->frames[0].sprite, help->GetPages()[0]);
+}

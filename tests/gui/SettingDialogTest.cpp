@@ -12,7 +12,6 @@
 #include "CSettingDialog.h"
 #include "CSubSubLocationDialog.h"
 #include "CText.h"
-#include "CursorSet.h"
 #include "EngineGlobal.h"
 #include "GameParamsFormat.h"
 #include "GuiEventRegistry.h"
@@ -246,14 +245,14 @@ TEST_F(SettingsDialog, TheMainMenuLayoutNamesTheDialogsControls)
 // The close-up window, in a layout of its own.
 class CloseUpWindow : public GuiMemoryTest {
 protected:
-    void Load(const char* secondClass)
+    void Load()
     {
         auto dialog = [](const char* cls, const char* name) {
             return Ctrl(std::string("<class_name>") + cls + "</class_name><type>Dialog</type><name>" + name +
                         "</name><width>100</width><height>100</height><visible>0</visible><enable>0</enable>");
         };
         vfs_.Add(GuiLayoutFile(kLayoutHiding),
-                 LayoutFile(dialog("CSubSubLocationDialog", kSubSubLocationDialogName) + dialog(secondClass, "other")));
+                 LayoutFile(dialog("CSubSubLocationDialog", kSubSubLocationDialogName) + dialog("CXDialog", "other")));
         ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
         window_ = dynamic_cast<CSubSubLocationDialog*>(FindGuiControl(kLayoutHiding, kSubSubLocationDialogName));
         other_ = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "other"));
@@ -266,7 +265,7 @@ protected:
 
 TEST_F(CloseUpWindow, IsActiveOnlyWhileItIsTheOnlyOpenDialog)
 {
-    Load("CXDialog");
+    Load();
     EXPECT_EQ(FindActiveSubSubLocationDialog(), nullptr);
     window_->Open();
     EXPECT_EQ(FindActiveSubSubLocationDialog(), window_);
@@ -281,7 +280,7 @@ TEST_F(CloseUpWindow, IsActiveOnlyWhileItIsTheOnlyOpenDialog)
 
 TEST_F(CloseUpWindow, EveryCloseForgetsThePlace)
 {
-    Load("CXDialog");
+    Load();
     EXPECT_EQ(window_->GetWindowNumber(), -1);
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok);
