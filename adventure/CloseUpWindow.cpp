@@ -1,16 +1,7 @@
 #include "CloseUpWindow.h"
 
-#include "CXDialog.h"
-#include "ModalDialogStack.h"
-
-CXDialog* FindActiveSubSubLocationDialog()
+int GetSubSubLocationNumber(const CXDialog* window)
 {
-    const ModalDialogStack& stack = GetModalDialogStack();
-    if (stack.size() != 1 || !stack.front()) return nullptr;
-    return stack.front()->GetName() == kSubSubLocationDialogName ? stack.front() : nullptr;
-}
-
-int GetSubSubLocationNumber(const CXDialog*)
-{
-    return -1;
+    const auto* closeUp = dynamic_cast<const CSubSubLocationDialog*>(window);
+    return closeUp ? closeUp->GetWindowNumber() : -1;
 }

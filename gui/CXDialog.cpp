@@ -248,5 +248,6 @@ void CXDialog::OnChar(char c)
 
 void CloseDialogOnFadeBlack(void*, void* listener)
 {
-    if (listener) static_cast<CXDialog*>(listener)->Close(true);
+    // The dialog part itself: a dialog whose own close starts the fade would fade again.
+    if (listener) static_cast<CXDialog*>(listener)->CXDialog::Close(true);
 }

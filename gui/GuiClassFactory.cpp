@@ -17,6 +17,9 @@
 #include "CToolTip.h"
 #include "CXDialog.h"
 #include "GuiLayout.h"
+#include "dialogs/CComicsDialog.h"
+#include "dialogs/CGlobalHelpDialog.h"
+#include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ struct Registry {
         {"CEditField", &Make<CEditField>},   {"CRichText", &Make<CRichText>},
         {"CToolTip", &Make<CToolTip>},       {"CBaseListBox", &Make<CBaseListBox>},
         {"CCompositeListBox", &Make<CCompositeListBox>}, {"CPromtDialog", &Make<CPromtDialog>},
+        {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
+        {"CComicsDialog", &Make<CComicsDialog>},
+        {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
     };
 };
 

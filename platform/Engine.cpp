@@ -403,7 +403,10 @@ void Engine::System_SetState(hgeBoolState state, bool value)
     case HGE_WINDOWED:
         if (windowed_ != value) {
             windowed_ = value;
-            if (initiated_) ApplyWindowMode();
+            if (initiated_) {
+                System_Trace("window-mode", value ? "windowed" : "full-screen");
+                ApplyWindowMode();
+            }
         }
         break;
     case HGE_ZBUFFER:

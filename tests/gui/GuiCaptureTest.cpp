@@ -1,5 +1,8 @@
 // The sample game's menus as the engine draws them, headless, compared with reference captures.
 #include "CButton.h"
+#include "CCheckBox.h"
+#include "CSettingDialog.h"
+#include "CStatusCheck.h"
 #include "CText.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
@@ -55,4 +58,19 @@ TEST_F(SampleCaptures, TheExitDialogGrowingAndOpen)
     RunGuiFrames(30, {});
     ASSERT_EQ(exit->GetState(), CXDialog::kStateIdle);
     ExpectRegionMatchesReference(LastScreen(), 0, 0, kGuiScreenWidth, kGuiScreenHeight, "exit_dialog_open.png");
+}
+
+TEST_F(SampleCaptures, TheSettingsDialogOpen)
+{
+    auto* settings = dynamic_cast<CSettingDialog*>(FindGuiControl(kLayoutMainMenu, "setting_dialog"));
+    ASSERT_NE(settings, nullptr);
+    RunGuiFrames(150, {MoveAt(1, 1000, 20)});
+    settings->Open();
+    settings->GetMusicSlider()->SetValue(75);
+    settings->GetSoundSlider()->SetValue(20);
+    settings->GetCheckBox(kSettingFullScreenBox)->SetChecked(true);
+    settings->GetCheckBox(kSettingRelaxModeBox)->SetChecked(true);
+    RunGuiFrames(45, {});
+    ASSERT_EQ(settings->GetState(), CXDialog::kStateIdle);
+    ExpectRegionMatchesReference(LastScreen(), 272, 204, 480, 360, "setting_dialog_open.png");
 }

@@ -411,6 +411,15 @@ int SampleGuiTest::LastPlayVolume(const char* sound)
     return c ? c->volume : -1;
 }
 
+int SampleGuiTest::OwnChannelVolume(const char* sound)
+{
+    const SoundId id = SoundManager::GetSoundId(sound);
+    if (id < 0 || !g_sound) return -1;
+    const std::vector<int> channels = g_sound->ChannelsOf(id);
+    const RecordingSoundDevice::Channel* c = channels.empty() ? nullptr : g_sound->Find(channels.front());
+    return c ? c->volume : -1;
+}
+
 void GuiMemoryTest::UseSampleServices()
 {
     for (const char* path : {"Data/main.res", "Data/Fonts/fnt_main.fnt", "Data/Fonts/fnt_main.png",

@@ -105,6 +105,8 @@ protected:
     static int PlayCount(const char* sound);
     // The device volume of the sound's latest play; -1 when it has not played.
     static int LastPlayVolume(const char* sound);
+    // The device volume of the sound's own channel (the one the background music plays on); -1 without one.
+    static int OwnChannelVolume(const char* sound);
 };
 
 // Counts the channel-0 events a control fires, by code.

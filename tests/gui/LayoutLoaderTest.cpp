@@ -104,7 +104,7 @@ TEST_F(LayoutLoader, TinyLayoutsFollowTheTablesAndTheRequiredParts)
         {"unknown, unbuilt and miscased class names are skipped, and the class name wins over the type",
          Gui(kRes + kPos +
              Ctrls(Entry("<class_name>CFancyButton</class_name><name>fancy</name>") +
-                   Entry("<class_name>CSettingDialog</class_name><type>Dialog</type><name>settings</name>") +
+                   Entry("<class_name>CShopDialog</class_name><type>Dialog</type><name>shop</name>") +
                    Entry("<class_name>cbutton</class_name><name>miscased</name>") +
                    Entry("<class_name>CNothing</class_name><type>Button</type><name>both</name>") +
                    Entry("<name>neither</name>") + Entry("<type>BackGround</type><name>kept</name>"))),
