@@ -8,16 +8,24 @@
 namespace {
 
 uint64_t g_nextSerial = 0;
+int g_live = 0;
 
 }  // namespace
 
 CWorldObject::CWorldObject() : serial_(++g_nextSerial)
 {
+    ++g_live;
 }
 
 CWorldObject::~CWorldObject()
 {
     CWorldObject::Release();
+    --g_live;
+}
+
+int CWorldObject::LiveCount()
+{
+    return g_live;
 }
 
 bool CWorldObject::InitByName(const char*)

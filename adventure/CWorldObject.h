@@ -52,6 +52,8 @@ public:
 
     // The identity order of the world's object sets: creation order, the same in every run.
     uint64_t Serial() const { return serial_; }
+    // World objects alive in the process: leak checks.
+    static int LiveCount();
 
     bool locked = true;  // picks the found effect's trail colour
     float scale = 1.0f;

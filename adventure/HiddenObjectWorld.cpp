@@ -52,7 +52,13 @@ WorldField* HiddenObjectWorld::AddLayer(const TWorldField& record)
     field.top = record.rect.top;
     field.right = record.rect.right;
     field.bottom = record.rect.bottom;
-    field.objects.clear();
+    // A scene text placed over a live scene replaces the objects of the fields it names: the world owns them,
+    // so emptying the field destroys them.
+    if (!field.objects.empty()) {
+        const std::vector<CWorldObject*> placed(field.objects.begin(), field.objects.end());
+        for (CWorldObject* object : placed) Destroy(object);
+        ClearStaleLinks();
+    }
     return &field;
 }
 

@@ -48,7 +48,7 @@ public:
     HiddenObjectWorld& operator=(const HiddenObjectWorld&) = delete;
 
     // --- Placement and fields ---
-    // Only for an index that holds no field.
+    // Gets or makes the field of that index with the record's rectangle; objects it held are destroyed.
     WorldField* AddLayer(const TWorldField& field);
     WorldField* FieldRectAt(float x, float y);
     // Types 0 to 2 need a registered description; 3 takes a movie name, 4 any name. Null when nothing is made.

@@ -44,10 +44,11 @@ void ApplySceneState(const THOScene& scene)
 
 bool LoadSceneStateFile(const char* path, THOScene* scene)
 {
-    THOScene read;
-    if (!LoadSceneDocument(path, scene ? scene : &read)) return false;
-    if (scene) return true;
+    if (scene) return LoadSceneDocument(path, scene);
+    // Emptied first: callers go on with an empty scene when the file cannot be read.
     HiddenObjectWorld::Instance().ClearFields();
+    THOScene read;
+    if (!LoadSceneDocument(path, &read)) return false;
     ApplySceneState(read);
     return true;
 }
@@ -64,54 +65,66 @@ bool LoadSceneStateFromBuffer(const char* text)
     return true;
 }
 
-THOObject CaptureObjectState(const CWorldObject& object)
+void CaptureObjectState(THOObject* record, const CWorldObject* object)
 {
-    THOObject record;
-    const THidingObjectDesc* desc = object.GetDescription();
-    if (desc) record.name = desc->name;
-    // Cells and movies carry their name themselves; a movie's own description has none.
-    if (object.type == WorldObjectType::Match3Cell || record.name.empty()) {
-        std::string name;
-        object.GetName(&name);
-        if (!name.empty() || object.type == WorldObjectType::Match3Cell) record.name = name;
-    }
-    const hgeVector at = object.GetPosition();
-    record.position = hgeVector(at.x, at.y);
-    record.rotation = object.rotation;
-    record.hide = object.hide;
-    record.type = object.type;
-    record.hide_type = object.hideType;
-    record.anim_idle = object.GetAnimIdle();
-    record.anim_begin = object.GetAnimBegin();
-    record.receiver_mutex = object.receiverMutex;
-    record.combi_mutex = object.combiMutex;
-    record.hide_mutex_secret = object.hideMutexSecret;
-    record.hide_object_mutex = object.hideObjectMutex;
-    record.time_secret_last = object.secretTimer;
-    record.layer = object.layer;
-    record.sub_object = object.subSubLocation;
-    record.loop = object.loop;
-    record.click_type = object.clickType;
-    record.bonus_score = object.bonusScore;
-    record.manual_render = object.manualRender;
-    record.inventory_obj = object.GetInventoryObjectName();
-    return record;
+    if (!record || !object) return;
+    const THidingObjectDesc* desc = object->GetDescription();
+    record->name = desc ? desc->name : std::string();
+    // A movie names its movie; the other kinds leave the name alone.
+    object->GetName(&record->name);
+    const hgeVector at = object->GetPosition();
+    record->position = hgeVector(at.x, at.y);
+    record->rotation = object->rotation;
+    record->hide = object->hide;
+    record->type = object->type;
+    record->hide_type = object->hideType;
+    record->anim_idle = object->GetAnimIdle();
+    record->anim_begin = object->GetAnimBegin();
+    record->receiver_mutex = object->receiverMutex;
+    record->combi_mutex = object->combiMutex;
+    record->hide_mutex_secret = object->hideMutexSecret;
+    record->hide_object_mutex = object->hideObjectMutex;
+    record->time_secret_last = object->secretTimer;
+    record->layer = object->layer;
+    record->sub_object = object->subSubLocation;
+    record->loop = object->loop;
+    record->click_type = object->clickType;
+    record->bonus_score = object->bonusScore;
+    record->manual_render = object->manualRender;
+    record->inventory_obj = object->GetInventoryObjectName();
 }
 
-THOScene CaptureSceneState()
+void CaptureSceneState(THOScene* scene)
 {
-    THOScene scene;
+    if (!scene) return;
     for (const auto& [index, field] : HiddenObjectWorld::Instance().Fields()) {
         TWorldField record;
         record.index = index;
         record.rect = TRECT{field.left, field.top, field.right, field.bottom};
-        for (const CWorldObject* object : field.objects) record.objects.push_back(CaptureObjectState(*object));
-        scene.fields.push_back(std::move(record));
+        for (const CWorldObject* object : field.objects) {
+            // A GUI object stands for a control of the screen, which makes its own again.
+            if (object->type == WorldObjectType::Gui) continue;
+            THOObject captured;
+            CaptureObjectState(&captured, object);
+            record.objects.push_back(std::move(captured));
+        }
+        scene->fields.push_back(std::move(record));
     }
-    return scene;
 }
 
 bool SaveSceneStateFile(const char* path)
 {
-    return SaveSceneDocument(path, CaptureSceneState());
+    THOScene scene;
+    CaptureSceneState(&scene);
+    return SaveSceneDocument(path, scene);
+}
+
+bool SaveSceneStateToBuffer(char** text, int* length)
+{
+    if (!text || !length) return false;
+    THOScene scene;
+    CaptureSceneState(&scene);
+    TiXmlDocument document;
+    BuildXmlDocument(&document, kSceneRoot, scene);
+    return SaveDocumentToBuffer(document, text, length);
 }

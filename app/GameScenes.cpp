@@ -2,6 +2,7 @@
 
 #include "CAuthorizeScene.h"
 #include "CBaseScene.h"
+#include "CNextLocationScene.h"
 #include "CSplashScene.h"
 #include "ShellServices.h"
 
@@ -28,12 +29,6 @@ public:
         ShellGui::LoadLayout(0);
         return true;
     }
-};
-
-// PLACEHOLDER until the next-location scene is built: it builds no resource set of its own.
-class CNextLocationScene : public CBaseScene {
-public:
-    bool Init(const char*) override { return true; }
 };
 
 }  // namespace

@@ -59,11 +59,14 @@ struct ShellServices {
     bool (*loadProgress)() = nullptr;
     void (*writeProfileFile)() = nullptr;
     void (*setRelaxMode)(bool relax) = nullptr;
+    // The current profile's progress record replaced by an empty one, refilled from its file by the next load.
+    void (*resetProgress)() = nullptr;
 
     // Hidden-object adventure.
     void (*loadAchievements)() = nullptr;
     void (*releaseAchievements)() = nullptr;
     void (*loadLocationSequence)(const char* path) = nullptr;
+    void (*releaseLocation)() = nullptr;  // HiddenObjectWorld::ReleaseLocation
     void (*updateHintSteps)(float dt) = nullptr;
     // The "upper_gui" flag of the hint step that the control "hint_splash" shows.
     bool (*hintStepUpperGui)(CBaseGui* hintSplash) = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsWorldHolder.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     InstallProfileServices();
     RegisterProfileDialogs();
     InstallHiddenObjectWorldDrawing();
+    InstallAdventureShellServices();
     InstallPhysicsModeDrawing();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -32,4 +32,7 @@ void InstallProfileServices()
     s.setRelaxMode = [](bool relax) {
         if (PlayerProfile* p = ProfileManager::GetCurrentProfile()) p->settings.relax_mode = relax;
     };
+    s.resetProgress = [] {
+        if (PlayerProfile* p = ProfileManager::GetCurrentProfile()) p->progress = ProfileProgress();
+    };
 }

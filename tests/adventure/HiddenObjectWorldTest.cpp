@@ -27,32 +27,16 @@ protected:
         SwitchToTestLocation();
     }
 
-    // The members in the schema's order: head right after the name, extra after the type.
     static std::string SceneObject(const std::string& name, int type, float x, float y, const std::string& extra = "",
                                    const std::string& head = "")
     {
-        return "<object><name>" + name + "</name>" + head + "<position><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
-               "</y></position><rotation>0</rotation><hide>0</hide><type>" + std::to_string(type) + "</type>" +
-               extra + "</object>";
+        return SceneObjectXml(name, type, x, y, extra, head);
     }
     static std::string SceneField(int index, int l, int t, int r, int b, const std::vector<std::string>& objects)
     {
-        std::string out = "<field><index>" + std::to_string(index) + "</index><rect><left>" + std::to_string(l) +
-                          "</left><top>" + std::to_string(t) + "</top><right>" + std::to_string(r) +
-                          "</right><bottom>" + std::to_string(b) + "</bottom></rect>";
-        if (!objects.empty()) {
-            out += "<objects size=\"" + std::to_string(objects.size()) + "\">";
-            for (const std::string& o : objects) out += o;
-            out += "</objects>";
-        }
-        return out + "</field>";
+        return SceneFieldXml(index, l, t, r, b, objects);
     }
-    static std::string Scene(const std::vector<std::string>& fields)
-    {
-        std::string out = "<Scene><fields size=\"" + std::to_string(fields.size()) + "\">";
-        for (const std::string& f : fields) out += f;
-        return out + "</fields></Scene>";
-    }
+    static std::string Scene(const std::vector<std::string>& fields) { return SceneXml(fields); }
 };
 
 }  // namespace

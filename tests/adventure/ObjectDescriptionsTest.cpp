@@ -1,6 +1,8 @@
 // The location's object descriptions: read through the file-system module, validated, bound to the sprites
 // of the location's resource set and found by name and type; instruments, global objects and the release.
+#include "AdventureShell.h"
 #include "CGuiWorldObject.h"
+#include "ShellServices.h"
 #include "WorldTestUtil.h"
 
 namespace {
@@ -180,4 +182,20 @@ TEST_F(Descriptions, GlobalObjectsNameTheOwnersOfTheirPartsAndOutliveTheLocation
     const TGlobalObject* owner = World().GetGlobalObjectOf(&holder);
     ASSERT_NE(owner, nullptr);
     EXPECT_EQ(owner->name, "chair");
+}
+
+TEST_F(Descriptions, TheShellReleasesTheLocationThroughItsTableAndTheSceneStaysPlaced)
+{
+    AddDescription({.name = "vase", .type = "vessel", .sprite = "spt_vase"});
+    SwitchToTestLocation();
+    WorldField* field = AddField(0, 0, 0, 1023, 767);
+    ASSERT_NE(PlaceSprite(field, "vase", 10, 10), nullptr);
+    InstallAdventureShellServices();
+    ASSERT_NE(Shell().releaseLocation, nullptr);
+    Shell().releaseLocation();
+    ResetShellServices();
+    EXPECT_EQ(World().GetDescription("vase"), nullptr);
+    EXPECT_EQ(World().GetSprite("spt_vase"), nullptr);
+    EXPECT_EQ(World().Fields().at(0).objects.size(), 1u) << "the next scene's placer clears the fields";
+    World().ClearFields();
 }

@@ -70,3 +70,21 @@ TEST_F(PlacedScene, AMovieObjectPlaysTheNamedMovieAndIsNeverHit)
     RunWorldFrames(60);
     EXPECT_FALSE(SameColour(PixelAt(512, 200), 0xFF000000, 2)) << "the movie's sky is drawn";
 }
+
+TEST_F(PlacedScene, AMovieObjectIsSavedUnderTheNameOfItsMovie)
+{
+    ASSERT_TRUE(MovieLibrary::LoadDefault());
+    const std::string text = SceneXml({SceneFieldXml(0, 0, 0, 1023, 767,
+                                                     {SceneObjectXml("intro", WorldObjectType::Movie, 10, 20, "",
+                                                                     "<layer>4</layer><loop>1</loop>")})});
+    ASSERT_TRUE(LoadSceneStateFromBuffer(text.c_str()));
+    THOScene captured;
+    CaptureSceneState(&captured);
+    ASSERT_EQ(captured.fields.size(), 1u);
+    ASSERT_EQ(captured.fields[0].objects.size(), 1u);
+    const THOObject& movie = captured.fields[0].objects[0];
+    EXPECT_EQ(movie.name, "intro");
+    EXPECT_EQ(movie.type, WorldObjectType::Movie);
+    EXPECT_EQ(movie.layer, 4);
+    EXPECT_TRUE(movie.loop);
+}

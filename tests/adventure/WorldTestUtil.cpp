@@ -168,3 +168,31 @@ DWORD PixelAt(int x, int y)
     const std::vector<DWORD> screen = LastScreen();
     return screen.at(static_cast<size_t>(y) * kGuiScreenWidth + x);
 }
+
+std::string SceneObjectXml(const std::string& name, int type, float x, float y, const std::string& extra,
+                           const std::string& head)
+{
+    return "<object><name>" + name + "</name>" + head + "<position><x>" + std::to_string(x) + "</x><y>" +
+           std::to_string(y) + "</y></position><rotation>0</rotation><hide>0</hide><type>" + std::to_string(type) +
+           "</type>" + extra + "</object>";
+}
+
+std::string SceneFieldXml(int index, int left, int top, int right, int bottom, const std::vector<std::string>& objects)
+{
+    std::string out = "<field><index>" + std::to_string(index) + "</index><rect><left>" + std::to_string(left) +
+                      "</left><top>" + std::to_string(top) + "</top><right>" + std::to_string(right) +
+                      "</right><bottom>" + std::to_string(bottom) + "</bottom></rect>";
+    if (!objects.empty()) {
+        out += "<objects size=\"" + std::to_string(objects.size()) + "\">";
+        for (const std::string& o : objects) out += o;
+        out += "</objects>";
+    }
+    return out + "</field>";
+}
+
+std::string SceneXml(const std::vector<std::string>& fields)
+{
+    std::string out = "<Scene><fields size=\"" + std::to_string(fields.size()) + "\">";
+    for (const std::string& f : fields) out += f;
+    return out + "</fields></Scene>";
+}

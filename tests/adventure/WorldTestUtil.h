@@ -58,5 +58,13 @@ protected:
     std::vector<std::string> listed_;
 };
 
+// Scene document texts. The object's members in the schema's order: head right after the name, extra after the
+// type.
+std::string SceneObjectXml(const std::string& name, int type, float x, float y, const std::string& extra = "",
+                           const std::string& head = "");
+// A field without objects has no "objects" element.
+std::string SceneFieldXml(int index, int left, int top, int right, int bottom, const std::vector<std::string>& objects);
+std::string SceneXml(const std::vector<std::string>& fields);
+
 // Whether every channel of the two ARGB colours lies within the tolerance.
 bool SameColour(DWORD a, DWORD b, int tolerance = 8);

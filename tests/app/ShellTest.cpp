@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "BlackBlender.h"
 #include "CBaseScene.h"
+#include "CNextLocationScene.h"
 #include "CSplashScene.h"
 #include "EngineGlobal.h"
 #include "FrameLoop.h"
+#include "GameScenes.h"
 #include "LevelLoading.h"
 #include "MainResources.h"
 #include "MovieLibrary.h"
@@ -119,6 +122,48 @@ TEST_F(SceneSwitching, FailedInitialisationLeavesNoSceneAndForwardersDoNothing)
     EXPECT_TRUE(g_log.empty());
     // A kind outside 1..5 makes nothing and keeps nothing.
     EXPECT_EQ(SceneManager::RequestScene(9, true), nullptr);
+}
+
+namespace {
+
+bool g_hasProfile = false;
+
+// The game's own next-location scene among recording scenes of every other kind.
+std::unique_ptr<CBaseScene> MakeNextLocationAmongRecordingScenes(int kind)
+{
+    return kind == kSceneNextLocation ? MakeGameScene(kind) : std::make_unique<RecordingScene>(kind, true);
+}
+
+}  // namespace
+
+TEST_F(SceneSwitching, NextLocationFreesTheLocationAndAsksForTheHiddenObjectSceneFrameExactly)
+{
+    Shell().releaseLocation = [] { g_log.push_back("release location"); };
+    Shell().resetProgress = [] { g_log.push_back("reset progress"); };
+    Shell().currentProfile = [](ShellProfileInfo*) { return g_hasProfile; };
+    SceneManager::SetSceneFactory(MakeNextLocationAmongRecordingScenes);
+    for (const bool profile : {true, false}) {
+        SCOPED_TRACE(profile ? "with a profile" : "without a profile");
+        g_hasProfile = profile;
+        SceneManager::ReleaseScene();
+        g_log.clear();
+        auto* scene = dynamic_cast<CNextLocationScene*>(SceneManager::RequestScene(kSceneNextLocation, true));
+        ASSERT_NE(scene, nullptr);
+        std::vector<std::string> expected{"clear subscriptions", "release location"};
+        if (profile) expected.push_back("reset progress");
+        EXPECT_EQ(g_log, expected);
+        EXPECT_EQ(scene->Fade().GetState(), CBlackBlender::kUncovering);
+        EXPECT_EQ(scene->Fade().GetAlpha(), 255.0f) << "the pause starts black";
+
+        Frame();  // the frame after creation makes the request
+        EXPECT_EQ(SceneManager::State(), SceneManager::kWaiting);
+        EXPECT_EQ(SceneManager::RequestedKind(), kSceneHiddenObject);
+        EXPECT_FLOAT_EQ(scene->Fade().GetAlpha(), 255.0f - CBlackBlender::kFadeSpeed / 60.0f);
+        Frame();
+        EXPECT_EQ(SceneManager::CurrentKind(), kSceneNextLocation);
+        Frame();
+        EXPECT_EQ(SceneManager::CurrentKind(), kSceneHiddenObject);
+    }
 }
 
 TEST(SceneBase, AnimationListPairsSlotsWithEntriesAndSkipsWhatItCannotMake)
