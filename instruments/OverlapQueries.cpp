@@ -55,7 +55,8 @@ bool BuildShapeOutline(VMPolygon& polygon, const PhysShape* shape)
     // Boxes live as polygon shapes of four vertices.
     const auto* poly = static_cast<const PolyShape*>(shape);
     const b2Vec2 centroid = b2Mul(shape->R, poly->localCentroid);
-    for (int32 i = 0; i < poly->vertexCount; ++i) polygon.AddPoint(ToPoint(body->LocalToWorld(poly->vertices[i]) + centroid));
+    for (int32 i = 0; i < poly->vertexCount; ++i)
+        polygon.AddPoint(ToPoint(body->LocalToWorld(poly->vertices[i]) + centroid));
     return true;
 }
 
@@ -63,7 +64,8 @@ bool ShapeOverlapsPolygon(const PhysShape* shape, const VMPolygon& polygon, b2Ve
 {
     g_shapeOutline.Clear();
     if (!BuildShapeOutline(g_shapeOutline, shape)) return false;
-    VPoint at;
+    // A crossing beyond the nearest-crossing search sets no hit point: the caller's value then stays.
+    VPoint at = hit ? ToPoint(*hit) : VPoint();
     const VPoint from = reference ? ToPoint(*reference) : VPoint();
     if (!g_shapeOutline.Intersects(polygon, &at, true, reference ? &from : nullptr)) return false;
     if (hit) hit->Set(at.x, at.y);

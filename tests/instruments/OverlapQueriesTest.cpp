@@ -150,8 +150,10 @@ TEST_F(OverlapTest, PolygonAndBoxOutlinesFollowTheShapeInTheWorld)
         b2Body* body = CreateBodyWithEntity(&def);
         ASSERT_NE(body, nullptr) << c.name;
         std::vector<b2Vec2> expected;
-        for (const b2Vec2& v : local)
-            expected.push_back(c.position + b2Mul(b2Mat22(c.rotation), c.localPosition + b2Mul(b2Mat22(c.localRotation), v)));
+        for (const b2Vec2& v : local) {
+            const b2Vec2 inBody = c.localPosition + b2Mul(b2Mat22(c.localRotation), v);
+            expected.push_back(c.position + b2Mul(b2Mat22(c.rotation), inBody));
+        }
         VMPolygon outline;
         ASSERT_TRUE(BuildShapeOutline(outline, body->shapeList)) << c.name;
         ExpectOutline(outline, expected, c.name);

@@ -118,8 +118,10 @@ TEST(ShapeDefGeometryTest, PointOutsideReplacesExactlyTheVerticesItHides)
         {"beyond an edge hides none", square, {0, 30}, {{0, 30}, {-10, 10}, {-10, -10}, {10, -10}, {10, 10}}},
         {"beyond a corner hides it", square, {30, 30}, {{30, 30}, {-10, 10}, {-10, -10}, {10, -10}}},
         {"beyond the bottom edge, running on from its end", square, {0, -30}, {{0, -30}, {10, -10}, {10, 10}, {-10, 10}, {-10, -10}}},
-        {"high over a hexagon hides two", hexagon, {0, 40}, {{0, 40}, hexagon[3], hexagon[4], hexagon[5], hexagon[0]}},
-        {"far right of a hexagon hides one", hexagon, {40, 0}, {{40, 0}, hexagon[1], hexagon[2], hexagon[3], hexagon[4], hexagon[5]}},
+        {"high over a hexagon hides two", hexagon, {0, 40},
+         {{0, 40}, hexagon[3], hexagon[4], hexagon[5], hexagon[0]}},
+        {"far right of a hexagon hides one", hexagon, {40, 0},
+         {{40, 0}, hexagon[1], hexagon[2], hexagon[3], hexagon[4], hexagon[5]}},
     };
     const b2Vec2 position(100, 50);
     const float angle = 0.5f;
@@ -283,7 +285,8 @@ TEST(ShapeDefGeometryTest, RepairTurnsShortPolygonsIntoSquaresAndBands)
         {"two vertices 1 apart", {{0, 0}, {1, 0}}, {0, 0}, 0, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}},
         {"no vertex", {}, {20, 30}, 1, {{19, 29}, {21, 29}, {21, 31}, {19, 31}}},
         {"two vertices apart", {{0, 0}, {10, 0}}, {5, 5}, halfPi, {{4, 5}, {6, 5}, {4, 15}, {6, 15}}},
-        {"two vertices on a slant", {{0, 0}, {30, 40}}, {0, 0}, 0, {{-0.8f, 0.6f}, {0.8f, -0.6f}, {29.2f, 40.6f}, {30.8f, 39.4f}}},
+        {"two vertices on a slant", {{0, 0}, {30, 40}}, {0, 0}, 0,
+         {{-0.8f, 0.6f}, {0.8f, -0.6f}, {29.2f, 40.6f}, {30.8f, 39.4f}}},
     };
     for (const Case& c : cases) {
         b2PolyDef def = Definition(c.vertices, c.position, c.angle);
