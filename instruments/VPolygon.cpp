@@ -89,29 +89,32 @@ bool VMPolygon::Intersects(const VMPolygon& other, VPoint* hit, bool edgeTest, c
     // A chain of fewer than two points has no edge.
     if (a.size() < 2 || b.size() < 2) return false;
 
+    // Every edge of the two closed outlines: the open chains first, then the pairs a closing edge takes part
+    // in, so that a crossing only a closing edge makes is found too.
+    const size_t na = a.size(), nb = b.size();
     bool found = false;
     float nearest = kNearestCrossingStart;
     VPoint crossing;
-    for (size_t k = 0; k + 1 < a.size(); ++k) {
-        for (size_t m = 0; m + 1 < b.size(); ++m) {
-            if (!SegmentIntersection(a[k], a[k + 1], b[m], b[m + 1], &crossing)) continue;
-            if (!reference) {
-                if (hit) *hit = crossing;
-                return true;
-            }
-            found = true;
-            const float distance = Distance(crossing, *reference);
-            if (distance < nearest) {
-                nearest = distance;
-                if (hit) *hit = crossing;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < na; ++k) {
+            for (size_t m = 0; m < nb; ++m) {
+                const bool closing = k + 1 == na || m + 1 == nb;
+                if (closing != (pass == 1)) continue;
+                if (!SegmentIntersection(a[k], a[(k + 1) % na], b[m], b[(m + 1) % nb], &crossing)) continue;
+                if (!reference) {
+                    if (hit) *hit = crossing;
+                    return true;
+                }
+                found = true;
+                const float distance = Distance(crossing, *reference);
+                if (distance < nearest) {
+                    nearest = distance;
+                    if (hit) *hit = crossing;
+                }
             }
         }
     }
-    if (found) return true;
-
-    if (!SegmentIntersection(a.back(), a.front(), b.back(), b.front(), &crossing)) return false;
-    if (hit) *hit = crossing;
-    return true;
+    return found;
 }
 
 bool SegmentIntersection(const VPoint& p1, const VPoint& p2, const VPoint& p3, const VPoint& p4, VPoint* point)

@@ -35,9 +35,8 @@ public:
     // Box test first (points on the box edges pass), then the even-odd crossing rule.
     bool ContainsPoint(float x, float y) const;
     // A vertex of either polygon inside the other, else (with the edge test) crossing edges: the first
-    // crossing, or with a reference point the crossing nearest to it. hit may be null. The edges are walked as
-    // open chains, then the two closing edges against each other only: a closing edge is never tried against
-    // the other polygon's open edges.
+    // crossing, or with a reference point the crossing nearest to it. hit may be null. Every edge of both
+    // closed outlines is tried, the open chains first.
     bool Intersects(const VMPolygon& other, VPoint* hit, bool edgeTest, const VPoint* reference = nullptr) const;
 
     std::vector<VPoint> working;

@@ -207,6 +207,22 @@ TEST(VPolygonTest, WithAReferencePointTheNearestCrossingIsTheHit)
     }
 }
 
+TEST(VPolygonTest, CrossingsOnClosingEdgesCount)
+{
+    // The box's side facing the beam's start is its closing edge (last vertex back to the first).
+    const VMPolygon box = Polygon({{10, 10}, {0, 10}, {0, 0}, {10, 0}});
+    const VMPolygon beam = Polygon({{30, 5}, {-30, 5}});
+    const VPoint start{30, 5};
+    VPoint hit;
+    ASSERT_TRUE(beam.Intersects(box, &hit, true, &start));
+    EXPECT_NEAR(hit.x, 10, 1e-4f);
+    EXPECT_NEAR(hit.y, 5, 1e-4f);
+    // The same with the beam's own outline closed the other way.
+    const VMPolygon back = Polygon({{-30, 5}, {30, 5}});
+    ASSERT_TRUE(back.Intersects(box, &hit, true, &start));
+    EXPECT_NEAR(hit.x, 10, 1e-4f);
+}
+
 TEST(VPolygonTest, BandPolygonRunsAlongTheSegment)
 {
     struct Case {
