@@ -20,6 +20,10 @@ void CBaseAbility::Render()
 {
 }
 
+void AttachBodyAbilities(b2Body*, InstrumentTemplate*)
+{
+}
+
 namespace {
 
 bool EntityAlive(PhysWorld* world, const CBodyEntity* entity)

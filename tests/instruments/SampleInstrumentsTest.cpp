@@ -1,0 +1,79 @@
+// The sample game's instruments, read through the real file-system module: the list, the body files with a
+// nested body and its hinge, the panel texts, and a seesaw that tips under a dropped ball.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CBaseEntity.h"
+#include "InstrumentLibrary.h"
+#include "PhysicsWorldHolder.h"
+#include "SampleDataSuite.h"
+#include "ViewTransform.h"
+#include "b2Body.h"
+#include "b2Joint.h"
+#include "b2World.h"
+
+namespace {
+
+class SampleInstruments : public SampleDataSuite {
+protected:
+    void SetUp() override
+    {
+        SampleDataSuite::SetUp();
+        ViewTransform::Reset();
+        ViewTransform::InitWorldSize(1024, 768);
+        liveBefore_ = CBaseEntity::LiveCount();
+        CreatePhysicsWorld();
+        PhysicsWorldHolder::ResetStepAccumulators();
+        g_InstrumentLibrary = new InstrumentLibrary;
+        LoadInstrumentLibrary(kInstrumentListPath);
+    }
+    void TearDown() override
+    {
+        delete g_InstrumentLibrary;
+        g_InstrumentLibrary = nullptr;
+        DestroyPhysicsWorlds();
+        EXPECT_EQ(CBaseEntity::LiveCount(), liveBefore_);
+        PhysicsWorldHolder::stopped = true;
+        PhysicsWorldHolder::ResetStepAccumulators();
+        ViewTransform::Reset();
+    }
+
+    int liveBefore_ = 0;
+};
+
+}  // namespace
+
+TEST_F(SampleInstruments, ListedInstrumentsLoadWithTheirPanelTexts)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, t] : g_InstrumentLibrary->templates) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ball", "seesaw", "seesaw_chield0_recur0"}));
+    const InstrumentTemplate* seesaw = g_InstrumentLibrary->FindTemplate("seesaw");
+    ASSERT_NE(seesaw, nullptr);
+    EXPECT_EQ(seesaw->description.entity.render_prior, 1);
+    EXPECT_EQ(seesaw->displayName, "\xCA\xE0\xF7\xE5\xEB\xE8");
+    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "\xCC\xFF\xF7");
+    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), 3u);
+}
+
+TEST_F(SampleInstruments, SeesawTipsUnderADroppedBallWithinItsHingeLimits)
+{
+    b2Body* seesaw = CreateBodyFromTemplate("seesaw", 0, 40, true);
+    b2Body* ball = CreateBodyFromTemplate("ball", 150, 400, true);
+    ASSERT_TRUE(seesaw && ball);
+    ASSERT_EQ(seesaw->childBodies.size(), 1u);
+    b2Body* plank = seesaw->childBodies[0];
+    EXPECT_EQ(FindBodyByName("seesaw plank"), plank);
+    ASSERT_NE(seesaw->jointList, nullptr);
+    EXPECT_EQ(seesaw->jointList->other, plank);
+    EXPECT_EQ(seesaw->jointList->joint->type, e_revoluteJoint);
+
+    PhysicsWorldHolder::stopped = false;
+    for (int frame = 0; frame < 200; ++frame) StepPhysicsWorld(0.01f);
+    EXPECT_LT(plank->rotation, -0.1f) << "the right end went down";
+    EXPECT_GT(plank->rotation, -0.45f) << "held by the hinge's limit";
+    EXPECT_NEAR(seesaw->position.y, 40.0f, 1e-3f) << "the pivot does not move";
+    EXPECT_GT(ball->position.x, 150.0f) << "and the ball rolled down it";
+}
