@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsWorldHolder.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     if (const char* data = std::getenv("GAME_DATA"); data && *data && chdir(data) != 0) return 1;
     InstallGuiShellServices();
     InstallProfileServices();
+    InstallAdventureServices();
     RegisterProfileDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallPhysicsModeDrawing();
