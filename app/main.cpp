@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AdventureDialogs.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     InstallProfileServices();
     InstallAdventureServices();
     RegisterProfileDialogs();
+    RegisterAdventureDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallPhysicsModeDrawing();
     std::string commandLine;

@@ -248,5 +248,6 @@ void CXDialog::OnChar(char c)
 
 void CloseDialogOnFadeBlack(void*, void* listener)
 {
-    if (listener) static_cast<CXDialog*>(listener)->Close(true);
+    // The dialog part closes: a dialog whose own Close starts the fade would only fade again.
+    if (listener) static_cast<CXDialog*>(listener)->CXDialog::Close(true);
 }

@@ -74,6 +74,6 @@ constexpr float kDialogFrameWalkSpeed = 100.0f;
 // The only open dialog while it blocks every other dialog from opening.
 constexpr const char* kSubSubLocationDialogName = "subsublocation_dlg";
 
-// A GUI event callback closing its listener dialog with OK; dialogs subscribe it to the fader's covered
-// report (channel 1, code 0) to close once the screen is black.
+// A GUI event callback closing its listener dialog with OK (the dialog part, past any override of Close);
+// dialogs subscribe it to the fader's covered report (channel 1, code 0) to close once the screen is black.
 void CloseDialogOnFadeBlack(void* source, void* listener);
