@@ -1,9 +1,13 @@
 #include "AdventureShell.h"
 
+#include "AchievementList.h"
 #include "HiddenObjectWorld.h"
 #include "ShellServices.h"
 
 void InstallAdventureShellServices()
 {
-    Shell().releaseLocation = [] { HiddenObjectWorld::Instance().ReleaseLocation(); };
+    ShellServices& s = Shell();
+    s.releaseLocation = [] { HiddenObjectWorld::Instance().ReleaseLocation(); };
+    s.loadAchievements = [] { AchievementList::Instance().Load(); };
+    s.releaseAchievements = [] { AchievementList::Instance().Release(); };
 }

@@ -1,4 +1,3 @@
 #pragma once
-// Hands the hidden-object adventure's services to the shell's table at start-up.
-
+// Hands the adventure's services to the shell's table at start-up: the location release and the achievements.
 void InstallAdventureShellServices();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "AdventureDialogs.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     InstallGuiShellServices();
     InstallProfileServices();
     RegisterProfileDialogs();
+    RegisterAdventureDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
     InstallPhysicsModeDrawing();

@@ -1,5 +1,6 @@
 // The real program on the sample game: the main menu's profile dialog makes a profile with the mouse and the
-// keys and makes it current, and the records table shows every profile's saved score.
+// keys and makes it current, the records table shows every profile's saved score, and the achievements open
+// and close behind black with the medals the profile has earned.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GameRun.h"
 
@@ -23,6 +27,35 @@ std::string ReadBytes(const fs::path& path)
 void AppendInt32(std::string* bytes, int32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>((uint32_t(value) >> shift) & 0xFF));
+}
+
+void AppendString(std::string* bytes, const std::string& text)
+{
+    AppendInt32(bytes, static_cast<int32_t>(text.size()));
+    *bytes += text;
+}
+
+// Ann's settings file, and a progress file that ends after the earned achievements.
+std::string PutAnn(const fs::path& profiles, const std::vector<std::string>& earned)
+{
+    fs::create_directories(profiles / "Ann");
+    std::ofstream(profiles / "Ann" / "Ann.prf", std::ios::binary) << std::string("\x03\0\0\0Ann\x06\0\0\0Novice", 17);
+    std::string save("\x03\0\0\0" "3.0" "\0\0\0\0", 11);
+    AppendInt32(&save, 40);    // money
+    AppendInt32(&save, 3661);  // play time
+    AppendInt32(&save, 0);
+    save += std::string("\0\x01", 2);
+    for (int field = 8; field <= 23; ++field) AppendInt32(&save, 0);
+    AppendInt32(&save, 7500);
+    AppendInt32(&save, static_cast<int32_t>(earned.size()));
+    for (const std::string& name : earned) AppendString(&save, name);
+    std::ofstream(profiles / "Ann" / "Ann.save", std::ios::binary) << save;
+    return save;
+}
+
+uint32_t Pixel(const ImageArgb& image, int x, int y)
+{
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
 
 }  // namespace
@@ -61,4 +94,41 @@ TEST(MainMenuDialogs, AProfileMadeInTheProfileDialogBecomesCurrentAndTheRecordsL
     // Ann first with 7,500 and 01:01:01, then Zoe; the new name in the welcome text.
     ExpectMatchesReference(ReadPng(capture), "records_after_new_profile.png");
     std::remove(capture.c_str());
+}
+
+TEST(MainMenuDialogs, AchievementsOpenBehindBlackWithTheEarnedMedalsAndCloseBackToTheMenu)
+{
+    DataCopy data;
+    const fs::path profiles = fs::path(data.UserData()) / "Profiles";
+    // "lost_one" is not in the catalogue; "first_find" is, but Ann has not earned it.
+    const std::string save = PutAnn(profiles, {"lost_one", "sharp_eye", "treasure_hunter"});
+
+    // Past the splash; "Achievements"; once it is open the pointer rests on the gold medal; then OK.
+    data.Write("input.txt",
+               "5 keydown Escape\n7 keyup Escape\n"
+               "60 move 512 536\n62 press left\n64 release left\n"
+               "170 move 672 330\n"
+               "230 move 512 574\n232 press left\n234 release left\n");
+    const std::string covered = TempPath("achievements_covered.png");
+    const std::string open = TempPath("achievements_open.png");
+    const std::string back = TempPath("achievements_back.png");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "390"}, {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", "115:" + covered + ",200:" + open + ",380:" + back}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadBytes(profiles / "Ann" / "Ann.save"), save) << "opening reads the progress, never writes it";
+
+    // The menu black once the fade has covered it; the dialog opens over the black.
+    const ImageArgb black = ReadPng(covered);
+    ASSERT_EQ(black.width, 1024);
+    for (auto [x, y] : {std::pair{100, 100}, {900, 700}, {512, 60}}) EXPECT_LT(Pixel(black, x, y) & 0xFFFFFF, 0x101010u);
+    // The silver and gold medals, the gold one's tool tip; no bronze medal at its place.
+    ExpectMatchesReference(ReadPng(open), "achievements_open.png");
+    // After OK the black comes and goes and the menu is back, its buttons where the medals were.
+    const ImageArgb menu = ReadPng(back);
+    const ImageArgb shown = ReadPng(open);
+    EXPECT_NE(Pixel(menu, 672, 330), Pixel(shown, 672, 330));
+    const uint32_t button = Pixel(menu, 420, 536);  // the "Achievements" button, no longer dimmed or black
+    EXPECT_GT((button & 0xFF), 0x60u);
+    EXPECT_GT((button & 0xFF), (Pixel(shown, 420, 536) & 0xFF) + 0x20u);
+    for (const std::string& file : {covered, open, back}) std::remove(file.c_str());
 }

@@ -1,8 +1,8 @@
 // gen_gui_data <sample-data folder>: the pictures of the sample game's menus: the buttons of the main menu,
 // its dialogs and the splash in their five (the skip button three) states, the menu panel, the dialog panel,
-// the larger panels of the profile and records dialogs, the settings dialog's panel, sliders and check boxes,
-// the help's panel and pages and the history comics' pages. Deterministic, so the committed files can be
-// checked against a fresh run.
+// the larger panels of the profile, records and achievements dialogs, the settings dialog's panel, sliders
+// and check boxes, the help's panel and pages, the history comics' pages, the tool tip's parts and the
+// achievement medals. Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -120,6 +120,17 @@ Canvas HelpPage(int n)
     return c;
 }
 
+// A medal: a gold, silver or bronze disc with a darker rim and a light spot, transparent around it.
+Canvas Medal(uint32_t body, uint32_t rim)
+{
+    Canvas c(64, 64, 0);
+    c.Disc(32, 32, 30, rim);
+    c.Disc(32, 32, 25, body);
+    c.Ring(32, 32, 18, 2, rim);
+    c.Disc(24, 24, 5, 0x80FFFFFF);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -157,5 +168,17 @@ int main(int argc, char** argv)
     save(Panel(640, 500), "help_panel.png");
     for (int s = 0; s < 5; ++s)
         save(CheckBox(28, kButtonStates[s], s == 2 || s == 3), "check_box_" + std::to_string(s) + ".png");
+    save(Panel(640, 480), "achievements_panel.png");
+    // The tool tip: a top and a bottom edge and a body stretched to the text's height.
+    save(Plate(260, 16, 0xF0303A48, 0xFFD8B050, 6), "tip_edge.png");
+    Canvas body(260, 240, 0xF0303A48);
+    body.FillRect(0, 0, 1, 240, 0xFFD8B050);
+    body.FillRect(259, 0, 1, 240, 0xFFD8B050);
+    save(body, "tip_body.png");
+    const fs::path medals = *root / "Data/Textures/Achievements";
+    fs::create_directories(medals);
+    ok = Medal(0xFFF0C030, 0xFF8A6410).SavePng((medals / "gold.png").string()) && ok;
+    ok = Medal(0xFFD0D4DC, 0xFF6C7078).SavePng((medals / "silver.png").string()) && ok;
+    ok = Medal(0xFFC07838, 0xFF6A3A14).SavePng((medals / "bronze.png").string()) && ok;
     return FinishRun(ok);
 }

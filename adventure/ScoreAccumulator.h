@@ -1,0 +1,12 @@
+#pragma once
+// The one score accumulator that every game adds its points to. It belongs to the mini-games, which build on
+// this subsystem: they install their AddScore at start-up.
+// PLACEHOLDER until the mini-games' accumulator and the game base are built: nothing installs it, and AddScore
+// adds nothing and answers 0, as it does while no game runs.
+
+// Adds the points unless force is off and no game with time left runs; answers the points added.
+using AddScoreFunction = int (*)(int points, bool force);
+
+// Null puts the default back.
+void InstallAddScore(AddScoreFunction function);
+int AddScore(int points, bool force);

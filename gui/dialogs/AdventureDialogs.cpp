@@ -1,0 +1,11 @@
+#include "AdventureDialogs.h"
+
+#include <memory>
+
+#include "CAchievementsDialog.h"
+#include "GuiClassFactory.h"
+
+void RegisterAdventureDialogs()
+{
+    RegisterGuiClass("CAchievementsDialog", [] { return std::unique_ptr<CBaseGui>(new CAchievementsDialog); });
+}
