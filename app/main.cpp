@@ -11,6 +11,7 @@
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
 #include "Startup.h"
+#include "StripControls.h"
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     InstallGuiShellServices();
     InstallProfileServices();
     RegisterProfileDialogs();
+    RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallPhysicsModeDrawing();
     std::string commandLine;
