@@ -328,11 +328,8 @@ void CMultiElement::DrawSegments(const StripItem& item, float x, float y, DWORD 
 
 void CMultiElement::Render()
 {
-    int highlight = -1;
-    if (!drawingIntoTarget_) {
-        CBaseGui::Render();
-        highlight = selected_ >= 0 ? selected_ : ItemUnderPointer();
-    }
+    if (!drawingIntoTarget_) CBaseGui::Render();
+    const int highlight = selected_ >= 0 ? selected_ : ItemUnderPointer();
     if (dragState_ == kDragCarried && !drawingIntoTarget_) {
         if (const StripItem* item = CurrentItem()) {
             const hgeVector at = PointerPosition() - grabOffset_;

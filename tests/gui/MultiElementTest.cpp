@@ -285,6 +285,12 @@ TEST_F(Strips, DrawIntoTheirRenderTargetAndShowItInTheirPlace)
     EXPECT_TRUE(SameColour(ScreenPixel(screen, kSlotX + 3, kSlotY + 2), kBlack));
     // The position of an item is where it shows on the screen.
     EXPECT_EQ(strip->GetItemPosition(1), hgeVector(kSlotX + 8 + kPitch, kSlotY + 4));
+    // The selection is highlighted inside the target too (its half alpha counts again when the target is shown).
+    strip->SetSelected(1);
+    Run(2);
+    const DWORD selected = ScreenPixel(LastScreen(), kSlotX + 8 + kPitch + 1, kSlotY + 4 + 1);
+    const int green = static_cast<int>((selected >> 8) & 0xFF);
+    EXPECT_TRUE(green > 0 && green < 0x80) << std::hex << selected;
 }
 
 TEST_F(Strips, AddAndRemoveKeepGroupsInOneSlot)
