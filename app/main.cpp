@@ -13,6 +13,7 @@
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
 #include "Startup.h"
+#include "StripControls.h"
 
 int main(int argc, char** argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     InstallProfileServices();
     RegisterProfileDialogs();
     RegisterAdventureDialogs();
+    RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
     InstallPhysicsModeDrawing();

@@ -1,0 +1,13 @@
+#include "StripControls.h"
+
+#include <memory>
+
+#include "CInventory.h"
+#include "CMultiElement.h"
+#include "GuiClassFactory.h"
+
+void RegisterStripControls()
+{
+    RegisterGuiClass("CMultiElement", [] { return std::unique_ptr<CBaseGui>(new CMultiElement); });
+    RegisterGuiClass("CInventory", [] { return std::unique_ptr<CBaseGui>(new CInventory); });
+}
