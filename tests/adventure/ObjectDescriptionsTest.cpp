@@ -47,7 +47,7 @@ TEST_F(Descriptions, AreKeptOnlyWhenValidAndTheirSpriteIsInTheSet)
 {
     struct Case {
         const char* what;
-        DescSpec spec;
+        DescSpec entry;
         bool kept;
     } const cases[] = {
         {"a sprite with its path", {.name = "a", .sprite = "spt_vase"}, true},
@@ -59,13 +59,13 @@ TEST_F(Descriptions, AreKeptOnlyWhenValidAndTheirSpriteIsInTheSet)
         {"an animation and a sprite the set lacks", {.name = "f", .sprite = "spt_none", .animation = "x"}, false},
         {"no name", {.name = "", .sprite = "spt_vase"}, false},
     };
-    for (const Case& c : cases) AddDescription(c.spec);
+    for (const Case& c : cases) AddDescription(c.entry);
     AddListedFile("Data/Test/broken.xml", "<Object><name>g</name>");
     listed_.push_back("Data/Test/not_there.xml");
     SwitchToTestLocation();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(World().GetDescription(c.spec.name.c_str()) != nullptr, c.kept);
+        EXPECT_EQ(World().GetDescription(c.entry.name.c_str()) != nullptr, c.kept);
     }
     EXPECT_EQ(World().GetDescription("g"), nullptr);
     EXPECT_EQ(World().Descriptions().size(), 3u);

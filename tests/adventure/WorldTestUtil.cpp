@@ -94,9 +94,9 @@ void WorldTest::TearDown()
     GuiMemoryTest::TearDown();
 }
 
-void WorldTest::AddDescription(const DescSpec& spec)
+void WorldTest::AddDescription(const DescSpec& entry)
 {
-    AddListedFile("Data/Test/desc_" + spec.name + "_" + std::to_string(listed_.size()) + ".xml", DescXml(spec));
+    AddListedFile("Data/Test/desc_" + entry.name + "_" + std::to_string(listed_.size()) + ".xml", DescXml(entry));
 }
 
 void WorldTest::AddListedFile(const std::string& path, const std::string& body)

@@ -20,7 +20,7 @@ struct DescSpec {
     std::vector<std::string> states{};  // entries of "animation_descs" (AnimState)
     int layer = 1;
 };
-std::string DescXml(const DescSpec& spec);
+std::string DescXml(const DescSpec& entry);
 // One animation state of "animation_descs".
 std::string AnimState(const std::string& name, const std::vector<std::string>& states,
                       const std::vector<std::string>& second = {});
@@ -41,7 +41,7 @@ protected:
 
     HiddenObjectWorld& World() { return HiddenObjectWorld::Instance(); }
     // Serves the description and appends it to the location's list.
-    void AddDescription(const DescSpec& spec);
+    void AddDescription(const DescSpec& entry);
     // Serves a file under that path and appends it to the list, whatever it holds.
     void AddListedFile(const std::string& path, const std::string& body);
     // The list of the descriptions added so far, then the location switch.
