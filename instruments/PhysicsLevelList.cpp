@@ -65,7 +65,8 @@ PhysicsLevelEntry::~PhysicsLevelEntry() = default;
 
 void PhysicsLevelEntry::Load(bool loadScene)
 {
-    resources_ = std::make_unique<hgeResourceManager>(resourceScript.c_str());
+    // A level without a script gets an empty set rather than a failed parse in the log.
+    resources_ = std::make_unique<hgeResourceManager>(resourceScript.empty() ? nullptr : resourceScript.c_str());
     if (loadScene && g_sceneLoader) g_sceneLoader(scenePath.c_str());
     timeLeft = fullTime;
 }
