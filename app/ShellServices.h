@@ -76,6 +76,7 @@ struct ShellServices {
     void (*destroyToolManager)() = nullptr;
     void (*applyPhysicsForces)() = nullptr;  // WorldStateBlock::ApplyForces
     void (*resetMiniGame)() = nullptr;       // CurrentMiniGameNumber -1, CurrentMiniGameEntry none
+    void (*loadPhysicsLevels)() = nullptr;   // the physics level list from its file, once at start-up
 };
 
 // The one table; entries start empty.

@@ -172,6 +172,7 @@ int GameMain(const std::string& commandLine)
     WindDeclarations::LoadDefault();
     g_Hge->System_SetState(HGE_TITLE, title.c_str());
     if (Shell().profileStartup) Shell().profileStartup();
+    if (Shell().loadPhysicsLevels) Shell().loadPhysicsLevels();
     CurrentProfileSettings settings;
     g_Hge->System_SetState(HGE_WINDOWED, !(ReadCurrentProfileSettings(&settings) && settings.full_screen));
 

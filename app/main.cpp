@@ -9,9 +9,11 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
+#include "ScenePlacer.h"
 #include "Startup.h"
 #include "StripControls.h"
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv)
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
     InstallPhysicsModeDrawing();
+    InstallPhysicsLevelList();
+    SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

@@ -1,0 +1,28 @@
+#pragma once
+// The score of a physics level: a base score that grows with the level's place in the list, plus the bonuses
+// gadgets and the level's end add to one accumulator, moved into the current profile when the player goes on.
+class PhysicsLevelEntry;
+
+// Bonus kinds: what adds them.
+namespace LevelBonusKind {
+enum : int { Explosion = 0, Unused = 1, Laser = 2, Switch = 3, LeftoverInstruments = 4 };
+}
+
+class PhysicsLevelScore {
+public:
+    static void Reset();
+    // -1 for a negative index.
+    static int LevelBaseScore(int index);
+    static int BaseScoreOf(const PhysicsLevelEntry* entry);
+    // 0 for a kind of no bonus.
+    static int BonusValue(int kind, const PhysicsLevelEntry* entry);
+    // Adds the kind's value to the accumulator; returns it.
+    static int AddBonus(int kind, const PhysicsLevelEntry* entry);
+    // The bonus for the instruments the player did not place.
+    static int LeftoverBonus(const PhysicsLevelEntry* entry);
+    // The base score and the accumulator into the current profile's score; nothing for an entry not in the list,
+    // without a profile, or while a mini-game is played. The accumulator is kept.
+    static void Commit(const PhysicsLevelEntry* entry);
+
+    static int bonusTotal;
+};
