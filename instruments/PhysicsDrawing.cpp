@@ -78,6 +78,19 @@ DWORD ShapeColour(const PhysShape* shape, DWORD base, bool activeObject)
     return base;
 }
 
+// The debug view's lines go through the view like its markers, so the outlines follow the camera and zoom.
+void WorldLine(const b2Vec2& a, const b2Vec2& b, DWORD colour)
+{
+    const hgeVector p = ToScreen(a), q = ToScreen(b);
+    Line(p.x, p.y, q.x, q.y, colour);
+}
+
+void WorldThickLine(const b2Vec2& a, const b2Vec2& b, DWORD colour, float railWidth, float capWidth)
+{
+    const hgeVector p = ToScreen(a), q = ToScreen(b);
+    DrawThickLine(p.x, p.y, q.x, q.y, colour, railWidth, capWidth);
+}
+
 void DrawCircleShape(const b2Body* body, const CircleShape& circle, DWORD colour)
 {
     const b2Vec2 centre = body->position + b2Mul(body->R, circle.localPosition);
@@ -88,11 +101,11 @@ void DrawCircleShape(const b2Body* body, const CircleShape& circle, DWORD colour
     for (int k = 1; k <= segments; ++k) {
         const float angle = step * static_cast<float>(k);
         const b2Vec2 rim = centre + r * b2Vec2(std::cos(angle), std::sin(angle));
-        Line(previous, rim, colour);
+        WorldLine(previous, rim, colour);
         previous = rim;
     }
     // The spoke shows how the circle turns.
-    Line(centre, centre + b2Vec2(r, 0.0f), colour);
+    WorldLine(centre, centre + b2Vec2(r, 0.0f), colour);
 }
 
 void DrawPolygonShape(const b2Body* body, const PolyShape& poly, DWORD colour)
@@ -101,7 +114,7 @@ void DrawPolygonShape(const b2Body* body, const PolyShape& poly, DWORD colour)
     for (int i = 0; i < count; ++i) {
         const b2Vec2 a = body->position + b2Mul(body->R, poly.localCentroid + poly.vertices[i]);
         const b2Vec2 b = body->position + b2Mul(body->R, poly.localCentroid + poly.vertices[(i + 1) % count]);
-        Line(a, b, colour);
+        WorldLine(a, b, colour);
     }
 }
 
@@ -119,9 +132,8 @@ void DrawJoint(PhysJoint* joint)
         const float jd = entity ? entity->jointData : 0.0f;
         DrawStarMarker(anchor1, kJointColour);
         DrawDiamondMarker(joint->AnchorPoint2() + jd * axis, kJointColour);
-        const b2Vec2 lower = anchor1 + (jd + slider->lowerTranslation) * axis;
-        const b2Vec2 upper = anchor1 + (jd + slider->upperTranslation) * axis;
-        DrawThickLine(lower.x, lower.y, upper.x, upper.y, kJointColour, 0.0f, kSliderCapWidth);
+        WorldThickLine(anchor1 + (jd + slider->lowerTranslation) * axis,
+                       anchor1 + (jd + slider->upperTranslation) * axis, kJointColour, 0.0f, kSliderCapWidth);
         break;
     }
     case e_distanceJoint: {
@@ -129,7 +141,7 @@ void DrawJoint(PhysJoint* joint)
         const b2Vec2 b = joint->AnchorPoint2();
         DrawStarMarker(a, kJointColour);
         DrawStarMarker(b, kJointColour);
-        DrawThickLine(a.x, a.y, b.x, b.y, kJointColour, kSpringRailWidth, 0.0f);
+        WorldThickLine(a, b, kJointColour, kSpringRailWidth, 0.0f);
         break;
     }
     default:
@@ -230,7 +242,7 @@ void DrawPhysicsDebug()
     for (PhysJoint* joint = world->jointList; joint; joint = joint->next) DrawJoint(joint);
     b2Vec2 drag1, drag2;
     if (BodyDragJoints::GetPoints(&drag1, &drag2)) {
-        Line(drag1, drag2, kDragColour);
+        WorldLine(drag1, drag2, kDragColour);
         DrawStarMarker(drag2, kDragColour);
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The puzzle mode's line drawing (thick lines, discs, point markers, polygon outlines), used by the gadgets,
 // the placement view and the debug views, and the debug drawing of every shape and joint of the live world.
-// Lines take their coordinates as they are; discs and markers convert their world points to the screen.
+// Lines take their coordinates as they are; discs and markers convert their world points to the screen, and so
+// does the debug drawing for all it draws.
 #include "Engine.h"
 #include "b2Math.h"
 
