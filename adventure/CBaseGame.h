@@ -1,0 +1,153 @@
+#pragma once
+// The base of every game the player can be given: the hidden-object find kinds and the cell-field mini-games.
+// It holds what all kinds share (the record's parameters, the clocks and time budget, the HUD controls of the
+// find list, the promts and per-game achievements, the sub-games and the guided-hint step) and keeps the clocks
+// running each frame. Drawing and deciding the outcome belong to the kinds. One game is alive at a time,
+// `CurrentGame`, driven and deleted by the game flow.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DialogueFormat.h"
+#include "GameFormat.h"
+
+class CBaseGui;
+class CBaseListBox;
+class CText;
+class CWorldObject;
+struct GameResult;
+struct THidingObjectDesc;
+
+// A find-list entry: a description type and a count of instances.
+using FindEntry = std::pair<std::string, int32_t>;
+
+class CBaseGame {
+public:
+    // The HUD of the hidden-object layout that the base caches.
+    static constexpr const char* kHudPanelName = "right_menu";
+    static constexpr const char* kRemainingTextName = "remaining_obj";
+    static constexpr const char* kFindListBoxName = "list_game";
+    static constexpr const char* kLeftRotateButtonName = "left_rotate_btn";
+    static constexpr const char* kRightRotateButtonName = "right_rotate_btn";
+    static constexpr int kInitialFindCount = 100;
+    static constexpr int kInitialActiveRows = 20;
+
+    CBaseGame() = default;
+    CBaseGame(const CBaseGame&) = delete;
+    CBaseGame& operator=(const CBaseGame&) = delete;
+
+    // --- The operations the game flow calls ---
+    virtual ~CBaseGame();
+    // Once, after the flow filled params, subGames, timeBudget, levelTime, descriptionText, isSubGame and
+    // gameDesc. Kinds call the base first.
+    virtual bool Init();
+    // Each frame while no modal dialog blocks the game; true while a fly-to-inventory effect is in flight.
+    // Kinds call the base first.
+    virtual bool Update(float dt);
+    virtual void Render() {}
+    virtual void RenderBack() {}
+    virtual void RenderOverlay() {}
+    virtual bool IsComplete() = 0;
+    virtual bool IsFinished() = 0;
+    virtual bool IsFailed() = 0;
+    virtual bool Load(const TGame& game) = 0;
+    virtual void Restart() {}
+    virtual void OnTemplateButton() {}
+    virtual void Rotate(bool /*left*/) {}
+    // Whole seconds left, never below 0: of the level time when the game has one, else of the time budget.
+    virtual int32_t GetTimeLeft();
+    virtual void SetTimeLeft(int32_t /*seconds*/) {}
+    virtual bool SaveState(GameResult* result) = 0;
+    virtual bool SaveExtraState(GameResult* /*result*/) { return true; }
+    virtual bool Restore(const GameResult& result, bool flag) = 0;
+    virtual bool KeepsSceneState() { return false; }
+    // The hidden-object world's topmost object under the virtual-screen point, or null.
+    virtual CWorldObject* ObjectAtPoint(float x, float y);
+    virtual void UseHint() {}
+    virtual void OnGameStarted() {}
+    virtual std::string GetProgressText() { return std::string(); }
+    virtual void SetDescription(const TGame* game) { gameDesc = game; }
+    // Reserved: neither the base nor the game flow asks it.
+    virtual bool CanEnd() { return true; }
+    virtual bool IsSkippable() { return false; }
+    virtual void FillCircleSet(std::set<int32_t>* /*lights*/) {}
+    // PLACEHOLDER until the find list is built (CBaseGamePending.cpp): these five do nothing and answer false.
+    virtual void BuildFindList();
+    virtual bool IsInFindList(const CWorldObject* object);
+    virtual bool IsFindable(const FindEntry& entry);
+    virtual void AddFindListRow(const THidingObjectDesc* description, CBaseListBox* listBox, int32_t count);
+    virtual bool CountInstances(const THidingObjectDesc* description, int32_t* count);
+    // foundCounts of the description's type; 0 for none or null.
+    virtual int32_t CountFoundOfType(const THidingObjectDesc* description);
+    virtual int32_t GetActiveCount() { return activeRows; }
+
+    // --- Other operations ---
+    // The value of the first parameter that holds the name anywhere (a substring test, value included).
+    std::string GetParam(const char* name) const;
+    // The flow adds it to the player block's game time, then clears flowElapsed.
+    int32_t GetFlowElapsedSeconds() const;
+    void SetPromtTexts(const std::vector<TPromt>& promts) { promtTexts = promts; }
+    // Sub-games opened by clicking an object; all -1 in free play, for null or without sub-games.
+    int32_t FindSubGameGame(const CWorldObject* object, TSubGameBlock* block = nullptr) const;
+    int32_t FindSubGameSubLocation(const CWorldObject* object) const;
+    // By the close-up window the object belongs to.
+    int32_t FindSubGameByCategory(const CWorldObject* object, TSubGameBlock* block = nullptr) const;
+
+    // PLACEHOLDER until the promts and game achievements are built (CBaseGamePending.cpp): the parsers leave
+    // their maps empty, and showing a promt takes the token and shows nothing.
+    void ParsePromts(const std::string& text);
+    void ParseAchievements(const std::string& text);
+    void ShowQueuedPromt(const std::string& token);
+    // PLACEHOLDER until the fly-to-inventory effects are built (CBaseGamePending.cpp): nothing flies, false.
+    bool UpdateFlyToInventory(float dt);
+
+    // --- Members, initial values as a new game has them ---
+    std::map<std::string, int32_t> foundCounts;  // per description type; restored with a saved game
+    int32_t timeBudget = 0;  // seconds: the player block's remaining time, set by the flow before Init
+    bool resumeFlag = false;  // set by the flow when it leaves the game waiting to be resumed
+    int32_t money = 0;  // the parameter "money"
+    int32_t gameKind = -1;  // each kind's constructor sets its own
+    float elapsed = 0.0f;  // seconds played in this game
+    float levelTime = 0.0f;  // seconds of the game's own; 0: the time budget applies
+    float flowElapsed = 0.0f;  // seconds for the flow, read and cleared by it
+    std::vector<std::string> params;  // name ':' value
+    int32_t scoreTotal = 0;
+    std::vector<FindEntry> mandatoryFinds;
+    std::vector<FindEntry> optionalFinds;
+    CBaseListBox* findListBox = nullptr;  // the layouts own the three HUD controls
+    CText* remainingText = nullptr;
+    std::map<int32_t, std::map<std::string, std::string>> promtTriggers;  // kind -> threshold -> token
+    std::map<int32_t, std::map<std::pair<std::string, std::string>, std::string>> gameAchievements;
+    std::vector<TPromt> promtTexts;
+    int32_t shownInstances = 0;
+    std::string descriptionText;
+    CBaseGui* hudPanel = nullptr;
+    std::vector<TSubGameDesc> subGames;
+    int32_t requestedGame = -1;  // consumed by the flow
+    int32_t requestedSubLocation = -1;
+    const TGame* gameDesc = nullptr;  // the location data owns it
+    std::string promtScopeBlock;
+    int32_t promtScopeSubLocation = -1;  // set by the flow after Init
+    int32_t promtScopeGame = -1;
+    int32_t findCount = kInitialFindCount;  // Init overwrites it
+    int32_t hintActive = 0;
+    int32_t activeRows = kInitialActiveRows;
+    std::vector<FindEntry> findList;
+    uint8_t isSubGame = 0;
+    int32_t wrongClicksRun = 0;
+    int32_t wrongClicks = 0;
+    std::vector<std::string> promtQueue;  // first in, first out
+    int32_t foundInList = 0;
+    int32_t attentiveness = 0;  // restored with a saved game
+    std::set<std::string> awardedHere;  // restored with a saved game
+    int32_t hintStep = 0;  // restored with a saved game, written back by the hint driver
+
+private:
+    int32_t FindSubGameEntry(const CWorldObject* object) const;
+};
+
+// Whether every sub-location of the current location has its last game recorded; false without a profile.
+bool IsLocationComplete();
