@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "AdventureDialogs.h"
+#include "AnimationManager.h"
+#include "FrameAnimation.h"
 #include "CText.h"
 #include "CTutorialDialog.h"
 #include "GameParamsFormat.h"
@@ -199,4 +201,37 @@ TEST_F(TutorialDialog, EachPageOpensOncePerProfileAndIsRememberedInItsProgress)
     ProfileManager::ResetForTesting();
     EXPECT_FALSE(OpenTutorialPageOnceByType(dialog, 5)) << "no current profile";
     EXPECT_FALSE(dialog->IsVisible());
+}
+
+TEST_F(TutorialDialog, APagesAnimationRunsWhileItIsShownAndGoesWithTheDialog)
+{
+    for (const char* path : {"Data/Scripts/Animations/Animations.xml", "Data/Scripts/Animations/coin_spin.xml",
+                             "Data/Scripts/Animations/cursor_anim.xml", "Data/Scripts/Animations/Animations.res",
+                             "Data/Textures/sheet.png", "Data/Textures/anim_cursor.png"}) {
+        std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
+        vfs_.Add(path, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    AnimationManager::LoadAnimations("Data/Scripts/Animations/Animations.xml");
+    auto withAnimation = [](int type, const char* anim) {
+        return "<tutorial><game_type>" + std::to_string(type) + "</game_type><anim_name>" + anim + "</anim_name></tutorial>";
+    };
+    CTutorialDialog* dialog = Load(withAnimation(3, "coin_spin") + withAnimation(4, "not_declared") +
+                                   withAnimation(5, "cursor_anim"));
+    ASSERT_NE(dialog, nullptr);
+    const AnimationHandle coin = dialog->GetPages()[0].anim_handle;
+    const AnimationHandle cursor = dialog->GetPages()[2].anim_handle;
+    ASSERT_NE(AnimationManager::GetCurrentPart(coin), nullptr);
+    EXPECT_EQ(AnimationManager::GetCurrentPart(dialog->GetPages()[1].anim_handle), nullptr);
+
+    ASSERT_TRUE(dialog->ShowTutorialPageByType(3));
+    dialog->Open();
+    // Past the delayed start: only the shown page's animation moves on.
+    RunGuiFrames(100, {});
+    EXPECT_NE(AnimationManager::GetCurrentPart(coin)->GetFrame(), 0);
+    EXPECT_EQ(AnimationManager::GetCurrentPart(cursor)->GetFrame(), 0);
+
+    GuiManager::UnloadCurrentLayout();
+    EXPECT_EQ(AnimationManager::GetCurrentPart(coin), nullptr) << "the pages' animations go with the dialog";
+    EXPECT_EQ(AnimationManager::GetCurrentPart(cursor), nullptr);
+    AnimationManager::Reset();
 }
