@@ -18,6 +18,7 @@
 #include "CXDialog.h"
 #include "GuiLayout.h"
 #include "dialogs/CComicsDialog.h"
+#include "dialogs/CDialogsDialog.h"
 #include "dialogs/CGlobalHelpDialog.h"
 #include "dialogs/CSubSubLocationDialog.h"
 
@@ -58,6 +59,7 @@ struct Registry {
         {"CCompositeListBox", &Make<CCompositeListBox>}, {"CPromtDialog", &Make<CPromtDialog>},
         {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
         {"CComicsDialog", &Make<CComicsDialog>},
+        {"CDialogsDialog", &Make<CDialogsDialog>},
         {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
     };
 };
