@@ -73,7 +73,7 @@ TEST_F(FadingDialogs, ComicsWithoutPagesCloseAtOnceWithOk)
         EXPECT_FALSE(comics->IsVisible());
         EXPECT_TRUE(IsModalDialogStackEmpty());
         GuiManager::UnloadCurrentLayout();
-        events_ = EventCounter();
+        events_.Reset();
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(FadingDialogs, ClosingRunningComicsFadesOutAndClosesWithOkNeverCancel)
         EXPECT_EQ(events_[kGuiDialogCancel], 0);
         EXPECT_TRUE(IsModalDialogStackEmpty());
         GuiManager::UnloadCurrentLayout();
-        events_ = EventCounter();
+        events_.Reset();
     }
 }
 

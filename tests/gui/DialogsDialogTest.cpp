@@ -77,7 +77,7 @@ protected:
         EXPECT_TRUE(LoadGuiLayout(kLayoutHiding));
         auto* dialog = dynamic_cast<CDialogsDialog*>(FindGuiControl(kLayoutHiding, "dialog_dialogs"));
         if (dialog) {
-            events_ = EventCounter();
+            events_.Reset();
             events_.Watch(dialog, {kGuiDialogOk, kGuiDialogCancel});
             dialog->SetScriptPath(kScript);
         }

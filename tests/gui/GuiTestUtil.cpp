@@ -395,6 +395,12 @@ void EventCounter::Watch(void* control, std::initializer_list<int> codes)
     for (int code : codes) GuiEventRegistry::Subscribe(kControlEventChannel, code, control, &counts_[code], CountEvent);
 }
 
+void EventCounter::Reset()
+{
+    for (auto& [code, count] : counts_) GuiEventRegistry::RemoveListener(&count);
+    counts_.clear();
+}
+
 int EventCounter::operator[](int code) const
 {
     auto it = counts_.find(code);

@@ -112,8 +112,15 @@ protected:
 // Counts the channel-0 events a control fires, by code.
 class EventCounter {
 public:
+    EventCounter() = default;
+    EventCounter(const EventCounter&) = delete;
+    EventCounter& operator=(const EventCounter&) = delete;
+    ~EventCounter() { Reset(); }
+
     void Watch(void* control, std::initializer_list<int> codes);
     int operator[](int code) const;
+    // Forgets the counts and drops the subscriptions, which point into them.
+    void Reset();
 
 private:
     std::map<int, int> counts_;
