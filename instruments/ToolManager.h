@@ -68,6 +68,9 @@ public:
     b2Vec2 grabPoint;  // in the picked body's local frame
 };
 
+// PLACEHOLDER: nothing calls CollectTools, Update or ClearActiveTool yet. The instrument placement will (its
+// PlacementInit collects, its frame updates and drops the active tool), and the description tools, the level
+// editor, the action ring and the level session will add their tools and read the moved flag there.
 class ToolManager {
 public:
     // Higher wins; -1 for a type of no tool.
