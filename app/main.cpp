@@ -16,6 +16,7 @@
 #include "ScenePlacer.h"
 #include "Startup.h"
 #include "StripControls.h"
+#include "ToolManager.h"
 
 int main(int argc, char** argv)
 {
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     InstallAdventureShellServices();
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
+    InstallToolManager();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -29,9 +29,9 @@ void DrawPolygonOutline(const VMPolygon& polygon, DWORD colour);
 // Every shape and joint of the current world, and the drag joints' line; nothing without a world.
 void DrawPhysicsDebug();
 
-// PLACEHOLDER until the tool manager is built: what the debug drawing asks of it (whether the active tool is
-// of a type, whether a body is the active tool's object, which body the active tool picked). The tool manager
-// installs its answers; until then no tool is active.
+// What the debug drawing asks of the tool manager (whether the active tool is of a type, whether a body is the
+// active tool's object, which body the active tool picked). InstallToolManager installs the answers; without
+// them no tool is active.
 struct PhysicsDebugToolQueries {
     bool (*isActiveType)(int type) = nullptr;
     bool (*isActiveObject)(b2Body* body) = nullptr;
