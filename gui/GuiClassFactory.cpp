@@ -19,6 +19,7 @@
 #include "GuiLayout.h"
 #include "dialogs/CComicsDialog.h"
 #include "dialogs/CGlobalHelpDialog.h"
+#include "dialogs/CGlobalObjectFindDialog.h"
 #include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
@@ -59,6 +60,7 @@ struct Registry {
         {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
         {"CComicsDialog", &Make<CComicsDialog>},
         {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
+        {"CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>},
     };
 };
 
