@@ -1,6 +1,7 @@
 // The level-end dialog and the mini-game chooser, made by their class names from a layout and driven through the
 // real engine, headless: the result texts, the circles of the level's part, the OK button's place, the slots the
 // chooser offers and a click on one.
+#include <memory>
 #include <string>
 
 #include "CButton.h"
@@ -12,12 +13,14 @@
 #include "GuiClassFactory.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "MainResources.h"
 #include "ModalDialogStack.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "SceneManager.h"
+#include "hgeResourceManager.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ PhysicsLevelEntry* ReadSaved(const PlayerProfile*)
 class PhysicsDialogs : public GuiMemoryTest {
 protected:
     static constexpr float kSlotY = 100, kSlotStep = 100;
+    static constexpr DWORD kCircleColour = 0xFFFF0000;
 
     void SetUp() override
     {
@@ -60,6 +64,11 @@ protected:
         AddSprite("spt_panel", 800, 600, 0xFF203048);
         AddSprite("spt_button", 60, 30, 0xFF2080FF);
         AddSprite("spt_off", 60, 30, 0xFF404040);
+        AddSprite("spt_circle", 20, 20, kCircleColour);
+        // The dialog takes its circle from the main resource set.
+        sampleMain_ = MainResources;
+        testMain_ = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
+        MainResources = testMain_.get();
         const auto text = [](const std::string& name) {
             return Ctrl("<type>Text</type><name>" + name + "</name><width>200</width><height>20</height>"
                         "<font_name>fnt_main</font_name>");
@@ -98,6 +107,8 @@ protected:
     void TearDown() override
     {
         GuiManager::UnloadCurrentLayout();
+        MainResources = sampleMain_;
+        testMain_.reset();
         PhysicsLevelList::Clear();
         CurrentPhysicsLevel = nullptr;
         CurrentMiniGameNumber = -1;
@@ -122,6 +133,8 @@ protected:
     void ClickSlot(int j) { RunGuiFrames(6, ClickAt(1, kSlotStep * j + 30, kSlotY + 15)); }
 
     PlayerProfile profile_;
+    hgeResourceManager* sampleMain_ = nullptr;
+    std::unique_ptr<hgeResourceManager> testMain_;
     CLevelEndDialog* end_ = nullptr;
     CMiniGameDialog* mini_ = nullptr;
 };
@@ -170,6 +183,25 @@ TEST_F(PhysicsDialogs, LevelEndCountsTheCirclesOfTheLevelsPart)
     CurrentPhysicsLevel = nullptr;
     end_->CountCircles();
     EXPECT_EQ(end_->GetCircleCount(), 14) << "kept while no level runs";
+}
+
+TEST_F(PhysicsDialogs, LevelEndDrawsItsCirclesInARowFromTheDialogsCorner)
+{
+    std::vector<PhysicsLevelEntry*> plain;
+    for (int i = 0; i < 10; ++i) plain.push_back(Level("p"));
+    CurrentPhysicsLevel = plain[2];
+    ASSERT_NE(end_->GetCircleSprite(), nullptr);
+    end_->Open();
+    RunGuiFrames(30, {MoveAt(1, 1020, 760)});
+    ASSERT_EQ(end_->GetCircleCount(), 7);
+    const std::vector<DWORD> screen = LastScreen();
+    const auto at = [&](int i) {
+        const int x = static_cast<int>(CLevelEndDialog::kCircleX + CLevelEndDialog::kCircleStep * i) + 10;
+        const int y = static_cast<int>(CLevelEndDialog::kCircleY) + 10;
+        return screen[y * kGuiScreenWidth + x] & 0x00FFFFFF;
+    };
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(at(i), kCircleColour & 0x00FFFFFF) << "circle " << i;
+    EXPECT_NE(at(7), kCircleColour & 0x00FFFFFF) << "one too many";
 }
 
 TEST_F(PhysicsDialogs, LevelEndWithFewerThanFiveLevelsShowsNoCircles)
