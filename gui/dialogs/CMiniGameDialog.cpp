@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "CText.h"
 #include "GuiEventRegistry.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "ProfileManager.h"
 #include "SceneManager.h"
 #include "TextHelpers.h"
-#include "CText.h"
 
 namespace {
 
