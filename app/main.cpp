@@ -9,6 +9,7 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     InstallProfileServices();
     RegisterProfileDialogs();
     RegisterAdventureDialogs();
+    RegisterPhysicsDialogs();
     RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();

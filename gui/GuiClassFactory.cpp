@@ -20,6 +20,7 @@
 #include "dialogs/CComicsDialog.h"
 #include "dialogs/CDialogsDialog.h"
 #include "dialogs/CGlobalHelpDialog.h"
+#include "dialogs/CGlobalObjectFindDialog.h"
 #include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
@@ -61,6 +62,7 @@ struct Registry {
         {"CComicsDialog", &Make<CComicsDialog>},
         {"CDialogsDialog", &Make<CDialogsDialog>},
         {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
+        {"CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>},
     };
 };
 

@@ -1,0 +1,84 @@
+#include "CLevelEndDialog.h"
+
+#include "CBaseGui.h"
+#include "CText.h"
+#include "GameParamsFormat.h"
+#include "MainResources.h"
+#include "PhysicsDialogs.h"
+#include "PhysicsLevelList.h"
+#include "PlayerProfile.h"
+#include "ProfileManager.h"
+#include "SpriteDrawing.h"
+#include "Utilities.h"
+#include "hgeResourceManager.h"
+
+namespace {
+
+void SetChildText(CBaseGui* dialog, const char* name, const std::string& text)
+{
+    if (auto* label = dynamic_cast<CText*>(dialog->GetChild(name))) label->SetText(text.c_str());
+}
+
+}  // namespace
+
+bool CLevelEndDialog::Init()
+{
+    CXDialog::Init();
+    circleSprite_ = MainResources ? MainResources->GetSprite("spt_circle") : nullptr;
+    return true;
+}
+
+void CLevelEndDialog::Release()
+{
+    CBaseGui::Release();
+}
+
+void CLevelEndDialog::Open()
+{
+    CXDialog::Open();
+    if (PlayerProfile* profile = ProfileManager::GetCurrentProfile()) {
+        SetChildText(this, "game_score", FormatThousands(scores + bonus));
+        SetChildText(this, "bonus", FormatThousands(bonus));
+        SetChildText(this, "scores", FormatThousands(scores));
+        SetChildText(this, "rank", profile->rank_name);
+        SetChildText(this, "time_btn_int", FormatMinSec(static_cast<int>(time)));
+    }
+    CountCircles();
+}
+
+void CLevelEndDialog::CountCircles()
+{
+    if (!CurrentPhysicsLevel) return;
+    const int level = PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true);
+    int plain = 0;
+    for (PhysicsLevelEntry* entry = PhysicsLevelList::First(); entry; entry = PhysicsLevelList::Next(entry, -1))
+        if (!entry->isMiniGame) ++plain;
+    const int partSize = plain / 5;
+    // No parts (or a mini-game level, which is not among the plain ones): nothing to show.
+    if (partSize <= 0 || level < 0) {
+        circleCount_ = 0;
+        return;
+    }
+    const int part = level / partSize;
+    const float share = static_cast<float>(level - partSize * part + 1) / static_cast<float>(partSize);
+    circleCount_ = static_cast<int>(share * 100.0f * 0.14f);
+}
+
+void CLevelEndDialog::Update(float dt)
+{
+    CXDialog::Update(dt);
+    CBaseGui* ok = GetChild("button_ok");
+    if (!ok) return;
+    CBaseGui* bonusButton = GetChild("button_bonus");
+    const hgeVector& pos = bonusButton && bonusButton->IsVisible() ? GameParams.default_continue_pos
+                                                                    : GameParams.bonus_continue_pos;
+    ok->SetPos2(pos.x, pos.y);
+}
+
+void CLevelEndDialog::Render()
+{
+    CXDialog::Render();
+    if (!circleSprite_) return;
+    for (int i = 0; i < circleCount_; ++i)
+        DrawSprite(circleSprite_, GetX() + kCircleX + kCircleStep * i, GetY() + kCircleY, 0.0f, 1.0f, 1.0f);
+}

@@ -1,0 +1,98 @@
+#include "CMiniGameDialog.h"
+
+#include <string>
+
+#include "CText.h"
+#include "GuiEventRegistry.h"
+#include "PhysicsDialogs.h"
+#include "PhysicsLevelList.h"
+#include "ProfileManager.h"
+#include "SceneManager.h"
+#include "TextHelpers.h"
+
+namespace {
+
+// The physics levels' scene.
+constexpr int kPhysicsScene = 2;
+
+// The entry's place among the mini-game levels of its number, from 1; the list's total of them in *count.
+int MiniGameLevelNumber(const PhysicsLevelEntry* entry, int* count)
+{
+    int number = 0;
+    *count = 0;
+    for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) {
+        if (!e->isMiniGame || e->miniGameNumber != entry->miniGameNumber) continue;
+        ++*count;
+        if (e == entry) number = *count;
+    }
+    return number;
+}
+
+}  // namespace
+
+bool CMiniGameDialog::Init()
+{
+    CXDialog::Init();
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (CBaseGui* control = GetChild(FormatString("G%d", slot)))
+            GuiEventRegistry::Subscribe(0, 0, control, this, OnMiniGameSlotClicked);
+    return true;
+}
+
+void CMiniGameDialog::Open()
+{
+    CXDialog::Open();
+    slots_.clear();
+    for (int slot = 1; slot <= kSlotCount; ++slot) slots_[slot] = nullptr;
+    PlayerProfile* profile = ProfileManager::GetCurrentProfile();
+    if (PhysicsLevelEntry* saved = profile ? SavedLevelOf(profile) : nullptr;
+        saved && PhysicsLevelList::IndexOf(saved, false) >= 0) {
+        for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) {
+            if (e->isMiniGame && slots_.count(e->miniGameNumber) && !slots_[e->miniGameNumber])
+                slots_[e->miniGameNumber] = e;
+            if (e == saved) break;
+        }
+    }
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        PhysicsLevelEntry* entry = slots_[slot];
+        if (CBaseGui* button = GetChild(FormatString("G%d", slot))) {
+            button->SetImageSet(entry ? 0 : 1);
+            button->SetEnabled(entry != nullptr);
+        }
+        auto* caption = dynamic_cast<CText*>(GetChild(FormatString("GT%d", slot)));
+        if (!caption) continue;
+        if (!entry) {
+            caption->SetText("");
+            continue;
+        }
+        std::string title;
+        Utf8ToAnsi(GetLevelTitle(entry), &title);
+        int count = 0;
+        const int number = MiniGameLevelNumber(entry, &count);
+        caption->SetText(FormatString("%s (%d/%d)", title.c_str(), number, count));
+    }
+}
+
+int CMiniGameDialog::SlotOfControl(const CBaseGui* control)
+{
+    if (!control) return 0;
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (control->GetName() == FormatString("G%d", slot)) return slot;
+    return 0;
+}
+
+void CMiniGameDialog::OnMiniGameSlotClicked(void* source, void* listener)
+{
+    auto* dialog = static_cast<CMiniGameDialog*>(listener);
+    dialog->ChooseSlot(SlotOfControl(static_cast<CBaseGui*>(source)));
+}
+
+void CMiniGameDialog::ChooseSlot(int slot)
+{
+    auto it = slots_.find(slot);
+    if (it == slots_.end() || !it->second) return;
+    SceneManager::RequestScene(kPhysicsScene, false);
+    CurrentMiniGameNumber = slot;
+    CurrentMiniGameEntry = it->second;
+    Close(true);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The main menu's chooser of physics mini-games ("mini_games_dialog"): slots "G1" .. "G6", one per mini-game
+// number, each offering the first level of its mini-game the player has reached, captioned in "GT1" .. "GT6".
+// A click on an offered slot starts the physics scene with that level and closes the dialog with OK.
+#include <map>
+
+#include "CXDialog.h"
+
+class PhysicsLevelEntry;
+
+class CMiniGameDialog : public CXDialog {
+public:
+    static constexpr int kSlotCount = 6;
+
+    ~CMiniGameDialog() override = default;
+    bool Init() override;
+    void Open() override;
+
+    // The click handler of "G1" .. "G6" (the source is the clicked control, the listener the dialog).
+    static void OnMiniGameSlotClicked(void* source, void* listener);
+    // 1 .. 6 for a control named exactly "G1" .. "G6", else 0.
+    static int SlotOfControl(const CBaseGui* control);
+
+    // Slot number -> its level; a slot without a level holds null.
+    const std::map<int, PhysicsLevelEntry*>& GetSlots() const { return slots_; }
+
+protected:
+    void ChooseSlot(int slot);
+
+    std::map<int, PhysicsLevelEntry*> slots_;
+};
