@@ -1,8 +1,7 @@
 #pragma once
 // The one score accumulator that every game adds its points to. It belongs to the mini-games, which build on
-// this subsystem: they install their AddScore at start-up.
-// PLACEHOLDER until the mini-games' accumulator and the game base are built: nothing installs it, and AddScore
-// adds nothing and answers 0, as it does while no game runs.
+// this subsystem: start-up installs theirs (minigames/ScoreCounter.h, InstallScoreAccumulator). Until something
+// installs one, AddScore adds nothing and answers 0, as it does while no game runs.
 
 // Adds the points unless force is off and no game with time left runs; answers the points added.
 using AddScoreFunction = int (*)(int points, bool force);

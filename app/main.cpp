@@ -15,6 +15,7 @@
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
 #include "ScenePlacer.h"
+#include "ScoreCounter.h"
 #include "Startup.h"
 #include "StripControls.h"
 #include "ToolManager.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();
+    InstallScoreAccumulator();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
