@@ -17,6 +17,7 @@
 #include "GuiEventRegistry.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "TestUserData.h"
 #include "ModalDialogStack.h"
 #include "ProfileManager.h"
 #include "ShellState.h"
@@ -45,14 +46,7 @@ protected:
         UseSampleServices();
         vfs_.Add("Data/Textures/black.png", SampleFile("Data/Textures/black.png"));
         RegisterAdventureDialogs();
-        std::string pattern = (fs::temp_directory_path() / "achievements_dialog_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        setenv(kUserDataVariable, root_.c_str(), 1);
-        GameParams = TGameParams();
-        GameParams.default_player_name = "Player";
-        FreePlayMode = false;
-        ProfileManager::ResetForTesting();
+        ASSERT_TRUE(userData_.Make("achievements_dialog"));
         ProfileManager::Startup();
 
         AddSprite("spt_panel", 800, 600, 0xFF203048);
@@ -104,11 +98,7 @@ protected:
     {
         GuiManager::UnloadCurrentLayout();
         AchievementList::Instance().Release();
-        ProfileManager::ResetForTesting();
-        GameParams = TGameParams();
-        unsetenv(kUserDataVariable);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        userData_.Release();
         GuiMemoryTest::TearDown();
     }
 
@@ -136,7 +126,7 @@ protected:
     }
     std::string TipTitle() const { return dynamic_cast<CText*>(dialog_->GetToolTip()->GetChild("title_text"))->GetText(); }
 
-    std::string root_;
+    TestUserData userData_;
     CAchievementsDialog* dialog_ = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "GuiEventRegistry.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "TestUserData.h"
 #include "ModalDialogStack.h"
 #include "ProfileDialogs.h"
 #include "ProfileManager.h"
@@ -39,27 +40,16 @@ protected:
         GuiMemoryTest::SetUp();
         UseSampleServices();
         RegisterProfileDialogs();
-        std::string pattern = (fs::temp_directory_path() / "profile_dialog_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        setenv(kUserDataVariable, root_.c_str(), 1);
-        GameParams = TGameParams();
-        GameParams.default_player_name = "Player";
+        ASSERT_TRUE(userData_.Make("profile_dialog"));
         vfs_.Add(kRankTablePath, "<Ranks><Rank><Name>Seeker</Name><MinScores>500</MinScores></Rank>"
                                  "<Rank><Name>Novice</Name><MinScores>0</MinScores></Rank></Ranks>");
-        FreePlayMode = false;
-        ProfileManager::ResetForTesting();
         ProfileManager::Startup();
         AddSprite("spt_button", 60, 30, 0xFF2080FF);
     }
     void TearDown() override
     {
         GuiManager::UnloadCurrentLayout();
-        ProfileManager::ResetForTesting();
-        GameParams = TGameParams();
-        unsetenv(kUserDataVariable);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        userData_.Release();
         GuiMemoryTest::TearDown();
     }
 
@@ -126,9 +116,9 @@ protected:
     {
         RunGuiFrames(8, {TypeAt(1, text), KeyAt(static_cast<int>(text.size()) + 2, HGEK_ENTER)});
     }
-    std::string Folder(const std::string& name) const { return root_ + "/Profiles/" + name; }
+    std::string Folder(const std::string& name) const { return userData_.Path() + "/Profiles/" + name; }
 
-    std::string root_;
+    TestUserData userData_;
     CProfileDialog* dialog_ = nullptr;
     CBaseListBox* list_ = nullptr;
 };

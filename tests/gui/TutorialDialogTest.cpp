@@ -16,6 +16,7 @@
 #include "GameParamsFormat.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "TestUserData.h"
 #include "MainResources.h"
 #include "ModalDialogStack.h"
 #include "ProfileManager.h"
@@ -42,14 +43,7 @@ protected:
         GuiMemoryTest::SetUp();
         UseSampleServices();
         RegisterAdventureDialogs();
-        std::string pattern = (fs::temp_directory_path() / "tutorial_dialog_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        setenv(kUserDataVariable, root_.c_str(), 1);
-        GameParams = TGameParams();
-        GameParams.default_player_name = "Player";
-        FreePlayMode = false;
-        ProfileManager::ResetForTesting();
+        ASSERT_TRUE(userData_.Make("tutorial_dialog"));
         ProfileManager::Startup();
         // The pictures live in the main resource set, as the game keeps them.
         AddSprite("spt_swap", 300, 200, 0xFF2060A0);
@@ -69,11 +63,7 @@ protected:
     void TearDown() override
     {
         GuiManager::UnloadCurrentLayout();
-        ProfileManager::ResetForTesting();
-        GameParams = TGameParams();
-        unsetenv(kUserDataVariable);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        userData_.Release();
         GuiMemoryTest::TearDown();
     }
     CTutorialDialog* Load(const std::string& pages)
@@ -96,7 +86,7 @@ protected:
         return set && !set->frames.empty() ? set->frames[0].sprite : nullptr;
     }
 
-    std::string root_;
+    TestUserData userData_;
 };
 
 }  // namespace
