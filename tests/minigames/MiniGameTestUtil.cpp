@@ -9,9 +9,11 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameStateFormat.h"
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
 #include "ScoreCounter.h"
+#include "SoundManager.h"
 #include "SpriteDrawQueue.h"
 
 namespace {
@@ -90,6 +92,10 @@ void MiniGameTest::TearDown()
 {
     g_game = nullptr;
     CurrentGame = nullptr;
+    if (sound_) {
+        SoundManager::Shutdown();
+        sound_.reset();
+    }
     InstallAddScore(nullptr);
     ScoreCounter = TScoreCounter();
     ProfileManager::SetCurrentProfileForTesting(nullptr);
@@ -106,7 +112,7 @@ void MiniGameTest::LoadHud(const std::string& extraCtrls)
                         Ctrl("<type>ListBox</type><name>list_game</name><ext_path>Data/Test/list_item.xml</ext_path>") +
                         Ctrl("<type>Text</type><name>place_desc</name>")));
     vfs_.Add("Data/Test/hiding.xml",
-             LayoutFile(Ctrl("<type>Dialog</type><name>right_menu</name><ext_path>Data/Test/menu.xml</ext_path>") +
+             LayoutFile(Ctrl("<type>BackGround</type><name>right_menu</name><ext_path>Data/Test/menu.xml</ext_path>") +
                         extraCtrls));
     ASSERT_TRUE(GuiManager::LoadTopLayout(kLayoutHiding, "Data/Test/hiding.xml"));
 }
@@ -166,9 +172,43 @@ void MiniGameTest::ClickGame(CBaseGame& game, float x, float y)
     RunGame(game, 5, ClickAt(1, x, y));
 }
 
+void MiniGameTest::UseSounds()
+{
+    sound_ = std::make_unique<RecordingSoundDevice>();
+    vfs_.Add(kSoundSettingsPath,
+             "<Settings><Item><Name>mini_games_operations</Name><Value>Sounds/op.wav</Value></Item></Settings>");
+    vfs_.Add("Sounds/op.wav", "RIFF a recorded sound");
+    SoundManager::Init();
+}
+
+int MiniGameTest::Plays(const char* sound) const
+{
+    const SoundId id = SoundManager::GetSoundId(sound);
+    if (id < 0 || !sound_) return -1;
+    // The sound's own paused channel carries its fades; every play opens a channel of its own.
+    const int channels = static_cast<int>(sound_->ChannelsOf(id).size());
+    return channels > 0 ? channels - 1 : 0;
+}
+
 bool MiniGameTest::LogHas(const std::string& text) const
 {
     for (const std::string& line : log_)
         if (line.find(text) != std::string::npos) return true;
     return false;
+}
+
+GameResult FieldState(const std::map<CellKey, int>& layout)
+{
+    TMiniGameFieldState state;
+    for (const auto& [cell, piece] : layout) state.push_back({cell.first, cell.second, piece});
+    GameResult result;
+    WriteMiniGameState(state, &result.game_state);
+    return result;
+}
+
+hgeVector CellCentre(CellKey cell, const TMiniGameField& field)
+{
+    TMiniGameGrid grid;
+    FieldGrid(field, &grid);
+    return CellCorner(cell, field) + hgeVector(grid.side / 2.0f, grid.side / 2.0f);
 }

@@ -2,11 +2,15 @@
 // Helpers of the mini-game tests: the real engine run headless with a game driven as the game flow drives it
 // (its record's parameters, Load or Restore, Init, then one update and one draw a frame with the GUI and the
 // hidden-object world), the hidden-object layout's HUD, and pictures and descriptions held in memory.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CBaseGame.h"
+#include "FieldGeometry.h"
 #include "GameResult.h"
+#include "RecordingSoundDevice.h"
 #include "PlayerProfile.h"
 #include "WorldTestUtil.h"
 
@@ -49,10 +53,20 @@ protected:
     void RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
     // A click at the point in a run of its own: move, press, release and two frames more.
     void ClickGame(CBaseGame& game, float x, float y);
+    // A sound manager over a recording device, knowing the mini-games' sound "mini_games_operations".
+    void UseSounds();
+    // How many times the sound has started since UseSounds.
+    int Plays(const char* sound) const;
     // The log lines the engine wrote since SetUp.
     bool LogHas(const std::string& text) const;
 
+    std::unique_ptr<RecordingSoundDevice> sound_;
     PlayerProfile profile_;
     TGame record_;
     std::vector<std::string> log_;
 };
+
+// The saved state of a cell field laid out so: a record whose state text Restore reads.
+GameResult FieldState(const std::map<CellKey, int>& layout);
+// The centre of a cell of a field on the screen.
+hgeVector CellCentre(CellKey cell, const TMiniGameField& field);
