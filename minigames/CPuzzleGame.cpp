@@ -257,7 +257,7 @@ void CPuzzleGame::BuildAllLayers(const FieldLayout& layout)
 
 bool CPuzzleGame::HasContent(std::string* reason) const
 {
-    if (cells.empty()) {
+    if (FieldCellCount(desc.field_data) == 0) {
         *reason = "the field has no cells";
         return false;
     }
@@ -266,6 +266,10 @@ bool CPuzzleGame::HasContent(std::string* reason) const
     for (const std::string* name : {&desc.inactive_image, &desc.active_image}) {
         if (world.GetSprite(name->c_str())) continue;
         *reason = "no sprite \"" + *name + "\"";
+        return false;
+    }
+    if (cells.empty()) {
+        *reason = "no pieces were laid out";
         return false;
     }
     return true;
