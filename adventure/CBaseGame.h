@@ -85,7 +85,8 @@ public:
     virtual int32_t GetActiveCount() { return activeRows; }
 
     // --- Other operations ---
-    // The value of the first parameter that holds the name anywhere (a substring test, value included).
+    // The value of the first parameter named exactly so, else of the first that holds the name anywhere (a
+    // substring test, value included).
     std::string GetParam(const char* name) const;
     // The flow adds it to the player block's game time, then clears flowElapsed.
     int32_t GetFlowElapsedSeconds() const;

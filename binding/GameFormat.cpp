@@ -45,12 +45,6 @@ int GameStepNumber(std::string_view entry)
 std::string FindGameParam(const std::vector<std::string>& params, const char* name)
 {
     if (!name) return std::string();
-    const std::string_view key(name);
-    for (const std::string& entry : params) {
-        const size_t colon = entry.find(':');
-        if (colon != std::string::npos && std::string_view(entry).substr(0, colon) == key)
-            return entry.substr(colon + 1);
-    }
     for (const std::string& entry : params) {
         const size_t at = entry.find(name);
         if (at == std::string::npos) continue;

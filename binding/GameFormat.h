@@ -59,11 +59,9 @@ inline constexpr const char* kGameStepNames[] = {"dialog_before", "comics",     
 // The step a "game_behavior" entry names (same length, same bytes), or -1 for an entry that is no step.
 int GameStepNumber(std::string_view entry);
 
-// A game parameter from entries of the form name ':' value. The first entry whose text before its first ':' is
-// the name exactly decides; without one, the first entry that contains the name anywhere (value included), its
-// value running from the first ':' after the name's place to the end of the entry. So "best_time" is not read
-// from an earlier "second_best_time". Empty when no entry contains the name, when the deciding entry has no ':'
-// after it, or for a null name.
+// A game parameter from entries of the form name ':' value: the first entry that contains the name anywhere
+// (value included) decides; the value runs from the first ':' after the name's place to the end of the entry.
+// Empty when no entry contains the name, when that entry has no ':' after it, or for a null name.
 std::string FindGameParam(const std::vector<std::string>& params, const char* name);
 
 // The particle effect that marks an active sub-game object whose "particle" is empty.

@@ -203,7 +203,7 @@ TEST(GameFormat, WrittenGameReadsBackEqual)
     EXPECT_TRUE(WrittenAndReadBack(TGame()) == TGame());
 }
 
-TEST(GameParams, ExactKeyFirstThenFirstEntryHoldingTheName)
+TEST(GameParams, FirstEntryHoldingTheNameDecides)
 {
     struct Case {
         const char* what;
@@ -213,19 +213,12 @@ TEST(GameParams, ExactKeyFirstThenFirstEntryHoldingTheName)
     };
     const Case cases[] = {
         {"plain entry", {"click_score:10", "money:5"}, "money", "5"},
-        {"the exact key wins over a longer name before it", {"second_best_time:40", "best_time:60"}, "best_time",
-         "60"},
+        {"a longer name before the shorter one wins", {"second_best_time:40", "best_time:60"}, "best_time", "40"},
         {"the shorter name first", {"best_time:60", "second_best_time:40"}, "second_best_time", "40"},
-        {"the exact key wins over the goal's parameter before it", {"game_accept_param:3", "game_accept:scores"},
-         "game_accept", "scores"},
-        {"an entry without ':' has no key", {"money", "money:5"}, "money", "5"},
-        {"the exact key wins over the name inside another entry's value", {"particle:money_fx", "money:5"}, "money",
-         "5"},
+        {"an entry without ':' stops the search", {"money", "money:5"}, "money", ""},
+        {"the name inside another entry's value", {"particle:money_fx", "money:5"}, "money", ""},
         {"the value runs to the end, colons included", {"game_accept_param:a:b"}, "game_accept_param", "a:b"},
-        {"without an exact key the first entry holding the name decides", {"max_money:9", "money_fx:1"}, "money",
-         "9"},
-        {"without an exact key an entry lacking ':' stops the search", {"money", "x_money:5"}, "money", ""},
-        {"the ':' is looked for after the name's place", {"x:1 finds", "y_finds:2"}, "finds", ""},
+        {"the ':' is looked for after the name's place", {"x:1 finds", "finds:2"}, "finds", ""},
         {"case counts", {"Money:5"}, "money", ""},
         {"no entry", {}, "money", ""},
         {"null name", {"money:5"}, nullptr, ""},

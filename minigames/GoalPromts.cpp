@@ -1,0 +1,3 @@
+#include "GoalPromts.h"
+
+void FireGoalPromts(CBaseGame& /*game*/) {}
