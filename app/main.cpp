@@ -8,6 +8,7 @@
 #include "AdventureDialogs.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
+#include "CMatch3.h"
 #include "HiddenObjectWorld.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallScoreAccumulator();
+    InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

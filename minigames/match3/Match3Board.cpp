@@ -10,6 +10,8 @@
 #include "CCheckBox.h"
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
+#include "FindsText.h"
+#include "MiniGameParams.h"
 #include "GameFlowGlobals.h"
 #include "GuiEventRegistry.h"
 #include "GuiLayout.h"
@@ -58,31 +60,6 @@ void OnTypeButtonClick(void* source, void* listener)
     static_cast<Match3Board*>(listener)->ChangeGameType(static_cast<CBaseGui*>(source));
 }
 
-// The "finds" text: pieces "type#count", '*' after the count for a mandatory one, separated by '|'; equal pieces
-// count once and are taken in text order.
-void ReadFinds(const std::string& text, CBaseGame& game)
-{
-    game.mandatoryFinds.clear();
-    game.optionalFinds.clear();
-    std::set<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('|', start);
-        if (end == std::string::npos) end = text.size();
-        pieces.insert(text.substr(start, end - start));
-        start = end + 1;
-    }
-    for (const std::string& piece : pieces) {
-        const size_t hash = piece.find('#');
-        if (hash == std::string::npos) continue;
-        const FindEntry entry(piece.substr(0, hash), std::atoi(piece.c_str() + hash + 1));
-        if (!piece.empty() && piece.back() == '*')
-            game.mandatoryFinds.push_back(entry);
-        else
-            game.optionalFinds.push_back(entry);
-    }
-}
-
 }  // namespace
 
 Match3Board::Match3Board(CBaseGame& owner) : game(owner) {}
@@ -109,7 +86,7 @@ void Match3Board::ReleaseAnimations()
 
 int Match3Board::IntParam(const char* name) const
 {
-    return std::atoi(game.GetParam(name).c_str());
+    return ::IntParam(game, name);
 }
 
 void Match3Board::GivePoints(int points)
@@ -561,7 +538,7 @@ bool Match3Board::Init()
             GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
     }
     if (findCounters.empty()) {
-        ReadFinds(game.GetParam("finds"), game);
+        ParseFinds(game.GetParam("finds"), &game.mandatoryFinds, &game.optionalFinds);
         BuildFindList();
     }
     LinkFindCounters();
