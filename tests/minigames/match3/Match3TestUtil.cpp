@@ -63,7 +63,8 @@ std::string Match3BoardXml(const Match3BoardSpec& s)
     if (!s.special.empty()) out << "<spec_obj_matrix>" << s.special << "</spec_obj_matrix>";
     out << "<width>" << s.width << "</width><height>" << s.height << "</height><width_segment>" << kMatch3Cell
         << "</width_segment><height_segment>" << kMatch3Cell << "</height_segment>"
-        << ListXml("random_objects", "action", s.randomObjects) << s.extra << "</TWordsDesc>";
+        << ListXml("random_objects", "action", s.randomObjects) << "<min_time_limit>" << s.idleSeconds
+        << "</min_time_limit><max_time_limit>" << s.idleSeconds << "</max_time_limit>" << s.extra << "</TWordsDesc>";
     return out.str();
 }
 

@@ -28,7 +28,8 @@ struct Match3BoardSpec {
     std::string alpha;
     std::string special;
     std::vector<std::string> randomObjects = {"red", "green", "blue", "yellow"};
-    std::string extra;  // more members, in the schema's order after "random_objects"
+    float idleSeconds = 100.0f;  // between the pieces' idle animations
+    std::string extra;  // more members, in the schema's order after "max_time_limit"
     std::string head;   // members between "Puzzle" and "words" (border, lists of the description)
 };
 std::string Match3BoardXml(const Match3BoardSpec& spec);
