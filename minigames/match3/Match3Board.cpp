@@ -591,6 +591,7 @@ void Match3Board::ChangeGameType(CBaseGui* button)
     shotFlying = false;
     scoring = true;
     std::fill(saveState.objects_matrix.begin(), saveState.objects_matrix.end(), -1);
+    restoredCells = false;
     leavingPieces = pieces;
     pieces.clear();
     int key = kLeavingUnderKeyBase;

@@ -101,10 +101,12 @@ void Match3Board::BuildBoard()
 
     const std::vector<int>& saved = saveState.objects_matrix;
     const bool savedFits = static_cast<int>(saved.size()) == n;
+    // A restored board takes the saved pieces as they stood, its empty cells too: a board saved while it was
+    // falling falls on, and a board without refills keeps its holes.
+    const bool fromSave = restoredCells && savedFits;
     for (int cell = 0; cell < n; ++cell) {
         if (kinds[cell] <= CellKind::None || kinds[cell] == CellKind::Gap || !CellCentre(cell, nullptr)) continue;
-        int colour = colours[cell];
-        if (restoredCells && savedFits && saved[cell] != -1) colour = saved[cell];
+        const int colour = fromSave ? saved[cell] : colours[cell];
         if (gameType == PlayType::Gun && !(savedFits && saved[cell] != -1)) continue;
         if (kinds[cell] == CellKind::HardBlocked) generatorCells.insert(cell);
         if (colour < 0 || colour >= static_cast<int>(wordsDesc.random_objects.size())) continue;

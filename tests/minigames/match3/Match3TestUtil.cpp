@@ -59,8 +59,10 @@ std::string Match3BoardXml(const Match3BoardSpec& s)
         << "</words>";
     if (!s.iterations.empty()) out << "<iterations_matrix>" << s.iterations << "</iterations_matrix>";
     if (!s.alpha.empty()) out << "<alpha_matrix>" << s.alpha << "</alpha_matrix>";
+    out << s.lists;
     if (!s.bonus.empty()) out << "<bonus_matrix>" << s.bonus << "</bonus_matrix>";
     if (!s.special.empty()) out << "<spec_obj_matrix>" << s.special << "</spec_obj_matrix>";
+    out << s.middle;
     out << "<width>" << s.width << "</width><height>" << s.height << "</height><width_segment>" << kMatch3Cell
         << "</width_segment><height_segment>" << kMatch3Cell << "</height_segment>"
         << ListXml("random_objects", "action", s.randomObjects) << "<min_time_limit>" << s.idleSeconds
@@ -79,6 +81,18 @@ void Match3Test::SetUp()
     for (const Match3PieceSpec& p : Pieces()) names.push_back("m3_" + p.name);
     DeclareAnimations(names, 4, 8);
     for (const Match3PieceSpec& p : Pieces()) AddListedFile("Data/Test/m3_" + p.name + ".xml", PieceXml(p));
+    const std::string layers = AnimState("base_block", {"m3_red", "m3_green", "m3_blue"});
+    AddListedFile("Data/Test/m3_layered.xml",
+                  "<Object><name>layered</name><name_desc>layered</name_desc><animation_descs size=\"4\">" +
+                      AnimState("base_default", {"m3_red"}) + layers +
+                      AnimState("blocked_free", {"m3_red", "m3_green", "m3_blue"}) + AnimState("accepted", {"m3_gone"}) +
+                      "</animation_descs><animation>m3_red</animation><layer>2</layer><hide_alpha>255</hide_alpha>"
+                      "</Object>");
+    AddListedFile("Data/Test/m3_idler.xml",
+                  "<Object><name>idler</name><name_desc>idler</name_desc><animation_descs size=\"1\">" +
+                      AnimState("idle", {"m3_green"}) +
+                      "</animation_descs><animation>m3_green</animation><layer>2</layer><hide_alpha>255</hide_alpha>"
+                      "</Object>");
     SwitchToTestLocation();
 }
 

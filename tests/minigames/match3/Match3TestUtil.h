@@ -30,7 +30,9 @@ struct Match3BoardSpec {
     std::vector<std::string> randomObjects = {"red", "green", "blue", "yellow"};
     float idleSeconds = 100.0f;  // between the pieces' idle animations
     std::string extra;  // more members, in the schema's order after "max_time_limit"
-    std::string head;   // members between "Puzzle" and "words" (border, lists of the description)
+    std::string head;    // members between "Puzzle" and "words" (the border)
+    std::string lists;   // between "alpha_matrix" and "bonus_matrix" (special counters, find counters, bonuses)
+    std::string middle;  // between "spec_obj_matrix" and "width" (special objects, animations, the gun, timers)
 };
 std::string Match3BoardXml(const Match3BoardSpec& spec);
 
@@ -66,4 +68,6 @@ protected:
 
     std::unique_ptr<CMatch3> game_;
     static const std::vector<Match3PieceSpec>& Pieces();
+    // Two more descriptions: "layered", whose blocked states have one animation per layer left (m3_red, m3_green,
+    // m3_blue), and "idler", which has no "base_default" but an "idle" state.
 };
