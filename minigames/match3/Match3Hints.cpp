@@ -84,9 +84,10 @@ void Match3Board::CollectSwapHints(std::vector<std::array<int, 4>>* list) const
                     const int start = c - runLength;
                     AddSwapHints(colOf(start - 1), rowOf(start - 1), list, runKind, before, kNoSkip);
                     AddSwapHints(colOf(c), rowOf(c), list, runKind, after, kNoSkip);
-                } else if (k != -1 && c + 2 < length && kindAt(c + 2) == k) {
-                    AddSwapHints(colOf(c + 1), rowOf(c + 1), list, k, sideA, sideB);
                 }
+                // Looked for after a pair too: in R R B R B the B that comes down between the two Bs is a move.
+                if (k != -1 && c + 2 < length && kindAt(c + 2) == k)
+                    AddSwapHints(colOf(c + 1), rowOf(c + 1), list, k, sideA, sideB);
                 const bool startsRun = c < length && PlayableKind(EffectiveKind(CellIndex(colOf(c), rowOf(c))));
                 runKind = startsRun ? k : -1;
                 runLength = runKind != -1 ? 1 : 0;

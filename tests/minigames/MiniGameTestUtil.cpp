@@ -36,8 +36,11 @@ bool GameRender()
 {
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFF000000);
+    // As the game flow draws a game: its back pass under the world's objects, its overlay over them.
+    if (g_game) g_game->RenderBack();
     SpriteDrawQueue::Flush();
     if (g_game) g_game->Render();
+    if (g_game) g_game->RenderOverlay();
     GuiManager::RenderControls();
     GuiManager::RenderDialogs();
     g_Hge->Gfx_EndScene();

@@ -49,7 +49,7 @@ protected:
     bool StartGame(CBaseGame& game, const std::string& path, const std::vector<std::string>& params,
                    GameResult* saved = nullptr);
     // Frames of the headless engine: each updates the GUI, the game and the world by the frame time, and
-    // draws the world, then the game, then the GUI, on black.
+    // draws the game's back pass, the world, the game and its overlay, then the GUI, on black.
     void RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
     // A click at the point in a run of its own: move, press, release and two frames more.
     void ClickGame(CBaseGame& game, float x, float y);
