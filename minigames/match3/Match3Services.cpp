@@ -20,7 +20,18 @@ void ClearEndedGameHintFlag() {}
 
 void RaiseFirstGoalHintEvent(int) {}
 
+namespace {
+
+LevelEndReader g_levelEnd = nullptr;
+
+}  // namespace
+
+void SetLevelEndReader(LevelEndReader reader)
+{
+    g_levelEnd = reader;
+}
+
 bool IsLevelEndPending()
 {
-    return false;
+    return g_levelEnd && g_levelEnd();
 }

@@ -16,5 +16,8 @@ bool FindCircleLight(int index, hgeVector* position);
 // seen is reported (goal code 5 or 4).
 void ClearEndedGameHintFlag();
 void RaiseFirstGoalHintEvent(int goal);
-// Whether the game flow waits between the won game and its end dialog (it keeps updating the game then).
+// Whether the game flow waits between the won game and its end dialog (it keeps updating the game then): the
+// flow installs its reader; without one the wait is never reported. Null puts the default back.
+using LevelEndReader = bool (*)();
+void SetLevelEndReader(LevelEndReader reader);
 bool IsLevelEndPending();

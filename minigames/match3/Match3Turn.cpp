@@ -59,7 +59,6 @@ void Match3Board::Update(float dt)
         ~RememberButton() { previous = now; }
     } remember{previousLeftButton, leftDown};
 
-    levelEndPending = levelEndPending || IsLevelEndPending();
     AnimationManager::UpdateAnimation(arrowAnim, dt);
     UpdateClickTexts();
     if (UpdateIntro(dt)) return;

@@ -77,6 +77,15 @@ void Match3Test::SetUp()
     LoadHud();
     AddSprite("m3_frame", 16, 16, 0xFF404040);
     AddSprite("m3_fill", 16, 16, 0xFFE0E000);
+    AddSprite("m3_back", kMatch3Cell, kMatch3Cell, kMatch3BackColour);
+    AddSprite("m3_check2", kMatch3Cell, kMatch3Cell, kMatch3CheckColour);
+    // A frame with edges 24 wide around a clear middle.
+    const int bw = 5 * kMatch3Cell, bh = 4 * kMatch3Cell;
+    std::vector<uint32_t> frame(static_cast<size_t>(bw) * bh, 0);
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x)
+            if (x < 24 || y < 24 || x >= bw - 24 || y >= bh - 24) frame[static_cast<size_t>(y) * bw + x] = kMatch3BorderColour;
+    AddPictureSprite("m3_border", frame, bw, bh);
     std::vector<std::string> names = {"m3_gone"};
     for (const Match3PieceSpec& p : Pieces()) names.push_back("m3_" + p.name);
     DeclareAnimations(names, 4, 8);

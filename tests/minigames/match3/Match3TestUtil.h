@@ -40,6 +40,11 @@ std::string Match3BoardXml(const Match3BoardSpec& spec);
 inline constexpr float kMatch3CentreX = 512.0f;
 inline constexpr float kMatch3CentreY = 384.0f;
 inline constexpr int kMatch3Cell = 64;
+// The location's board pictures: "m3_back" (a cell), "m3_check2" (a counter cell with two layers left), and
+// "m3_border" (a frame 24 wide for a board of 4 x 3 cells, half a cell wider on each side).
+inline constexpr DWORD kMatch3BackColour = 0xFF3050A0;
+inline constexpr DWORD kMatch3CheckColour = 0xFF20C040;
+inline constexpr DWORD kMatch3BorderColour = 0xFFC08020;
 
 class Match3Test : public MiniGameTest {
 protected:
