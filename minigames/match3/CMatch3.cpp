@@ -1,11 +1,15 @@
 #include "CMatch3.h"
 
+#include <string>
+
 #include "CMatch3WorldObject.h"
+#include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
 #include "GoalPromts.h"
 #include "Match3CellMaker.h"
 #include "Match3Services.h"
+#include "ScoreCounter.h"
 
 CMatch3::CMatch3() : board(*this)
 {
@@ -25,7 +29,10 @@ bool CMatch3::Update(float dt)
     const bool flying = CBaseGame::Update(dt);
     board.levelEndPending = IsLevelEndPending();
     board.Update(dt);
-    if (board.finished && !goalReported_) FireGoalPromts(*this);
+    if (board.finished && !goalReported_) {
+        FireGoalPromts(*this);
+        if (g_Hge) g_Hge->System_Trace("match3-won", std::to_string(ScoreCounter.total).c_str());
+    }
     goalReported_ = board.finished;
     return flying;
 }

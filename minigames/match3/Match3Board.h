@@ -356,6 +356,9 @@ public:
     bool levelEndSeen = false;
 
 private:
+    std::string traceText_;  // kept from frame to frame: the trace allocates nothing once it has its size
+    std::string lastTrace_;
+
     // The field the pieces are placed in; made when the world has none.
     WorldField* PieceField();
     Match3Piece* CreatePiece(int cell, const std::string& name, int kind, WorldField* field);
@@ -383,6 +386,8 @@ private:
     void ResolveGroupSet();
     bool ApplyStretchLine();
     void HighlightStretchRuns();
+    // Traces the board when it has come to rest and differs from the board traced last ("match3-board").
+    void TraceBoardAtRest();
     void DrawBorder(DWORD colour);
     void DrawStretchWraps();
     void DrawGun();

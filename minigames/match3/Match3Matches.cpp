@@ -2,12 +2,14 @@
 // removing pieces and hitting locked cells with their points, pairs and artefacts leaving, locked cells breaking,
 // fallen pieces entered under their cells, and new pieces spawned.
 #include <algorithm>
+#include <cstdio>
 
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
 #include "HiddenObjectWorld.h"
 #include "Match3Board.h"
 #include "ObjectDescFormat.h"
+#include "ScoreCounter.h"
 
 using namespace Match3;
 
@@ -274,6 +276,11 @@ void Match3Board::ResolveMatches()
     fallTargets.clear();
     for (int cell : acceptedCells) OpenBonus(cell);
     matches.clear();
+    if (g_Hge) {
+        char details[48];
+        std::snprintf(details, sizeof details, "%d %d", accepted, ScoreCounter.total);
+        g_Hge->System_Trace("match3-resolve", details);
+    }
     swapState = gunWaves > 0 || gameType != PlayType::Gun ? SwapState::PlanFalls : SwapState::Idle;
 }
 

@@ -540,13 +540,32 @@ void Match3Board::Match3Step(bool withInput)
     if (swapState == SwapState::Idle && !gliding) {
         // The gun's board takes new rows only in its waves.
         const bool mayFall = gameType != PlayType::Gun || gunWaves > 0;
-        if (mayFall && PlanFalls())
+        if (mayFall && PlanFalls()) {
             swapState = SwapState::Falling;
-        else
+        } else {
             swapSpeed = 1.0f;
+            TraceBoardAtRest();
+        }
     }
     BreakBlockedCells();
     TestGoal();
+}
+
+void Match3Board::TraceBoardAtRest()
+{
+    if (!g_Hge) return;
+    traceText_.assign(std::to_string(cells.Width()));
+    traceText_ += 'x';
+    traceText_ += std::to_string(cells.Height());
+    traceText_ += ' ';
+    for (int cell = 0; cell < CellCount(); ++cell) {
+        const Match3Piece* piece = PieceAt(cell);
+        traceText_ += piece && piece->kind >= 0 && piece->kind < 36 ? "0123456789abcdefghijklmnopqrstuvwxyz"[piece->kind]
+                                                                   : '.';
+    }
+    if (traceText_ == lastTrace_) return;
+    lastTrace_ = traceText_;
+    g_Hge->System_Trace("match3-board", traceText_.c_str());
 }
 
 void Match3Board::StepGroup(Match3Piece* over, Match3Piece* lastOver)
