@@ -93,7 +93,7 @@ void MiniGameTest::SetUp()
 
 void MiniGameTest::TearDown()
 {
-    g_game = nullptr;
+    ForgetGameFrames();
     CurrentGame = nullptr;
     if (sound_) {
         SoundManager::Shutdown();
@@ -158,6 +158,16 @@ bool MiniGameTest::StartGame(CBaseGame& game, const std::string& path, const std
 }
 
 void MiniGameTest::RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
+{
+    RunGameFrames(game, frames, script);
+}
+
+void ForgetGameFrames()
+{
+    g_game = nullptr;
+}
+
+void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
 {
     g_game = &game;
     g_base = g_Hge->System_GetFrame();

@@ -66,6 +66,10 @@ protected:
     std::vector<std::string> log_;
 };
 
+// The frames of MiniGameTest::RunGame for a fixture of another kind; ForgetGameFrames before the game goes.
+void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
+void ForgetGameFrames();
+
 // The saved state of a cell field laid out so: a record whose state text Restore reads.
 GameResult FieldState(const std::map<CellKey, int>& layout);
 // The centre of a cell of a field on the screen.
