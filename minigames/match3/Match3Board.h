@@ -358,6 +358,7 @@ public:
 private:
     std::string traceText_;  // kept from frame to frame: the trace allocates nothing once it has its size
     std::string lastTrace_;
+    std::vector<const CWorldObject*> placed_;  // kept likewise, for DropDeadPieces
 
     // The field the pieces are placed in; made when the world has none.
     WorldField* PieceField();
@@ -376,6 +377,8 @@ private:
     void UpdateLevelEndExit(float dt);
     bool UpdatePhases(float dt);
     void MoveLeavingBoard();
+    // Drops from the board every piece the hidden-object world no longer holds.
+    void DropDeadPieces();
     void AdvanceHitAnimations(float dt);
     // The turn step's input parts by game type.
     void StepGroup(Match3Piece* over, Match3Piece* lastOver);

@@ -175,9 +175,11 @@ bool Match3Board::FindMatches()
             Match3Piece* piece = PieceAt(cell);
             const THidingObjectDesc* d = DescriptionOf(piece);
             const int kind = EffectiveKind(cell);
+            // The board holds live pieces only (the turn drops any the world has deleted); the world is asked
+            // about the few pieces whose description would break the run.
             const bool breaker =
                 cells.Barrier(cell) != 0 ||
-                (piece && world.FindObject(piece) && d && (d->artefact || d->fallen_down || d->mutex != 0)) ||
+                (d && (d->artefact || d->fallen_down || d->mutex != 0) && world.FindObject(piece)) ||
                 cells.IsBonusActive(cell) || kind < CellKind::Plain || kind == CellKind::Gap ||
                 kind == CellKind::Wall || (kind == CellKind::Blocked && swapSpeed > 1.0f);
             if (breaker) {

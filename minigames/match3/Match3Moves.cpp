@@ -109,7 +109,7 @@ void Match3Board::PlanFall(int col, int row)
     if (twoBelow == kOutside || twoBelow == CellKind::None) {
         Match3Piece* under = PieceAt(below);
         const THidingObjectDesc* d = DescriptionOf(under);
-        if (under && IsAlive(under) && d && d->fallen_down) {
+        if (d && d->fallen_down && IsAlive(under)) {
             bool boardFurther = false;
             if (cells.Height() > 3)
                 for (int k = 3;; ++k) {

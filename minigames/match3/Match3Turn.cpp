@@ -115,8 +115,7 @@ void Match3Board::Update(float dt)
     }
     bonusPreview.clear();
     heldItem = nullptr;
-    for (auto it = pieces.begin(); it != pieces.end();)
-        it = IsAlive(it->second) ? std::next(it) : pieces.erase(it);
+    DropDeadPieces();
     if (!IsAlive(chosenPiece) || CellOfPiece(chosenPiece) < 0) chosenPiece = nullptr;
     if (!IsAlive(pressedPiece)) pressedPiece = nullptr;
     if (CBaseGui* hint = FindGuiControl(kLayoutHiding, Control::HintSplash); hint && hint->IsActive()) {
@@ -179,6 +178,19 @@ void Match3Board::Update(float dt)
     UpdatePieceAlphas(dt);
     UpdateSwapMachine(dt);
     RemoveDoubles();
+}
+
+void Match3Board::DropDeadPieces()
+{
+    // One sorted list of the placed objects, then a search per piece, rather than a walk of the world for each.
+    placed_.clear();
+    for (const auto& [index, field] : HiddenObjectWorld::Instance().Fields())
+        placed_.insert(placed_.end(), field.objects.begin(), field.objects.end());
+    std::sort(placed_.begin(), placed_.end());
+    for (auto it = pieces.begin(); it != pieces.end();) {
+        const CWorldObject* piece = it->second;
+        it = std::binary_search(placed_.begin(), placed_.end(), piece) ? std::next(it) : pieces.erase(it);
+    }
 }
 
 bool Match3Board::UpdateIntro(float dt)
