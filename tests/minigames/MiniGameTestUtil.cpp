@@ -105,7 +105,6 @@ void MiniGameTest::TearDown()
 
 void MiniGameTest::LoadHud(const std::string& extraCtrls)
 {
-    AddSprite("hud_panel", 200, 300, 0xFF202020);
     vfs_.Add("Data/Test/list_item.xml", LayoutFile(Ctrl("<type>Text</type><name>item_text</name>")));
     vfs_.Add("Data/Test/menu.xml",
              LayoutFile(Ctrl("<type>Text</type><name>remaining_obj</name>") +
