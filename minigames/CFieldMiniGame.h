@@ -99,6 +99,8 @@ public:
     std::string particleName;
     std::vector<MoveRecord> moves;
     hgeVector particleOffset;
+    // Whether the last Load or Restore built a game that can be won; a refused game never reports a win.
+    bool playable = false;
 
 protected:
     void UpdateFlights(float dt);

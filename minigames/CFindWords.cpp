@@ -94,7 +94,7 @@ bool CFindWords::UpdateWordSearch(float dt)
     const bool pressed = down && !lastLeftDown;
     if (findListBox) {
         findListBox->SetVisible(true);
-        finished = findListBox->GetItemCount() == 0;
+        finished = playable && findListBox->GetItemCount() == 0;
     }
     if (finished) {
         FireGoalPromts(*this);

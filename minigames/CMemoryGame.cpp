@@ -92,7 +92,7 @@ bool CMemoryGame::Update(float dt)
         }
     }
     const int left = ObjectsLeft();
-    finished = left == 0;
+    finished = playable && left == 0;
     if (remainingText) remainingText->SetText(FormatString("%d", left / 2));
     boardLastDown = down;
     return flying;
@@ -101,6 +101,7 @@ bool CMemoryGame::Update(float dt)
 bool CMemoryGame::Load(const TGame& game)
 {
     loadedPath_ = game.path;
+    playable = false;
     const bool loaded = LoadDesc(game.path.c_str());
     if (loaded) BuildBoard(nullptr);
     CloseAll();
@@ -108,16 +109,17 @@ bool CMemoryGame::Load(const TGame& game)
         g_Hge->System_Log("Mini-game: cannot read the description %s", game.path.c_str());
         return false;
     }
-    return AcceptContent(game.path);
+    return playable = AcceptContent(game.path);
 }
 
 bool CMemoryGame::Restore(const GameResult& result, bool /*flag*/)
 {
     loadedPath_ = result.spare_text;
+    playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
     const bool restored = Deserialize(result.game_state.c_str());
     CloseAll();
-    return restored;
+    return playable = restored;
 }
 
 bool CMemoryGame::Serialize(std::string* text)

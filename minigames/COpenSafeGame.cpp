@@ -46,7 +46,7 @@ void COpenSafeGame::Render()
 
 void COpenSafeGame::OnTemplateButton()
 {
-    finished = true;
+    finished = playable;
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States)
         if (dial.current_state != dial.need_state) finished = false;
 }
@@ -74,8 +74,9 @@ bool COpenSafeGame::LoadDesc(const char* path)
 
 bool COpenSafeGame::Restore(const GameResult& result, bool /*flag*/)
 {
+    playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
-    return Deserialize(result.game_state.c_str()) && AcceptContent(result.spare_text);
+    return playable = Deserialize(result.game_state.c_str()) && AcceptContent(result.spare_text);
 }
 
 bool COpenSafeGame::Serialize(std::string* text)

@@ -62,7 +62,7 @@ bool CPuzzleGame::Update(float dt)
     };
     showHud();
 
-    finished = IsSolved();
+    finished = playable && IsSolved();
     // A complete picture takes no more clicks: the flow keeps updating a won game until its end dialog.
     const bool solved = finished;
     if (finished) {
@@ -129,6 +129,7 @@ void CPuzzleGame::Render()
 
 bool CPuzzleGame::Load(const TGame& game)
 {
+    playable = false;
     const bool loaded = LoadDesc(game.path.c_str());
     RebuildField();
     BuildCellShapes();
@@ -136,11 +137,12 @@ bool CPuzzleGame::Load(const TGame& game)
         g_Hge->System_Log("Mini-game: cannot read the description %s", game.path.c_str());
         return false;
     }
-    return AcceptContent(game.path);
+    return playable = AcceptContent(game.path);
 }
 
 bool CPuzzleGame::Restore(const GameResult& result, bool /*flag*/)
 {
+    playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
     pendingLayout.clear();
     if (!Deserialize(result.game_state.c_str())) return false;
@@ -153,7 +155,7 @@ bool CPuzzleGame::Restore(const GameResult& result, bool /*flag*/)
     ClearField();
     BuildAllLayers(pendingLayout);
     BuildCellShapes();
-    return AcceptContent(result.spare_text);
+    return playable = AcceptContent(result.spare_text);
 }
 
 std::string CPuzzleGame::GetProgressText()

@@ -209,6 +209,8 @@ TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefused)
         CMemoryGame game;
         EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", {})) << c.what;
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        RunGame(game, 2);
+        EXPECT_FALSE(game.IsFinished()) << c.what << ": an empty board wins no refused game";
     }
 }
 

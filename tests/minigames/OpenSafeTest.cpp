@@ -156,6 +156,8 @@ TEST_F(OpenSafe, SafesThatCannotOpenAreRefused)
         COpenSafeGame game;
         EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", {})) << c.what;
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        game.OnTemplateButton();
+        EXPECT_FALSE(game.IsFinished()) << c.what;
     }
     LoadHud();  // without the button
     COpenSafeGame game;
