@@ -360,7 +360,11 @@ void CClassicPuzzle::TrySnapPiece()
     loosePieces.erase(loose);
     snapEffectPos = home;
     snapEffectTimer = desc.particle_time;
-    if (snapEffect) snapEffect->Fire();
+    if (snapEffect) {
+        // Moved first, so that the burst starts at home and not where the effect last stood.
+        snapEffect->MoveTo(home.x, home.y, false);
+        snapEffect->Fire();
+    }
     AddScore(pieceScore, false);
 }
 

@@ -1,6 +1,7 @@
 #include "COpenSafeGame.h"
 
 #include "CBaseGui.h"
+#include "CButton.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
@@ -64,6 +65,11 @@ bool COpenSafeGame::LoadDesc(const char* path)
         templateButton->Release();
         for (const std::string* name : {&desc.inactive_image, &desc.active_image, &desc.over_image})
             templateButton->AddSprite(world.GetSprite(name->c_str()));
+        // The first picture shows at once, as the button's normal look.
+        if (auto* button = dynamic_cast<CButton*>(templateButton))
+            button->SetState(CButton::kStateNormal);
+        else
+            templateButton->SetImageSet(0);
         const hgeVector at = desc.field_data.position;
         templateButton->SetPos2(at.x, at.y);
         templateButton->SetVisible(true);
