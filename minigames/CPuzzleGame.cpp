@@ -41,14 +41,7 @@ bool CPuzzleGame::Init()
     secondBestBonus = IntParam(*this, "second_best_bonus");
     noBonus = IntParam(*this, "no_bonus");
     doubleSwapBonus = IntParam(*this, "double_swap_bonus");
-    if (hudPanel) {
-        placeDescText = dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName));
-        if (placeDescText) {
-            std::string text;
-            Utf8ToAnsi(descriptionText, &text);
-            placeDescText->SetText(text.c_str());
-        }
-    }
+    placeDescText = ShowPlaceDescription();
     return true;
 }
 

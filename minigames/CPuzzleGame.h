@@ -14,7 +14,6 @@ class hgeSprite;
 
 class CPuzzleGame : public CFieldMiniGame {
 public:
-    static constexpr const char* kPlaceDescName = "place_desc";
 
     CPuzzleGame();
     ~CPuzzleGame() override;

@@ -49,14 +49,7 @@ bool CReadWords::Init()
     BuildFindList();
     charScore = IntParam(*this, "char_score");
     fadeSpeed = FloatParam(*this, "fade_out_coeff");
-    if (hudPanel) {
-        placeDescText = dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName));
-        if (placeDescText) {
-            std::string text;
-            Utf8ToAnsi(descriptionText, &text);
-            placeDescText->SetText(text.c_str());
-        }
-    }
+    placeDescText = ShowPlaceDescription();
     return true;
 }
 

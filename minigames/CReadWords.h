@@ -34,7 +34,6 @@ class CReadWords : public CFieldMiniGame {
 public:
     static constexpr float kDefaultFadeSpeed = 1000.0f;
     static constexpr float kFadeStartAlpha = 255.0f;
-    static constexpr const char* kPlaceDescName = "place_desc";
 
     CReadWords();
     ~CReadWords() override;

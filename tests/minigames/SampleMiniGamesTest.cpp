@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         MiniGameTest::SetUp();
+        // The particles' randomness, the same whichever tests ran before.
+        g_Hge->Random_Seed(1);
         for (const char* folder : {kFolder, "Data/Textures/MiniGames", "Data/Scripts/Animations"}) ServeSampleFolder(folder);
         for (const char* file : {"Data/Textures/anim_cursor.png", "Data/Textures/sheet.png"}) ServeSampleFile(file);
         // The location is looked for under the lower-case folder name the game flow uses.
@@ -277,14 +279,17 @@ TEST_F(SampleMiniGames, Jigsaw)
     auto game = Start<CClassicPuzzle>(GameKind::ClassicPuzzle);
     ASSERT_TRUE(game);
     ASSERT_EQ(game->pieces.size(), 6u);
-    // A fixed scatter for the capture, side by side with their turns.
-    int i = 0;
-    for (auto& [corner, piece] : game->loosePieces) {
-        piece.x = 560.0f + 120.0f * static_cast<float>(i % 2);
-        piece.y = 200.0f + 130.0f * static_cast<float>(i / 2);
-        piece.turns = 1 + i % 4;
-        ++i;
-    }
+    // A fixed scatter, side by side, with their turns for the capture.
+    auto spread = [](CClassicPuzzle& jigsaw, bool turn) {
+        int i = 0;
+        for (auto& [corner, piece] : jigsaw.loosePieces) {
+            piece.x = 560.0f + 120.0f * static_cast<float>(i % 2);
+            piece.y = 200.0f + 130.0f * static_cast<float>(i / 2);
+            if (turn) piece.turns = 1 + i % 4;
+            ++i;
+        }
+    };
+    spread(*game, true);
     // Turns the piece to upright with right clicks, then drags it home.
     auto place = [&](CClassicPuzzle& jigsaw, const PiecePoint& corner) {
         LoosePiece& piece = jigsaw.loosePieces.at(corner);
@@ -313,13 +318,9 @@ TEST_F(SampleMiniGames, Jigsaw)
     auto restored = SaveAndRestore(GameKind::ClassicPuzzle, *game);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->placedPieces.size(), 2u);
-    i = 0;
-    for (auto& [corner, piece] : restored->loosePieces) {
-        piece.x = 560.0f + 120.0f * static_cast<float>(i % 2);
-        piece.y = 200.0f + 130.0f * static_cast<float>(i / 2);
-        ++i;
-    }
-    while (!restored->loosePieces.empty() && !HasFailure()) place(*restored, restored->loosePieces.begin()->first);
+    spread(*restored, false);
+    for (int guard = 0; guard < 10 && !restored->loosePieces.empty(); ++guard)
+        place(*restored, restored->loosePieces.begin()->first);
     EXPECT_TRUE(restored->IsFinished());
     EXPECT_EQ(ScoreCounter.total, 300);
 }
