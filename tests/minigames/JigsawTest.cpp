@@ -150,6 +150,7 @@ TEST_F(Jigsaw, UprightPieceSnapsOnlyStrictlyWithinTwentyUnits)
         int turns;
         bool rotation;
         bool snaps;
+        bool timeUp = false;
     };
     const Case cases[] = {
         {"upright and close", 19.9f, 4, true, true},
@@ -158,6 +159,7 @@ TEST_F(Jigsaw, UprightPieceSnapsOnlyStrictlyWithinTwentyUnits)
         {"half a turn off", 0.0f, 2, true, false},
         {"three quarters off", 5.0f, 3, true, false},
         {"turned, with rotation off in the profile", 5.0f, 1, false, true},
+        {"snapped after the game's time ran out", 0.0f, 4, true, true, true},
     };
     for (const Case& c : cases) {
         profile_.settings.jigsaw_extra = c.rotation;
@@ -170,11 +172,12 @@ TEST_F(Jigsaw, UprightPieceSnapsOnlyStrictlyWithinTwentyUnits)
         loose.x = home.x + c.offset * 0.6f;
         loose.y = home.y + c.offset * 0.8f;
         if (c.rotation) loose.turns = c.turns;
+        if (c.timeUp) game.elapsed = static_cast<float>(kTimeBudget);
         game.selectedPiece = piece;
         game.TrySnapPiece();
         EXPECT_EQ(game.placedPieces.count(piece), c.snaps ? 1u : 0u) << c.what;
         EXPECT_EQ(game.loosePieces.count(piece), c.snaps ? 0u : 1u) << c.what;
-        EXPECT_EQ(ScoreCounter.total, c.snaps ? 40 : 0) << c.what;
+        EXPECT_EQ(ScoreCounter.total, c.snaps && !c.timeUp ? 40 : 0) << c.what;
     }
 }
 

@@ -291,7 +291,7 @@ TEST_F(SampleMiniGames, Jigsaw)
     };
     spread(*game, true);
     // Turns the piece to upright with right clicks, then drags it home.
-    auto place = [&](CClassicPuzzle& jigsaw, const PiecePoint& corner) {
+    auto place = [&](CClassicPuzzle& jigsaw, PiecePoint corner) {  // a copy: the key leaves the map as it snaps
         LoosePiece& piece = jigsaw.loosePieces.at(corner);
         const hgeVector from(piece.x, piece.y), to = jigsaw.HomeCentre(corner);
         std::vector<ScriptedInput> script = {MoveAt(1, from.x, from.y)};
