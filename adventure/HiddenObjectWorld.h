@@ -120,6 +120,8 @@ private:
     void Destroy(CWorldObject* object);
     void ClearStaleLinks();
     void DestroyLeavingObjects();
+    // Whether the update walk destroyed the object since its copy of the set was taken.
+    bool DestroyedInWalk(const CWorldObject* object) const;
     template <class Visit>
     void ForEachPlaced(Visit visit) const;
 
@@ -141,6 +143,8 @@ private:
     CXDialog* drawnWindow_ = nullptr;
     // Kept from frame to frame so that drawing and updating allocate nothing.
     std::vector<CWorldObject*> walk_;
+    std::vector<const CWorldObject*> destroyedInWalk_;
+    bool walking_ = false;
     std::map<int, std::vector<CWorldObject*>> buckets_;
     WorldObjectSet after_;
 };

@@ -1,6 +1,9 @@
 // The hidden-object world's description library: the current location's object descriptions bound to the
 // sprites of its resource set, the instrument descriptions, and the global objects assembled from parts.
 
+#include <algorithm>
+#include <functional>
+
 #include "EntranceMarkers.h"
 #include "HiddenObjectWorld.h"
 #include "ObjectListDocument.h"
@@ -39,13 +42,16 @@ void HiddenObjectWorld::ReleaseLocation()
     byName_.clear();
     objectResources_.reset();
     instruments_.clear();
-    // Copied first: destroying takes each object out of every set.
+    // Copied first: destroying takes each object out of every set. An object may stand in more than one set,
+    // so the copy keeps each address once and is never looked up in the sets again (their order reads the
+    // objects, and a destroyed one must not be read).
     walk_.clear();
     walk_.insert(walk_.end(), fading_.begin(), fading_.end());
     walk_.insert(walk_.end(), removal_.begin(), removal_.end());
     walk_.insert(walk_.end(), deferred_.begin(), deferred_.end());
-    for (CWorldObject* object : walk_)
-        if (fading_.count(object) || removal_.count(object) || deferred_.count(object)) Destroy(object);
+    std::sort(walk_.begin(), walk_.end(), std::less<CWorldObject*>());
+    walk_.erase(std::unique(walk_.begin(), walk_.end()), walk_.end());
+    for (CWorldObject* object : walk_) Destroy(object);
     walk_.clear();
     fading_.clear();
     removal_.clear();
