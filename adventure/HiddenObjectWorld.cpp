@@ -69,6 +69,12 @@ WorldField* HiddenObjectWorld::FieldRectAt(float x, float y)
     return nullptr;
 }
 
+WorldField* HiddenObjectWorld::FindField(int index)
+{
+    auto it = fields_.find(index);
+    return it == fields_.end() ? nullptr : &it->second;
+}
+
 CWorldObject* HiddenObjectWorld::CreateWorldObject(const char* name, int objectType, WorldField* field, int layer,
                                                    bool loopFlag)
 {
