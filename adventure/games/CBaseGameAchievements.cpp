@@ -133,9 +133,13 @@ void CBaseGame::CheckGameAchievement(int32_t kind)
 
 void CBaseGame::AwardGameAchievement(const std::string& name, int32_t dialogNumber)
 {
+    // Asked of this game first: the list adds the achievement's points each time it is asked while the
+    // profile has not taken the name in (that happens when the game's result is recorded), and a
+    // "finds_all" rule holds again at every later find.
+    if (awardedHere.count(name)) return;
     AchievementList& list = AchievementList::Instance();
     if (!list.AwardAchievement(name)) return;
-    if (!awardedHere.insert(name).second) return;
+    awardedHere.insert(name);
     const AchievementRecord* record = list.Find(name);
     if (!record) return;
     CBaseGui* dialog = FindGuiControl(kLayoutHiding, FormatString(kAwardDialogFormat, dialogNumber));

@@ -118,8 +118,10 @@ bool CFindObject::Init()
     }
     OnGameStarted();
     CreateBlockMarkers();
-    // A button held while the game starts does not click.
+    // A button held while the game starts does not click: the find step tells a fresh press by the release
+    // state, so both take the button as it is now.
     previousPress = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
+    previousRelease = previousPress;
     if (CBaseGui* inventory = FindInventoryStrip())
         GuiEventRegistry::Subscribe(kControlEventChannel, kGuiStripItemDropped, inventory, this, OnInventoryItemDropped);
     return true;
