@@ -4,27 +4,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AdventureGameMakers.h"
 #include "CBaseListBox.h"
+#include "CInventory.h"
 #include "CText.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
+#include "EntranceMarkers.h"
 #include "FindGameTestUtil.h"
 #include "Fixtures.h"
+#include "FlyToInventory.h"
+#include "GameFactory.h"
 #include "GameFlowGlobals.h"
+#include "GuiEventRegistry.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
+#include "ParticleRegistry.h"
+#include "ParticleSystem.h"
+#include "PlayerBlockIndex.h"
 #include "ProfileManager.h"
+#include "ScenePlacer.h"
 #include "ShellState.h"
 #include "ViewTransform.h"
 
 namespace {
 
 using Points = std::vector<std::pair<float, float>>;
-
-std::pair<float, float> At(FixturePoint p)
-{
-    return {p.x, p.y};
-}
 
 }  // namespace
 
@@ -127,8 +132,8 @@ TEST_F(FindGameTest, WrongClicksCountWithTheAlertAndEveryThirtiethCostsTimeAndSh
         SCOPED_TRACE(c.what);
         std::string layout = hud;
         if (!c.alert) layout.replace(layout.find("alert_dialog"), 12, "other_dialog");
-        vfs_.Add("Data/Test/find/hud.xml", layout);
-        ASSERT_TRUE(GuiManager::LoadTopLayout(kLayoutHiding, "Data/Test/find/hud.xml"));
+        vfs_.Add(GuiLayoutFile(kLayoutHiding), layout);
+        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
         Profile().settings.relax_mode = c.relax;
         FreePlayMode = c.freePlay;
         ASSERT_NE(StartGame(), nullptr);
@@ -325,4 +330,132 @@ TEST_F(FindGameTest, RestoreTakesTheStateTheGameRecordAndTheRestartAskFor)
         EXPECT_NE(PlacedAt("coin", at.at(c.chosen), 100), nullptr);
     }
     EXPECT_FALSE(Game().Restore(GameResult(), false)) << "an empty state";
+}
+
+TEST_F(FindGameTest, AnItemFliesIntoTheInventoryAndArrivesInTheStrip)
+{
+    ASSERT_NE(StartGame(), nullptr);
+    auto* strip = dynamic_cast<CInventory*>(FindGuiControl(kLayoutHiding, "inventory"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->GetState(), CInventory::kStateClosed);
+    const auto& inventory = [&]() -> std::map<std::string, int32_t>& {
+        return Profile().progress.GetLocationRecord(CurrentPlayerIndex).inventory;
+    };
+    const hgeVector start(400, 300);
+    FlyObjectToInventory("key", &Game(), &start);
+    EXPECT_EQ(inventory()["key"], 1) << "counted at once";
+    EXPECT_EQ(strip->GetState(), CInventory::kStateOpeningForArrival);
+    ASSERT_EQ(FlyToInventoryEffects.size(), 1u);
+    EXPECT_TRUE(FlyToInventoryEffects[0].newItem);
+    EXPECT_EQ(FlyToInventoryEffects[0].itemName, "key");
+    FlyObjectToInventory("key", &Game(), &start);
+    EXPECT_EQ(inventory()["key"], 2);
+    EXPECT_FALSE(FlyToInventoryEffects.back().newItem);
+    // Without an icon the item is counted and nothing flies; an empty name is nothing.
+    FlyObjectToInventory("ring", &Game());
+    FlyObjectToInventory("", &Game());
+    EXPECT_EQ(inventory()["ring"], 1);
+    EXPECT_EQ(inventory().count(""), 0u);
+    EXPECT_EQ(FlyToInventoryEffects.size(), 2u);
+
+    bool flying = true;
+    for (int i = 0; i < 30 && flying; ++i) {
+        Run(20);
+        flying = !FlyToInventoryEffects.empty();
+    }
+    EXPECT_FALSE(flying) << "both flights arrive";
+    EXPECT_FALSE(Game().Update(0.0f));
+    ASSERT_FALSE(strip->GetItems().empty());
+    EXPECT_EQ(strip->GetItems().front().name, "key");
+
+    // An item put down from the strip on the scene waits for the drop rules of the next release.
+    strip->SetCurrentItem(0);
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiStripItemDropped, strip);
+    EXPECT_EQ(Game().draggedItem, "key");
+}
+
+namespace {
+
+// A find game whose entrances are the objects a test names.
+class EntranceGame : public CFindObject {
+public:
+    std::vector<CWorldObject*> entrances;
+
+protected:
+    bool CollectEntrances(WorldObjectSet* out) override
+    {
+        if (out) out->insert(entrances.begin(), entrances.end());
+        return !entrances.empty();
+    }
+};
+
+}  // namespace
+
+TEST_F(FindGameTest, EntrancesAreMarkedInTurnAndKeepTheGameFromCompleting)
+{
+    TSubGameDesc toCellar;
+    toCellar.clk_object = "coin";
+    toCellar.particle = "not_declared";
+    TSubGameDesc toTower;
+    toTower.clk_object = "vase";
+    ASSERT_TRUE(LoadSceneStateFile(Record().path.c_str()));
+    EntranceGame game;
+    game.SetDescription(&Record());
+    game.params = Record().game_params;
+    game.subGames = {toCellar, toTower};
+    game.timeBudget = 600;
+    CWorldObject* coin = PlacedAt("coin", 500, 100);
+    CWorldObject* vase = PlacedAt("vase", 700, 300);
+    game.entrances = {coin, vase};
+    ASSERT_TRUE(game.Init());
+    // The coin's particle is not declared: it takes id 1 and gets no marker; the vase the default one as id 2.
+    EXPECT_EQ(FindEntranceMarker(coin), nullptr);
+    ParticleSystem* marker = FindEntranceMarker(vase);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(ParticleRegistry::CreateParticleEffect("green", &game, 2, true), marker);
+    float x = 0, y = 0;
+    marker->GetPosition(&x, &y);
+    EXPECT_EQ(x, 720.0f) << "the middle of the vase";
+    EXPECT_EQ(y, 330.0f);
+
+    game.findListBox->Clear();
+    game.Update(0.0f);
+    EXPECT_FALSE(game.IsComplete()) << "an entrance still leads somewhere";
+    game.entrances.clear();
+    game.Update(0.0f);
+    EXPECT_TRUE(game.IsComplete());
+}
+
+TEST_F(FindGameTest, APausedGameKeepsItsClockAndTakesNoClick)
+{
+    ASSERT_NE(StartGame(), nullptr);
+    PausedFlag = true;
+    ClickAll({At(kCoinA), At(kNothing)});
+    EXPECT_TRUE(Traces("object-found").empty());
+    EXPECT_TRUE(Traces("wrong-click").empty());
+    EXPECT_FLOAT_EQ(Game().playTime, 0.0f);
+    PausedFlag = false;
+    ClickAll({At(kCoinA)});
+    EXPECT_EQ(Traces("object-found").size(), 1u);
+}
+
+TEST_F(FindGameTest, StartUpMakesTheFindGameTheMakerOfKindZero)
+{
+    ResetGameMakers();
+    EXPECT_EQ(CreateGame(GameKind::FindObject), nullptr);
+    InstallAdventureGameMakers();
+    std::unique_ptr<CBaseGame> game(CreateGame(GameKind::FindObject));
+    ASSERT_NE(dynamic_cast<CFindObject*>(game.get()), nullptr);
+    EXPECT_EQ(game->gameKind, 0);
+    EXPECT_TRUE(game->KeepsSceneState());
+    EXPECT_FALSE(game->IsFailed());
+}
+
+TEST_F(FindGameTest, MidGameTheSceneAndTheShortenedListLookAsTheReference)
+{
+    ASSERT_NE(StartGame(), nullptr);
+    ClickAll({At(kCoinA), At(kVase)}, 6);
+    for (int i = 0; i < 20 && !World().FadingObjects().empty(); ++i) Run(30);
+    Run(2, {MoveAt(1, 1020, 760)});
+    ExpectRegionMatchesReference(LastScreen(), 0, 0, kGuiScreenWidth, kGuiScreenHeight, "../findgame/mid_game.png");
 }

@@ -5,6 +5,8 @@
 #include "AchievementList.h"
 #include "CBaseListBox.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
+#include "InventoryStrip.h"
 #include "Fixtures.h"
 #include "GameFactory.h"
 #include "GameFlowGlobals.h"
@@ -16,6 +18,7 @@
 #include "ScoreAccumulator.h"
 #include "SoundManager.h"
 #include "SpriteDrawQueue.h"
+#include "StripControls.h"
 #include "TranslationTable.h"
 #include "XmlDocument.h"
 #include "hgeSprite.h"
@@ -61,6 +64,8 @@ void FindGameTest::SetUp()
     g_added.clear();
     g_Hge->System_SetTraceSink([](const char* line) { g_traces.emplace_back(line); });
     InstallAddScore(RecordAddScore);
+    // The random choices of the list come out the same whichever tests ran before.
+    g_Hge->Random_Seed(1);
 
     // Every fixture file under the same name below Data/Test/find/.
     const fs::path fixtures = fs::path(GAME_SOURCE_DIR) / "tests/fixtures/findgame";
@@ -89,7 +94,9 @@ void FindGameTest::SetUp()
     World().SwitchLocation("Data/Test/find/Objects.xml", "Data/Test/find/objects.res");
     ASSERT_NE(World().GetDescription("ring"), nullptr);
     ASSERT_TRUE(World().LoadGlobalObjects("Data/Test/find/global_objects.xml"));
-    ASSERT_TRUE(GuiManager::LoadTopLayout(kLayoutHiding, "Data/Test/find/hud.xml"));
+    RegisterStripControls();
+    vfs_.Add(GuiLayoutFile(kLayoutHiding), ReadFixture("findgame/hud.xml"));
+    ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
     ASSERT_TRUE(LoadXmlDocument(kRecordPath, "Game", &record_));
     InstallAdventureGameMakers();
 }
@@ -97,6 +104,8 @@ void FindGameTest::SetUp()
 void FindGameTest::TearDown()
 {
     EndGame();
+    ClearFlyToInventoryEffects();
+    InstallInventoryStripOperations(InventoryStripOperations());
     ResetGameMakers();
     CurrentGameRecords = FlowGameRecords();
     PausedFlag = false;

@@ -67,3 +67,8 @@ inline constexpr FixturePoint kGem{110, 610};
 inline constexpr FixturePoint kKeyThroughRing{320, 320};  // in the ring's clear middle, over the key
 inline constexpr FixturePoint kRingOverKey{345, 345};     // the ring's band over the key
 inline constexpr FixturePoint kNothing{200, 200};
+
+inline std::pair<float, float> At(FixturePoint p)
+{
+    return {p.x, p.y};
+}
