@@ -37,19 +37,17 @@ void SetChildSprite(CBaseGui* dialog, const char* child, hgeSprite* sprite)
 
 int GameAchievementKindOf(std::string_view name)
 {
-    for (int kind = 0; kind < static_cast<int>(std::size(GameAchievementKinds)); ++kind)
-        if (name == GameAchievementKinds[kind]) return kind;
-    return -1;
+    return RuleKindOf(GameAchievementKinds, name);
 }
 
 void CBaseGame::ParseAchievements(const std::string& text)
 {
     gameAchievements.clear();
     for (const std::string& piece : SplitRulePieces(text)) {
-        const size_t hash = piece.find('#');
-        const size_t percent = piece.find('%');
-        if (hash == std::string::npos || percent == std::string::npos || percent < hash) continue;
-        std::string_view head = std::string_view(piece).substr(0, hash);
+        RulePiece rule;
+        if (!SplitRulePiece(piece, &rule)) continue;
+        // The head is the kind, or kind '$' extra.
+        std::string_view head = rule.head;
         std::string extra;
         if (const size_t dollar = head.find('$'); dollar != std::string_view::npos) {
             extra = std::string(head.substr(dollar + 1));
@@ -57,7 +55,7 @@ void CBaseGame::ParseAchievements(const std::string& text)
         }
         const int kind = GameAchievementKindOf(head);
         if (kind < 0) continue;
-        gameAchievements[kind][{piece.substr(hash + 1, percent - hash - 1), extra}] = piece.substr(percent + 1);
+        gameAchievements[kind][{std::string(rule.threshold), extra}] = std::string(rule.value);
     }
 }
 

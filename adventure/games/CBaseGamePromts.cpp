@@ -14,22 +14,19 @@
 
 int PromtTriggerKind(std::string_view name)
 {
-    for (int kind = 0; kind < static_cast<int>(std::size(PromtTriggerNames)); ++kind)
-        if (name == PromtTriggerNames[kind]) return kind;
-    return -1;
+    return RuleKindOf(PromtTriggerNames, name);
 }
 
 void CBaseGame::ParsePromts(const std::string& text)
 {
     promtTriggers.clear();
     for (const std::string& piece : SplitRulePieces(text)) {
-        const size_t hash = piece.find('#');
-        const size_t percent = piece.find('%');
-        if (hash == std::string::npos || percent == std::string::npos || percent < hash) continue;
-        const int kind = PromtTriggerKind(std::string_view(piece).substr(0, hash));
+        RulePiece rule;
+        if (!SplitRulePiece(piece, &rule)) continue;
+        const int kind = PromtTriggerKind(rule.head);
         if (kind < 0) continue;
         // A later piece of the same kind and threshold replaces the token.
-        promtTriggers[kind][piece.substr(hash + 1, percent - hash - 1)] = piece.substr(percent + 1);
+        promtTriggers[kind][std::string(rule.threshold)] = std::string(rule.value);
     }
 }
 

@@ -143,7 +143,9 @@ TEST_F(FindGameTest, WrongClicksCountWithTheAlertAndEveryThirtiethCostsTimeAndSh
         ClickAll({At(kNothing)}, 3);
         CBaseGui* alert = FindGuiControl(kLayoutHiding, "alert_dialog");
         auto text = [&](const char* child) { return dynamic_cast<CText*>(alert->GetChild(child))->GetText(); };
-        if (alert && c.penalty) EXPECT_EQ(text("rich_text_desc"), "Too many wrong clicks");
+        if (alert && c.penalty) {
+            EXPECT_EQ(text("rich_text_desc"), "Too many wrong clicks");
+        }
         const float elapsed = Game().elapsed;
         Points more(9, At(kNothing));
         ClickAll(more, 3);
