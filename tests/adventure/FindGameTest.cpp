@@ -461,3 +461,23 @@ TEST_F(FindGameTest, MidGameTheSceneAndTheShortenedListLookAsTheReference)
     Run(2, {MoveAt(1, 1020, 760)});
     ExpectRegionMatchesReference(LastScreen(), 0, 0, kGuiScreenWidth, kGuiScreenHeight, "../findgame/mid_game.png");
 }
+
+TEST_F(FindGameTest, ARevealedSecretScoresItsOwnBonusWhateverTheCombo)
+{
+    ASSERT_NE(StartGame(), nullptr);
+    ClickAll({At(kCoinA)});
+    CWorldObject* vase = PlacedAt("vase", 700, 300);
+    ASSERT_NE(vase, nullptr);
+    vase->hideObjectMutex = -1;
+    vase->secretTimer = 10.0f;
+    vase->bonusScore = 77;
+    const int money = Profile().progress.money;
+    const int bonuses = Plays("find_bonus");
+    ClickAll({At(kVase)});
+    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"coin 10", "vase 77"}));
+    // Nothing of an ordinary find: no count, no money, no "find_bonus".
+    EXPECT_EQ(Game().foundCounts.count("vase"), 0u);
+    EXPECT_EQ(Profile().progress.money, money);
+    EXPECT_EQ(Plays("find_bonus"), bonuses);
+    EXPECT_EQ(Game().combo, 3) << "the combo still runs";
+}
