@@ -414,7 +414,9 @@ TEST_F(FindGameTest, EntrancesAreMarkedInTurnAndKeepTheGameFromCompleting)
     EXPECT_EQ(FindEntranceMarker(coin), nullptr);
     ParticleSystem* marker = FindEntranceMarker(vase);
     ASSERT_NE(marker, nullptr);
-    EXPECT_EQ(ParticleRegistry::CreateParticleEffect("green", &game, 2, true), marker);
+    ParticleSystem* asked = ParticleRegistry::CreateParticleEffect("green", &game, 2, true);
+    EXPECT_EQ(asked, marker);
+    ParticleRegistry::ReleaseParticleEffect(asked);  // asking made this test a holder too
     float x = 0, y = 0;
     marker->GetPosition(&x, &y);
     EXPECT_EQ(x, 720.0f) << "the middle of the vase";
