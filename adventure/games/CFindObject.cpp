@@ -2,7 +2,9 @@
 #include "CFindObject.h"
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "CBaseListBox.h"
 #include "CGuiWorldObject.h"
@@ -99,7 +101,7 @@ bool CFindObject::Init()
 
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
     if (const PlayerProfile* profile = ProfileManager::GetCurrentProfile())
-        world.RemoveCollectedObjects(profile->progress.global_object_parts);
+        DeleteCollectedParts(profile->progress.global_object_parts);
     if (CBaseGui* place = hud(kPlaceDescName)) place->SetVisible(false);
     SetFinds(finds);
     elapsed = 0.0f;
@@ -125,6 +127,25 @@ bool CFindObject::Init()
     if (CBaseGui* inventory = FindInventoryStrip())
         GuiEventRegistry::Subscribe(kControlEventChannel, kGuiStripItemDropped, inventory, this, OnInventoryItemDropped);
     return true;
+}
+
+void CFindObject::DeleteCollectedParts(const std::map<std::string, std::set<std::string>>& collected)
+{
+    // At once, not at the world's next update: the find list built right after must not count them, or it
+    // would list a part that is gone.
+    HiddenObjectWorld& world = HiddenObjectWorld::Instance();
+    std::vector<CWorldObject*> parts;
+    for (const auto& [index, field] : world.Fields())
+        for (CWorldObject* object : field.objects) {
+            const THidingObjectDesc* desc = object->GetDescription();
+            if (!desc) continue;
+            for (const auto& [owner, names] : collected)
+                if (names.count(desc->name)) {
+                    parts.push_back(object);
+                    break;
+                }
+        }
+    for (CWorldObject* part : parts) world.DeleteObject(part);
 }
 
 void CFindObject::OnInventoryItemDropped(void* source, void* listener)

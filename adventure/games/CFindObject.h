@@ -10,6 +10,7 @@
 // locked and secret objects) plug into the frame through the protected rules below.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "CBaseGame.h"
@@ -160,6 +161,8 @@ protected:
 
 private:
     static void OnInventoryItemDropped(void* source, void* listener);
+    // The placed parts of global objects the profile has collected leave the world.
+    static void DeleteCollectedParts(const std::map<std::string, std::set<std::string>>& collected);
     // Gives the entrance markers back to the registry and empties the map.
     void ReleaseEntranceMarkers();
 };

@@ -1,5 +1,7 @@
 // A game's own achievements: the rules of its "achievements" parameter choosing from the game's counters, the
 // award through the achievement list with its dialog, and the parts of global objects collected by finds.
+#include <algorithm>
+
 #include "AchievementList.h"
 #include "CText.h"
 #include "CXDialog.h"
@@ -100,10 +102,12 @@ TEST_F(FindGameTest, APartOfAGlobalObjectScoresFiveTimesAndShowsItsDialogOnce)
     EXPECT_EQ(dynamic_cast<CText*>(dialog->GetChild("rich_text_desc"))->GetText(), "A gem of the crown");
     dialog->Close(true);
 
-    // The next game leaves the collected part out of its scene; the part found again shows nothing.
+    // The next game leaves the collected part out of its scene and its list; the part found again shows nothing.
     ASSERT_NE(StartGame(), nullptr);
-    World().Update(0.0f);
     EXPECT_EQ(PlacedAt("gem", 100, 600), nullptr);
+    const std::vector<std::string> rows = Rows();
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Gem"), 0);
+    EXPECT_EQ(Game().shownInstances, 4);
     const THidingObjectDesc* gem = World().GetDescription("gem");
     const TGlobalObject* crown = &World().GlobalObjects().front();
     Game().OnGlobalObjectPartFound(crown, gem);
