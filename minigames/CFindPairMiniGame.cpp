@@ -35,7 +35,7 @@ CFindPairMiniGame::CFindPairMiniGame()
 
 bool CFindPairMiniGame::Init()
 {
-    CBaseGame::Init();
+    CFindObject::Init();
     if (findListBox) findListBox->SetVisible(false);
     return true;
 }
@@ -70,7 +70,7 @@ bool CFindPairMiniGame::Update(float dt)
 bool CFindPairMiniGame::Load(const TGame& game)
 {
     playable = false;
-    if (!LoadSceneStateFile(game.path.c_str())) {
+    if (!CFindObject::Load(game)) {
         g_Hge->System_Log("Find pairs: cannot read the scene %s", game.path.c_str());
         return false;
     }
@@ -85,12 +85,7 @@ bool CFindPairMiniGame::Load(const TGame& game)
 bool CFindPairMiniGame::SaveState(GameResult* result)
 {
     if (!result) return false;
-    char* text = nullptr;
-    int length = 0;
-    if (SaveSceneStateToBuffer(&text, &length)) {
-        result->game_state.assign(text, static_cast<size_t>(length));
-        delete[] text;
-    }
+    CFindObject::SaveState(result);
     result->scene_state.clear();
     return true;
 }

@@ -2,30 +2,32 @@
 // The find-pair game on a hidden-object scene: every placed object carries a pair number (the scene's
 // "hide_mutex_secret"). A click on one object and then on another of the same number removes both with their
 // found effect for 50 points; any other second click drops the selection. Won once no object with a
-// description that is not a decoration is left. The list of objects to find is hidden.
-// It loads, draws and saves its scene as the hidden-object world does; it is to derive from the find game
-// (CFindObject) once that is built, keeping these rules.
+// description that is not a decoration is left. The list of objects to find is hidden. It is a find game: the
+// scene's loading, drawing, hint and timer are the find game's; the clicks, the end test and the saved state are
+// its own.
 #include <string>
 
-#include "CBaseGame.h"
+#include "CFindObject.h"
 
 class CWorldObject;
 
-class CFindPairMiniGame : public CBaseGame {
+class CFindPairMiniGame : public CFindObject {
 public:
     static constexpr int kPairScore = 50;
 
     CFindPairMiniGame();
 
+    // The find game's, then the list of objects to find hidden; answers true.
     bool Init() override;
+    // The game base's clocks, then the pairs' clicks (not the find game's).
     bool Update(float dt) override;
     bool IsComplete() override { return playable && IsAllPaired(); }
     bool IsFinished() override { return allPaired; }
     bool IsFailed() override { return false; }
-    // The game's scene file. False, with a line in the log, when it cannot be read or holds an object that
-    // has no partner and so could never be removed.
+    // The find game's scene file. False, with a line in the log, when it cannot be read or holds an object
+    // that has no partner and so could never be removed.
     bool Load(const TGame& game) override;
-    // The scene as the world holds it, as the state text; the scene text stays empty. Answers true.
+    // The find game's capture, kept as the state text alone: the scene text is emptied. Answers true.
     bool SaveState(GameResult* result) override;
     // The saved scene placed over the world.
     bool Restore(const GameResult& result, bool flag) override;

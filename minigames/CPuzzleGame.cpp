@@ -11,7 +11,7 @@
 #include "GameFactory.h"
 #include "GameRandom.h"
 #include "GameResult.h"
-#include "GoalPromts.h"
+#include "GoalAchievements.h"
 #include "HiddenObjectWorld.h"
 #include "MiniGameParams.h"
 #include "ModalDialogStack.h"
@@ -61,7 +61,7 @@ bool CPuzzleGame::Update(float dt)
     if (finished) {
         ReleaseMoveParticles();
         moves.clear();
-        FireGoalPromts(*this);
+        CheckGoalAchievements(*this);
         finished = IsModalDialogStackEmpty();
     }
 
@@ -85,7 +85,7 @@ bool CPuzzleGame::Update(float dt)
                     }
                     if (IsComplete()) {
                         AddScore(TimeBonus(TruncateToInt32(elapsed)), false);
-                        FireGoalPromts(*this);
+                        CheckGoalAchievements(*this);
                     }
                     selectedPiece = -1;
                 } else {
