@@ -6,10 +6,12 @@
 #include <string>
 
 #include "AdventureDialogs.h"
+#include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "CMatch3.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
@@ -32,10 +34,12 @@ int main(int argc, char** argv)
     RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
+    InstallAdventureGameMakers();
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallScoreAccumulator();
+    InstallMiniGameMakers();
     InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "CText.h"
 #include "GameResult.h"
 #include "GuiSound.h"
 #include "MiniGameParams.h"
@@ -10,6 +11,7 @@
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
 #include "SpriteDrawing.h"
+#include "TextHelpers.h"
 #include "hgeSprite.h"
 
 CFieldMiniGame::~CFieldMiniGame()
@@ -135,6 +137,16 @@ FieldCell* CFieldMiniGame::CellOfPiece(int pieceId, CellKey* key)
         return &cell;
     }
     return nullptr;
+}
+
+CText* CFieldMiniGame::ShowPlaceDescription()
+{
+    auto* text = hudPanel ? dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName)) : nullptr;
+    if (!text) return nullptr;
+    std::string ansi;
+    Utf8ToAnsi(descriptionText, &ansi);
+    text->SetText(ansi.c_str());
+    return text;
 }
 
 void CFieldMiniGame::UpdateFlights(float dt)

@@ -12,6 +12,7 @@
 #include "PuzzleFormat.h"
 #include "hgeVector.h"
 
+class CText;
 class ParticleSystem;
 class hgeSprite;
 
@@ -51,6 +52,7 @@ public:
     static constexpr const char* kMoveSpeedParam = "effect_coeff";
     static constexpr const char* kParticleDxParam = "effect_dx";
     static constexpr const char* kParticleDyParam = "effect_dy";
+    static constexpr const char* kPlaceDescName = "place_desc";
 
     CFieldMiniGame() = default;
     ~CFieldMiniGame() override;
@@ -99,8 +101,12 @@ public:
     std::string particleName;
     std::vector<MoveRecord> moves;
     hgeVector particleOffset;
+    // Whether the last Load or Restore built a game that can be won; a refused game never reports a win.
+    bool playable = false;
 
 protected:
+    // The HUD's "place_desc" text, given the game's description text; null when the HUD has none.
+    CText* ShowPlaceDescription();
     void UpdateFlights(float dt);
     void RenderFlights();
 };

@@ -6,9 +6,8 @@
 #include "CBaseListBox.h"
 #include "CText.h"
 #include "EngineGlobal.h"
-#include "FindsText.h"
 #include "GameFactory.h"
-#include "GoalPromts.h"
+#include "GoalAchievements.h"
 #include "GuiSound.h"
 #include "MainResources.h"
 #include "MiniGameParams.h"
@@ -58,11 +57,8 @@ CFindWords::CFindWords()
 bool CFindWords::Init()
 {
     CPuzzleGame::Init();
-    std::vector<FindEntry> mandatory, optional;
-    ParseFinds(GetParam("finds"), &mandatory, &optional);
-    mandatoryFinds = mandatory;
-    optionalFinds = optional;
     wordsToFind.clear();
+    SetFinds(GetParam("finds"));
     for (const auto* list : {&mandatoryFinds, &optionalFinds}) {
         for (const FindEntry& entry : *list) {
             std::string word;
@@ -94,10 +90,10 @@ bool CFindWords::UpdateWordSearch(float dt)
     const bool pressed = down && !lastLeftDown;
     if (findListBox) {
         findListBox->SetVisible(true);
-        finished = findListBox->GetItemCount() == 0;
+        finished = playable && findListBox->GetItemCount() == 0;
     }
     if (finished) {
-        FireGoalPromts(*this);
+        CheckGoalAchievements(*this);
         finished = IsModalDialogStackEmpty();
     }
     if (placeDescText) placeDescText->SetVisible(false);

@@ -11,7 +11,7 @@
 #include "GameFactory.h"
 #include "GameRandom.h"
 #include "GameResult.h"
-#include "GoalPromts.h"
+#include "GoalAchievements.h"
 #include "HiddenObjectWorld.h"
 #include "MiniGameParams.h"
 #include "ModalDialogStack.h"
@@ -41,14 +41,7 @@ bool CPuzzleGame::Init()
     secondBestBonus = IntParam(*this, "second_best_bonus");
     noBonus = IntParam(*this, "no_bonus");
     doubleSwapBonus = IntParam(*this, "double_swap_bonus");
-    if (hudPanel) {
-        placeDescText = dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName));
-        if (placeDescText) {
-            std::string text;
-            Utf8ToAnsi(descriptionText, &text);
-            placeDescText->SetText(text.c_str());
-        }
-    }
+    placeDescText = ShowPlaceDescription();
     return true;
 }
 
@@ -62,13 +55,13 @@ bool CPuzzleGame::Update(float dt)
     };
     showHud();
 
-    finished = IsSolved();
+    finished = playable && IsSolved();
     // A complete picture takes no more clicks: the flow keeps updating a won game until its end dialog.
     const bool solved = finished;
     if (finished) {
         ReleaseMoveParticles();
         moves.clear();
-        FireGoalPromts(*this);
+        CheckGoalAchievements(*this);
         finished = IsModalDialogStackEmpty();
     }
 
@@ -92,7 +85,7 @@ bool CPuzzleGame::Update(float dt)
                     }
                     if (IsComplete()) {
                         AddScore(TimeBonus(TruncateToInt32(elapsed)), false);
-                        FireGoalPromts(*this);
+                        CheckGoalAchievements(*this);
                     }
                     selectedPiece = -1;
                 } else {
@@ -129,6 +122,7 @@ void CPuzzleGame::Render()
 
 bool CPuzzleGame::Load(const TGame& game)
 {
+    playable = false;
     const bool loaded = LoadDesc(game.path.c_str());
     RebuildField();
     BuildCellShapes();
@@ -136,11 +130,12 @@ bool CPuzzleGame::Load(const TGame& game)
         g_Hge->System_Log("Mini-game: cannot read the description %s", game.path.c_str());
         return false;
     }
-    return AcceptContent(game.path);
+    return playable = AcceptContent(game.path);
 }
 
 bool CPuzzleGame::Restore(const GameResult& result, bool /*flag*/)
 {
+    playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
     pendingLayout.clear();
     if (!Deserialize(result.game_state.c_str())) return false;
@@ -153,7 +148,7 @@ bool CPuzzleGame::Restore(const GameResult& result, bool /*flag*/)
     ClearField();
     BuildAllLayers(pendingLayout);
     BuildCellShapes();
-    return AcceptContent(result.spare_text);
+    return playable = AcceptContent(result.spare_text);
 }
 
 std::string CPuzzleGame::GetProgressText()

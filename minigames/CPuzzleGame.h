@@ -14,7 +14,6 @@ class hgeSprite;
 
 class CPuzzleGame : public CFieldMiniGame {
 public:
-    static constexpr const char* kPlaceDescName = "place_desc";
 
     CPuzzleGame();
     ~CPuzzleGame() override;
@@ -22,7 +21,7 @@ public:
     bool Init() override;
     bool Update(float dt) override;
     void Render() override;
-    bool IsComplete() override { return IsSolved(); }
+    bool IsComplete() override { return playable && IsSolved(); }
     bool IsFinished() override { return finished; }
     // The description, a fresh deal and its pictures. False, with a line in the log, when the description does
     // not load or makes no cell: such a game could never be won.

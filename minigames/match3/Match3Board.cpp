@@ -10,7 +10,7 @@
 #include "CCheckBox.h"
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
-#include "FindsText.h"
+#include "FlyToInventory.h"
 #include "MiniGameParams.h"
 #include "GameFlowGlobals.h"
 #include "GuiEventRegistry.h"
@@ -350,7 +350,7 @@ void Match3Board::GiveBonus(int cell)
         } else if (bonus.type == Match3BonusType::Inventory) {
             hgeVector corner;
             CellCorner(cell, &corner);
-            GiveInventoryObject(bonus.object_name, corner);
+            FlyObjectToInventory(bonus.object_name, &game, &corner);
         }
         break;
     }
@@ -538,8 +538,8 @@ bool Match3Board::Init()
             GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
     }
     if (findCounters.empty()) {
-        ParseFinds(game.GetParam("finds"), &game.mandatoryFinds, &game.optionalFinds);
-        BuildFindList();
+        // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
+        game.SetFinds(game.GetParam("finds"));
     }
     LinkFindCounters();
 

@@ -7,6 +7,7 @@
 
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "FrameAnimation.h"
 #include "Match3Board.h"
 #include "Motion.h"
@@ -196,6 +197,7 @@ void Match3Board::RenderEnteringPiece(Match3Piece* piece, const hgeVector& direc
 void Match3Board::RenderOverlay()
 {
     RenderFindCounters();
+    RenderFlyToInventoryEffects();
 }
 
 void Match3Board::RenderFindCounters()

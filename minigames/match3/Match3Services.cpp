@@ -1,15 +1,5 @@
 #include "Match3Services.h"
 
-#include "PlayerBlockIndex.h"
-#include "ProfileManager.h"
-
-void GiveInventoryObject(const std::string& name, const hgeVector&)
-{
-    if (name.empty()) return;
-    PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    if (!profile) return;
-    ++profile->progress.GetLocationRecord(CurrentPlayerIndex).inventory[name];
-}
 
 bool FindCircleLight(int, hgeVector*)
 {

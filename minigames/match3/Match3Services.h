@@ -1,15 +1,9 @@
 #pragma once
-// What the match-3 game asks of the hidden-object adventure beyond the game base: the inventory flight, the HUD
-// circle lights, the hint-step system's events and the game flow's level-end wait.
-// PLACEHOLDER until those are built: an object given to the player is counted in the current location's
-// inventory at once and does not fly; no circle light is known; the hint events reach nobody; the level-end
-// wait is never reported.
-#include <string>
-
+// What the match-3 game asks of the hidden-object adventure beyond the game base: the HUD circle lights, the
+// hint-step system's events and the game flow's level-end wait.
+// PLACEHOLDER until those are built: no circle light is known; the hint events reach nobody; the level-end wait
+// is reported only once the flow installs its reader.
 #include "hgeVector.h"
-
-// Gives the player one of the inventory object, flying from the start point.
-void GiveInventoryObject(const std::string& name, const hgeVector& start);
 // The screen position of a HUD circle light; false for an unknown index.
 bool FindCircleLight(int index, hgeVector* position);
 // The hint-step system: the event flag of an ended game is cleared, and the first pair or fallen-object goal

@@ -10,6 +10,7 @@
 #include "CMatch3WorldObject.h"
 #include "CText.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "GuiSound.h"
@@ -72,7 +73,7 @@ void Match3Board::Update(float dt)
                 PlayGuiSound(Sound::EndLevelArtefact);
                 const hgeVector at = wordsDesc.Puzzle.field_data.position -
                                      hgeVector(wordsDesc.width_segment / 2.0f, wordsDesc.height_segment / 2.0f);
-                GiveInventoryObject(bonusArtefactName, at);
+                FlyObjectToInventory(bonusArtefactName, &game, &at);
             }
             artefactGiven = true;
         }

@@ -377,7 +377,8 @@ TEST_F(CellField, DescriptionsThatMakeNoGameAreRefusedWithALogLine)
         EXPECT_TRUE(LogHas(c.path)) << c.what;
         EXPECT_TRUE(LogHas(c.reason)) << c.what;
         RunGame(game, 2, ClickAt(0, 150, 100));
-        EXPECT_FALSE(game.IsFinished() && !game.cells.empty()) << c.what;
+        EXPECT_FALSE(game.IsFinished()) << c.what << ": a refused game is never won";
+        EXPECT_FALSE(game.IsComplete()) << c.what;
     }
     // Without its mouse-over picture a puzzle still plays.
     vfs_.Add("Data/Test/noover.xml", PuzzleXml(400, 300, 12, 0, 0, "pz_away", "pz_home", "pz_gone"));

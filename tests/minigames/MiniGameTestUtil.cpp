@@ -1,5 +1,8 @@
 #include "MiniGameTestUtil.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "AnimationManager.h"
@@ -15,10 +18,12 @@
 #include "ScoreCounter.h"
 #include "SoundManager.h"
 #include "SpriteDrawQueue.h"
+#include "hgeSprite.h"
 
 namespace {
 
 CBaseGame* g_game = nullptr;
+hgeSprite* g_backdrop = nullptr;
 int g_base = 0;
 int g_count = 0;
 
@@ -36,6 +41,7 @@ bool GameRender()
 {
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFF000000);
+    if (g_backdrop) g_backdrop->Render(0, 0);
     // As the game flow draws a game: its back pass under the world's objects, its overlay over them.
     if (g_game) g_game->RenderBack();
     SpriteDrawQueue::Flush();
@@ -108,16 +114,17 @@ void MiniGameTest::TearDown()
 
 void MiniGameTest::LoadHud(const std::string& extraCtrls)
 {
-    AddSprite("hud_panel", 200, 300, 0xFF202020);
     vfs_.Add("Data/Test/list_item.xml", LayoutFile(Ctrl("<type>Text</type><name>item_text</name>")));
     vfs_.Add("Data/Test/menu.xml",
              LayoutFile(Ctrl("<type>Text</type><name>remaining_obj</name>") +
                         Ctrl("<type>ListBox</type><name>list_game</name><ext_path>Data/Test/list_item.xml</ext_path>") +
                         Ctrl("<type>Text</type><name>place_desc</name>")));
-    vfs_.Add("Data/Test/hiding.xml",
+    // Loaded as the hidden-object scene loads its layout, which becomes the current one.
+    vfs_.Add(GuiLayoutFile(kLayoutHiding),
              LayoutFile(Ctrl("<type>BackGround</type><name>right_menu</name><ext_path>Data/Test/menu.xml</ext_path>") +
                         extraCtrls));
-    ASSERT_TRUE(GuiManager::LoadTopLayout(kLayoutHiding, "Data/Test/hiding.xml"));
+    ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    ASSERT_EQ(GuiManager::GetCurrentLayout(), kLayoutHiding);
 }
 
 void MiniGameTest::AddCellPicture(const std::string& name, int width, int height, int side, int red)
@@ -159,12 +166,14 @@ bool MiniGameTest::StartGame(CBaseGame& game, const std::string& path, const std
 
 void MiniGameTest::RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
 {
+    g_backdrop = backdrop_;
     RunGameFrames(game, frames, script);
 }
 
 void ForgetGameFrames()
 {
     g_game = nullptr;
+    g_backdrop = nullptr;
 }
 
 void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
@@ -183,6 +192,33 @@ void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>
 void MiniGameTest::ClickGame(CBaseGame& game, float x, float y)
 {
     RunGame(game, 5, ClickAt(1, x, y));
+}
+
+void MiniGameTest::ServeSampleFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(GAME_SOURCE_DIR) / "sample-data";
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        vfs_.Add(fs::relative(entry.path(), root).generic_string(),
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+}
+
+namespace {
+
+void OnTemplateButton(void* /*source*/, void* /*listener*/)
+{
+    if (CurrentGame) CurrentGame->OnTemplateButton();
+}
+
+}  // namespace
+
+void MiniGameTest::WireTemplateButton()
+{
+    if (CBaseGui* button = FindGuiControl(kLayoutHiding, "template_btn"))
+        GuiEventRegistry::Subscribe(kControlEventChannel, kGuiClick, button, this, OnTemplateButton);
 }
 
 void MiniGameTest::UseSounds()

@@ -1,9 +1,11 @@
 // The swap puzzle: a misplaced piece is selected by a click and swapped by a click on another; swaps that bring
 // pieces home score with a combo, the swap that completes the picture pays the time bonus, and a dealt puzzle is
 // solved by clicks alone, also after a restore.
+#include <set>
 #include <string>
 #include <vector>
 
+#include "AchievementList.h"
 #include "CBaseListBox.h"
 #include "CPuzzleGame.h"
 #include "CText.h"
@@ -194,6 +196,22 @@ TEST_F(SwapPuzzle, DealtPuzzleIsSolvedByClicksWithTheHudFollowing)
     const int total = ScoreCounter.total;
     RunGame(game, 5);
     EXPECT_EQ(ScoreCounter.total, total) << "the bonus is paid once";
+}
+
+TEST_F(SwapPuzzle, CompletePictureAwardsItsEndAchievementOnce)
+{
+    vfs_.Add("Data/Test/achievements.xml", "<Achievements><Resources>Data/Test/gui.res</Resources><achievement><name>"
+                                           "done</name><score>7</score></achievement></Achievements>");
+    ASSERT_TRUE(AchievementList::Instance().LoadAchievements("Data/Test/achievements.xml"));
+    std::vector<std::string> params = {"effect_coeff:10", "achievements:end#1%done|speed$1000#1000%quick"};
+    CPuzzleGame game;
+    ASSERT_TRUE(StartGame(game, kPath, params));
+    EXPECT_TRUE(game.awardedHere.empty());
+    Solve(game);
+    RunGame(game, 5);
+    EXPECT_EQ(game.awardedHere, (std::set<std::string>{"done"})) << "the end's, and no unknown speed award";
+    EXPECT_EQ(ScoreCounter.total, 7) << "awarded once, though every frame after the win checks again";
+    AchievementList::Instance().Release();
 }
 
 TEST_F(SwapPuzzle, GameSavedMidwayIsRestoredAndSolvedToTheSameEnd)

@@ -227,6 +227,8 @@ TEST_F(WordSearch, BoardsThatMakeNoGameAreRefused)
         CFindWords game;
         EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", Params("CAT#1"))) << c.what;
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        RunGame(game, 2);
+        EXPECT_FALSE(game.IsFinished()) << c.what << ": an empty list wins no refused game";
     }
     EXPECT_EQ(CFindWords().gameKind, GameKind::FindWords);
 }

@@ -1,3 +1,0 @@
-#include "GoalPromts.h"
-
-void FireGoalPromts(CBaseGame& /*game*/) {}
