@@ -209,9 +209,6 @@ public:
 
     // ===== Drawing =====
     void RenderFindCounters();
-    // Draws the piece with the share of it (percent) cut away on the side the direction points away from: the
-    // part of a piece that stands inside the board while it crosses an edge.
-    void RenderEnteringPiece(Match3Piece* piece, const hgeVector& direction, bool wrapped, float cutPercent);
     bool UpdateIntro(float dt);
 
     // ===== Members =====

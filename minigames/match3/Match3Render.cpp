@@ -8,7 +8,6 @@
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
 #include "FlyToInventory.h"
-#include "FrameAnimation.h"
 #include "Match3Board.h"
 #include "Motion.h"
 #include "SpriteDrawing.h"
@@ -134,64 +133,34 @@ void Match3Board::Render()
 
 void Match3Board::DrawStretchWraps()
 {
+    // A held piece that crosses an edge of the board is drawn a second time as it enters at the opposite edge.
+    // Both are drawn whole: the crop of animated objects cuts only the first frame of an animation right.
     const Match3Geometry g = Geometry();
-    const float boardW = g.columns * g.cellWidth * g.scale, boardH = g.rows * g.cellHeight * g.scale;
     const bool alongX = stretchAxis == 1;
-    const float length = alongX ? boardW : boardH;
+    const float length = (alongX ? g.columns * g.cellWidth : g.rows * g.cellHeight) * g.scale;
     const float half = (alongX ? g.cellWidth : g.cellHeight) * g.scale / 2.0f;
     const float c = std::cos(-g.angle), s = std::sin(-g.angle);
     for (const auto& [piece, home] : stretchHome) {
         if (!IsAlive(piece)) continue;
         const hgeVector d = piece->GetPosition() - g.centre;
         const float q = (alongX ? d.x * c - d.y * s : d.x * s + d.y * c) + length / 2.0f;
-        const float outFar = q + half - length, outNear = half - q;
-        const float outside = std::max(outFar, outNear);
-        if (outside <= kVisibleAlpha) {
-            if (piece->skipped) {
-                piece->forceDraw = true;
-                piece->Render();
-                piece->forceDraw = false;
-            }
-            continue;
-        }
-        // The part beyond the edge is cut off the piece and drawn as a copy entering at the opposite edge.
-        const float share = std::clamp(100.0f * outside / (2.0f * half), 0.0f, 100.0f);
-        const float into = outFar > 0 ? -1.0f : 1.0f;
-        const hgeVector localInto = alongX ? hgeVector(into, 0) : hgeVector(0, into);
-        const hgeVector screenInto = g.Turned(localInto);
+        float shift = 0.0f;
+        if (q + half > length + kVisibleAlpha)
+            shift = -length;
+        else if (q - half < -kVisibleAlpha)
+            shift = length;
+        if (shift == 0.0f) continue;
         const hgeVector at = piece->GetPosition();
-        const hgeVector copyAt = at + g.Turned(localInto * length);
+        const hgeVector copy = at + g.Turned(alongX ? hgeVector(shift, 0) : hgeVector(0, shift));
+        const float alpha = piece->alpha;
+        piece->SetPosition(copy.x, copy.y);
+        piece->alpha = kFullAlpha;
         piece->forceDraw = true;
-        RenderEnteringPiece(piece, screenInto, false, share);
-        piece->SetPosition(copyAt.x, copyAt.y);
-        RenderEnteringPiece(piece, -screenInto, true, 100.0f - share);
-        piece->SetPosition(at.x, at.y);
+        piece->Render();
         piece->forceDraw = false;
-        piece->hideOnce = true;
+        piece->alpha = alpha;
+        piece->SetPosition(at.x, at.y);
     }
-}
-
-void Match3Board::RenderEnteringPiece(Match3Piece* piece, const hgeVector& direction, bool, float cutPercent)
-{
-    FrameAnimation* part = AnimationManager::GetCurrentPart(piece->firstAnimation);
-    if (!part) return;
-    float tx = 0, ty = 0, w = 0, h = 0;
-    part->GetTextureRect(&tx, &ty, &w, &h);
-    const bool horizontal = std::abs(direction.x) > 0.5f;
-    const hgeVector dir = horizontal ? hgeVector(direction.x > 0 ? 1.0f : -1.0f, 0)
-                                     : hgeVector(0, direction.y > 0 ? 1.0f : -1.0f);
-    // A cut on the left or top side moves the remaining part toward the hot spot: it is drawn that much on.
-    const float shiftX = dir.x > 0 ? w * cutPercent / 100.0f * piece->GetFade() : 0.0f;
-    const float shiftY = dir.y > 0 ? h * cutPercent / 100.0f * piece->GetFade() : 0.0f;
-    const float oldX = piece->drawOffsetX, oldY = piece->drawOffsetY;
-    piece->drawOffsetX += shiftX;
-    piece->drawOffsetY += shiftY;
-    const float alpha = piece->alpha;
-    piece->alpha = kFullAlpha;
-    piece->SetVisiblePart(horizontal ? cutPercent : 0.0f, horizontal ? 0.0f : cutPercent, dir);
-    piece->alpha = alpha;
-    piece->drawOffsetX = oldX;
-    piece->drawOffsetY = oldY;
 }
 
 void Match3Board::RenderOverlay()
