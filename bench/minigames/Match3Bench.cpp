@@ -1,20 +1,17 @@
 // One match-3 turn on the largest board a description allows: its cell texts are read through the code-page
 // conversion, which keeps 4,095 characters, so at most 2,048 cells written with one blank between them: 64 x 32
-// cells of 16 units. The sample game's gems, through the real engine headless. The time reported is the turn after a player's swap: the run search, the
-// removal of a run of five, then fall steps and refills until nothing falls (each fall step arrives at once).
+// cells of 16 units. The sample game's gems, through the real engine headless. The time reported is the turn
+// after a player's swap: the run search, the removal of a run of five, then fall steps and refills until
+// nothing falls (each fall step arrives at once).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "AnimationManager.h"
 #include "CMatch3.h"
 #include "CMatch3WorldObject.h"
-#include "DataPath.h"
+#include "DiskFileSystem.h"
 #include "EngineGlobal.h"
 #include "HeadlessEngine.h"
 #include "HiddenObjectWorld.h"
@@ -30,30 +27,11 @@ constexpr const char* kBoardPath = "Bench/match3_board.xml";
 
 std::string BoardXml();
 
-// The data folder on disk stands in for the file-system module, which also serves the generated board.
+// The data folder on disk, and the generated board.
 void* LoadFromDisk(const char* path, DWORD* size)
 {
-    std::string bytes;
-    if (path && std::string(path) == kBoardPath) {
-        bytes = BoardXml();
-    } else {
-        const std::string real = ResolveDataPath(path ? path : "");
-        std::ifstream in(real, std::ios::binary);
-        if (real.empty() || !in) return nullptr;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    char* buffer = static_cast<char*>(std::malloc(bytes.size() + 1));
-    if (!buffer) return nullptr;
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    buffer[bytes.size()] = 0;
-    if (size) *size = static_cast<DWORD>(bytes.size());
-    return buffer;
-}
-
-void FreeBuffer(void** buffer)
-{
-    std::free(*buffer);
-    *buffer = nullptr;
+    if (path && std::string(path) == kBoardPath) return BufferOfBytes(BoardXml(), size);
+    return LoadDiskFile(path, size);
 }
 
 std::string BoardXml()
@@ -76,7 +54,7 @@ void BM_Match3Turn(benchmark::State& state)
     }
     VfsInterface vfs{};
     vfs.LoadFile = &LoadFromDisk;
-    vfs.FreeFile = &FreeBuffer;
+    vfs.FreeFile = &FreeDiskBuffer;
     g_Vfs = &vfs;
     if (!StartHeadlessEngine(state)) return;
     g_Hge->Random_Seed(1);
