@@ -612,6 +612,11 @@ void Match3Board::ChangeGameType(CBaseGui* button)
 
 void Match3Board::TestGoal()
 {
+    // A board that could not be read is never won (Load refused it).
+    if (CellCount() == 0) {
+        finished = false;
+        return;
+    }
     const int s = ScoreCounter.total;
     switch (goalKind) {
     case Goal::Scores:

@@ -103,6 +103,19 @@ TEST_F(Match3Goals, NoGameIsWonWhileASwapRunsOrARunStands)
     EXPECT_EQ(Board().goalKind, Goal::Scores);
 }
 
+TEST_F(Match3Goals, ABoardRefusedAtLoadIsNeverWon)
+{
+    Match3BoardSpec spec;
+    spec.width = 4;
+    spec.height = 3;
+    spec.words = "1 1 1 1\n1 1 1 1";  // two rows of three
+    EXPECT_FALSE(StartBoard(spec, {"game_accept:scores", "game_accept_param:0"}));
+    EXPECT_TRUE(LogHas(kBoardPath));
+    RunGame(*game_, 5);
+    EXPECT_FALSE(game_->IsFinished());
+    EXPECT_TRUE(Board().pieces.empty());
+}
+
 TEST_F(Match3Goals, TheStoredGameTypeAndTheSkippedTypes)
 {
     const std::string buttons = Ctrl("<type>CheckBox</type><name>classic_btn</name>") +
