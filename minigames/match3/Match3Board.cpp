@@ -470,10 +470,11 @@ void Match3Board::BuildFindList()
 void Match3Board::Rotate(bool left)
 {
     PlayGuiSound(Sound::RotateField);
-    static constexpr int kTurnedRight[kGravityCount] = {3, 0, 1, 2};
-    static constexpr int kTurnedLeft[kGravityCount] = {1, 2, 3, 0};
+    // The fall direction after a quarter turn, right (row 0) or left (row 1). One table, indexed twice: a choice
+    // between two arrays was read wrong by the unoptimised build of our compiler.
+    static constexpr int kTurned[2][kGravityCount] = {{3, 0, 1, 2}, {1, 2, 3, 0}};
     targetAngle += left ? -kQuarterTurn : kQuarterTurn;
-    gravity = (left ? kTurnedLeft : kTurnedRight)[((gravity % kGravityCount) + kGravityCount) % kGravityCount];
+    gravity = kTurned[left ? 1 : 0][((gravity % kGravityCount) + kGravityCount) % kGravityCount];
     rotationSpan = std::abs(targetAngle - boardAngle);
 }
 

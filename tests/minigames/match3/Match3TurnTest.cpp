@@ -149,6 +149,8 @@ TEST_F(Match3Turn, TheArrowKeysTurnTheBoardAtRest)
     EXPECT_FLOAT_EQ(Board().boardScale, 1.0f);
     for (int turn = 0; turn < 3; ++turn) Board().Rotate(false);
     EXPECT_EQ(Board().gravity, 0) << "four quarter turns come back";
+    Board().Rotate(true);
+    EXPECT_EQ(Board().gravity, 1);
 }
 
 TEST_F(Match3Turn, HoldingControlFadesThePieces)
