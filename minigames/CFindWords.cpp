@@ -7,7 +7,7 @@
 #include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
-#include "GoalAchievements.h"
+#include "GoalPromts.h"
 #include "GuiSound.h"
 #include "MainResources.h"
 #include "MiniGameParams.h"
@@ -93,7 +93,7 @@ bool CFindWords::UpdateWordSearch(float dt)
         finished = playable && findListBox->GetItemCount() == 0;
     }
     if (finished) {
-        CheckGoalAchievements(*this);
+        FireGoalPromts(*this);
         finished = IsModalDialogStackEmpty();
     }
     if (placeDescText) placeDescText->SetVisible(false);

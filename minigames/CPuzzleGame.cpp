@@ -11,7 +11,7 @@
 #include "GameFactory.h"
 #include "GameRandom.h"
 #include "GameResult.h"
-#include "GoalAchievements.h"
+#include "GoalPromts.h"
 #include "HiddenObjectWorld.h"
 #include "MiniGameParams.h"
 #include "ModalDialogStack.h"
@@ -61,7 +61,7 @@ bool CPuzzleGame::Update(float dt)
     if (finished) {
         ReleaseMoveParticles();
         moves.clear();
-        CheckGoalAchievements(*this);
+        FireGoalPromts(*this);
         finished = IsModalDialogStackEmpty();
     }
 
@@ -85,7 +85,7 @@ bool CPuzzleGame::Update(float dt)
                     }
                     if (IsComplete()) {
                         AddScore(TimeBonus(TruncateToInt32(elapsed)), false);
-                        CheckGoalAchievements(*this);
+                        FireGoalPromts(*this);
                     }
                     selectedPiece = -1;
                 } else {

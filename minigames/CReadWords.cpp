@@ -8,7 +8,7 @@
 #include "GameFactory.h"
 #include "GameRandom.h"
 #include "GameResult.h"
-#include "GoalAchievements.h"
+#include "GoalPromts.h"
 #include "GuiSound.h"
 #include "MiniGameParams.h"
 #include "MiniGameStateFormat.h"
@@ -61,7 +61,7 @@ bool CReadWords::Update(float dt)
         finished = playable && findListBox->GetItemCount() == 0;
     }
     if (finished) {
-        CheckGoalAchievements(*this);
+        FireGoalPromts(*this);
         finished = IsModalDialogStackEmpty();
     }
     if (placeDescText) placeDescText->SetVisible(true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,14 @@
 #include "CTag.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
+#include "GlobalMapFormat.h"
 #include "LocationFormat.h"
 #include "MiniGameMakers.h"
 #include "MiniGameTestUtil.h"
 #include "ScoreCounter.h"
 #include "SlidingPuzzleSolver.h"
 #include "Utilities.h"
+#include "hgeResourceManager.h"
 #include "hgeSprite.h"
 
 namespace {
@@ -52,7 +55,9 @@ protected:
         WireTemplateButton();
         World().SwitchLocation((std::string(kFolder) + "/Objects.xml").c_str(), (std::string(kFolder) + "/Objects.res").c_str());
         ASSERT_TRUE(LoadLocationDescription(kLocation, &location_));
-        backdrop_ = World().GetSprite("spt_mg_backdrop");
+        // The scene's backdrop comes from the location's own resources, as the game records name it.
+        locationResources_ = std::make_unique<hgeResourceManager>(location_.Resources.c_str());
+        backdrop_ = locationResources_->GetSprite("spt_mg_backdrop");
         ASSERT_NE(backdrop_, nullptr);
         ResetGameMakers();
         InstallMiniGameMakers();
@@ -60,6 +65,8 @@ protected:
     void TearDown() override
     {
         ResetGameMakers();
+        backdrop_ = nullptr;
+        locationResources_.reset();
         MiniGameTest::TearDown();
     }
     static std::string SampleFile(const std::string& path)
@@ -111,17 +118,38 @@ protected:
     }
 
     TLocation location_;
+    std::unique_ptr<hgeResourceManager> locationResources_;
 };
 
-TEST_F(SampleMiniGames, EverySubLocationHoldsOneGameOfItsOwnKind)
+TEST_F(SampleMiniGames, EverySubLocationHoldsOneGameOfItsOwnKindChosenOnTheMap)
 {
     std::vector<int> kinds;
     for (const TSubLocation& sub : location_.Location) {
         ASSERT_EQ(sub.Games.size(), 1u);
-        kinds.push_back(sub.Games[0].game_type);
-        EXPECT_FALSE(sub.Games[0].game_desc.empty());
+        const TGame& game = sub.Games[0];
+        kinds.push_back(game.game_type);
+        EXPECT_FALSE(game.game_desc.empty());
+        EXPECT_EQ(game.game_behavior, (std::vector<std::string>{"global_map", "game"}));
+        ASSERT_EQ(game.Backgrounds.size(), 1u);
+        EXPECT_NE(locationResources_->GetSprite(game.Backgrounds[0].c_str()), nullptr);
     }
     EXPECT_EQ(kinds, (std::vector<int>{5, 10, 11, 12, 13, 15, 16, 17}));
+
+    // The map: one room with a place for each sub-location, none over another.
+    ASSERT_EQ(location_.Players_Desc_Blocks.size(), 1u);
+    TGlobalRoomDesc map;
+    ASSERT_TRUE(map.LoadMapRoomsFile(location_.Players_Desc_Blocks[0].global_map.c_str()));
+    ASSERT_EQ(map.Rooms.size(), 1u);
+    EXPECT_NE(locationResources_->GetSprite(map.Rooms[0].back_sprite.c_str()), nullptr);
+    const std::vector<TGlobalMapSub>& places = map.Rooms[0].location;
+    ASSERT_EQ(places.size(), location_.Location.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i].n, static_cast<int>(i));
+        const hgeVector centre = places[i].position + hgeVector(places[i].rect.right / 2.0f, places[i].rect.bottom / 2.0f);
+        for (size_t j = 0; j < places.size(); ++j) EXPECT_EQ(places[j].IsUnderMouse(centre), i == j) << i << " " << j;
+        EXPECT_GE(places[i].position.x, 0.0f);
+        EXPECT_LE(places[i].position.x + places[i].rect.right, 1024.0f);
+    }
 }
 
 TEST_F(SampleMiniGames, SwapPuzzle)

@@ -3,7 +3,8 @@
 // looks of a piece (away from home, at home, under the mouse) stacked in that order; the word search's board in
 // its two looks; the letter tiles of the letter rows (normal above, selected below); the jigsaw's picture, back
 // plate, two cutting masks and their shading; the memory cards with their turning frames; the safe's dial
-// states and its button's three looks; the gems and vase of the find-pair scene with their glow; the line that marks words.
+// states and its button's three looks; the location's map; the gems and vase of the find-pair scene with their
+// glow; the line that marks words.
 // Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
 #include <cmath>
@@ -336,6 +337,25 @@ Canvas Backdrop()
     return c;
 }
 
+// The map of the mini-games location: a parchment with eight numbered marks, four on each of two rows, where the
+// places of the location's map lie.
+Canvas MiniGameMap()
+{
+    Canvas c(1024, 768, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            c.At(x, y) = Lerp(0xFFE8D8B0u, 0xFFC8B088u, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
+    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28u);
+    Text(c, "MINI GAMES", 512, 90, 8, 0xFF5A3A18u);
+    for (int i = 0; i < 8; ++i) {
+        const float cx = 122.0f + 220.0f * (i % 4) + 60.0f, cy = 230.0f + 240.0f * (i / 4) + 60.0f;
+        c.Disc(cx, cy, 58, 0xFF8A6A40u);
+        c.Disc(cx, cy, 50, 0xFFF4E8C8u);
+        Text(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
+    }
+    return c;
+}
+
 // The line drawn along found words: white, its edges softer.
 Canvas WordLine()
 {
@@ -383,6 +403,7 @@ int main(int argc, char** argv)
         {"safe_button_over.png", SafeButton(2)},
         {"gems.png", Gems(64)},
         {"backdrop.png", Backdrop()},
+        {"map.png", MiniGameMap()},
         {"word_line.png", WordLine()},
     };
     bool ok = true;
