@@ -6,7 +6,7 @@
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
-#include "GoalAchievements.h"
+#include "GoalPromts.h"
 #include "Match3CellMaker.h"
 #include "Match3Services.h"
 #include "ScoreCounter.h"
@@ -30,7 +30,7 @@ bool CMatch3::Update(float dt)
     board.levelEndPending = IsLevelEndPending();
     board.Update(dt);
     if (board.finished && !goalReported_) {
-        CheckGoalAchievements(*this);
+        FireGoalPromts(*this);
         if (g_Hge) g_Hge->System_Trace("match3-won", std::to_string(ScoreCounter.total).c_str());
     }
     goalReported_ = board.finished;
