@@ -304,6 +304,16 @@ b2Body* ValidateWorldBody(b2Body* body)
     return nullptr;
 }
 
+BodyRef::BodyRef(b2Body* b) : body(b), serial(b ? b->serial : 0)
+{
+}
+
+b2Body* ValidateWorldBody(const BodyRef& ref)
+{
+    b2Body* body = ValidateWorldBody(ref.body);
+    return body && body->serial == ref.serial ? body : nullptr;
+}
+
 b2Body* FindBodyByName(const char* name)
 {
     if (!name || !*name || !PhysicsWorldHolder::world) return nullptr;

@@ -79,6 +79,22 @@ void ScheduleBodyDestroy(b2Body* body);
 bool IsScheduledForDestroy(b2Body* body);
 // The pointer while it is in the live world's body list, else null: guards stored body pointers.
 b2Body* ValidateWorldBody(b2Body* body);
+
+// A stored body: its address with the serial it had then. The engine hands a destroyed body's memory to the
+// next body, so only the pair tells that the body is still the same one.
+struct BodyRef {
+    BodyRef() = default;
+    BodyRef(b2Body* b);  // NOLINT: a body is taken with its current serial
+    b2Body* body = nullptr;
+    uint32 serial = 0;
+    bool operator==(const BodyRef&) const = default;
+    bool operator<(const BodyRef& other) const
+    {
+        return body != other.body ? body < other.body : serial < other.serial;
+    }
+};
+// The body while it is in the live world with the same serial, else null.
+b2Body* ValidateWorldBody(const BodyRef& ref);
 // The newest body of that exact name; null for a null or empty name.
 b2Body* FindBodyByName(const char* name);
 

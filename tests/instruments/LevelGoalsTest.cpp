@@ -322,4 +322,20 @@ TEST_F(LevelGoalsTest, FallingInitiatorReachesReceiverCircle)
     EXPECT_LE(ball->position.y, 75.0f);
 }
 
+// Debris made after a death body blew up may take the freed body's memory: the goal must still see the death
+// body as gone.
+TEST_F(LevelGoalsTest, DeathGoalStaysMetWhenANewBodyTakesTheDestroyedBodysAddress)
+{
+    b2Body* doomed = EventBody({0, 0}, {Event(BodyEventType::Death)});
+    goals_.CollectGoals();
+    EXPECT_FALSE(Retest().decided);
+    DestroyBodyNow(doomed);
+    World()->Advance(0.0f, 1, false);  // the engine frees the removed body
+    b2Body* debris = Box({0, 0}, {3, 3});
+    ASSERT_EQ(debris, doomed) << "the allocator gives the freed block to the next body";
+    const Outcome outcome = Retest();
+    EXPECT_TRUE(outcome.decided);
+    EXPECT_TRUE(outcome.success);
+}
+
 }  // namespace

@@ -225,4 +225,19 @@ TEST_F(MiniGameRulesTest, LevelWithoutBodiesOfItsKindIsNotWon)
     EXPECT_FALSE(Win());
 }
 
+// A box that touched the goal and was destroyed leaves a qualified entry behind; a new box made at its address
+// has not qualified.
+TEST_F(MiniGameRulesTest, ABodyAtADestroyedQualifiedBodysAddressHasNotQualified)
+{
+    Level(1);
+    GoalBody(Box({0, 0}, {50, 50}, 0.0f));
+    b2Body* first = Typed("box", {40, 0});
+    EXPECT_TRUE(Win());
+    DestroyBodyNow(first);
+    World()->Advance(0.0f, 1, false);  // the engine frees the removed body
+    b2Body* second = Typed("box", {600, 0});
+    ASSERT_EQ(second, first) << "the allocator gives the freed block to the next body";
+    EXPECT_FALSE(Win());
+}
+
 }  // namespace
