@@ -53,6 +53,8 @@ int FindBodyAction(std::string_view name);
 // The engine's body flags that set up a made body.
 inline constexpr unsigned int kBodyFlagAsleep = 0x08;
 inline constexpr unsigned int kBodyFlagAllowSleep = 0x10;
+// The only flags a description sets on a made body; the engine keeps its own (static, frozen, removed).
+inline constexpr unsigned int kDescribedBodyFlags = kBodyFlagAsleep | kBodyFlagAllowSleep;
 // A body's shapes beyond this many are not made.
 inline constexpr int kMaxBodyShapes = 64;
 

@@ -179,7 +179,7 @@ void ApplyBodyDesc(const TBodyDesc& desc, b2Body* body)
     body->angularDamping = desc.ang_damping;
     body->linearDamping = desc.lin_damping;
     body->center = desc.center;
-    body->flags = desc.flags;
+    body->flags = (body->flags & ~kDescribedBodyFlags) | (desc.flags & kDescribedBodyFlags);
     body->force = desc.force;
     body->I = desc.I;
     body->invI = desc.invI;

@@ -94,6 +94,11 @@ bool JointHit(PhysJoint* joint, const b2Vec2& p)
     }
 }
 
+bool IsPrototypeJoint(const PhysJoint* joint)
+{
+    return (joint->body1 && joint->body1->prototype) || (joint->body2 && joint->body2->prototype);
+}
+
 bool IsStopped()
 {
     return PhysicsWorldHolder::stopped;
@@ -164,6 +169,16 @@ void CreatePhysicsWorld()
     const b2Vec2 gravity(0.0f, static_cast<float>(UnitsPerMetre()) * kGravityPerUnit);
     PhysicsWorldHolder::world = new PhysWorld(box, gravity, true);
     PhysicsWorldHolder::world->SetEventListener(&g_listener);
+    // The level's ground: what joints to body id 0 pin to, kept by every clear. It has no shapes, carries no
+    // entity and is not saved as a body; a capture names it as the world's original ground.
+    BodyDef ground;
+    ground.name = kLevelGroundName;
+    b2Body* body = PhysicsWorldHolder::world->AddBody(&ground);
+    if (body) {
+        body->name = kLevelGroundName;
+        body->saved = 0;
+    }
+    PhysicsWorldHolder::groundBody = body;
 }
 
 void StepPhysicsWorld(float dt)
@@ -208,14 +223,15 @@ void ClearPhysicsWorld()
 {
     PhysWorld* world = PhysicsWorldHolder::world;
     if (!world) return;
+    // The instrument library's prototypes stay, with the joints of their trees: the rewind borrows them.
     for (PhysJoint* j = world->jointList; j;) {
         PhysJoint* next = j->next;
-        DestroyJointWithEntity(j);
+        if (!IsPrototypeJoint(j)) DestroyJointWithEntity(j);
         j = next;
     }
     for (b2Body* b = world->bodyList; b;) {
         b2Body* next = b->next;
-        if (b != world->GetGroundBody() && b != PhysicsWorldHolder::groundBody) DestroyBodyNow(b);
+        if (b != world->GetGroundBody() && b != PhysicsWorldHolder::groundBody && !b->prototype) DestroyBodyNow(b);
         // Destroying a body may schedule its relatives but takes only this one out of the list.
         b = next;
     }
@@ -318,7 +334,7 @@ b2Body* FindBodyByName(const char* name)
 {
     if (!name || !*name || !PhysicsWorldHolder::world) return nullptr;
     for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
-        if (b->name == name) return b;
+        if (b->name == name && !b->prototype) return b;
     return nullptr;
 }
 

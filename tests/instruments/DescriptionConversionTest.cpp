@@ -338,6 +338,39 @@ TEST_F(DescriptionConversionTest, AppliedBodyTakesStateActionsAndLooksOfItsTempl
     EXPECT_EQ(GetBodyEntity(other)->bodySpriteName, "");
 }
 
+// A body file may hold any flag word: only sleeping and allowed-to-sleep are the description's to give; the
+// engine's own bits (static from the mass, frozen, island, removed) stay as the engine set them.
+TEST_F(DescriptionConversionTest, AppliedFlagsKeepTheEnginesOwnBits)
+{
+    struct Case {
+        const char* name;
+        float mass;
+        unsigned int described;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {"every bit on a moving body", 3.0f, 0x3F, 0x18},
+        {"frozen and removed asked for", 3.0f, 0x22, 0x00},
+        {"static asked for by a moving body", 3.0f, 0x11, 0x10},
+        {"a body of no mass stays static", 0.0f, 0x10, 0x11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBodyDesc desc;
+        desc.pos.Set(0, 300);
+        desc.R = b2Mat22(0.0f);
+        desc.mass = c.mass;
+        desc.invMass = c.mass > 0 ? 1.0f / c.mass : 0.0f;
+        desc.flags = c.described;
+        desc.Shapes = {CircleDesc({0, 0}, 8)};
+        b2Body* body = MakeBodyFromDesc(desc);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->flags, c.expected);
+        EXPECT_FALSE(body->IsFrozen());
+        EXPECT_NE(ValidateWorldBody(body), nullptr) << "not taken for removed";
+    }
+}
+
 TEST_F(DescriptionConversionTest, JointsMadeFromDescriptionsCaptureBackTheSame)
 {
     b2Body* a = Box({0, 100}, {20, 20});
@@ -426,6 +459,7 @@ TEST_F(DescriptionConversionTest, OnlyThreeJointKindsBetweenTwoBodiesMakeADefini
 TEST_F(DescriptionConversionTest, WorldCaptureKeepsSavedBodiesOldestFirstWithTheirEntities)
 {
     RecordCaptureErrors();
+    PhysicsWorldHolder::groundBody = nullptr;  // the holder has lost the level's ground
     b2Body* a = Box({0, 100}, {20, 20}, 1.0f, "A");
     b2Body* b = Box({100, 100}, {20, 20}, 1.0f, "B");
     b2Body* unsaved = Box({200, 100}, {20, 20}, 1.0f, "C");

@@ -230,7 +230,7 @@ TEST_F(DestroyTest, AnAbilityMayDestroyItsOwnBodyOrAnotherDuringTheTick)
     EXPECT_EQ(cAbility->updates, 1);
     (void)aAbility;  // deleted with a's entity before its turn
     StepPhysicsWorld(0.01f);  // the engine frees both
-    EXPECT_EQ(World()->bodyCount, 2);  // c and the world's own ground body
+    EXPECT_EQ(World()->bodyCount, 3);  // c, the world's own ground body and the level's ground
 }
 
 TEST_F(DestroyTest, TheListenerDeletesJointEntitiesOnceWhateverRemovesTheJoint)
@@ -329,6 +329,18 @@ TEST_F(HolderTest, WorldBoxGravityAndListenerOfTheCreatedWorld)
     EXPECT_FLOAT_EQ(World()->gravity.y, -981.00006f);
     EXPECT_NE(World()->listener, nullptr);
     EXPECT_EQ(World()->listener->OnBodyOutOfBounds(World()->GetGroundBody()), 0);
+    // The level's ground comes with the world: static, shapeless, not saved as a body, kept by a clear.
+    b2Body* ground = PhysicsWorldHolder::groundBody;
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NE(ground, World()->GetGroundBody());
+    EXPECT_TRUE(InWorld(ground));
+    EXPECT_TRUE(ground->IsStatic());
+    EXPECT_EQ(ground->shapeList, nullptr);
+    EXPECT_EQ(ground->saved, 0);
+    EXPECT_EQ(ground->userData, nullptr);
+    ClearPhysicsWorld();
+    EXPECT_EQ(PhysicsWorldHolder::groundBody, ground);
+    EXPECT_TRUE(InWorld(ground));
     // A body that leaves the world box freezes but stays.
     b2Body* falling = Box(b2Vec2(0, -1000), b2Vec2(50, 50));
     for (int i = 0; i < 10; ++i) StepPhysicsWorld(0.05f);
