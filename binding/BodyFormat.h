@@ -12,8 +12,6 @@
 #include "XmlBinding.h"
 #include "b2ShapeDef.h"
 
-struct b2Body;
-class PhysShape;
 
 struct TCircleShapeDesc {
     b2Vec2 local_pos;  // from the body's position, in the body's frame
@@ -150,8 +148,3 @@ struct TInstrumentFile {
 
 // Every body file of the list in list order, skipping those LoadBodyFile refuses. False without a list.
 bool LoadInstrumentFiles(const char* listPath, std::vector<TInstrumentFile>* instruments);
-
-// The physics side of a live shape and of a live body with its shapes. A capture leaves "entity",
-// "material_id" (the game side's to fill), "category", "speed_calc", "bodies" and "joints" as they were.
-void CaptureShape(const PhysShape& shape, TShapeDesc* desc);
-void CaptureBody(const b2Body& body, TBodyDesc* desc);

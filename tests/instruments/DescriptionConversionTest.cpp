@@ -495,6 +495,29 @@ TEST_F(DescriptionConversionTest, WorldCaptureKeepsSavedBodiesOldestFirstWithThe
     EXPECT_EQ(desc.id_original_gnd, PhysicsWorldHolder::groundBody);
 }
 
+// The library's prototypes are no part of a level: a capture leaves them out. A body pinned to the level's
+// ground keeps its pin, named by the world's original ground.
+TEST_F(DescriptionConversionTest, WorldCaptureLeavesPrototypesOutAndKeepsPinsToTheLevelGround)
+{
+    b2Body* placed = Box({0, 300}, {20, 20}, 1.0f, "placed");
+    b2Body* prototype = Box({3000, 3000}, {20, 20}, 1.0f, "prototype");
+    prototype->prototype = 1;
+    TJointDesc pin;
+    pin.type = e_revoluteJoint;
+    ASSERT_NE(MakeJointFromDesc(pin, PhysicsWorldHolder::groundBody, placed), nullptr);
+    ASSERT_NE(MakeJointFromDesc(pin, placed, prototype), nullptr);
+
+    TWorldDesc desc;
+    CaptureWorldDesc(&desc, *World());
+    std::vector<std::string> names;
+    for (const TBodyDesc& body : desc.Bodies) names.push_back(body.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "placed"})) << "the world's own ground, then the placed body";
+    ASSERT_EQ(desc.Joints.size(), 1u);
+    EXPECT_EQ(desc.id_original_gnd, PhysicsWorldHolder::groundBody);
+    EXPECT_EQ(desc.Joints[0].id_body1, desc.id_original_gnd);
+    EXPECT_EQ(desc.Joints[0].id_body2, placed);
+}
+
 TEST_F(DescriptionConversionTest, SceneCaptureHoldsTheViewOneWorldAndTheInstrumentCounts)
 {
     RecordCaptureErrors();

@@ -191,8 +191,11 @@ TEST_F(InstrumentLibraryTest, EveryTemplateGetsAStaticPrototypeOutOfTheWay)
         EXPECT_EQ(body->saved, 1);
         EXPECT_NEAR(body->position.x, kPrototypePosition, 1e-3f);
         EXPECT_NEAR(body->position.y, kPrototypePosition, 1e-3f);
-        for (JointNode* node = body->jointList; node; node = node->next)
-            if (node->other != PhysicsWorldHolder::groundBody) EXPECT_EQ(node->other->prototype, 1);
+        for (JointNode* node = body->jointList; node; node = node->next) {
+            if (node->other != PhysicsWorldHolder::groundBody) {
+                EXPECT_EQ(node->other->prototype, 1);
+            }
+        }
     }
     // Made once, a nested template is spent.
     EXPECT_EQ(Library().FindTemplate("machine_chield0_recur0")->name, kUsedChildTemplateName);
