@@ -7,6 +7,7 @@
 #include "CJointEntity.h"
 #include "TrialBodyOverlap.h"
 #include "ViewTransform.h"
+#include "WorldStateBlock.h"
 #include "WorldDrawHooks.h"
 #include "b2Body.h"
 #include "b2DistanceJoint.h"
@@ -243,6 +244,7 @@ void DestroyPhysicsWorlds()
 {
     PhysWorld* world = PhysicsWorldHolder::world;
     if (world) {
+        WorldStateBlock::ClearForces(true);
         // The engine frees its joints and bodies without a word to the listener: their entities go here.
         for (PhysJoint* j = world->jointList; j; j = j->next)
             if (j->userData) DeleteEntity(j->userData);
@@ -290,6 +292,9 @@ void DestroyBodyNow(b2Body* body)
     PhysWorld* world = PhysicsWorldHolder::world;
     if (!ValidateWorldBody(body)) return;
     if (body->userData) {
+        // Force records must not outlive their body.
+        if (const CBodyEntity* entity = GetBodyEntity(body); entity && entity->forceRecords)
+            WorldStateBlock::ForgetBody(body);
         DeleteEntity(body->userData);
         std::set<PhysJoint*> joints;
         for (JointNode* node = body->jointList; node; node = node->next) joints.insert(node->joint);
