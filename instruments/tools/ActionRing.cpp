@@ -86,7 +86,8 @@ void InstrumentPlacement::SelectBody(b2Body* body)
         }
         return;
     }
-    if (panelState == ActionPanelState::Hidden && (!body->parentBody || IsEditing())) panelState = ActionPanelState::Open;
+    if (panelState == ActionPanelState::Hidden && (!body->parentBody || IsEditing()))
+        panelState = ActionPanelState::Open;
 }
 
 CBaseGui* InstrumentPlacement::ActionButton(int action) const
@@ -181,7 +182,8 @@ void InstrumentPlacement::LayoutActionPanel()
         const b2Vec2 offset = (ringRadius - kRingButtonInset) *
                               b2Mul(b2Mat22(static_cast<float>(k) * 2.0f * b2_pi / static_cast<float>(count)),
                                     b2Vec2(0.0f, -1.0f));
-        button->SetPos(centre.x + offset.x - button->GetWidth() / 2.0f, centre.y + offset.y - button->GetHeight() / 2.0f);
+        button->SetPos(centre.x + offset.x - button->GetWidth() / 2.0f,
+                       centre.y + offset.y - button->GetHeight() / 2.0f);
         button->SetAlpha(std::max(0, alpha));
     }
     UpdateActionButtons(true);

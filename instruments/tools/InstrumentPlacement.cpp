@@ -162,7 +162,8 @@ void InstrumentPlacement::PlacementInit()
     }
     actionButtons.clear();
     const auto subscribe = [this](const char* name, int code, GuiEventCallback callback) {
-        if (CBaseGui* button = FindGuiControl(kLayout, name)) GuiEventRegistry::Subscribe(0, code, button, this, callback);
+        if (CBaseGui* button = FindGuiControl(kLayout, name))
+            GuiEventRegistry::Subscribe(0, code, button, this, callback);
     };
     subscribe("delete", kGuiClick, OnActionButton<PlacementActionType::Delete, 0>);
     subscribe("left_rot", kGuiClick, OnActionButton<PlacementActionType::Turn, 1>);
@@ -259,7 +260,8 @@ void InstrumentPlacement::UpdateListCounts()
     CBaseListBox* panel = Panel();
     if (!panel) return;
     const auto recount = [this](CListBoxBaseElement& child) {
-        if (InstrumentTemplate* t = TemplateOfItem(&child)) child.text = FormatString(kPanelCountFormat, t->remainingCount);
+        if (InstrumentTemplate* t = TemplateOfItem(&child))
+            child.text = FormatString(kPanelCountFormat, t->remainingCount);
     };
     for (int i = 0; i < panel->GetItemCount(); ++i)
         for (CListBoxBaseElement& child : panel->GetItem(i)->subItems) recount(child);
