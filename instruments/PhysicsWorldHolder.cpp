@@ -1,5 +1,6 @@
 #include "PhysicsWorldHolder.h"
 
+#include <iterator>
 #include <vector>
 
 #include "CBaseAbility.h"
@@ -237,6 +238,11 @@ void ClearPhysicsWorld()
         b = next;
     }
     TrialBodyOverlap::ForgetSlots();
+    // What was scheduled is gone with the rest; kept, the addresses would name the bodies the next level makes
+    // in the memory the flush below frees.
+    std::set<b2Body*>& pending = PhysicsWorldHolder::bodiesToDestroy;
+    for (auto it = pending.begin(); it != pending.end();)
+        it = ValidateWorldBody(*it) ? std::next(it) : pending.erase(it);
     world->Advance(0.0f, 0, false);
 }
 

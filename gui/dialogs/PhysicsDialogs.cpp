@@ -6,8 +6,6 @@
 #include "CMiniGameDialog.h"
 #include "GuiClassFactory.h"
 
-PhysicsLevelEntry* CurrentPhysicsLevel = nullptr;
-
 namespace {
 
 PhysicsLevelEntry* NoSavedLevel(const PlayerProfile*)

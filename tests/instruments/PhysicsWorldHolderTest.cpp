@@ -302,6 +302,26 @@ TEST_F(HolderTest, ClearKeepsTheGroundBodiesAndLeavesNoJointNorEntity)
     EXPECT_TRUE(InWorld(levelGround));
 }
 
+// A clear flushes the removed bodies, so the next level's bodies take their memory: nothing scheduled before the
+// clear may destroy them at the next step.
+TEST_F(HolderTest, BodiesMadeAfterAClearSurviveWhatWasScheduledBeforeIt)
+{
+    b2Body* parent = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
+    b2Body* child = Box(b2Vec2(200, 3000), b2Vec2(20, 20));
+    child->parentBody = parent;
+    parent->childBodies.push_back(child);
+    ScheduleBodyDestroy(child);
+    ClearPhysicsWorld();
+    EXPECT_TRUE(PhysicsWorldHolder::bodiesToDestroy.empty());
+    b2Body* first = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
+    b2Body* second = Box(b2Vec2(200, 3000), b2Vec2(20, 20));
+    ASSERT_TRUE(first == parent || first == child || second == parent || second == child)
+        << "the allocator hands the freed blocks out again";
+    StepPhysicsWorld(0.01f);
+    EXPECT_TRUE(InWorld(first));
+    EXPECT_TRUE(InWorld(second));
+}
+
 TEST_F(HolderTest, ReleasingTheWorldReleasesEveryEntityOnIt)
 {
     b2Body* a = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
