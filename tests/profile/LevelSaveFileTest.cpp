@@ -74,7 +74,8 @@ TEST_F(LevelSaveFileTest, ACutOrBrokenLevelSaveIsNotRead)
     std::string huge;
     AppendInt32(&huge, 1);
     AppendInt32(&huge, 0x7FFFFFFF);  // a name longer than the file
-    for (const std::string& broken : {whole.substr(0, 2), whole.substr(0, 10), whole.substr(0, whole.size() - 1), huge}) {
+    const std::string cases[] = {whole.substr(0, 2), whole.substr(0, 10), whole.substr(0, whole.size() - 1), huge};
+    for (const std::string& broken : cases) {
         WriteBytes(File(), broken);
         LevelSaveContent read;
         read.score = -5;
