@@ -11,6 +11,7 @@
 #include "HiddenObjectWorld.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
+#include "PhysicsSceneServices.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
@@ -34,8 +35,10 @@ int main(int argc, char** argv)
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();
+    InstallPhysicsScene();
     InstallScoreAccumulator();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
+    SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

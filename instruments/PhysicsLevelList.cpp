@@ -193,6 +193,11 @@ void SetLevelSceneSaver(LevelSceneLoader saver)
     g_sceneSaver = saver;
 }
 
+bool LoadLevelScene(const char* path)
+{
+    return path && g_sceneLoader && g_sceneLoader(path);
+}
+
 bool SaveLevelScene(const char* path)
 {
     return path && g_sceneSaver && g_sceneSaver(path);

@@ -95,6 +95,7 @@ extern PhysicsLevelEntry* CurrentMiniGameEntry;
 using LevelSceneLoader = bool (*)(const char* path);
 void SetLevelSceneLoader(LevelSceneLoader loader);
 void SetLevelSceneSaver(LevelSceneLoader saver);
+bool LoadLevelScene(const char* path);
 bool SaveLevelScene(const char* path);
 
 // The running physics level, null when none: the level session sets it; the level-end dialog and the

@@ -1,11 +1,13 @@
 #include "PhysicsWorldHolder.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "CBaseAbility.h"
 #include "CBodyEntity.h"
 #include "CJointEntity.h"
+#include "PhysicsDrawing.h"
 #include "TrialBodyOverlap.h"
 #include "ViewTransform.h"
 #include "WorldStateBlock.h"
@@ -114,6 +116,22 @@ CBaseEntity* BodyUserEntity(b2Body* body)
 void RenderEntity(CBaseEntity* entity)
 {
     entity->Render();
+}
+
+// By draw priority, then in the order the bodies were made, so one frame draws like the next.
+void RenderWorldBodies()
+{
+    PhysWorld* world = PhysicsWorldHolder::world;
+    if (!world) return;
+    static std::vector<CBodyEntity*> drawn;
+    drawn.clear();
+    for (b2Body* b = world->bodyList; b; b = b->next)
+        if (CBodyEntity* entity = GetBodyEntity(b); entity && !b->prototype) drawn.push_back(entity);
+    std::sort(drawn.begin(), drawn.end(), [](const CBodyEntity* a, const CBodyEntity* b) {
+        if (a->renderPriority != b->renderPriority) return a->renderPriority < b->renderPriority;
+        return a->body->serial < b->body->serial;
+    });
+    for (CBodyEntity* entity : drawn) entity->Render();
 }
 
 }  // namespace
@@ -436,5 +454,7 @@ void InstallPhysicsModeDrawing()
     hooks.isSimulationStopped = &IsStopped;
     hooks.getBodyEntity = &BodyUserEntity;
     hooks.renderEntity = &RenderEntity;
+    hooks.renderWorld = &RenderWorldBodies;
+    hooks.renderDebug = &DrawPhysicsDebug;
     InstallPhysicsModeHooks(hooks);
 }
