@@ -33,7 +33,7 @@ void AddBodiesWithCount(std::set<BodyRef>* set, int abilityKind, Counter count)
 {
     if (!PhysicsWorldHolder::world) return;
     for (b2Body* body = PhysicsWorldHolder::world->bodyList; body; body = body->next)
-        if (count(FindBodyAbilityOfType(body, abilityKind)) != 0) set->insert(body);
+        if (!body->prototype && count(FindBodyAbilityOfType(body, abilityKind)) != 0) set->insert(body);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void MiniGameRules::CollectBodiesNamed(const char* name, std::set<b2Body*>* set)
     set->clear();
     if (!PhysicsWorldHolder::world) return;
     for (b2Body* body = PhysicsWorldHolder::world->bodyList; body; body = body->next)
-        if (body->typeName == name) set->insert(body);
+        if (body->typeName == name && !body->prototype) set->insert(body);
 }
 
 void MiniGameRules::CollectKindBodies(int number)

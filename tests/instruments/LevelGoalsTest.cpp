@@ -338,4 +338,22 @@ TEST_F(LevelGoalsTest, DeathGoalStaysMetWhenANewBodyTakesTheDestroyedBodysAddres
     EXPECT_TRUE(outcome.success);
 }
 
+// The library's prototypes carry their templates' events far out of the level: they neither add goals nor keep
+// a receiver waiting for them.
+TEST_F(LevelGoalsTest, PrototypesAddNoGoalAndAreNoInitiators)
+{
+    Initiator({3000, 3000})->prototype = 1;
+    EventBody({3000, 3200}, {Event(BodyEventType::Death)})->prototype = 1;
+    Initiator({20, 0});
+    EventBody({0, 0}, {Event(BodyEventType::Receiver, 50)});
+    goals_.CollectGoals();
+    EXPECT_EQ(goals_.GoalOfKind(BodyEventType::Death), nullptr);
+    ASSERT_NE(goals_.GoalOfKind(BodyEventType::Initiator), nullptr);
+    EXPECT_EQ(goals_.GoalOfKind(BodyEventType::Initiator)->records.size(), 1u);
+    EXPECT_EQ(goals_.markers.size(), 2u);
+    const Outcome outcome = Retest();
+    EXPECT_TRUE(outcome.decided);
+    EXPECT_TRUE(outcome.success);
+}
+
 }  // namespace

@@ -240,4 +240,15 @@ TEST_F(MiniGameRulesTest, ABodyAtADestroyedQualifiedBodysAddressHasNotQualified)
     EXPECT_FALSE(Win());
 }
 
+// A box prototype stands far from the goal in the same world; it is no box of the level.
+TEST_F(MiniGameRulesTest, PrototypesAreNoBodiesOfTheKind)
+{
+    Level(1);
+    GoalBody(Box({0, 0}, {50, 50}, 0.0f));
+    Typed("box", {40, 0});
+    Typed("box", {3000, 3000})->prototype = 1;
+    EXPECT_TRUE(Win());
+    EXPECT_EQ(rules_.kindBodies.size(), 1u);
+}
+
 }  // namespace
