@@ -279,6 +279,7 @@ void PhysicsLevelSession::OnGo()
         ShowButton("ButtonStop", true);
     }
     state = SessionState::Play;
+    if (placement) placement->SuspendForRun();
     SetListDragEnabled(false);
     SaveLayout();
     SetListDragEnabled(interrupted);

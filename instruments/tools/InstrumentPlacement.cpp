@@ -146,6 +146,22 @@ void InstrumentPlacement::SetEditing(bool on)
     editing = {on, on};
 }
 
+void InstrumentPlacement::SuspendForRun()
+{
+    UpdateActionButtons(false);
+    for (const auto& [action, uid] : actionButtons)
+        if (CBaseGui* button = GuiManager::GetControlByUid(uid)) button->SetVisible(false);
+    panelState = ActionPanelState::Hidden;
+    ringRadius = kRingClosedRadius;
+    ringOpening = true;
+    selected_ = BodyRef();
+    dragging_ = false;
+    if (toolTip_) toolTip_->SetVisible(false);
+    if (g_ToolManager) g_ToolManager->ClearActiveTool();
+    if (CBaseListBox* panel = Panel())
+        if (CBaseListBox* second = panel->GetSecondList()) second->Clear();
+}
+
 void InstrumentPlacement::PlacementInit()
 {
     RefreshInstrumentList(IsEditing());

@@ -91,6 +91,8 @@ public:
     // Link mode: BeginLink (true) or EndLink on the selected body's tree when body is null.
     void LinkBodyTree(b2Body* body, bool begin);
     void SetEditing(bool on);
+    // A run begins: the ring, its tool tips and the selection go until the player sets up again.
+    void SuspendForRun();
 
     // The action ring.
     void SelectBody(b2Body* body);

@@ -189,6 +189,22 @@ Canvas RingButton(int state, int glyph)
     return c;
 }
 
+// A bar button with a glyph: play (Go), stop or pause.
+Canvas GlyphButton(int state, int glyph)
+{
+    Canvas c = Plate(100, 36, kButtonStates[state].body, kButtonStates[state].border, 10);
+    const uint32_t ink = state == 4 ? 0xFFB0B4B8 : 0xFFFFFFFF;
+    if (glyph == 0)
+        FillPolygon(c, {{42, 8}, {62, 18}, {42, 28}}, ink);
+    else if (glyph == 1)
+        c.FillRect(41, 9, 18, 18, ink);
+    else {
+        c.FillRect(40, 9, 7, 18, ink);
+        c.FillRect(53, 9, 7, 18, ink);
+    }
+    return c;
+}
+
 // The level-parts map: five regions of land, the clouds that hide them and the markers of the levels.
 Canvas MapPicture()
 {
@@ -222,12 +238,25 @@ Canvas Dot(int size, uint32_t body, uint32_t rim)
     return c;
 }
 
-// The goal marker: an arrow pointing right, turned to point down where it is drawn.
+// The goal marker: an arrow pointing left; drawn turned by three quarters, it points down at its goal.
 Canvas ArrowPicture()
 {
     Canvas c(44, 30, 0);
-    FillPolygon(c, {{0, 9}, {26, 9}, {26, 0}, {44, 15}, {26, 30}, {26, 21}, {0, 21}}, 0xFFE03020);
-    FillPolygon(c, {{3, 12}, {29, 12}, {29, 6}, {39, 15}, {29, 24}, {29, 18}, {3, 18}}, 0xFFFF7050);
+    FillPolygon(c, {{44, 9}, {18, 9}, {18, 0}, {0, 15}, {18, 30}, {18, 21}, {44, 21}}, 0xFFE03020);
+    FillPolygon(c, {{41, 12}, {15, 12}, {15, 6}, {5, 15}, {15, 24}, {15, 18}, {41, 18}}, 0xFFFF7050);
+    return c;
+}
+
+// A panel icon of a long bar: the bar across the icon's diagonal in its colours.
+Canvas BarIcon(int size, uint32_t body, uint32_t line)
+{
+    Canvas c(size, size, 0);
+    const float a = size * 0.12f, b = size * 0.88f, half = size * 0.09f;
+    FillPolygon(c, {{a, b - half * 2}, {b - half * 2, a}, {b, a + half * 2}, {a + half * 2, b}},
+                Lerp(body, 0xFF000000, 0.4f));
+    FillPolygon(c, {{a + 2, b - half * 2}, {b - half * 2, a + 2}, {b - 2, a + half * 2}, {a + half * 2, b - 2}}, body);
+    for (int k = 0; k < size; ++k) c.Blend(k, size - 1 - k, (line & 0x00FFFFFF) | 0x60000000);
+    c.Frame(0, 0, size, size, 1, 0x80FFFFFF);
     return c;
 }
 
@@ -283,8 +312,8 @@ bool WritePhysicsArt(const fs::path& root)
     save(FloorPicture(), bodies / "floor.png");
     save(IconOf(ball, 48), bodies / "icon_ball.png");
     save(IconOf(crate, 48), bodies / "icon_box.png");
-    save(IconOf(doska, 48), bodies / "icon_doska.png");
-    save(IconOf(ramp, 48), bodies / "icon_ramp.png");
+    save(BarIcon(48, 0xFFC89050, 0xFF805020), bodies / "icon_doska.png");
+    save(BarIcon(48, 0xFF6A7A9A, 0xFF384258), bodies / "icon_ramp.png");
     save(IconOf(pivot, 48), bodies / "icon_seesaw.png");
 
     save(LevelBackground(), root / "Data/Textures/Physics/level_back.png");
@@ -296,10 +325,13 @@ bool WritePhysicsArt(const fs::path& root)
         for (int s = 0; s < 5; ++s) save(RingButton(s, g), gui / (std::string(glyphs[g]) + "_" + std::to_string(s) + ".png"));
     for (int s = 0; s < 5; ++s)
         save(Plate(100, 36, kButtonStates[s].body, kButtonStates[s].border, 10), gui / ("bar_button_" + std::to_string(s) + ".png"));
+    const char* const bars[] = {"go", "stop", "pause"};
+    for (int g = 0; g < 3; ++g)
+        for (int s = 0; s < 5; ++s) save(GlyphButton(s, g), gui / (std::string(bars[g]) + "_" + std::to_string(s) + ".png"));
     save(Panel(156, 560), gui / "panel.png");
     save(Panel(1024, 52), gui / "top_bar.png");
     save(Panel(520, 380), gui / "help_panel.png");
-    save(Panel(440, 320), gui / "level_end_panel.png");
+    save(Panel(800, 580), gui / "level_end_panel.png");
     save(Panel(560, 440), gui / "mini_games_panel.png");
     save(OpenMark(true), gui / "open_mark.png");
     save(OpenMark(false), gui / "close_mark.png");

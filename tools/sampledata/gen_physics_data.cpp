@@ -207,7 +207,8 @@ std::vector<LevelSpec> Levels()
 {
     std::vector<LevelSpec> levels;
     // 1: a ramp under the falling ball, turned down towards the basket.
-    levels.push_back({"level1_physics.xml", Room({At(Hero(), -300, 620), At(Basket(), 60, 0)}), {{1, "ramp"}}});
+    // The second ramp is left over: the level's end counts it up as a bonus.
+    levels.push_back({"level1_physics.xml", Room({At(Hero(), -300, 620), At(Basket(), 60, 0)}), {{2, "ramp"}}});
     // 2: the seesaw tips under the ball and lets it roll on to the basket.
     levels.push_back({"level2_physics.xml", Room({At(Hero(), -200, 620), At(Basket(), 100, 0)}), {{1, "seesaw"}}});
     // 3: two ramps zig-zag the ball down to the basket far on the other side.
