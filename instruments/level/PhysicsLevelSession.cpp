@@ -30,6 +30,8 @@
 #include "TextHelpers.h"
 #include "TranslationTable.h"
 #include "UserDataFolder.h"
+#include "b2Body.h"
+#include "b2World.h"
 #include "Utilities.h"
 #include "hgeResourceManager.h"
 #include "hgeSprite.h"
@@ -163,9 +165,27 @@ void PhysicsLevelSession::FreeLevel()
     ClearPhysicsWorld();
 }
 
+namespace {
+
+// The player's instruments of the live world: what a restored layout brings back.
+void TraceRestoredInstruments()
+{
+    if (!g_Hge || !PhysicsWorldHolder::world) return;
+    for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
+        if (!b->bodyStatic && !b->prototype && !b->parentBody && !b->typeName.empty())
+            g_Hge->System_Trace("layout-restored",
+                                FormatString("%s %.1f %.1f", b->typeName.c_str(), b->position.x, b->position.y));
+}
+
+}  // namespace
+
 bool PhysicsLevelSession::BuildLevelBodies(PhysicsLevelEntry* entry, bool useSavedLayout, const TB2Scene* resumed)
 {
-    if (useSavedLayout && hasSavedLayout) return BuildPhysicsScene(savedLayout);
+    if (useSavedLayout && hasSavedLayout) {
+        const bool built = BuildPhysicsScene(savedLayout);
+        TraceRestoredInstruments();
+        return built;
+    }
     if (resumed) return BuildPhysicsScene(*resumed);
     return LoadPhysicsLevelScene(entry->physicsScenePath.c_str());
 }
@@ -537,6 +557,7 @@ void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
     if (!map) return;
     SetMapProgress(map, stage, reached);
     if (auto* dialog = dynamic_cast<CXDialog*>(map)) dialog->Open();
+    Trace("map-opened", FormatString("%d %d", stage, reached ? 1 : 0));
 }
 
 void PhysicsLevelSession::Release()

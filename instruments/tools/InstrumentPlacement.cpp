@@ -353,9 +353,12 @@ void InstrumentPlacement::UpdateCarry(bool left)
     SetListDragEnabled(true);
     if (MouseOverLayout()) {
         PlacementDeleteSelected();
-    } else if (!IsEditing() && UpdateOverlapState(carried)) {
+    } else {
         // Dropped onto another body: back to where it last was free while carried.
-        MoveTreeTo(carried, lastValidPosition);
+        if (!IsEditing() && UpdateOverlapState(carried)) MoveTreeTo(carried, lastValidPosition);
+        if (g_Hge)
+            g_Hge->System_Trace("instrument-placed", FormatString("%s %.1f %.1f", carried->typeName.c_str(),
+                                                                  carried->position.x, carried->position.y));
     }
     mode = PlacementMode::Idle;
     carried_ = BodyRef();
