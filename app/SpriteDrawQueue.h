@@ -1,8 +1,8 @@
 #pragma once
 // The back-render pass of the scenes: the hidden-object world and the physics world's bodies, then what the
 // physics gadgets queued while they were drawn (sprites, then particle systems), the animation manager's spawned
-// animations and the gadget tree of the body being linked. The request lists stay readable after a flush until the next one: the physics
-// level records them for its replays. One static object.
+// animations and the gadget tree of the body being linked. The request lists stay readable after a flush until
+// the next one: the physics level records them for its replays. One static object.
 #include <optional>
 #include <vector>
 

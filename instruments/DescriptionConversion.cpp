@@ -398,7 +398,8 @@ void ApplyBodyDesc(const TBodyDesc& desc, b2Body* body)
     if (!entity) return;
     entity->materialId = desc.material_id;
     // The looks belong to the instrument: a body takes them from its template, whatever its own record says.
-    if (const InstrumentTemplate* t = g_InstrumentLibrary ? g_InstrumentLibrary->FindTemplate(desc.type_name) : nullptr) {
+    const InstrumentTemplate* t = g_InstrumentLibrary ? g_InstrumentLibrary->FindTemplate(desc.type_name) : nullptr;
+    if (t) {
         const TBaseEntityDesc& looks = t->description.entity;
         entity->renderBlockDescs = looks.render_blocks;
         entity->bodySpriteName = looks.body_sprite;

@@ -159,6 +159,13 @@ int PhysicsLevelList::Count()
     return static_cast<int>(Entries().size());
 }
 
+int PhysicsLevelList::PlainCount()
+{
+    int count = 0;
+    for (const PhysicsLevelEntry& entry : Entries()) count += !entry.isMiniGame;
+    return count;
+}
+
 bool LoadPhysicsLevelList(const char* path)
 {
     std::vector<TPhysicsLevelDesc> levels;

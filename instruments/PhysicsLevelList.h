@@ -75,6 +75,8 @@ public:
     // Also forgets the chosen mini-game level when it was one of them.
     static void Clear();
     static int Count();
+    // The entries that are no mini-game levels.
+    static int PlainCount();
 };
 
 // Start-up: fills the list from the level list file (disk, else the file-system module), replacing what it held.

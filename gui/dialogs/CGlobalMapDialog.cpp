@@ -141,9 +141,7 @@ void CGlobalMapDialog::CountCompleted()
 {
     if (!CurrentPhysicsLevel) return;
     const int level = PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true);
-    int plain = 0;
-    for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) plain += !e->isMiniGame;
-    const int size = plain / kPartCount;
+    const int size = PhysicsLevelList::PlainCount() / kPartCount;
     // Fewer than five plain levels make no parts: no circles.
     if (size <= 0 || level < 0) {
         completedCount_ = 0;
@@ -193,12 +191,12 @@ void CGlobalMapDialog::Render()
     if (!current.empty()) {
         const int reached = std::min(static_cast<int>(progress_), static_cast<int>(current.size()) - 1);
         if (smallPoint_)
-            for (int i = 0; i <= reached; ++i)
-                DrawSprite(smallPoint_, current[static_cast<size_t>(i)].x, current[static_cast<size_t>(i)].y, 0.0f, 1.0f,
-                           1.0f);
-        if (point_)
-            DrawSprite(point_, current[static_cast<size_t>(reached)].x, current[static_cast<size_t>(reached)].y, 0.0f,
-                       1.0f, 1.0f);
+            for (int i = 0; i <= reached; ++i) {
+                const Marker& m = current[static_cast<size_t>(i)];
+                DrawSprite(smallPoint_, m.x, m.y, 0.0f, 1.0f, 1.0f);
+            }
+        const Marker& at = current[static_cast<size_t>(reached)];
+        if (point_) DrawSprite(point_, at.x, at.y, 0.0f, 1.0f, 1.0f);
     }
     if (!showPanel_ || !panelBack_ || !panelBlue_ || !panelRed_ || hoveredPart_ < 0 || hoveredPart_ >= kPartCount)
         return;

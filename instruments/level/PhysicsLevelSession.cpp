@@ -1,5 +1,6 @@
 #include "PhysicsLevelSession.h"
 
+#include <algorithm>
 #include <string>
 
 #include "AnimationManager.h"
@@ -96,13 +97,6 @@ void OnLevelEndOk(void*, void* listener)
 void OnLevelEndCancel(void*, void* listener)
 {
     static_cast<PhysicsLevelSession*>(listener)->OnLevelEndClosed(false);
-}
-
-int PlainLevelCount()
-{
-    int count = 0;
-    for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) count += !e->isMiniGame;
-    return count;
 }
 
 }  // namespace
@@ -535,24 +529,30 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
     WriteLevelSave(profile, PhysicsLevelList::First());
 }
 
-void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
+int GlobalMapStage(int index, int plainCount, bool force, bool* reached)
 {
-    const int i = PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true);
-    if (i < 0) return;
-    const int step = PlainLevelCount() / kMapParts;
+    *reached = false;
+    if (index < 0) return -1;
+    const int step = plainCount / kMapParts;
     int stage = -1;
-    if (i == 0) {
+    if (index == 0) {
         stage = 0;
     } else if (step > 0) {
         for (int k = 1; k <= kLastMapStage; ++k)
-            if (i == k * step) stage = k;
+            if (index == k * step) stage = k;
     }
-    bool reached = stage >= 0;
-    if (!reached) {
-        if (!force) return;
-        // Fewer than five plain levels make no parts: the level's own place, at most the last part.
-        stage = step > 0 ? i / step : std::min(i, kLastMapStage);
-    }
+    *reached = stage >= 0;
+    if (*reached || !force) return stage;
+    // Fewer than five plain levels make no parts: the level's own place, at most the last part.
+    return step > 0 ? index / step : std::min(index, kLastMapStage);
+}
+
+void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
+{
+    bool reached = false;
+    const int stage = GlobalMapStage(PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true), PhysicsLevelList::PlainCount(), force,
+                                     &reached);
+    if (stage < 0) return;
     CBaseGui* map = Control("global_map_dialog");
     if (!map) return;
     SetMapProgress(map, stage, reached);

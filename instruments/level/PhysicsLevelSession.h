@@ -117,3 +117,8 @@ private:
 
 // The scene document written at Go: "game.xml" in the user data folder, else in the working folder.
 std::string SavedLayoutPath();
+
+// The part of the level-parts map the plain level of that index shows: 0 for the first level, k for the level
+// k fifths of the way; -1 for another level unless forced, when its own part is taken (with fewer than five plain
+// levels, its index, at most the last part). *reached tells whether the level stands at a part's start.
+int GlobalMapStage(int index, int plainCount, bool force, bool* reached);

@@ -39,7 +39,8 @@ Rect ControlIn(const std::string& layoutFile, const std::string& name)
     TiXmlDocument document;
     EXPECT_TRUE(document.LoadFile((std::string(GAME_SOURCE_DIR) + "/sample-data/" + layoutFile).c_str())) << layoutFile;
     const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
-    for (const TiXmlElement* c = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; c; c = c->NextSiblingElement("ctrl")) {
+    const TiXmlElement* first = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr;
+    for (const TiXmlElement* c = first; c; c = c->NextSiblingElement("ctrl")) {
         const TiXmlElement* n = c->FirstChildElement("name");
         if (!n || !n->GetText() || name != n->GetText()) continue;
         Rect r;

@@ -322,12 +322,13 @@ bool WritePhysicsArt(const fs::path& root)
     const fs::path gui = root / "Data/Textures/Gui/Physics";
     const char* const glyphs[] = {"left_rot", "right_rot", "action", "delete", "link", "mirror"};
     for (int g = 0; g < 6; ++g)
-        for (int s = 0; s < 5; ++s) save(RingButton(s, g), gui / (std::string(glyphs[g]) + "_" + std::to_string(s) + ".png"));
+        for (int s = 0; s < 5; ++s) save(RingButton(s, g), gui / (glyphs[g] + ("_" + std::to_string(s)) + ".png"));
     for (int s = 0; s < 5; ++s)
-        save(Plate(100, 36, kButtonStates[s].body, kButtonStates[s].border, 10), gui / ("bar_button_" + std::to_string(s) + ".png"));
+        save(Plate(100, 36, kButtonStates[s].body, kButtonStates[s].border, 10),
+             gui / ("bar_button_" + std::to_string(s) + ".png"));
     const char* const bars[] = {"go", "stop", "pause"};
     for (int g = 0; g < 3; ++g)
-        for (int s = 0; s < 5; ++s) save(GlyphButton(s, g), gui / (std::string(bars[g]) + "_" + std::to_string(s) + ".png"));
+        for (int s = 0; s < 5; ++s) save(GlyphButton(s, g), gui / (bars[g] + ("_" + std::to_string(s)) + ".png"));
     save(Panel(156, 560), gui / "panel.png");
     save(Panel(1024, 52), gui / "top_bar.png");
     save(Panel(520, 380), gui / "help_panel.png");
