@@ -528,6 +528,18 @@ void ApplyJointDesc(const TJointDesc& desc, PhysJoint* joint)
     if (CJointEntity* entity = GetJointEntity(joint)) ApplyEntityDesc(desc.entity, entity);
 }
 
+PhysJoint* CreateJointFromDesc(const TJointDesc& desc, b2Body* body1, b2Body* body2)
+{
+    RevoluteJointDef revolute;
+    DistanceJointDef distance;
+    PrismaticJointDef prismatic;
+    const JointDef* def = BuildJointDef(desc, &revolute, &distance, &prismatic, body1, body2);
+    if (!def) return nullptr;
+    PhysJoint* joint = CreateJointWithEntity(def);
+    if (joint) ApplyJointDesc(desc, joint);
+    return joint;
+}
+
 void CaptureWorldDesc(TWorldDesc* desc, const PhysWorld& world)
 {
     if (!desc) return;

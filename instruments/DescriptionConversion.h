@@ -72,6 +72,9 @@ JointDef* BuildJointDef(const TJointDesc& desc, RevoluteJointDef* revolute, Dist
                         PrismaticJointDef* prismatic, b2Body* body1, b2Body* body2);
 // Onto the joint just created: island byte, anchors and the solver's state, the entity.
 void ApplyJointDesc(const TJointDesc& desc, PhysJoint* joint);
+// The joint of the description between the two live bodies in the holder's world, with its entity and the
+// description applied; null for a kind of no definition or a missing body.
+PhysJoint* CreateJointFromDesc(const TJointDesc& desc, b2Body* body1, b2Body* body2);
 
 // Saved bodies and the joints between them, oldest first, with their entities. A holder without its ground
 // body reports the capture error once and writes no level ground.

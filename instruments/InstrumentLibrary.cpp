@@ -9,10 +9,7 @@
 #include "PhysicsWorldHolder.h"
 #include "TextHelpers.h"
 #include "XmlDocument.h"
-#include "b2DistanceJoint.h"
 #include "b2Joint.h"
-#include "b2PrismaticJoint.h"
-#include "b2RevoluteJoint.h"
 #include "b2World.h"
 #include "hgeResourceManager.h"
 
@@ -46,13 +43,7 @@ void MakeJoints(const std::vector<TJointDesc>& joints, const std::vector<BuiltBo
     for (const TJointDesc& jd : joints) {
         b2Body* body1 = ResolveJointBody(jd.id_body1, built);
         b2Body* body2 = ResolveJointBody(jd.id_body2, built);
-        if (!body1 || !body2) continue;
-        RevoluteJointDef revolute;
-        DistanceJointDef distance;
-        PrismaticJointDef prismatic;
-        const JointDef* def = BuildJointDef(jd, &revolute, &distance, &prismatic, body1, body2);
-        if (!def) continue;
-        if (PhysJoint* joint = CreateJointWithEntity(def)) ApplyJointDesc(jd, joint);
+        CreateJointFromDesc(jd, body1, body2);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "CBodyEntity.h"
 #include "CJointEntity.h"
 #include "PhysicsDrawing.h"
+#include "ShapeDefGeometry.h"
 #include "TrialBodyOverlap.h"
 #include "ViewTransform.h"
 #include "WorldStateBlock.h"
@@ -56,15 +57,6 @@ void DeleteEntity(void*& userData)
 {
     delete static_cast<CBaseEntity*>(userData);
     userData = nullptr;
-}
-
-float DistanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b)
-{
-    const b2Vec2 ab = b - a;
-    const float lengthSquared = b2Dot(ab, ab);
-    float t = lengthSquared > 0.0f ? b2Dot(p - a, ab) / lengthSquared : 0.0f;
-    t = b2Clamp(t, 0.0f, 1.0f);
-    return b2Distance(p, a + t * ab);
 }
 
 bool NearAnchors(const b2Vec2& p, const PhysJoint* joint)

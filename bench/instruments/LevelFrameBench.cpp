@@ -17,6 +17,7 @@
 #include "InstrumentLibrary.h"
 #include "LevelGoals.h"
 #include "LevelScene.h"
+#include "LevelSolutions.h"
 #include "MiniGameRules.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelListFormat.h"
@@ -51,29 +52,7 @@ void DiskFree(void** buffer)
     *buffer = nullptr;
 }
 
-struct Placement {
-    std::string type;
-    float x = 0, y = 0;
-    int turns = 0;
-};
-
-std::map<std::string, std::vector<Placement>> Solutions()
-{
-    std::map<std::string, std::vector<Placement>> out;
-    TiXmlDocument document;
-    if (!document.LoadFile(GAME_SOURCE_DIR "/tests/fixtures/physics/level_solutions.xml")) return out;
-    for (const TiXmlElement* l = document.RootElement()->FirstChildElement("level"); l;
-         l = l->NextSiblingElement("level"))
-        for (const TiXmlElement* p = l->FirstChildElement("place"); p; p = p->NextSiblingElement("place")) {
-            Placement placement;
-            placement.type = p->Attribute("type");
-            p->QueryFloatAttribute("x", &placement.x);
-            p->QueryFloatAttribute("y", &placement.y);
-            p->QueryIntAttribute("turns", &placement.turns);
-            out[l->Attribute("name")].push_back(placement);
-        }
-    return out;
-}
+using Placement = LevelPlacement;
 
 bool SetUpSampleGame()
 {
@@ -115,7 +94,7 @@ void BM_LevelFrame(benchmark::State& state, const std::string& name)
         state.SkipWithError("no such level");
         return;
     }
-    const std::vector<Placement> placements = Solutions()[name];
+    const std::vector<Placement> placements = ReadLevelSolutions()[name];
     LevelGoals goals;
     MiniGameRules rules;
     FrameRecording recording;

@@ -9,9 +9,6 @@
 #include "InstrumentLibrary.h"
 #include "PhysicsWorldHolder.h"
 #include "b2Body.h"
-#include "b2DistanceJoint.h"
-#include "b2PrismaticJoint.h"
-#include "b2RevoluteJoint.h"
 #include "b2ShapeDef.h"
 #include "b2World.h"
 
@@ -95,13 +92,7 @@ bool BuildPhysicsScene(const TB2Scene& scene)
     for (const TJointDesc& jd : world.Joints) {
         b2Body* body1 = Resolve(built, world, jd.id_body1);
         b2Body* body2 = Resolve(built, world, jd.id_body2);
-        if (!body1 || !body2 || body1 == body2) continue;
-        RevoluteJointDef revolute;
-        DistanceJointDef distance;
-        PrismaticJointDef prismatic;
-        const JointDef* def = BuildJointDef(jd, &revolute, &distance, &prismatic, body1, body2);
-        if (!def) continue;
-        if (PhysJoint* joint = CreateJointWithEntity(def)) ApplyJointDesc(jd, joint);
+        if (body1 != body2) CreateJointFromDesc(jd, body1, body2);
     }
     SetCounts(scene.Instruments);
     return true;

@@ -550,8 +550,8 @@ int GlobalMapStage(int index, int plainCount, bool force, bool* reached)
 void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
 {
     bool reached = false;
-    const int stage = GlobalMapStage(PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true), PhysicsLevelList::PlainCount(), force,
-                                     &reached);
+    const int place = PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true);
+    const int stage = GlobalMapStage(place, PhysicsLevelList::PlainCount(), force, &reached);
     if (stage < 0) return;
     CBaseGui* map = Control("global_map_dialog");
     if (!map) return;

@@ -31,15 +31,6 @@ constexpr float kToggledSpringStiffness = 0.5f;
 constexpr float kFarAway = 1e8f;
 constexpr float kVertexSearchStart = 10000.0f;
 
-float DistanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b)
-{
-    const b2Vec2 ab = b - a;
-    const float lengthSquared = b2Dot(ab, ab);
-    float t = lengthSquared > 0.0f ? b2Dot(p - a, ab) / lengthSquared : 0.0f;
-    t = b2Clamp(t, 0.0f, 1.0f);
-    return b2Distance(p, a + t * ab);
-}
-
 // The world application point and the pushing vector of a record, as ApplyForces uses them.
 void RecordArrow(const ForceRecord& r, b2Vec2* from, b2Vec2* push)
 {

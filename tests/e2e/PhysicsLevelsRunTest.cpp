@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "LevelSolutions.h"
 #include "tinyxml.h"
 
 namespace fs = std::filesystem;
@@ -113,29 +114,12 @@ Point ScreenOf(float x, float y)
     return {static_cast<int>(std::lround(x + kScreenWidth / 2)), static_cast<int>(std::lround(kGroundLine - y))};
 }
 
-struct Placement {
-    std::string type;
-    float x = 0, y = 0;
-    int turns = 0;
-};
+using Placement = LevelPlacement;
 
 std::vector<Placement> SolutionOf(const std::string& level)
 {
-    std::vector<Placement> out;
-    TiXmlDocument document;
-    EXPECT_TRUE(document.LoadFile(GAME_SOURCE_DIR "/tests/fixtures/physics/level_solutions.xml"));
-    for (const TiXmlElement* l = document.RootElement()->FirstChildElement("level"); l;
-         l = l->NextSiblingElement("level")) {
-        if (level != l->Attribute("name")) continue;
-        for (const TiXmlElement* p = l->FirstChildElement("place"); p; p = p->NextSiblingElement("place")) {
-            Placement placement;
-            placement.type = p->Attribute("type");
-            p->QueryFloatAttribute("x", &placement.x);
-            p->QueryFloatAttribute("y", &placement.y);
-            p->QueryIntAttribute("turns", &placement.turns);
-            out.push_back(placement);
-        }
-    }
+    const std::vector<Placement> out = ReadLevelSolutions()[level];
+    EXPECT_FALSE(out.empty()) << level;
     return out;
 }
 

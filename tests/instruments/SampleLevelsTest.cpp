@@ -10,6 +10,7 @@
 #include "InstrumentLibrary.h"
 #include "LevelGoals.h"
 #include "LevelScene.h"
+#include "LevelSolutions.h"
 #include "MiniGameRules.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelListFormat.h"
@@ -24,30 +25,11 @@
 
 namespace {
 
-struct Placement {
-    std::string type;
-    float x = 0, y = 0;
-    int turns = 0;
-};
+using Placement = LevelPlacement;
 
 std::vector<Placement> SolutionOf(const std::string& level)
 {
-    std::vector<Placement> out;
-    TiXmlDocument document;
-    if (!document.LoadFile(GAME_SOURCE_DIR "/tests/fixtures/physics/level_solutions.xml")) return out;
-    for (const TiXmlElement* l = document.RootElement()->FirstChildElement("level"); l;
-         l = l->NextSiblingElement("level")) {
-        if (level != l->Attribute("name")) continue;
-        for (const TiXmlElement* p = l->FirstChildElement("place"); p; p = p->NextSiblingElement("place")) {
-            Placement placement;
-            placement.type = p->Attribute("type");
-            p->QueryFloatAttribute("x", &placement.x);
-            p->QueryFloatAttribute("y", &placement.y);
-            p->QueryIntAttribute("turns", &placement.turns);
-            out.push_back(placement);
-        }
-    }
-    return out;
+    return ReadLevelSolutions()[level];
 }
 
 class SamplePhysicsLevels : public SampleDataSuite {

@@ -31,101 +31,77 @@ constexpr int kReceiver = 1;
 
 // ---- instruments ----
 
-SampleBody Ball()
+// One the player takes from the panel: its sprites are "spt_TYPE" and "spt_icon_TYPE".
+SampleBody PlayerInstrument(const std::string& type, SampleRole role, SampleShape shape, float settingRadius,
+                            int category, std::vector<std::string> actions)
 {
     SampleBody b;
-    b.type = b.name = "ball";
-    b.role = SampleRole::Dynamic;
-    b.shapes = {Disc(40, 0.3f, 0.6f)};
+    b.type = b.name = type;
+    b.role = role;
+    b.shapes = {shape};
     b.levelBody = false;
-    b.actions = {"delete"};
-    b.bodySprite = "spt_ball";
-    b.iconSprite = "spt_icon_ball";
-    b.settingRadius = 45;
-    b.category = kBodiesCategory;
+    b.actions = std::move(actions);
+    b.bodySprite = "spt_" + type;
+    b.iconSprite = "spt_icon_" + type;
+    b.settingRadius = settingRadius;
+    b.category = category;
     return b;
+}
+
+const std::vector<std::string> kTurnable = {"leftrotation", "rightrotation", "delete"};
+
+SampleBody Ball()
+{
+    return PlayerInstrument("ball", SampleRole::Dynamic, Disc(40, 0.3f, 0.6f), 45, kBodiesCategory, {"delete"});
 }
 
 SampleBody Crate()
 {
-    SampleBody b;
-    b.type = b.name = "box";
-    b.role = SampleRole::Dynamic;
-    b.shapes = {Box(80, 80, {}, 0.6f)};
-    b.levelBody = false;
-    b.actions = {"leftrotation", "rightrotation", "delete"};
-    b.bodySprite = "spt_box";
-    b.iconSprite = "spt_icon_box";
-    b.settingRadius = 60;
-    b.category = kBodiesCategory;
-    return b;
+    return PlayerInstrument("box", SampleRole::Dynamic, Box(80, 80, {}, 0.6f), 60, kBodiesCategory, kTurnable);
 }
 
 SampleBody Doska()
 {
-    SampleBody b;
-    b.type = b.name = "doska";
-    b.role = SampleRole::Dynamic;
-    b.shapes = {Box(200, 20, {}, 0.6f)};
-    b.levelBody = false;
-    b.actions = {"leftrotation", "rightrotation", "delete"};
-    b.bodySprite = "spt_doska";
-    b.iconSprite = "spt_icon_doska";
-    b.settingRadius = 110;
-    b.category = kBodiesCategory;
-    return b;
+    return PlayerInstrument("doska", SampleRole::Dynamic, Box(200, 20, {}, 0.6f), 110, kBodiesCategory, kTurnable);
 }
 
 SampleBody Ramp()
 {
+    return PlayerInstrument("ramp", SampleRole::Ground, Box(240, 20, {}, 0.4f), 130, kMachinesCategory, kTurnable);
+}
+
+// Level bodies: the player never holds them, so they have no icon. Sprite "spt_TYPE".
+SampleBody LevelPiece(const std::string& type, std::vector<SampleShape> shapes)
+{
     SampleBody b;
-    b.type = b.name = "ramp";
-    b.shapes = {Box(240, 20, {}, 0.4f)};
-    b.levelBody = false;
-    b.actions = {"leftrotation", "rightrotation", "delete"};
-    b.bodySprite = "spt_ramp";
-    b.iconSprite = "spt_icon_ramp";
-    b.settingRadius = 130;
-    b.category = kMachinesCategory;
+    b.type = b.name = type;
+    b.shapes = std::move(shapes);
+    b.bodySprite = "spt_" + type;
     return b;
 }
 
-// Level bodies: the player never holds them, so they have no icon.
 SampleBody Floor()
 {
-    SampleBody b;
-    b.type = b.name = "floor";
+    SampleBody b = LevelPiece("floor", {Box(1024, 40, {}, 0.6f)});
     b.position.Set(0, -20);
-    b.shapes = {Box(1024, 40, {}, 0.6f)};
-    b.bodySprite = "spt_floor";
     return b;
 }
 
 SampleBody Shelf()
 {
-    SampleBody b;
-    b.type = b.name = "shelf";
-    b.shapes = {Box(300, 20, {}, 0.4f)};
-    b.bodySprite = "spt_shelf";
-    return b;
+    return LevelPiece("shelf", {Box(300, 20, {}, 0.4f)});
 }
 
 SampleBody Wall()
 {
-    SampleBody b;
-    b.type = b.name = "wall";
-    b.shapes = {Box(20, 300, {}, 0.4f)};
-    b.bodySprite = "spt_wall";
-    return b;
+    return LevelPiece("wall", {Box(20, 300, {}, 0.4f)});
 }
 
 // A basket standing on its bottom: the receiver's circle sits inside it.
 SampleBody Bucket()
 {
-    SampleBody b;
-    b.type = b.name = "bucket";
-    b.shapes = {Box(180, 20, {0, 10}, 0.8f), Box(20, 120, {-80, 70}, 0.8f), Box(20, 120, {80, 70}, 0.8f)};
-    b.bodySprite = "spt_bucket";
+    SampleBody b =
+        LevelPiece("bucket", {Box(180, 20, {0, 10}, 0.8f), Box(20, 120, {-80, 70}, 0.8f), Box(20, 120, {80, 70}, 0.8f)});
     b.settingRadius = 130;
     return b;
 }
@@ -133,11 +109,8 @@ SampleBody Bucket()
 // A ghost area: what falls into it lies on it for the mini-game rules.
 SampleBody Zone()
 {
-    SampleBody b;
-    b.type = b.name = "zone";
+    SampleBody b = LevelPiece("zone", {Box(240, 140)});
     b.role = SampleRole::Ghost;
-    b.shapes = {Box(240, 140)};
-    b.bodySprite = "spt_zone";
     return b;
 }
 
