@@ -6,9 +6,11 @@
 #include <string>
 
 #include "AdventureDialogs.h"
+#include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsSceneServices.h"
@@ -32,11 +34,13 @@ int main(int argc, char** argv)
     RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
+    InstallAdventureGameMakers();
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallPhysicsScene();
     InstallScoreAccumulator();
+    InstallMiniGameMakers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;

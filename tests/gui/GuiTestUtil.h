@@ -33,16 +33,18 @@ std::vector<ScriptedInput> ClickAt(int frame, float x, float y);
 
 // Runs count frames of the headless engine. Each frame does for the GUI what the shell's frame function does
 // (the typed character and the key to the GUI, then its update), then calls afterUpdate with the frame number
-// (1..count); each render draws the control layer and the dialog layer on black.
+// (1..count); each render draws on black what underControls draws (the scene), the control layer, the dialog
+// layer, and what overDialogs draws (a game's front pass).
 void RunGuiFrames(int count, const std::vector<ScriptedInput>& script,
-                  const std::function<void(int frame)>& afterUpdate = {});
+                  const std::function<void(int frame)>& afterUpdate = {},
+                  const std::function<void()>& underControls = {}, const std::function<void()>& overDialogs = {});
 // The screen as the last frame of RunGuiFrames drew it (ARGB rows from the top).
 std::vector<DWORD> LastScreen();
 
-// Compares a region of a screen capture with tests/fixtures/gui/<name> within a per-channel tolerance.
+// Compares a region of a screen capture with tests/fixtures/<folder>/<name> within a per-channel tolerance.
 // GAME_UPDATE_REFERENCES=1 writes the reference instead (then review and commit it).
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
-                                  const std::string& name, int tolerance = 8);
+                                  const std::string& name, int tolerance = 8, const std::string& folder = "gui");
 
 // The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it.
 void RouteResourcesThroughVfs(bool on);
