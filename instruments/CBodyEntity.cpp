@@ -14,6 +14,8 @@ namespace {
 
 constexpr DWORD kShapeMeshColour = 0x80FF0000;
 
+uint64_t g_entitySerial = 0;
+
 // Ids of the entities' animation keys: never reused, so keys of different entities never meet.
 int g_animationKeyCounter = 0;
 
@@ -43,7 +45,7 @@ void EraseBlockStates(std::vector<RenderBlock>& blocks)
 
 }  // namespace
 
-CBodyEntity::CBodyEntity(b2Body* b) : CBaseEntity(EntityType::Body), body(b)
+CBodyEntity::CBodyEntity(b2Body* b) : CBaseEntity(EntityType::Body), body(b), serial(++g_entitySerial)
 {
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The entity of a body: draws the body's sprite and current render block, advances its animations and
 // records the frames it draws while the simulation runs.
+#include <cstdint>
+
 #include "CBaseEntity.h"
 
 struct ShapeMesh;
@@ -28,6 +30,8 @@ public:
     void RenderAnimation(const AnimationKey& key, bool shadow);
 
     b2Body* body;
+    // Never repeated within a run: tells this body from a later one made at the same address.
+    const uint64_t serial;
     bool hasSprites = false;  // the body or the shadow sprite was found
     ShapeMesh* shapeMeshes = nullptr;  // debug outlines, made at the first ability tick
     hgeSprite* bodySprite = nullptr;

@@ -1,0 +1,119 @@
+#include "CTransformerAbility.h"
+
+#include <numbers>
+
+#include "AbilityConstants.h"
+#include "AbilitySupport.h"
+#include "CBodyEntity.h"
+#include "CEnergyAbilities.h"
+#include "Motion.h"
+#include "PhysicsWorldHolder.h"
+#include "SpriteDrawQueue.h"
+#include "b2Body.h"
+#include "b2World.h"
+#include "hgeSprite.h"
+
+void CTransformerAbility::Init()
+{
+    CLinkAbility::Init();
+    cableSprite.sprite = InstrumentSprite(param1);
+    plugSprite.sprite = InstrumentSprite(param2);
+    socketPlugSprite.sprite = InstrumentSprite(param4);
+    highlight.sprite = InstrumentSprite(param5);
+    highlight.firstAlpha = kCableHighlightLowAlpha;
+    highlight.secondAlpha = kHighlightHighAlpha;
+    highlight.currentAlpha = kHighlightHighAlpha;
+    highlight.speed = kHighlightSpeed;
+    highlight.phase = 0;
+    cableShortening = ParamNumber(param6);
+    if (partner.IsSet()) cableState = CableState::Plugged;
+}
+
+void CTransformerAbility::BeginLink()
+{
+    CLinkAbility::BeginLink();
+    socketPoints.clear();
+    cableState = CableState::Plugging;
+    if (PhysWorld* world = PhysicsWorldHolder::world) {
+        for (b2Body* b = world->bodyList; b; b = b->next) {
+            const CBodyEntity* entity = GetBodyEntity(b);
+            if (!entity || b->prototype) continue;
+            for (const auto& ability : entity->abilities)
+                if (ability && ability->kind == AbilityKind::Socket) socketPoints.push_back(ability->GetPoint());
+        }
+    }
+    if (candidate.IsSet() && !FindBodyAbilityOfType(candidate.Get(), AbilityKind::Socket)) candidate.Reset();
+}
+
+void CTransformerAbility::EndLink()
+{
+    CLinkAbility::EndLink();
+    cableState = CableState::Plugged;
+}
+
+void CTransformerAbility::CancelLink()
+{
+    cableState = CableState::Unplugged;
+}
+
+void CTransformerAbility::Update(float dt)
+{
+    highlight.Update(dt);
+    b2Body* socketBody = partner.Revalidate();
+    CBodyEntity* entity = GetBodyEntity(socketBody);
+    if (!entity) return;
+    for (const auto& ability : entity->abilities) {
+        if (!ability || !ability->NeedsPower()) continue;
+        if (auto* taker = dynamic_cast<CEnergyDependenceAbility*>(ability.get())) taker->SetPowered(body->enable != 0);
+        break;
+    }
+}
+
+b2Vec2 CTransformerAbility::SocketPoint(b2Body* socketBody)
+{
+    const CBaseAbility* socket = FindBodyAbilityOfType(socketBody, AbilityKind::Socket);
+    return socket ? socket->GetPoint() : socketBody->position;
+}
+
+void CTransformerAbility::Render()
+{
+    CBaseAbility::Render();
+    const b2Vec2 start = GetPoint();
+    if (cableState == CableState::Unplugged) {
+        DrawSpriteEffect(&plugSprite, start.x, start.y, -body->rotation, nullptr);
+        return;
+    }
+    b2Body* socketBody = partner.Get();
+    if (cableState == CableState::Plugged && !socketBody) {
+        cableState = CableState::Unplugged;
+        return;
+    }
+    b2Body* offered = candidate.Get();
+    b2Vec2 end;
+    if (offered)
+        end = SocketPoint(offered);
+    else if (cableState == CableState::Plugging)
+        end = MouseWorldPosition();
+    else
+        end = SocketPoint(socketBody);
+    b2Vec2 v = end - start;
+    const float angle = VectorAngle(v.x, v.y);
+    const bool followsMouse = cableState == CableState::Plugging && !offered;
+    const float length = v.Length() - (followsMouse ? cableShortening : 0.0f);
+    if (v.Length() > 0.0f) v *= length / v.Length();
+
+    if (hgeSprite* cable = cableSprite.sprite) {
+        float tx = 0, ty = 0, tw = 0, th = 0;
+        cable->GetTextureRect(&tx, &ty, &tw, &th);
+        cable->SetTextureRect(tx, ty, length, th);
+        const TextureRect drawn{tx, ty, length, th};
+        DrawSpriteEffect(&cableSprite, start.x, start.y, -angle, &drawn);
+        cable->SetTextureRect(tx, ty, tw, th);
+    }
+    const b2Vec2 plugAt = start + v;
+    CSpriteEffect& plug = followsMouse ? plugSprite : socketPlugSprite;
+    DrawSpriteEffect(&plug, plugAt.x, plugAt.y, std::numbers::pi_v<float> - angle, nullptr);
+    if (cableState == CableState::Plugging && highlight.sprite)
+        for (const b2Vec2& p : socketPoints)
+            SpriteDrawQueue::QueueSprite(highlight.sprite, p.x, p.y, 0.0f, 1.0f, 1.0f, highlight.sprite->GetColor());
+}
