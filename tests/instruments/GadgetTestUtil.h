@@ -90,6 +90,7 @@ protected:
         g_Hge->System_SetFrameTime(0.0f);
     }
 
+public:
     static constexpr int kScreenWidth = 128;
     static constexpr int kScreenHeight = 96;
 
