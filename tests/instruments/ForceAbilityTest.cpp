@@ -161,7 +161,7 @@ TEST_F(FanTest, TheFanBlowsHarderNearerAndNothingPastItsRange)
     Build();
     b2Body* near = Floating({-100, 3000});
     b2Body* far = Floating({-250, 3000});
-    b2Body* past = Floating({-320, 3000});
+    b2Body* past = Floating({-303, 3000});  // its edge reaches 8 units into the beam
     b2Body* behind = Floating({100, 3000});
     Steps(1);
     auto expected = [&](b2Body* b) {
