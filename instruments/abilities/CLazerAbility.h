@@ -4,7 +4,7 @@
 // turn by itself toward bodies it finds. The timer laser fires at a fixed interval, whatever is in its beam.
 #include <vector>
 
-#include "BodyRef.h"
+#include "BodyHandle.h"
 #include "CBaseAbility.h"
 
 class ParticleSystem;
@@ -20,7 +20,7 @@ struct BeamHit {
     float distance = 0.0f;  // from the beam origin
     b2Vec2 point;           // where the beam meets the body
     float bodyAngle = 0.0f;  // the beam angle that points from the laser's body at this body
-    BodyRef body;
+    BodyHandle body;
     float relativeAngle = 0.0f;  // the beam angle, less the parent's turn, that would aim at it
 };
 
@@ -101,7 +101,7 @@ public:
         float angle = 0.0f;  // of the reflected beam
         b2Vec2 point;        // where the incoming beam met the mirror
         const int* sourceState = nullptr;  // the sender's state, read only while sourceBody is alive
-        BodyRef sourceBody;
+        BodyHandle sourceBody;
         int age = 0;  // 0 from a laser; from a mirror 1, growing each Update
     };
 

@@ -2,7 +2,7 @@
 // A gadget the player links to a partner body: a teleport entrance to its exit, a lever to what it switches, a
 // gear to the gear it drives, a transformer to its socket. Holds the link and runs the link gesture that the
 // placement starts and ends; the gadgets refine which partners they take.
-#include "BodyRef.h"
+#include "BodyHandle.h"
 #include "CBaseAbility.h"
 
 class CLinkAbility : public CBaseAbility {
@@ -23,6 +23,6 @@ public:
     // The link ability among them, whose partner a link sets; null when the linkable one holds no partner.
     static CLinkAbility* FindLinkAbility(b2Body* body);
 
-    BodyRef candidate;
-    BodyRef partner;
+    BodyHandle candidate;
+    BodyHandle partner;
 };

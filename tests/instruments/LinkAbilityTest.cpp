@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AbilityConstants.h"
-#include "BodyRef.h"
+#include "BodyHandle.h"
 #include "BodyTreePower.h"
 #include "CLeverAbility.h"
 #include "GadgetTestUtil.h"
@@ -86,7 +86,7 @@ TEST_F(LinkTest, ARestoredLinkComesFromTheLinkedBodyAndEndsWithItsPartner)
 TEST_F(LinkTest, ABodyMadeAtAGoneBodysAddressIsNotTakenForIt)
 {
     b2Body* gone = Make({0, 3000}, {Solid({20, 20}, 0)});
-    const BodyRef ref(gone);
+    const BodyHandle ref(gone);
     ASSERT_EQ(ref.Get(), gone);
     DestroyBodyNow(gone);
     Steps(1);  // the engine frees it

@@ -1,4 +1,4 @@
-#include "BodyRef.h"
+#include "BodyHandle.h"
 
 #include "CBodyEntity.h"
 #include "PhysicsWorldHolder.h"
@@ -9,30 +9,30 @@ uint64_t BodySerial(const b2Body* body)
     return entity ? entity->serial : 0;
 }
 
-BodyRef::BodyRef(b2Body* body) : body_(body), serial_(BodySerial(body))
+BodyHandle::BodyHandle(b2Body* body) : body_(body), serial_(BodySerial(body))
 {
 }
 
-BodyRef& BodyRef::operator=(b2Body* body)
+BodyHandle& BodyHandle::operator=(b2Body* body)
 {
     body_ = body;
     serial_ = BodySerial(body);
     return *this;
 }
 
-b2Body* BodyRef::Get() const
+b2Body* BodyHandle::Get() const
 {
     b2Body* body = ValidateWorldBody(body_);
     return body && BodySerial(body) == serial_ ? body : nullptr;
 }
 
-void BodyRef::Reset()
+void BodyHandle::Reset()
 {
     body_ = nullptr;
     serial_ = 0;
 }
 
-b2Body* BodyRef::Revalidate()
+b2Body* BodyHandle::Revalidate()
 {
     if (body_ && !Get()) Reset();
     return body_;

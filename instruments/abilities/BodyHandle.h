@@ -8,11 +8,11 @@ struct b2Body;
 // The serial of the body's entity; 0 for a null body or one without an entity.
 uint64_t BodySerial(const b2Body* body);
 
-class BodyRef {
+class BodyHandle {
 public:
-    BodyRef() = default;
-    BodyRef(b2Body* body);  // NOLINT: stands for the body it is made from
-    BodyRef& operator=(b2Body* body);
+    BodyHandle() = default;
+    BodyHandle(b2Body* body);  // NOLINT: stands for the body it is made from
+    BodyHandle& operator=(b2Body* body);
 
     // The body while that same body is in the live world; null once it is gone.
     b2Body* Get() const;
