@@ -1,5 +1,6 @@
 // The sample game's instruments, read through the real file-system module: the list, the body files with a
 // nested body and its hinge, the panel texts, and a seesaw that tips under a dropped ball.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,18 @@ TEST_F(SampleInstruments, ListedInstrumentsLoadWithTheirPanelTexts)
 {
     std::vector<std::string> names;
     for (const auto& [name, t] : g_InstrumentLibrary->templates) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ball", "seesaw", "seesaw_chield0_recur0"}));
+    // The ball and the seesaw lead the list (the gadgets are the subject of SampleGadgetsTest).
+    for (const char* expected : {"ball", "seesaw", "seesaw_chield0_recur0"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+    EXPECT_EQ(g_InstrumentLibrary->bodyFiles.front(), "Data/Scripts/Objects/Bodies/ball.xml");
+    EXPECT_EQ(g_InstrumentLibrary->bodyFiles[1], "Data/Scripts/Objects/Bodies/seesaw.xml");
     const InstrumentTemplate* seesaw = g_InstrumentLibrary->FindTemplate("seesaw");
     ASSERT_NE(seesaw, nullptr);
     EXPECT_EQ(seesaw->description.entity.render_prior, 1);
     EXPECT_EQ(seesaw->displayName, "\xCA\xE0\xF7\xE5\xEB\xE8");
     EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "\xCC\xFF\xF7");
-    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), 3u);
+    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), g_InstrumentLibrary->templates.size())
+        << "one prototype per template";
 }
 
 TEST_F(SampleInstruments, SeesawTipsUnderADroppedBallWithinItsHingeLimits)

@@ -1,0 +1,243 @@
+// The sample game's gadgets as the game loads them (the real file-system module over sample-data/): every gadget
+// of the list with its abilities, sprites and panel texts, and each one doing its part on the sample bodies at
+// the game's masses, the way the sample levels use them.
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AbilityCounts.h"
+#include "AnimationManager.h"
+#include "BodyHandle.h"
+#include "BodyTreePower.h"
+#include "CBaseEntity.h"
+#include "CBodyEntity.h"
+#include "CChainAbility.h"
+#include "CLazerAbility.h"
+#include "CLinkAbility.h"
+#include "CTeleportAbility.h"
+#include "ExplodeLibrary.h"
+#include "InstrumentLibrary.h"
+#include "ParticleRegistry.h"
+#include "PhysicsLevelScore.h"
+#include "PhysicsWorldHolder.h"
+#include "PresentTestUtil.h"
+#include "SampleDataSuite.h"
+#include "ViewTransform.h"
+#include "b2Body.h"
+#include "b2ShapeDef.h"
+#include "b2World.h"
+
+namespace {
+
+class SampleGadgets : public SampleDataSuite {
+protected:
+    void SetUp() override
+    {
+        SampleDataSuite::SetUp();
+        // The sprites need the engine for their textures.
+        StartHeadless(128, 96);
+        ViewTransform::Reset();
+        ViewTransform::InitWorldSize(1024, 768);
+        liveBefore_ = CBaseEntity::LiveCount();
+        AnimationManager::Reset();
+        AnimationManager::LoadAnimations(AnimationManager::kDeclarationList);
+        ParticleRegistry::LoadParticleEffects();
+        CreatePhysicsWorld();
+        PhysicsWorldHolder::ResetStepAccumulators();
+        g_InstrumentLibrary = new InstrumentLibrary;
+        g_InstrumentLibrary->LoadResources(kInstrumentResourcesPath);
+        LoadInstrumentLibrary(kInstrumentListPath);
+        LoadExplodeLibrary();
+        PhysicsLevelScore::Reset();
+        PhysicsWorldHolder::stopped = false;
+    }
+    void TearDown() override
+    {
+        delete g_InstrumentLibrary;
+        g_InstrumentLibrary = nullptr;
+        DestroyPhysicsWorlds();
+        ReleaseExplodeResources();
+        ExplodeLibrary::Reset();
+        ParticleRegistry::Release();
+        AnimationManager::Reset();
+        EXPECT_EQ(CBaseEntity::LiveCount(), liveBefore_);
+        PhysicsWorldHolder::stopped = true;
+        PhysicsWorldHolder::ResetStepAccumulators();
+        ViewTransform::Reset();
+    }
+
+    // The instrument with its whole tree at the point (its children keep their places about it).
+    static b2Body* Place(const char* name, b2Vec2 at)
+    {
+        b2Body* body = CreateBodyFromTemplate(name, 0, 0, true);
+        if (body) MoveTree(body, at - body->position);
+        return body;
+    }
+    static void MoveTree(b2Body* body, b2Vec2 by)
+    {
+        body->SetCenterPose(body->position + by, body->rotation);
+        for (b2Body* child : body->childBodies) MoveTree(child, by);
+    }
+    static void Seconds(float s)
+    {
+        for (int i = 0; i < static_cast<int>(std::lround(s / PhysicsStepSeconds)); ++i)
+            StepPhysicsWorld(PhysicsStepSeconds);
+    }
+    // The player's link from a gadget to another, as the gesture ends over it.
+    static void Link(b2Body* from, b2Body* to)
+    {
+        for (const auto& a : GetBodyEntity(from)->abilities) {
+            auto* link = dynamic_cast<CLinkAbility*>(a.get());
+            if (!link) continue;
+            link->candidate = to;
+            link->EndLink();
+        }
+    }
+    // Kept with the body's identity from its making: a debris piece may take a destroyed body's address.
+    static bool Gone(const BodyHandle& b) { return !b.Get() || IsScheduledForDestroy(b.Get()); }
+
+    // A static floor of the level, without entity: no gadget acts on it or sees it.
+    static b2Body* Ground(b2Vec2 at, b2Vec2 extents)
+    {
+        b2BoxDef box;
+        box.extents = extents;
+        box.categoryBits = 0x0001;
+        box.maskBits = 0x0FFF;
+        BodyDef def;
+        def.AddShape(&box);
+        def.position = at;
+        return PhysicsWorldHolder::world->AddBody(&def);
+    }
+
+    int liveBefore_ = 0;
+};
+
+TEST_F(SampleGadgets, EveryGadgetLoadsWithItsAbilitiesSpritesAndPanelTexts)
+{
+    const std::map<std::string, std::vector<int>> kinds = {
+        {"lever", {AbilityKind::Lever}},
+        {"switch", {AbilityKind::Switcher}},
+        {"teleport_in", {AbilityKind::InTeleport}},
+        {"teleport_out", {AbilityKind::OutTeleport}},
+        {"black_hole", {AbilityKind::BlackHole}},
+        {"crate", {}},
+        {"dynamite", {AbilityKind::Dynamit}},
+        {"mine", {AbilityKind::Mine}},
+        {"rocket", {AbilityKind::Rocket}},
+        {"antigrav", {AbilityKind::AntiGrav}},
+        {"gravity_block", {AbilityKind::Gravitation}},
+        {"magnet", {AbilityKind::Magnet}},
+        {"iron_ball", {AbilityKind::MagnetInfluence}},
+        {"fan", {AbilityKind::Fan}},
+        {"chain", {AbilityKind::Chain}},
+        {"transformer", {AbilityKind::Transformer}},
+        {"socket", {AbilityKind::Socket}},
+        {"engine", {AbilityKind::Engine, AbilityKind::Socket}},
+        {"gear", {}},
+        {"conveyor", {AbilityKind::Conveyor}},
+        {"laser", {AbilityKind::Lazer}},
+        {"laser_timer", {AbilityKind::LazerTimer}},
+        {"mirror", {AbilityKind::Mirror}},
+    };
+    for (const auto& [name, expected] : kinds) {
+        SCOPED_TRACE(name);
+        const InstrumentTemplate* t = g_InstrumentLibrary->FindTemplate(name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(t->displayName.empty()) << "a panel name";
+        EXPECT_FALSE(t->descriptionText.empty());
+        const TBaseEntityDesc& looks = t->description.entity;
+        EXPECT_NE(g_InstrumentLibrary->GetSprite(looks.icon_sprite.c_str()), nullptr) << looks.icon_sprite;
+        if (!looks.body_sprite.empty()) {
+            EXPECT_NE(g_InstrumentLibrary->GetSprite(looks.body_sprite.c_str()), nullptr) << looks.body_sprite;
+        }
+        b2Body* body = Place(name.c_str(), {0, 3000});
+        ASSERT_NE(body, nullptr);
+        std::vector<int> got;
+        for (const auto& a : GetBodyEntity(body)->abilities)
+            if (a->kind != AbilityKind::Body) got.push_back(a->kind);
+        EXPECT_EQ(got, expected);
+        // Every sprite an ability names is in the instruments' resources.
+        for (const TAbility& a : looks.abilities)
+            for (const std::string* p : {&a.param1, &a.param2, &a.param3, &a.param4, &a.param5, &a.param6}) {
+                if (p->rfind("spt_", 0) != 0) continue;
+                EXPECT_NE(g_InstrumentLibrary->GetSprite(p->c_str()), nullptr) << *p;
+            }
+        DestroyBodyNow(body);
+        StepPhysicsWorld(PhysicsStepSeconds);
+    }
+    EXPECT_NE(g_InstrumentLibrary->FindTemplate("explode_template"), nullptr);
+    EXPECT_NE(ExplodeLibrary::Find("crate"), nullptr);
+    EXPECT_EQ(ExplodeLibrary::Find("crate")->sprites.size(), 5u);
+    for (const char* anim : {"explosion", "belt_strand", "belt_end", "belt_start", "laser_timer_glow"})
+        EXPECT_NE(AnimationManager::GetDeclaration(anim), nullptr) << anim;
+}
+
+TEST_F(SampleGadgets, TheDynamiteBreaksTheCrateIntoItsFragments)
+{
+    Ground({0, 2960}, {300, 10});
+    const BodyHandle crate = Place("crate", {120, 2976});
+    const BodyHandle stick = Place("dynamite", {0, 2994});
+    const int before = PhysicsWorldHolder::world->bodyCount;
+    Seconds(2.1f);  // the fuse burns two seconds
+    EXPECT_TRUE(Gone(crate));
+    Seconds(0.6f);
+    EXPECT_TRUE(Gone(stick)) << "once its explosion has played";
+    EXPECT_GE(PhysicsWorldHolder::world->bodyCount, before - 2 + 5 - 1) << "the crate's five pieces";
+    EXPECT_GE(PhysicsLevelScore::bonusTotal, PhysicsLevelScore::BonusValue(LevelBonusKind::Explosion, nullptr));
+}
+
+TEST_F(SampleGadgets, TheTeleportDeliversTheBallAtItsExit)
+{
+    b2Body* in = Place("teleport_in", {0, 3000});
+    b2Body* out = Place("teleport_out", {600, 3400});
+    Link(in, out);
+    b2Body* ball = Place("ball", {0, 3100});
+    Seconds(1.5f);
+    auto* exit = dynamic_cast<COutTeleportAbility*>(FindBodyAbilityOfType(out, AbilityKind::OutTeleport));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->deliveredCount, 1);
+    EXPECT_NEAR(ball->position.x, 600.0f, 1.0f);
+    EXPECT_LT(ball->position.y, 3400.0f) << "below the exit";
+}
+
+TEST_F(SampleGadgets, TheLeverSwitchesTheFanWhenTheBallFallsOnItsPad)
+{
+    b2Body* lever = Place("lever", {0, 3000});
+    b2Body* fan = Place("fan", {400, 3300});
+    SetBodyTreePowered(fan, false);
+    Link(lever, fan);
+    Place("ball", {55, 3100});  // onto the right pad, clear of the left one
+    Seconds(1.0f);
+    EXPECT_TRUE(fan->enable);
+    EXPECT_EQ(PhysicsLevelScore::bonusTotal, PhysicsLevelScore::BonusValue(LevelBonusKind::Switch, nullptr));
+}
+
+TEST_F(SampleGadgets, TheFanBlowsTheBallAndTheMagnetDrawsTheIronBall)
+{
+    Place("fan", {0, 3000});  // render block 0: to the right
+    b2Body* ball = Place("ball", {100, 3000});
+    Place("magnet", {-1000, 3000});
+    b2Body* iron = Place("iron_ball", {-1250, 3000});
+    Seconds(0.3f);
+    EXPECT_GT(ball->position.x, 140.0f);
+    EXPECT_GT(iron->position.x, -1230.0f) << "drawn toward the magnet";
+}
+
+TEST_F(SampleGadgets, TheLaserOverTheMirrorShootsTheCrate)
+{
+    Place("laser", {0, 3000});
+    b2Body* mirrorBody = Place("mirror", {-300, 3000});
+    const BodyHandle mirror = mirrorBody;
+    mirrorBody->SetCenterPose(mirrorBody->position, 5 * 3.14159265f / 4);
+    Ground({-300, 3265}, {60, 10});
+    const BodyHandle crate = Place("crate", {-300, 3300});
+    Seconds(1.6f);  // a second's cooling down after it is made, then the shot
+    EXPECT_TRUE(Gone(crate));
+    EXPECT_FALSE(Gone(mirror));
+    EXPECT_GE(MirrorHitCount(FindBodyAbilityOfType(mirror.Get(), AbilityKind::Mirror)), 1);
+}
+
+}  // namespace
