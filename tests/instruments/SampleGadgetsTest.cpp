@@ -240,4 +240,82 @@ TEST_F(SampleGadgets, TheLaserOverTheMirrorShootsTheCrate)
     EXPECT_GE(MirrorHitCount(FindBodyAbilityOfType(mirror.Get(), AbilityKind::Mirror)), 1);
 }
 
+TEST_F(SampleGadgets, TheBlackHoleSwallowsTheBallAndTheMineGoesOffUnderTheCrate)
+{
+    Place("black_hole", {0, 3000});
+    const BodyHandle ball = Place("ball", {0, 3100});
+    Ground({600, 2960}, {200, 10});
+    const BodyHandle mine = Place("mine", {600, 2976});
+    const BodyHandle crate = Place("crate", {600, 3200});
+    Seconds(1.0f);
+    EXPECT_TRUE(Gone(ball));
+    EXPECT_TRUE(Gone(crate)) << "it landed on the switched-off mine";
+    Seconds(1.0f);
+    EXPECT_TRUE(Gone(mine));
+}
+
+TEST_F(SampleGadgets, TheRocketFliesAndItsNoseBlowsUpTheCrateOnTheShelfAbove)
+{
+    Ground({0, 2950}, {50, 10});
+    const BodyHandle rocket = Place("rocket", {0, 2990});
+    Ground({0, 3365}, {100, 10});
+    const BodyHandle crate = Place("crate", {0, 3400});
+    Seconds(2.0f);
+    EXPECT_TRUE(Gone(crate));
+    EXPECT_TRUE(Gone(rocket));
+}
+
+TEST_F(SampleGadgets, TheAntiGravityFloatsTheCrateAndTheWeightFallsWhenSwitchedOff)
+{
+    Place("antigrav", {0, 3500});
+    b2Body* crate = Place("crate", {0, 3300});
+    b2Body* weight = Place("gravity_block", {400, 3300});
+    Seconds(0.5f);
+    EXPECT_GT(crate->position.y, 3290.0f) << "it floats in the beam";
+    EXPECT_NEAR(weight->position.y, 3300.0f, 1.0f) << "held while on";
+    SetBodyTreePowered(weight, false);
+    Seconds(0.5f);
+    EXPECT_LT(weight->position.y, 3250.0f);
+}
+
+TEST_F(SampleGadgets, TheChainHoldsTheBall)
+{
+    Ground({-200, 3000}, {20, 20});
+    Ground({200, 3000}, {20, 20});
+    b2Body* first = Place("chain", {-200, 3000});
+    auto* chain = dynamic_cast<CChainAbility*>(FindBodyAbilityOfType(first, AbilityKind::Chain));
+    ASSERT_NE(chain, nullptr);
+    chain->points = {{-200, 3000}, {200, 3000}};
+    chain->Build();
+    b2Body* ball = Place("ball", {0, 3100});
+    Seconds(2.0f);
+    EXPECT_GT(ball->position.y, 2900.0f) << "it rests on the chain";
+}
+
+TEST_F(SampleGadgets, TheTransformerPowersTheEngineWhoseGearDrivesAnotherGear)
+{
+    b2Body* transformer = Place("transformer", {-300, 3000});
+    b2Body* engine = Place("engine", {0, 3000});
+    Link(transformer, engine);
+    b2Body* engineGear = engine->childBodies.front();
+    b2Body* gear = Place("gear", {300, 3050});
+    b2Body* wheel = gear->childBodies.front();
+    SetBodyTreePowered(gear, false);
+    Link(engineGear, wheel);
+    Seconds(1.0f);
+    EXPECT_TRUE(engineGear->enable);
+    EXPECT_NEAR(engineGear->angularVelocity, 3.0f, 0.2f);
+    EXPECT_EQ(wheel->rotation, engineGear->rotation) << "belted and switched off, it turns with the engine's gear";
+}
+
+TEST_F(SampleGadgets, TheConveyorCarriesTheCrate)
+{
+    Place("conveyor", {0, 3000});
+    b2Body* crate = Place("crate", {0, 3040});
+    Seconds(0.3f);
+    const float start = crate->position.x;
+    Seconds(1.0f);
+    EXPECT_NEAR(std::fabs(crate->position.x - start), 100.0f, 10.0f);
+}
+
 }  // namespace
