@@ -16,6 +16,8 @@
 #include "b2Joint.h"
 #include "b2RevoluteJoint.h"
 #include "b2Shape.h"
+#include "CBaseAbility.h"
+#include "SpriteEffect.h"
 #include "hgeSprite.h"
 
 namespace {
@@ -110,6 +112,22 @@ void DrawWorldPolygonOutline(const VMPolygon& polygon, DWORD colour)
 VMPolygon& BuildWorldBand(VMPolygon& polygon, const b2Vec2& a, const b2Vec2& b, float halfWidth)
 {
     return BuildBandPolygon(polygon, {a.x, a.y}, {b.x, b.y}, halfWidth);
+}
+
+void DrawStretched(CBaseAbility& owner, CSpriteEffect& effect, const b2Vec2& from, float rotation, float length)
+{
+    hgeSprite* sprite = effect.sprite;
+    if (!sprite) return;
+    float tx = 0, ty = 0, tw = 0, th = 0, hx = 0, hy = 0;
+    sprite->GetTextureRect(&tx, &ty, &tw, &th);
+    sprite->GetHotSpot(&hx, &hy);
+    sprite->SetTextureRect(tx, ty, length, th);
+    // The hot spot at the strip's end: placed at the point, the strip reaches from it against its rotation.
+    sprite->SetHotSpot(length, hy);
+    const TextureRect drawn{tx, ty, length, th};
+    owner.DrawSpriteEffect(&effect, from.x, from.y, rotation, &drawn);
+    sprite->SetTextureRect(tx, ty, tw, th);
+    sprite->SetHotSpot(hx, hy);
 }
 
 PhysShape* FindShapeWithMask(const b2Body* body, uint16 mask)

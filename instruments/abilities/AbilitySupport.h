@@ -42,6 +42,13 @@ void DrawWorldPolygonOutline(const VMPolygon& polygon, DWORD colour);
 // The band of half width about a-b, in world units.
 VMPolygon& BuildWorldBand(VMPolygon& polygon, const b2Vec2& a, const b2Vec2& b, float halfWidth);
 
+// Draws the effect's sprite stretched to the length, from the point toward the far end its rotation gives
+// (the angles of the cable and the line point back from it); the sprite's rectangle and hot spot come back
+// after the draw.
+class CBaseAbility;
+class CSpriteEffect;
+void DrawStretched(CBaseAbility& owner, CSpriteEffect& effect, const b2Vec2& from, float rotation, float length);
+
 // The first shape of the body's list with that collision mask, or with both category and mask; null for none.
 PhysShape* FindShapeWithMask(const b2Body* body, uint16 mask);
 PhysShape* FindShapeWithBits(const b2Body* body, uint16 category, uint16 mask);

@@ -236,12 +236,7 @@ void CInTeleportAbility::Render()
     const b2Vec2 v = mark->GetPoint() - from;
     const float distance = v.Length();
     if (distance >= kTeleportLineReach) return;
-    float tx = 0, ty = 0, tw = 0, th = 0;
-    line.sprite->GetTextureRect(&tx, &ty, &tw, &th);
-    line.sprite->SetTextureRect(tx, ty, distance, th);
-    const TextureRect drawn{tx, ty, distance, th};
-    DrawSpriteEffect(&line, from.x, from.y, -VectorAngle(v.x, v.y), &drawn);
-    line.sprite->SetTextureRect(tx, ty, tw, th);
+    DrawStretched(*this, line, from, -VectorAngle(v.x, v.y), distance);
 }
 
 void COutTeleportAbility::BeginLink()

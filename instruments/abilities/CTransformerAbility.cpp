@@ -102,14 +102,7 @@ void CTransformerAbility::Render()
     const float length = v.Length() - (followsMouse ? cableShortening : 0.0f);
     if (v.Length() > 0.0f) v *= length / v.Length();
 
-    if (hgeSprite* cable = cableSprite.sprite) {
-        float tx = 0, ty = 0, tw = 0, th = 0;
-        cable->GetTextureRect(&tx, &ty, &tw, &th);
-        cable->SetTextureRect(tx, ty, length, th);
-        const TextureRect drawn{tx, ty, length, th};
-        DrawSpriteEffect(&cableSprite, start.x, start.y, -angle, &drawn);
-        cable->SetTextureRect(tx, ty, tw, th);
-    }
+    DrawStretched(*this, cableSprite, start, -angle, length);
     const b2Vec2 plugAt = start + v;
     CSpriteEffect& plug = followsMouse ? plugSprite : socketPlugSprite;
     DrawSpriteEffect(&plug, plugAt.x, plugAt.y, std::numbers::pi_v<float> - angle, nullptr);

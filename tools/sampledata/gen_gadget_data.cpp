@@ -186,14 +186,14 @@ std::vector<SpriteArt> InstrumentSprites()
         {"spt_fan_left", 40, 40, -1, -1,
          [](Canvas& c) {
              Box(c, 24, 4, 16, 32, kSteel, kSteelDark);
-             Polygon(c, {{24, 20}, {6, 2}, {10, 20}}, kBlue);
-             Polygon(c, {{24, 20}, {6, 38}, {10, 20}}, kBlue);
+             Polygon(c, {{22, 6}, {4, 20}, {22, 34}}, 0xC03A7AD8);
+             Line(c, 20, 20, 2, 20, 3, kBlue);
          }},
         {"spt_fan_right", 40, 40, -1, -1,
          [](Canvas& c) {
              Box(c, 0, 4, 16, 32, kSteel, kSteelDark);
-             Polygon(c, {{16, 20}, {34, 2}, {30, 20}}, kBlue);
-             Polygon(c, {{16, 20}, {34, 38}, {30, 20}}, kBlue);
+             Polygon(c, {{18, 6}, {36, 20}, {18, 34}}, 0xC03A7AD8);
+             Line(c, 20, 20, 38, 20, 3, kBlue);
          }},
         {"spt_chain_segment", 24, 6, -1, -1, [](Canvas& c) { Box(c, 0, 0, 24, 6, kSteel, kSteelDark); }},
         {"spt_chain_shadow", 24, 6, -1, -1, [](Canvas& c) { c.FillRect(0, 0, 24, 6, 0x60000000); }},
@@ -985,13 +985,49 @@ int main(int argc, char** argv)
     const fs::path data = *root / "Data";
     bool ok = true;
 
-    // The instrument sheet and the icons of the placeable gadgets.
+    // The bodies' own sprites in one row at the top of their sheet (a body sprite is cut from its top, so its
+    // rectangle must start at texture row 0), the sprites the gadgets draw themselves on a sheet of their own,
+    // and the icons of the placeable gadgets.
+    const std::vector<BodySpec> gadgets = Gadgets();
+    std::vector<std::string> bodyLooks;
+    std::function<void(const BodySpec&)> collect = [&](const BodySpec& g) {
+        if (!g.sprite.empty()) bodyLooks.push_back(g.sprite);
+        bodyLooks.insert(bodyLooks.end(), g.blocks.begin(), g.blocks.end());
+        for (const BodySpec& c : g.children) collect(c);
+    };
+    for (const BodySpec& g : gadgets) collect(g);
     const std::vector<SpriteArt> sprites = InstrumentSprites();
+    std::vector<SpriteArt> rowSprites, sheetSprites;
+    for (const SpriteArt& s : sprites)
+        (std::find(bodyLooks.begin(), bodyLooks.end(), s.name) != bodyLooks.end() ? rowSprites : sheetSprites)
+            .push_back(s);
+    int rowWidth = 0, rowHeight = 0;
+    for (const SpriteArt& s : rowSprites) rowWidth += s.w + 2;
+    const std::vector<Packed> row = Pack(rowSprites, PowerOfTwo(rowWidth), &rowHeight);
+    ok = WritePng(data / "Textures/Instruments/bodies.png", DrawSheet(row, PowerOfTwo(rowWidth), PowerOfTwo(rowHeight))) && ok;
+    // The strips a gadget stretches to any length have a texture each, so that the stretch repeats the strip.
+    std::vector<SpriteArt> stretched;
+    for (auto it = sheetSprites.begin(); it != sheetSprites.end();)
+        if (it->name == "spt_laser_beam" || it->name == "spt_cable" || it->name == "spt_teleport_line") {
+            stretched.push_back(*it);
+            it = sheetSprites.erase(it);
+        } else {
+            ++it;
+        }
+    std::string stripLines;
+    for (const SpriteArt& s : stretched) {
+        int h = 0;
+        const std::vector<Packed> one = Pack({s}, s.w, &h);
+        const std::string file = s.name.substr(4) + ".png";
+        ok = WritePng(data / "Textures/Instruments" / file, DrawSheet(one, s.w, PowerOfTwo(h))) && ok;
+        const std::string texture = "tex_" + s.name.substr(4);
+        stripLines += "Texture " + texture + " { filename = \"Data/Textures/Instruments/" + file + "\" }\n" +
+                      SpriteLines(one, texture);
+    }
     int sheetHeight = 0;
-    const std::vector<Packed> packed = Pack(sprites, 512, &sheetHeight);
+    const std::vector<Packed> packed = Pack(sheetSprites, 512, &sheetHeight);
     ok = WritePng(data / "Textures/Instruments/gadgets.png", DrawSheet(packed, 512, PowerOfTwo(sheetHeight))) && ok;
 
-    const std::vector<BodySpec> gadgets = Gadgets();
     std::vector<SpriteArt> icons;
     for (const BodySpec& g : gadgets) {
         if (g.icon.empty()) continue;
@@ -1010,9 +1046,11 @@ int main(int argc, char** argv)
     ok = WritePng(data / "Textures/Instruments/icons.png", DrawSheet(packedIcons, 256, PowerOfTwo(iconHeight))) && ok;
 
     std::string res = "; The sprites of the instruments and their panel icons. Written by gen_gadget_data.\n\n"
+                      "Texture tex_gadget_bodies { filename = \"Data/Textures/Instruments/bodies.png\" }\n"
                       "Texture tex_gadgets { filename = \"Data/Textures/Instruments/gadgets.png\" }\n"
                       "Texture tex_gadget_icons { filename = \"Data/Textures/Instruments/icons.png\" }\n\n";
-    res += SpriteLines(packed, "tex_gadgets") + "\n" + SpriteLines(packedIcons, "tex_gadget_icons");
+    res += SpriteLines(row, "tex_gadget_bodies") + "\n" + SpriteLines(packed, "tex_gadgets") + "\n" + stripLines + "\n" +
+           SpriteLines(packedIcons, "tex_gadget_icons");
     ok = WriteText(data / "Scripts/Objects/Instruments.res", res) && ok;
 
     // The animations' frames, one strip per part below the other.
