@@ -155,6 +155,30 @@ TEST_F(ExplosiveTest, ADestroyedBodyFallsApartIntoDebrisFlungAway)
     EXPECT_EQ(World()->bodyCount, before + 5 - 2) << "the crate and the stick went, the debris stays";
 }
 
+TEST_F(ExplosiveTest, ABlastOfNoRadiusPushesNothingAndASingleFragmentStillFalls)
+{
+    AddTemplate(BallDesc(kDebrisTemplate, 3, 1));
+    auto entry = std::make_unique<ExplodeEntry>();
+    hgeSprite only(0, 0, 0, 8, 8);
+    entry->sprites.push_back(&only);
+    ExplodeLibrary::entries["single"] = std::move(entry);
+
+    CDynamitAbility* dynamite = Dynamite("0", 200, "0");
+    EXPECT_EQ(dynamite->radius, 0.0f);
+    b2Body* crate = Target({100, 3000});
+    GetBodyEntity(crate)->explosionName = "single";
+    b2Body* bystander = Make({0, 3150}, {Solid({5, 5}, 0.01f)});
+    Mark(bystander, "EOA_AntiBoomAbility");
+    const int before = World()->bodyCount;
+    StepsUntil(dynamite);
+    EXPECT_EQ(bystander->force.Length(), 0.0f) << "no radius, no push";
+    EXPECT_TRUE(IsScheduledForDestroy(crate)) << "the reach still destroys";
+    ASSERT_EQ(World()->bodyCount, before + 1) << "one piece";
+    const b2Body* piece = World()->bodyList;
+    EXPECT_TRUE(std::isfinite(piece->position.x) && std::isfinite(piece->position.y));
+    EXPECT_NEAR(piece->position.y, crate->position.y + 1.0f, 1e-2f) << "a whole turn round: straight above";
+}
+
 TEST_F(ExplosiveTest, TheFuseBurnsOnlyWhileSwitchedOnAndRunning)
 {
     CDynamitAbility* dynamite = Dynamite("1", 100, "100");
