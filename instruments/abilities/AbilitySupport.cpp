@@ -16,8 +16,11 @@
 #include "b2Joint.h"
 #include "b2RevoluteJoint.h"
 #include "b2Shape.h"
+#include "AbilityConstants.h"
 #include "CBaseAbility.h"
+#include "CBodyEntity.h"
 #include "SpriteEffect.h"
+#include "b2World.h"
 #include "hgeSprite.h"
 
 namespace {
@@ -128,6 +131,28 @@ void DrawStretched(CBaseAbility& owner, CSpriteEffect& effect, const b2Vec2& fro
     owner.DrawSpriteEffect(&effect, from.x, from.y, rotation, &drawn);
     sprite->SetTextureRect(tx, ty, tw, th);
     sprite->SetHotSpot(hx, hy);
+}
+
+void StartWinking(CWinkingEffect& effect, hgeSprite* sprite, float lowAlpha)
+{
+    effect.sprite = sprite;
+    effect.firstAlpha = lowAlpha;
+    effect.secondAlpha = kHighlightHighAlpha;
+    effect.currentAlpha = kHighlightHighAlpha;
+    effect.speed = kHighlightSpeed;
+    effect.phase = 0;
+}
+
+void CollectAbilityPoints(int kind, std::vector<b2Vec2>* points)
+{
+    points->clear();
+    PhysWorld* world = PhysicsWorldHolder::world;
+    for (b2Body* b = world ? world->bodyList : nullptr; b; b = b->next) {
+        const CBodyEntity* entity = GetBodyEntity(b);
+        if (!entity || b->prototype) continue;
+        for (const auto& ability : entity->abilities)
+            if (ability && ability->kind == kind) points->push_back(ability->GetPoint());
+    }
 }
 
 PhysShape* FindShapeWithMask(const b2Body* body, uint16 mask)

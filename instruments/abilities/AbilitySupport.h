@@ -3,6 +3,7 @@
 // particle systems they own, the mouse in world units, screen points, turned vectors and angles, and the shapes
 // gadgets mark by their collision bits.
 #include <string>
+#include <vector>
 
 #include "Engine.h"
 #include "b2Math.h"
@@ -48,6 +49,13 @@ VMPolygon& BuildWorldBand(VMPolygon& polygon, const b2Vec2& a, const b2Vec2& b, 
 class CBaseAbility;
 class CSpriteEffect;
 void DrawStretched(CBaseAbility& owner, CSpriteEffect& effect, const b2Vec2& from, float rotation, float length);
+
+// The blinking of a highlight: between the low alpha and full, from full, first down, fast.
+class CWinkingEffect;
+void StartWinking(CWinkingEffect& effect, hgeSprite* sprite, float lowAlpha);
+// The ability point of every ability of that kind on the live world's bodies (prototypes left out), in
+// body-list order.
+void CollectAbilityPoints(int kind, std::vector<b2Vec2>* points);
 
 // The first shape of the body's list with that collision mask, or with both category and mask; null for none.
 PhysShape* FindShapeWithMask(const b2Body* body, uint16 mask);

@@ -256,13 +256,7 @@ void CLazerAbility::Update(float dt)
             for (const BeamHit& h : hits)
                 if (b2Body* target = h.body.Get()) ExplodeBodyAbilities(target, this);
         }
-        if (timer >= fireDelay) {
-            Shoot();
-            timer = 0.0f;
-            state = LaserState::CoolingDown;
-            if (CBodyEntity* entity = GetBodyEntity(body)) entity->BuildRenderBlocks();
-            PlayAbilitySound(kLaserCanonSound);
-        }
+        if (timer >= fireDelay) LandShot(LaserState::CoolingDown);
         ++firingUpdates;
         timer += dt;
         ApplyAngle();
@@ -299,6 +293,15 @@ void CLazerAbility::Shoot()
         shotAny = true;
     }
     if (shotAny) Blast();
+}
+
+void CLazerAbility::LandShot(int nextState)
+{
+    Shoot();
+    timer = 0.0f;
+    state = nextState;
+    if (CBodyEntity* entity = GetBodyEntity(body)) entity->BuildRenderBlocks();
+    PlayAbilitySound(kLaserCanonSound);
 }
 
 void CLazerAbility::Blast()
@@ -363,13 +366,7 @@ void CLazerTimerAbility::Update(float dt)
         }
     }
     if (state == LaserState::Firing) {
-        if (timer >= fireDelay) {
-            Shoot();
-            timer = 0.0f;
-            state = LaserState::Aiming;
-            if (CBodyEntity* entity = GetBodyEntity(body)) entity->BuildRenderBlocks();
-            PlayAbilitySound(kLaserCanonSound);
-        }
+        if (timer >= fireDelay) LandShot(LaserState::Aiming);
         timer += dt;
         ApplyAngle();
         return;

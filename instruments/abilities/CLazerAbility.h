@@ -74,6 +74,8 @@ protected:
     void ApplyAngle();
     // Destroys what the beam hit, then the blast.
     void Shoot();
+    // The end of the firing phase: the shot, the laser's new look and report, and the next state.
+    void LandShot(int nextState);
     // Pushes every awake body within reach away from the centre.
     void Blast();
     void DrawBeam();

@@ -13,12 +13,7 @@ void CMineAbility::Init()
     if (!param4.empty()) blinkSprite = InstrumentSprite(param4);
     countdown = ParamNumber(param5);
     triggerDelay = ParamNumber(param6);
-    blink.sprite = blinkSprite;
-    blink.firstAlpha = kMineBlinkLowAlpha;
-    blink.secondAlpha = kHighlightHighAlpha;
-    blink.currentAlpha = kHighlightHighAlpha;
-    blink.speed = kHighlightSpeed;
-    blink.phase = 0;
+    StartWinking(blink, blinkSprite, kMineBlinkLowAlpha);
 }
 
 PhysShape* CMineAbility::Sensor() const

@@ -51,14 +51,7 @@ void CBaseTeleportAbility::Init()
     transitTime = ParamNumber(param1);
     particles = MakeAbilityParticles(param2, this);
     highlightSprite = InstrumentSprite(param3);
-    if (highlightSprite) {
-        highlight.sprite = highlightSprite;
-        highlight.firstAlpha = kHighlightLowAlpha;
-        highlight.secondAlpha = kHighlightHighAlpha;
-        highlight.currentAlpha = kHighlightHighAlpha;
-        highlight.speed = kHighlightSpeed;
-        highlight.phase = 0;
-    }
+    if (highlightSprite) StartWinking(highlight, highlightSprite, kHighlightLowAlpha);
     if (partner.IsSet()) linkState = TeleportLinkState::Linked;
     line.sprite = InstrumentSprite(kTeleportLineSprite);
 }
@@ -84,6 +77,18 @@ float CBaseTeleportAbility::RemainingShare(const Passage& passage) const
 {
     // A passage of no time is over at once; the share never divides by it.
     return transitTime > 0.0f ? passage.remaining / transitTime : 0.0f;
+}
+
+b2Body* CBaseTeleportAbility::AdvancePassage(std::pair<b2Body* const, Passage>& entry, float dt, bool fadingIn)
+{
+    b2Body* live = LiveBody(entry.first, entry.second);
+    if (!live) return nullptr;
+    Passage& passage = entry.second;
+    passage.remaining = std::max(0.0f, passage.remaining - dt);
+    const float gone = RemainingShare(passage) * 100.0f * 2.55f;
+    if (CBodyEntity* entity = GetBodyEntity(live))
+        entity->colour = WithAlpha(entity->colour, static_cast<int>(fadingIn ? 255.0f - gone : gone));
+    return live;
 }
 
 void CBaseTeleportAbility::Update(float dt)
@@ -136,14 +141,7 @@ void CInTeleportAbility::BeginLink()
 {
     CBaseTeleportAbility::BeginLink();
     if (candidate.IsSet() && !FindBodyAbilityOfType(candidate.Get(), AbilityKind::OutTeleport)) candidate.Reset();
-    exitPoints.clear();
-    if (!PhysicsWorldHolder::world) return;
-    for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next) {
-        const CBodyEntity* entity = GetBodyEntity(b);
-        if (!entity || b->prototype) continue;
-        for (const auto& ability : entity->abilities)
-            if (ability && ability->kind == AbilityKind::OutTeleport) exitPoints.push_back(ability->GetPoint());
-    }
+    CollectAbilityPoints(AbilityKind::OutTeleport, &exitPoints);
 }
 
 void CInTeleportAbility::EndLink()
@@ -186,17 +184,13 @@ void CInTeleportAbility::UpdateEntrance(float dt)
         }
         g_finished.clear();
         for (auto it = transit.begin(); it != transit.end();) {
-            b2Body* live = LiveBody(it->first, it->second);
+            b2Body* live = AdvancePassage(*it, dt, false);
             if (!live) {
                 // Destroyed on its way: nothing to hand on.
                 it = transit.erase(it);
                 continue;
             }
-            Passage& passage = it->second;
-            passage.remaining = std::max(0.0f, passage.remaining - dt);
-            if (CBodyEntity* entity = GetBodyEntity(live))
-                entity->colour = WithAlpha(entity->colour, static_cast<int>(RemainingShare(passage) * 100.0f * 2.55f));
-            if (passage.remaining == 0.0f) g_finished.push_back(live);
+            if (it->second.remaining == 0.0f) g_finished.push_back(live);
             ++it;
         }
         // Copied: handing a body on may make another teleport walk its own lists.
@@ -269,17 +263,12 @@ void COutTeleportAbility::Update(float dt)
     if (!SimulationRunning()) return;
     CBaseTeleportAbility::Update(dt);
     for (auto it = transit.begin(); it != transit.end();) {
-        b2Body* live = LiveBody(it->first, it->second);
+        b2Body* live = AdvancePassage(*it, dt, true);
         if (!live) {
             it = transit.erase(it);
             continue;
         }
-        Passage& passage = it->second;
-        passage.remaining = std::max(0.0f, passage.remaining - dt);
-        if (CBodyEntity* entity = GetBodyEntity(live))
-            entity->colour =
-                WithAlpha(entity->colour, static_cast<int>(255.0f - RemainingShare(passage) * 100.0f * 2.55f));
-        if (passage.remaining == 0.0f) {
+        if (it->second.remaining == 0.0f) {
             live->gravitySuspended = 0;
             live->WakeUp();
             it = transit.erase(it);

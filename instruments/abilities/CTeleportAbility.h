@@ -51,6 +51,8 @@ public:
 protected:
     // Whether the entry's body is still the body that entered.
     static b2Body* LiveBody(b2Body* body, const Passage& passage);
+    // The passage's time goes on and the body fades out (or in) with it; the body, or null once it has gone.
+    b2Body* AdvancePassage(std::pair<b2Body* const, Passage>& entry, float dt, bool fadingIn);
     // Every still-present body in transit gets the particles at its screen position, with that alpha.
     void DrawTransitParticles(bool fadingIn);
 };

@@ -19,12 +19,7 @@ void CTransformerAbility::Init()
     cableSprite.sprite = InstrumentSprite(param1);
     plugSprite.sprite = InstrumentSprite(param2);
     socketPlugSprite.sprite = InstrumentSprite(param4);
-    highlight.sprite = InstrumentSprite(param5);
-    highlight.firstAlpha = kCableHighlightLowAlpha;
-    highlight.secondAlpha = kHighlightHighAlpha;
-    highlight.currentAlpha = kHighlightHighAlpha;
-    highlight.speed = kHighlightSpeed;
-    highlight.phase = 0;
+    StartWinking(highlight, InstrumentSprite(param5), kCableHighlightLowAlpha);
     cableShortening = ParamNumber(param6);
     if (partner.IsSet()) cableState = CableState::Plugged;
 }
@@ -32,16 +27,8 @@ void CTransformerAbility::Init()
 void CTransformerAbility::BeginLink()
 {
     CLinkAbility::BeginLink();
-    socketPoints.clear();
     cableState = CableState::Plugging;
-    if (PhysWorld* world = PhysicsWorldHolder::world) {
-        for (b2Body* b = world->bodyList; b; b = b->next) {
-            const CBodyEntity* entity = GetBodyEntity(b);
-            if (!entity || b->prototype) continue;
-            for (const auto& ability : entity->abilities)
-                if (ability && ability->kind == AbilityKind::Socket) socketPoints.push_back(ability->GetPoint());
-        }
-    }
+    CollectAbilityPoints(AbilityKind::Socket, &socketPoints);
     if (candidate.IsSet() && !FindBodyAbilityOfType(candidate.Get(), AbilityKind::Socket)) candidate.Reset();
 }
 

@@ -13,6 +13,7 @@
 #include "CTeleportAbility.h"
 #include "DescriptionConversion.h"
 #include "DrawTestUtil.h"
+#include "GadgetBuild.h"
 #include "HolderTestUtil.h"
 #include "InstrumentLibrary.h"
 #include "ParticleSystem.h"
@@ -63,18 +64,6 @@ protected:
         delete g_InstrumentLibrary;
         g_InstrumentLibrary = nullptr;
         HolderTest::TearDown();
-    }
-
-    // A template in the library, its body definition built as the library builds it.
-    static InstrumentTemplate* AddTemplate(const TBodyDesc& desc)
-    {
-        auto t = std::make_unique<InstrumentTemplate>();
-        t->name = desc.type_name;
-        t->description = desc;
-        BuildBodyDef(desc, &t->bodyDef, t->circleDefs, t->polyDefs);
-        InstrumentTemplate* raw = t.get();
-        g_InstrumentLibrary->templates[desc.type_name] = std::move(t);
-        return raw;
     }
 };
 

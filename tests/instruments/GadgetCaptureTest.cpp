@@ -20,7 +20,7 @@
 #include "ParticleRegistry.h"
 #include "PhysicsWorldHolder.h"
 #include "PresentTestUtil.h"
-#include "SampleDataSuite.h"
+#include "SampleGadgetWorld.h"
 #include "SpriteDrawQueue.h"
 #include "ViewTransform.h"
 #include "WorldDrawHooks.h"
@@ -39,102 +39,37 @@ void RenderEveryEntity()
         if (CBodyEntity* entity = GetBodyEntity(b); entity && !b->prototype) entity->Render();
 }
 
-class GadgetCapture : public SampleDataSuite {
+class GadgetCapture : public SampleGadgetWorld {
 protected:
+    int ScreenWidth() const override { return kWidth; }
+    int ScreenHeight() const override { return kHeight; }
+
     void SetUp() override
     {
-        SampleDataSuite::SetUp();
-        StartHeadless(kWidth, kHeight);
-        g_Hge->System_SetFrameTime(PhysicsStepSeconds);
-        // The particles draw on the engine's random numbers: each scene starts from the same ones.
-        g_Hge->Random_Seed(1);
-        ViewTransform::Reset();
-        ViewTransform::InitWorldSize(kWidth, kHeight);
+        SampleGadgetWorld::SetUp();
         // Half size, the scene's middle (0, 3000) at the middle of the picture.
         ViewTransform::zoom = 0.5f;
         ViewTransform::cameraX = -kWidth / 2.0f;
         ViewTransform::cameraY = kHeight / 2.0f - 0.5f * 3000.0f;
-        liveBefore_ = CBaseEntity::LiveCount();
-        AnimationManager::Reset();
-        AnimationManager::LoadAnimations(AnimationManager::kDeclarationList);
-        ParticleRegistry::LoadParticleEffects();
-        CreatePhysicsWorld();
-        PhysicsWorldHolder::ResetStepAccumulators();
-        g_InstrumentLibrary = new InstrumentLibrary;
-        g_InstrumentLibrary->LoadResources(kInstrumentResourcesPath);
-        LoadInstrumentLibrary(kInstrumentListPath);
-        LoadExplodeLibrary();
         InstallPhysicsModeDrawing();
         HiddenObjectWorldHooks hooks;
         hooks.render = &RenderEveryEntity;
         InstallHiddenObjectWorldHooks(hooks);
         SpriteDrawQueue::Reset();
-        PhysicsWorldHolder::stopped = false;
     }
     void TearDown() override
     {
         ResetWorldDrawHooks();
         SpriteDrawQueue::Reset();
-        delete g_InstrumentLibrary;
-        g_InstrumentLibrary = nullptr;
-        DestroyPhysicsWorlds();
-        ReleaseExplodeResources();
-        ExplodeLibrary::Reset();
-        ParticleRegistry::Release();
-        AnimationManager::Reset();
-        EXPECT_EQ(CBaseEntity::LiveCount(), liveBefore_);
-        PhysicsWorldHolder::stopped = true;
-        PhysicsWorldHolder::ResetStepAccumulators();
-        ViewTransform::Reset();
-        g_Hge->System_SetFrameTime(0.0f);
+        SampleGadgetWorld::TearDown();
     }
 
-    static b2Body* Place(const char* name, b2Vec2 at)
-    {
-        b2Body* body = CreateBodyFromTemplate(name, 0, 0, true);
-        if (body) MoveTree(body, at - body->position);
-        return body;
-    }
-    static void MoveTree(b2Body* body, b2Vec2 by)
-    {
-        body->SetCenterPose(body->position + by, body->rotation);
-        for (b2Body* child : body->childBodies) MoveTree(child, by);
-    }
-    static void Link(b2Body* from, b2Body* to)
-    {
-        for (const auto& a : GetBodyEntity(from)->abilities)
-            if (auto* link = dynamic_cast<CLinkAbility*>(a.get())) {
-                link->candidate = to;
-                link->EndLink();
-            }
-    }
-    static void Ground(b2Vec2 at, b2Vec2 extents)
-    {
-        b2BoxDef box;
-        box.extents = extents;
-        box.categoryBits = 0x0001;
-        box.maskBits = 0x0FFF;
-        BodyDef def;
-        def.AddShape(&box);
-        def.position = at;
-        PhysicsWorldHolder::world->AddBody(&def);
-    }
-    // Steps the world and the spawned animations as the frame loop does, frame by frame.
-    static void Run(float seconds)
-    {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / PhysicsStepSeconds)); ++i) {
-            StepPhysicsWorld(PhysicsStepSeconds);
-            AnimationManager::UpdateSpawned(PhysicsStepSeconds);
-        }
-    }
     static void Expect(const std::string& name)
     {
         int w = 0, h = 0;
         const std::vector<DWORD> px = Capture([] { SpriteDrawQueue::Flush(); }, &w, &h, 0xFF283040);
         ExpectMatchesReference(px, w, h, "../instruments/" + name);
     }
-
-    int liveBefore_ = 0;
 };
 
 TEST_F(GadgetCapture, ALeverSwitchesAFanThatBlowsABall)
@@ -145,7 +80,7 @@ TEST_F(GadgetCapture, ALeverSwitchesAFanThatBlowsABall)
     Link(lever, fan);
     Place("ball", {-95, 3000});
     Place("ball", {80, 3000});
-    Run(0.4f);
+    Seconds(0.4f);
     Expect("gadgets_lever_fan.png");
 }
 
@@ -156,7 +91,7 @@ TEST_F(GadgetCapture, ATeleportTakesABallToItsExit)
     Link(in, out);
     Place("ball", {-150, 3030});
     Place("black_hole", {0, 2900});
-    Run(0.45f);
+    Seconds(0.45f);
     Expect("gadgets_teleport.png");
 }
 
@@ -167,7 +102,7 @@ TEST_F(GadgetCapture, TheDynamiteBlowsACrateApart)
     Place("crate", {-160, 2915});
     Place("dynamite", {0, 2914});
     Place("mine", {-100, 2896});
-    Run(2.15f);
+    Seconds(2.15f);
     Expect("gadgets_explosives.png");
 }
 
@@ -184,7 +119,7 @@ TEST_F(GadgetCapture, AMagnetAChainAndTheAntiGravity)
     chain->Build();
     Place("antigrav", {180, 3150});
     Place("crate", {180, 3000});
-    Run(0.3f);
+    Seconds(0.3f);
     Expect("gadgets_forces.png");
 }
 
@@ -199,7 +134,7 @@ TEST_F(GadgetCapture, ATransformerPowersAnEngineBeltedToAGearAndAConveyor)
     Place("socket", {200, 3150});
     Place("conveyor", {80, 2880});
     Place("crate", {120, 2920});
-    Run(0.5f);
+    Seconds(0.5f);
     Expect("gadgets_power_gears.png");
 }
 
@@ -212,7 +147,7 @@ TEST_F(GadgetCapture, ALaserBeamOverTwoMirrors)
     high->SetCenterPose(high->position, 3 * 3.14159265f / 4);
     Ground({150, 3120}, {40, 10});
     Place("crate", {150, 3160});
-    Run(1.06f);  // a second's cooling, then the firing
+    Seconds(1.06f);  // a second's cooling, then the firing
     Expect("gadgets_laser_mirrors.png");
 }
 

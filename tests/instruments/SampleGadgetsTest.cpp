@@ -24,7 +24,7 @@
 #include "PhysicsLevelScore.h"
 #include "PhysicsWorldHolder.h"
 #include "PresentTestUtil.h"
-#include "SampleDataSuite.h"
+#include "SampleGadgetWorld.h"
 #include "ViewTransform.h"
 #include "b2Body.h"
 #include "b2ShapeDef.h"
@@ -32,87 +32,10 @@
 
 namespace {
 
-class SampleGadgets : public SampleDataSuite {
+class SampleGadgets : public SampleGadgetWorld {
 protected:
-    void SetUp() override
-    {
-        SampleDataSuite::SetUp();
-        // The sprites need the engine for their textures.
-        StartHeadless(128, 96);
-        ViewTransform::Reset();
-        ViewTransform::InitWorldSize(1024, 768);
-        liveBefore_ = CBaseEntity::LiveCount();
-        AnimationManager::Reset();
-        AnimationManager::LoadAnimations(AnimationManager::kDeclarationList);
-        ParticleRegistry::LoadParticleEffects();
-        CreatePhysicsWorld();
-        PhysicsWorldHolder::ResetStepAccumulators();
-        g_InstrumentLibrary = new InstrumentLibrary;
-        g_InstrumentLibrary->LoadResources(kInstrumentResourcesPath);
-        LoadInstrumentLibrary(kInstrumentListPath);
-        LoadExplodeLibrary();
-        PhysicsLevelScore::Reset();
-        PhysicsWorldHolder::stopped = false;
-    }
-    void TearDown() override
-    {
-        delete g_InstrumentLibrary;
-        g_InstrumentLibrary = nullptr;
-        DestroyPhysicsWorlds();
-        ReleaseExplodeResources();
-        ExplodeLibrary::Reset();
-        ParticleRegistry::Release();
-        AnimationManager::Reset();
-        EXPECT_EQ(CBaseEntity::LiveCount(), liveBefore_);
-        PhysicsWorldHolder::stopped = true;
-        PhysicsWorldHolder::ResetStepAccumulators();
-        ViewTransform::Reset();
-    }
-
-    // The instrument with its whole tree at the point (its children keep their places about it).
-    static b2Body* Place(const char* name, b2Vec2 at)
-    {
-        b2Body* body = CreateBodyFromTemplate(name, 0, 0, true);
-        if (body) MoveTree(body, at - body->position);
-        return body;
-    }
-    static void MoveTree(b2Body* body, b2Vec2 by)
-    {
-        body->SetCenterPose(body->position + by, body->rotation);
-        for (b2Body* child : body->childBodies) MoveTree(child, by);
-    }
-    static void Seconds(float s)
-    {
-        for (int i = 0; i < static_cast<int>(std::lround(s / PhysicsStepSeconds)); ++i)
-            StepPhysicsWorld(PhysicsStepSeconds);
-    }
-    // The player's link from a gadget to another, as the gesture ends over it.
-    static void Link(b2Body* from, b2Body* to)
-    {
-        for (const auto& a : GetBodyEntity(from)->abilities) {
-            auto* link = dynamic_cast<CLinkAbility*>(a.get());
-            if (!link) continue;
-            link->candidate = to;
-            link->EndLink();
-        }
-    }
     // Kept with the body's identity from its making: a debris piece may take a destroyed body's address.
     static bool Gone(const BodyHandle& b) { return !b.Get() || IsScheduledForDestroy(b.Get()); }
-
-    // A static floor of the level, without entity: no gadget acts on it or sees it.
-    static b2Body* Ground(b2Vec2 at, b2Vec2 extents)
-    {
-        b2BoxDef box;
-        box.extents = extents;
-        box.categoryBits = 0x0001;
-        box.maskBits = 0x0FFF;
-        BodyDef def;
-        def.AddShape(&box);
-        def.position = at;
-        return PhysicsWorldHolder::world->AddBody(&def);
-    }
-
-    int liveBefore_ = 0;
 };
 
 TEST_F(SampleGadgets, EveryGadgetLoadsWithItsAbilitiesSpritesAndPanelTexts)
