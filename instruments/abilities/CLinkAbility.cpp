@@ -16,6 +16,19 @@ void CLinkAbility::Init()
     partner = body ? body->linkedBody : nullptr;
 }
 
+void CLinkAbility::RestoreLink()
+{
+    partner = body ? body->linkedBody : nullptr;
+}
+
+void RestoreBodyLinks(b2Body* body)
+{
+    CBodyEntity* entity = GetBodyEntity(body);
+    if (!entity) return;
+    for (const auto& ability : entity->abilities)
+        if (auto* link = dynamic_cast<CLinkAbility*>(ability.get())) link->RestoreLink();
+}
+
 bool CLinkAbility::IsLinkable()
 {
     return true;

@@ -17,6 +17,9 @@ public:
     // The player's click: the candidate becomes the partner, both ways when it is linkable.
     void EndLink() override;
     virtual bool CanLinkTo(b2Body* other);
+    // Takes the partner the body's linked body names, as Init does, for a level whose bodies were linked after
+    // they were made; the gadgets put their linked look back with it.
+    virtual void RestoreLink();
 
     // The first ability of the body's entity that takes links; null for none.
     static CBaseAbility* FindLinkable(b2Body* body);
@@ -26,3 +29,6 @@ public:
     BodyHandle candidate;
     BodyHandle partner;
 };
+
+// RestoreLink on every link ability of the body's entity.
+void RestoreBodyLinks(b2Body* body);

@@ -113,6 +113,12 @@ void CBaseTeleportAbility::EndLink()
     linkState = TeleportLinkState::Linked;
 }
 
+void CBaseTeleportAbility::RestoreLink()
+{
+    CLinkAbility::RestoreLink();
+    linkState = partner.IsSet() ? TeleportLinkState::Linked : TeleportLinkState::Unlinked;
+}
+
 void CBaseTeleportAbility::CancelLink()
 {
     linkState = TeleportLinkState::Unlinked;

@@ -26,6 +26,7 @@ public:
     void BeginLink() override;
     void EndLink() override;
     void CancelLink() override;
+    void RestoreLink() override;
     virtual void ReceiveBody(b2Body* body) = 0;
 
     // A body passing, with what it was when it entered: a new body at the same address is not this one.

@@ -38,6 +38,12 @@ void CTransformerAbility::EndLink()
     cableState = CableState::Plugged;
 }
 
+void CTransformerAbility::RestoreLink()
+{
+    CLinkAbility::RestoreLink();
+    cableState = partner.IsSet() ? CableState::Plugged : CableState::Unplugged;
+}
+
 void CTransformerAbility::CancelLink()
 {
     cableState = CableState::Unplugged;

@@ -19,6 +19,7 @@ public:
     void BeginLink() override;
     void EndLink() override;
     void CancelLink() override;
+    void RestoreLink() override;
 
     CSpriteEffect cableSprite;
     CSpriteEffect plugSprite;

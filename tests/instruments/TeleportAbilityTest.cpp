@@ -85,6 +85,26 @@ TEST_F(TeleportTest, ABodyFadesOutReachesTheExitPointWithItsSpeedAndFadesIn)
     EXPECT_EQ(ball->gravitySuspended, 0);
 }
 
+TEST_F(TeleportTest, ALinkRestoredAfterTheBodiesWereMadeTeleports)
+{
+    // As a level rebuilt from its description: both bodies made first, their links set afterwards.
+    entrance = Make({0, 3000}, {Marked({30, 30}, {0, 0}, kMouthCategoryBits, kMouthMaskBits)});
+    Attach(entrance, {AbilityEntry("EOA_InTeleportAbility", {"0"})});
+    exit = Make({600, 3000}, {Solid({20, 20}, 0)});
+    Attach(exit, {AbilityEntry("EOA_OutTeleportAbility", {"0"})});
+    in = AbilityOf<CInTeleportAbility>(entrance, AbilityKind::InTeleport);
+    out = AbilityOf<COutTeleportAbility>(exit, AbilityKind::OutTeleport);
+    entrance->linkedBody = exit;
+    exit->linkedBody = entrance;
+    RestoreBodyLinks(entrance);
+    RestoreBodyLinks(exit);
+    EXPECT_EQ(in->linkState, TeleportLinkState::Linked);
+    EXPECT_EQ(out->partner.Get(), entrance);
+    Make({0, 3010}, {Ball(5)});
+    Steps(1);
+    EXPECT_EQ(out->deliveredCount, 1);
+}
+
 TEST_F(TeleportTest, APassageOfNoTimeHandsTheBodyOverAtOnce)
 {
     Build("0");
