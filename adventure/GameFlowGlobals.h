@@ -1,7 +1,8 @@
 #pragma once
-// PLACEHOLDER until the game flow and its sub-location rules are built: the flow's globals that the game base
-// reads, defined here (no game runs, an empty location), and the last-game check of a sub-location, which
-// answers false, so no location counts as complete. The game flow takes these definitions over.
+// PLACEHOLDER until the game flow and its sub-location rules are built: the flow's globals that the games read,
+// defined here (no game runs, an empty location, no sub-location running, not paused), the rebuild of the
+// sub-location opening rules, which does nothing, and the last-game check of a sub-location, which answers
+// false, so no location counts as complete. The game flow takes these definitions over.
 #include <cstdint>
 
 #include "GameResult.h"
@@ -13,6 +14,21 @@ class CBaseGame;
 extern CBaseGame* CurrentGame;
 // The location being played.
 extern TLocation CurrentLocation;
+// n of the running sub-location and the running game's place in its "Games"; -1 none.
+extern int32_t CurrentSubLocationNumber;
+extern int32_t CurrentGameIndex;
+// Set by the HUD's pause button; while set the running game does not play.
+extern bool PausedFlag;
 
+// The records of the running game, in the location data; null while none runs.
+struct FlowGameRecords {
+    TSubLocation* subLocation = nullptr;  // the running sub-location
+    TGame* recorded = nullptr;            // the game whose result is recorded
+    const TGame* started = nullptr;       // the game of the last start
+};
+extern FlowGameRecords CurrentGameRecords;
+
+// Rebuilds the opening rules of the location's sub-locations.
+void BuildSubLocationRules(const TLocation& location);
 // Whether the result is of the last game of sub-location n.
 bool IsLastGameOfSubLocation(int32_t subLocation, const GameResult& result);

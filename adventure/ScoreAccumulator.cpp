@@ -9,6 +9,10 @@ int AddNothing(int, bool)
 
 AddScoreFunction g_addScore = AddNothing;
 
+void KeepNothing(int) {}
+
+SetScoreBonusFunction g_setBonus = KeepNothing;
+
 }  // namespace
 
 void InstallAddScore(AddScoreFunction function)
@@ -19,4 +23,14 @@ void InstallAddScore(AddScoreFunction function)
 int AddScore(int points, bool force)
 {
     return g_addScore(points, force);
+}
+
+void InstallSetScoreBonus(SetScoreBonusFunction function)
+{
+    g_setBonus = function ? function : KeepNothing;
+}
+
+void SetScoreBonus(int points)
+{
+    g_setBonus(points);
 }

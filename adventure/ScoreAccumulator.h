@@ -9,3 +9,9 @@ using AddScoreFunction = int (*)(int points, bool force);
 // Null puts the default back.
 void InstallAddScore(AddScoreFunction function);
 int AddScore(int points, bool force);
+
+// The bonus beside the points: the last completed global object's points, which the find game gives straight to
+// the profile and the HUD shows with the score. Installed with the accumulator; until then it is kept nowhere.
+using SetScoreBonusFunction = void (*)(int points);
+void InstallSetScoreBonus(SetScoreBonusFunction function);
+void SetScoreBonus(int points);

@@ -36,4 +36,5 @@ int AddScoreToCounter(int points, bool force)
 void InstallScoreAccumulator()
 {
     InstallAddScore(AddScoreToCounter);
+    InstallSetScoreBonus([](int points) { ScoreCounter.extraPoints = points; });
 }
