@@ -1,6 +1,7 @@
 // gen_gadget_data <sample-data folder>: the gadgets of the sample game's physics levels. It draws their pictures
 // (one sheet of instrument sprites, one of panel icons, the frames of the explosion, belt and glow animations,
-// the crate's fragments), writes the resource scripts that declare them with the rectangles it packed, and
+// the crate's fragments), writes the resource scripts that declare them with the rectangles it packed (the
+// gadgets' own, Gadgets.res, is included by the instruments' Instruments.res), and
 // writes every gadget's body file with masses and inertias worked out for the game's shape density of 100.
 // Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
@@ -1045,13 +1046,14 @@ int main(int argc, char** argv)
     const std::vector<Packed> packedIcons = Pack(icons, 256, &iconHeight);
     ok = WritePng(data / "Textures/Instruments/icons.png", DrawSheet(packedIcons, 256, PowerOfTwo(iconHeight))) && ok;
 
-    std::string res = "; The sprites of the instruments and their panel icons. Written by gen_gadget_data.\n\n"
+    std::string res = "; The sprites of the gadgets and their panel icons, which Instruments.res includes. Written by "
+                      "gen_gadget_data.\n\n"
                       "Texture tex_gadget_bodies { filename = \"Data/Textures/Instruments/bodies.png\" }\n"
                       "Texture tex_gadgets { filename = \"Data/Textures/Instruments/gadgets.png\" }\n"
                       "Texture tex_gadget_icons { filename = \"Data/Textures/Instruments/icons.png\" }\n\n";
     res += SpriteLines(row, "tex_gadget_bodies") + "\n" + SpriteLines(packed, "tex_gadgets") + "\n" + stripLines + "\n" +
            SpriteLines(packedIcons, "tex_gadget_icons");
-    ok = WriteText(data / "Scripts/Objects/Instruments.res", res) && ok;
+    ok = WriteText(data / "Scripts/Objects/Gadgets.res", res) && ok;
 
     // The animations' frames, one strip per part below the other.
     const std::vector<Strip> strips = AnimationStrips();
