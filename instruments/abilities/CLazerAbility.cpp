@@ -415,11 +415,12 @@ void CMirrorAbility::Update(float dt)
         beamLength = kMirrorBeamLength;
         if (particles) particles->Update(dt);
     }
-    // Copied: a reflection may reach this mirror again and add to the list.
-    const std::vector<IncomingBeam> beams = incoming;
-    for (const IncomingBeam& beam : beams) {
-        beamOrigin = beam.point;
-        currentAngle = beam.angle;
+    // By index over the beams there now: only another mirror's reflection adds to the list, never this
+    // mirror's own trace (it leaves its own body out).
+    const size_t count = incoming.size();
+    for (size_t i = 0; i < count; ++i) {
+        beamOrigin = incoming[i].point;
+        currentAngle = incoming[i].angle;
         // Stopped or switched off, the hits of an earlier trace stay: they are not shot again.
         if (!CanTrace()) continue;
         if (Trace()) ResolveMirrors();
