@@ -10,6 +10,7 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallScoreAccumulator();
+    InstallMiniGameMakers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -61,6 +61,8 @@ const std::vector<Sound>& Sounds()
         // A laser shot and its cannon's report.
         {"Data/Sounds/Gadgets/laser_shot.wav", {{1568, 0.05f}, {1175, 0.08f}}, Shape(0.3f, 12.0f)},
         {"Data/Sounds/Gadgets/laser_canon.wav", {{220, 0.06f}, {165, 0.1f}}, Shape(0.4f, 14.0f)},
+        // A mini-game's move (a swap, a found word): a soft wooden knock and a higher echo.
+        {"Data/Sounds/mini_games_operations.wav", {{330, 0.04f}, {660, 0.06f}}, Shape(0.4f, 25.0f)},
     };
     return list;
 }
