@@ -14,8 +14,6 @@ namespace {
 
 constexpr DWORD kShapeMeshColour = 0x80FF0000;
 
-uint64_t g_entitySerial = 0;
-
 // Ids of the entities' animation keys: never reused, so keys of different entities never meet.
 int g_animationKeyCounter = 0;
 
@@ -45,7 +43,7 @@ void EraseBlockStates(std::vector<RenderBlock>& blocks)
 
 }  // namespace
 
-CBodyEntity::CBodyEntity(b2Body* b) : CBaseEntity(EntityType::Body), body(b), serial(++g_entitySerial)
+CBodyEntity::CBodyEntity(b2Body* b) : CBaseEntity(EntityType::Body), body(b)
 {
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // The entity of a body: draws the body's sprite and current render block, advances its animations and
 // records the frames it draws while the simulation runs.
-#include <cstdint>
-
 #include "CBaseEntity.h"
 
+struct ForceRecord;
 struct ShapeMesh;
 struct b2Body;
 
@@ -30,14 +29,13 @@ public:
     void RenderAnimation(const AnimationKey& key, bool shadow);
 
     b2Body* body;
-    // Never repeated within a run: tells this body from a later one made at the same address.
-    const uint64_t serial;
     bool hasSprites = false;  // the body or the shadow sprite was found
     ShapeMesh* shapeMeshes = nullptr;  // debug outlines, made at the first ability tick
     hgeSprite* bodySprite = nullptr;
     hgeSprite* shadowSprite = nullptr;
     int materialId = 0;      // carried through save and load only
     float spriteCrop = 0.0f;  // pixels cut from the top of the body sprite
+    ForceRecord* forceRecords = nullptr;  // head of the body's force records (tools/WorldStateBlock.h)
 };
 
 // The body's user data; null for a null body or none.

@@ -1,12 +1,11 @@
 #include "BodyHandle.h"
 
-#include "CBodyEntity.h"
 #include "PhysicsWorldHolder.h"
+#include "b2Body.h"
 
-uint64_t BodySerial(const b2Body* body)
+uint32_t BodySerial(const b2Body* body)
 {
-    const CBodyEntity* entity = GetBodyEntity(const_cast<b2Body*>(body));
-    return entity ? entity->serial : 0;
+    return body ? body->serial : 0;
 }
 
 BodyHandle::BodyHandle(b2Body* body) : body_(body), serial_(BodySerial(body))

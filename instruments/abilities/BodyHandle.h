@@ -5,8 +5,8 @@
 
 struct b2Body;
 
-// The serial of the body's entity; 0 for a null body or one without an entity.
-uint64_t BodySerial(const b2Body* body);
+// The engine's serial of the body; 0 for a null body.
+uint32_t BodySerial(const b2Body* body);
 
 class BodyHandle {
 public:
@@ -25,5 +25,5 @@ public:
 
 private:
     b2Body* body_ = nullptr;
-    uint64_t serial_ = 0;
+    uint32_t serial_ = 0;
 };

@@ -4,7 +4,7 @@
 
 #include "AbilityConstants.h"
 #include "AbilitySupport.h"
-#include "BodyTreePower.h"
+#include "BodyTreeWalks.h"
 #include "CBodyEntity.h"
 #include "OverlapQueries.h"
 #include "PhysicsLevelScore.h"

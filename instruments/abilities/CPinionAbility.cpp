@@ -6,6 +6,7 @@
 
 #include "AbilityConstants.h"
 #include "AbilitySupport.h"
+#include "BodyTreeWalks.h"
 #include "CBodyEntity.h"
 #include "CText.h"
 #include "GuiManager.h"
@@ -17,8 +18,6 @@
 #include "b2Body.h"
 #include "b2RevoluteJoint.h"
 #include "b2Shape.h"
-
-b2Body* PinionLinkSource = nullptr;
 
 namespace {
 

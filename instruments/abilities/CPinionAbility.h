@@ -5,10 +5,6 @@
 #include "CLinkAbility.h"
 #include "SpriteEffect.h"
 
-// The gear whose link gesture the placement runs; it draws its belt to the mouse. Cleared by the placement at
-// the start of every update.
-extern b2Body* PinionLinkSource;
-
 class CPinionAbility : public CLinkAbility {
 public:
     void Update(float dt) override;

@@ -32,7 +32,7 @@ public:
     // A body passing, with what it was when it entered: a new body at the same address is not this one.
     struct Passage {
         float remaining = 0.0f;
-        uint64_t serial = 0;
+        uint32_t serial = 0;
     };
     // Enters the body with the given time; an entry of a body that has gone is dropped.
     void AddToTransit(b2Body* body, float seconds);

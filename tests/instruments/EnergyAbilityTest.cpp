@@ -3,7 +3,7 @@
 // socket keeps its last state once unplugged.
 #include <gtest/gtest.h>
 
-#include "BodyTreePower.h"
+#include "BodyTreeWalks.h"
 #include "CEnergyAbilities.h"
 #include "CPinionAbility.h"
 #include "CTransformerAbility.h"

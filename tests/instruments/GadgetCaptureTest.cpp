@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimationManager.h"
-#include "BodyTreePower.h"
+#include "BodyTreeWalks.h"
 #include "CBaseEntity.h"
 #include "CBodyEntity.h"
 #include "CChainAbility.h"
@@ -47,10 +47,11 @@ protected:
     void SetUp() override
     {
         SampleGadgetWorld::SetUp();
-        // Half size, the scene's middle (0, 3000) at the middle of the picture.
+        // Half size, the scene's middle (0, 3000) at the middle of the picture: the physics scene's view maps
+        // world y up from its ground line and x from the screen's middle.
         ViewTransform::zoom = 0.5f;
-        ViewTransform::cameraX = -kWidth / 2.0f;
-        ViewTransform::cameraY = kHeight / 2.0f - 0.5f * 3000.0f;
+        ViewTransform::cameraX = 0.0f;
+        ViewTransform::cameraY = 0.5f * 3000.0f - (ViewTransform::groundFraction - 0.5f) * kHeight;
         InstallPhysicsModeDrawing();
         HiddenObjectWorldHooks hooks;
         hooks.render = &RenderEveryEntity;

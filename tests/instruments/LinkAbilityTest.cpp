@@ -4,7 +4,7 @@
 
 #include "AbilityConstants.h"
 #include "BodyHandle.h"
-#include "BodyTreePower.h"
+#include "BodyTreeWalks.h"
 #include "CLeverAbility.h"
 #include "GadgetTestUtil.h"
 

@@ -11,7 +11,7 @@
 #include "AbilityCounts.h"
 #include "AnimationManager.h"
 #include "BodyHandle.h"
-#include "BodyTreePower.h"
+#include "BodyTreeWalks.h"
 #include "CBaseEntity.h"
 #include "CBodyEntity.h"
 #include "CChainAbility.h"
