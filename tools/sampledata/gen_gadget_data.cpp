@@ -589,7 +589,8 @@ void WriteBody(std::string& out, int d, const BodySpec& b)
     Add(out, d + 1, "<ang_damping>1</ang_damping>");
     Add(out, d + 1, "<ang_velocity>0</ang_velocity>");
     Add(out, d + 1, "<center x=\"0\" y=\"0\" />");
-    Add(out, d + 1, std::string("<flags>") + (b.isStatic ? "17" : "16") + "</flags>");
+    // Only the sleep bits are a description's: a body without mass is static by its massless shapes.
+    Add(out, d + 1, "<flags>16</flags>");
     Add(out, d + 1, "<force x=\"0\" y=\"0\" />");
     Add(out, d + 1, "<I>" + Num(m.inertia) + "</I>");
     Add(out, d + 1, "<invI>" + Num(m.inertia > 0 ? 1 / m.inertia : 0) + "</invI>");
