@@ -6,6 +6,7 @@
 #include "AbilityConstants.h"
 #include "CPinionAbility.h"
 #include "GearTestUtil.h"
+#include "ToolManager.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ TEST_F(GearTest, TheConveyorCarriesABoxOneUnitAStep)
     }
     Attach(conveyor, {AbilityEntry("EOA_ConveyorAbility", {"0", "", "", "0"})});
     EXPECT_FALSE(GetBodyEntity(conveyor)->animForward);
+    // Set down by the player's tool: its solid top takes the fixed kind, the belt keeps its own bits.
+    EXPECT_FALSE(RefreshStaticBodyFilter(conveyor));
+    int belts = 0, fixed = 0;
+    for (const PhysShape* s = conveyor->shapeList; s; s = s->next)
+        (s->categoryBits == kMouthCategoryBits ? belts : fixed) += 1;
+    EXPECT_EQ(belts, 1);
+    EXPECT_EQ(fixed, 1);
     b2Body* box = Make({0, 3020}, {Solid({10, 10})});
     Steps(20);  // it settles on the belt
     const float start = box->position.x;
