@@ -254,7 +254,8 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(planks, nullptr);
     EXPECT_TRUE(planks->isMiniGame);
     EXPECT_EQ(FindPhysicsLevelByName("planks"), planks);
-    // Then the gadgets' levels: three plain ones, two more of mini-game 1, the mirror and teleport mini-games.
+    // Then the gadgets' levels: two plain ones, the mirror and teleport mini-games, a third plain one, and two
+    // more of mini-game 1 last.
     PhysicsLevelEntry* blast = PhysicsLevelList::Next(planks, -1);
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->name, "blast_it");
@@ -266,7 +267,14 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     PhysicsLevelEntry* teleports = PhysicsLevelList::Next(first, 3);
     ASSERT_NE(teleports, nullptr);
     EXPECT_EQ(teleports->name, "teleports");
-    EXPECT_EQ(PhysicsLevelList::Next(teleports, -1), nullptr);
+    PhysicsLevelEntry* switchedOff = PhysicsLevelList::Next(teleports, -1);
+    ASSERT_NE(switchedOff, nullptr);
+    EXPECT_EQ(switchedOff->name, "switched_off");
+    EXPECT_FALSE(switchedOff->isMiniGame);
+    PhysicsLevelEntry* carried = PhysicsLevelList::Next(PhysicsLevelList::Next(planks, 1), 1);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->name, "carried");
+    EXPECT_EQ(PhysicsLevelList::Next(carried, -1), nullptr);
 
     SetLevelSceneLoader(RecordScene);
     first->Load(true);

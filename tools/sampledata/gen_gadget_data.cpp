@@ -1030,6 +1030,7 @@ int main(int argc, char** argv)
     const std::vector<Packed> packed = Pack(sheetSprites, 512, &sheetHeight);
     ok = WritePng(data / "Textures/Instruments/gadgets.png", DrawSheet(packed, 512, PowerOfTwo(sheetHeight))) && ok;
 
+    // The panel shows an icon from its top left corner, as the list lays its items out.
     std::vector<SpriteArt> icons;
     for (const BodySpec& g : gadgets) {
         if (g.icon.empty()) continue;
@@ -1037,7 +1038,7 @@ int main(int argc, char** argv)
                                                                                       : std::string("spt_chain_end");
         const std::string look = g.type == "gear" ? "spt_gear" : g.type == "chain" ? "spt_chain_segment" : picture;
         for (const SpriteArt& s : sprites)
-            if (s.name == look) icons.push_back({g.icon, 56, 24, -1, -1, [s](Canvas& c) {
+            if (s.name == look) icons.push_back({g.icon, 56, 24, 0, 0, [s](Canvas& c) {
                                                      Canvas icon = Icon(s);
                                                      for (int y = 0; y < 24; ++y)
                                                          for (int x = 0; x < 56; ++x) c.At(x, y) = icon.At(x, y);

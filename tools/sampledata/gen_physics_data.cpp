@@ -264,7 +264,7 @@ std::vector<LevelSpec> Levels()
                             At(LevelBox(), 0, 370), At(GoalZone(), 0, 70)}),
                       {{1, "laser"}}});
     // Mini-game 1 again: the box falls far from the zone; a conveyor under it carries it over.
-    levels.push_back({"conveyor_physics.xml", Room({At(LevelBox(), -300, 650), At(GoalZone(), 170, 70)}),
+    levels.push_back({"conveyor_physics.xml", Room({At(LevelBox(), -300, 650), At(GoalZone(), 100, 70)}),
                       {{1, "conveyor"}}});
     // Mini-game 2: every mirror hit by the laser of the level, which shoots to the right.
     levels.push_back({"mirrors_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "mirror"}},
