@@ -1,5 +1,10 @@
 #include "ScoreAccumulator.h"
 
+#include <algorithm>
+#include <limits>
+
+TScoreCounter ScoreCounter;
+
 namespace {
 
 int AddNothing(int, bool)
@@ -10,6 +15,13 @@ int AddNothing(int, bool)
 AddScoreFunction g_addScore = AddNothing;
 
 }  // namespace
+
+int32_t ShownScore()
+{
+    const int64_t sum = static_cast<int64_t>(ScoreCounter.total) + ScoreCounter.extraPoints;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void InstallAddScore(AddScoreFunction function)
 {
