@@ -1,9 +1,17 @@
 #include "GameFlowGlobals.h"
 
-CBaseGame* CurrentGame = nullptr;
-TLocation CurrentLocation;
+#include "hgeResourceManager.h"
 
-bool IsLastGameOfSubLocation(int32_t /*subLocation*/, const GameResult& /*result*/)
-{
-    return false;
-}
+CBaseGame* CurrentGame = nullptr;
+CBaseGui* HudDialog = nullptr;
+TLocation CurrentLocation;
+std::unique_ptr<hgeResourceManager> LocationResources;
+int32_t CurrentSubLocationNumber = -1;
+int32_t CurrentGameIndex = -1;
+GameRecords CurrentGameRecords;
+bool PausedFlag = false;
+float HintCharge = 0.0f;
+std::string RequestedLocationName;
+bool ComicsOutsideFlowFlag = false;
+bool LevelEndingFlag = false;
+bool LevelEndedFlag = false;
