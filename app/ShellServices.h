@@ -104,6 +104,9 @@ struct ShellServices {
 ShellServices& Shell();
 // Empties every entry (tests).
 void ResetShellServices();
+// The names of the entries still empty, in the table's order: the placeholders of the running program, which
+// start-up traces ("empty-hooks").
+std::vector<std::string> EmptyShellServices();
 
 // Calls into the table that do nothing while the entry is empty.
 namespace ShellGui {

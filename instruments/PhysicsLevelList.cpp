@@ -184,4 +184,9 @@ void SetLevelSceneLoader(LevelSceneLoader loader)
 void InstallPhysicsLevelList()
 {
     Shell().loadPhysicsLevels = [] { LoadPhysicsLevelList(kPhysicsLevelListPath); };
+    // The main menu's start: no mini-game runs.
+    Shell().resetMiniGame = [] {
+        CurrentMiniGameNumber = -1;
+        CurrentMiniGameEntry = nullptr;
+    };
 }
