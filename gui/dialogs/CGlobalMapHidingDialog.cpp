@@ -350,15 +350,24 @@ void CGlobalMapHidingDialog::Update(float dt)
     GetVirtualMousePos(&mx, &my);
     const bool down = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     const hgeVector mouse(mx, my);
+    const bool released = buttonWasDown_ && !down;
+    buttonWasDown_ = down;
+    if (!released || finishing_ || !IsVisible()) return;
     for (const TTransitionGlobalMap& passage : CurrentMapRoom.transitions) {
-        if (!passage.destination_open || !passage.IsInClickCircle(mouse) || !buttonWasDown_ || down) continue;
+        if (!passage.destination_open || !passage.IsInClickCircle(mouse)) continue;
         CurrentMapRoomIndex = passage.dst_room;
         if (PlayerProfile* profile = ProfileManager::GetCurrentProfile())
             profile->progress.GetLocationRecord(CurrentPlayerIndex).map_room = CurrentMapRoomIndex;
         BuildLocationMap(CurrentLocation, LocationResources.get());
-        break;
+        return;
     }
-    buttonWasDown_ = down;
+    // A place that can be played now is chosen by its click: it becomes the block's sub-location in progress and
+    // the map closes as with OK, which starts it.
+    const TGlobalMapSub* place = PlaceAt(mx, my);
+    if (!place || !place->open || !place->not_stopped_by_emotion || place->finished || locationDone_) return;
+    if (PlayerProfile* profile = ProfileManager::GetCurrentProfile())
+        profile->progress.GetLocationRecord(CurrentPlayerIndex).active_sub_location = place->n;
+    Close(true);
 }
 
 const TGlobalMapSub* CGlobalMapHidingDialog::PlaceAt(float x, float y) const

@@ -2,7 +2,7 @@
 // The map of the current location ("global_map_dialog" of layout 2), shown between games: one room of the
 // player block's map at a time, with a background chosen by the player's progress, a place per sub-location
 // (open, closed or done, captioned), passages to other rooms, a looping movie and an arrow. It puts the HUD in
-// its map mode while open, shows a hint overlay the first time a location's map opens, and when every
+// its map mode while open, starts a place that can be played when it is clicked, shows a hint overlay the first time a location's map opens, and when every
 // sub-location is done runs the location's end: the end comics, then the next location or, after the last one,
 // the end of the story. It comes in from black and closes through black.
 #include <memory>

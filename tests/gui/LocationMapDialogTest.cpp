@@ -182,6 +182,21 @@ TEST_F(LocationMapTest, OpeningPutsTheHudInMapModeWithTheHintUntilAnOkMarksTheLo
     EXPECT_FALSE(hud_->GetChild("place_desc")->IsVisible()) << "the HUD back in play mode";
 }
 
+TEST_F(LocationMapTest, AClickOnAPlaceThatCanBePlayedChoosesItAndClosesTheMapWithOk)
+{
+    EventCounter events;
+    events.Watch(map_, {kGuiDialogOk, kGuiDialogCancel});
+    OpenMap();
+    RunGuiFrames(30, {MoveAt(1, 1020, 760)});
+    // Place 1 is closed: its click does nothing; place 0's chooses it.
+    RunGuiFrames(10, ClickAt(1, 340, 140));
+    EXPECT_TRUE(map_->IsVisible());
+    RunGuiFrames(90, ClickAt(1, 140, 140));
+    EXPECT_EQ(profile_->progress.GetLocationRecord(0).active_sub_location, 0);
+    EXPECT_FALSE(map_->IsVisible());
+    EXPECT_EQ(events[kGuiDialogOk], 1);
+}
+
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {
