@@ -1,7 +1,10 @@
 #include "CHidingObjectsScene.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "EngineGlobal.h"
 #include "GameParamsFormat.h"
@@ -27,6 +30,23 @@ std::string HidingSceneResPath;
 void Call(void (*hook)())
 {
     if (hook) hook();
+}
+
+// GAME_LOAD_FRAMES: the loader holds each of its steps until that many frames have been drawn since the
+// previous one, so a headless run sees the loading view for a known number of frames (0: no hold).
+int LoadingHoldFrames()
+{
+    const char* text = std::getenv("GAME_LOAD_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : 0;
+}
+
+void HoldLoadingStep(int frames)
+{
+    if (frames <= 0 || !g_Hge) return;
+    const int until = g_Hge->System_GetFrame() + frames;
+    while (g_Hge->System_GetFrame() < until && !LevelLoadStopRequested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void SetProgress(float percent)
@@ -68,6 +88,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
     LoadingProgress.store(0.0f);
     LoadingBackground();
     HidingSceneResPath = resourceScript ? resourceScript : "";
+    holdFrames_ = LoadingHoldFrames();
     canvas_ = MainResources ? MainResources->GetSprite(kCanvasSprite) : nullptr;
     bar_ = MainResources ? MainResources->GetSprite(kBarSprite) : nullptr;
 
@@ -103,11 +124,14 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
     return true;
 }
 
-void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* /*scene*/)
+void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* scene)
 {
+    const int hold = scene->holdFrames_;
     SetProgress(kProgressFlow);
+    HoldLoadingStep(hold);
     if (!LevelLoadStopRequested()) Call(Shell().initGameFlow);
     SetProgress(kProgressEditor);
+    HoldLoadingStep(hold);
     if (!LevelLoadStopRequested()) Call(Shell().initSceneEditor);
     SetProgress(kProgressDone);
     LoaderDoneFlag.store(true, std::memory_order_release);

@@ -47,6 +47,7 @@ private:
     bool editing_ = false;
     bool keyEWasDown_ = false;
     bool flowMade_ = false;
+    int holdFrames_ = 0;  // GAME_LOAD_FRAMES
     hgeSprite* canvas_ = nullptr;
     hgeSprite* bar_ = nullptr;
 };

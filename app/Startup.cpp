@@ -133,12 +133,6 @@ int GameMain(const std::string& commandLine)
 {
     g_Hge = hgeCreate(HGE_VERSION);
     if (!g_Hge) return 0;
-    // What the subsystems left empty in the shell's table: the placeholders of this build.
-    {
-        std::string empty;
-        for (const std::string& name : EmptyShellServices()) empty += (empty.empty() ? "" : ",") + name;
-        g_Hge->System_Trace("empty-hooks", empty.c_str());
-    }
     LoadPluginModules();
     if (Contains(commandLine, "novfs") && g_Vfs) g_Vfs->SetPackMode(false);
 
@@ -150,6 +144,12 @@ int GameMain(const std::string& commandLine)
     if (!instance.Acquire(instanceKey)) {
         SingleInstance::AskFirstToShow(instanceKey);
         return -1;
+    }
+    // What the subsystems left empty in the shell's table: the placeholders of this build.
+    {
+        std::string empty;
+        for (const std::string& name : EmptyShellServices()) empty += (empty.empty() ? "" : ",") + name;
+        g_Hge->System_Trace("empty-hooks", empty.c_str());
     }
 
     LoadGameParams(kGameParamsPath);

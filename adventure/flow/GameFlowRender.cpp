@@ -92,7 +92,8 @@ void GameFlow::RenderHintGauge()
     if (HintCharge >= kHintRecharge || currentStep_ == GameStep::GlobalMap) return;
     auto* button = dynamic_cast<CAnimObject*>(hintButton_);
     if (!button) return;
-    const float x = button->GetX() + kGaugeDx, y = button->GetY() + kGaugeDy;
+    // Where the button was last drawn: a HUD child's own place is relative to the panel.
+    const float x = button->GetDrawnX() + kGaugeDx, y = button->GetDrawnY() + kGaugeDy;
     DrawSprite(hintGray_, x, y, kGaugeRotation, 1.0f, 1.0f);
     if (HintCharge >= kGaugeGreenFrom) {
         float tx = 0, ty = 0, tw = 0, th = 0;
