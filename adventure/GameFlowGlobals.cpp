@@ -8,7 +8,7 @@ TLocation CurrentLocation;
 std::unique_ptr<hgeResourceManager> LocationResources;
 int32_t CurrentSubLocationNumber = -1;
 int32_t CurrentGameIndex = -1;
-GameRecords CurrentGameRecords;
+FlowGameRecords CurrentGameRecords;
 bool PausedFlag = false;
 float HintCharge = 0.0f;
 std::string RequestedLocationName;

@@ -30,12 +30,12 @@ extern int32_t CurrentSubLocationNumber;
 extern int32_t CurrentGameIndex;
 
 // The records of the running game, pointing into CurrentLocation (cleared whenever it is reloaded).
-struct GameRecords {
-    TSubLocation* subLocation = nullptr;
-    TGame* game = nullptr;       // the game whose result is recorded
-    TGame* lastStart = nullptr;  // the game of the last start
+struct FlowGameRecords {
+    TSubLocation* subLocation = nullptr;  // the running sub-location
+    TGame* recorded = nullptr;            // the game whose result is recorded
+    const TGame* started = nullptr;       // the game of the last start
 };
-extern GameRecords CurrentGameRecords;
+extern FlowGameRecords CurrentGameRecords;
 
 extern bool PausedFlag;  // "ButtonPause": the running game is not updated
 extern float HintCharge;  // seconds of charge of the hint button

@@ -275,7 +275,7 @@ void GameFlow::LeaveGameFlow()
     SceneBackground::ClearExtraSprites();
     delete CurrentGame;
     CurrentGame = nullptr;
-    CurrentGameRecords = GameRecords();
+    CurrentGameRecords = FlowGameRecords();
     LocationResources.reset();
     if (timeParticle_) ParticleRegistry::ReleaseParticleEffect(timeParticle_);
     timeParticle_ = nullptr;
@@ -354,7 +354,7 @@ void GameFlow::RunComicsStep(const std::vector<std::string>& pages)
 void GameFlow::RunFlowStep()
 {
     if (g_Hge) g_Hge->System_Trace("flow-step", kGameStepNames[std::clamp(currentStep_, 0, 6)]);
-    const TGame* game = CurrentGameRecords.game;
+    const TGame* game = CurrentGameRecords.recorded;
     switch (currentStep_) {
     case GameStep::DialogBefore:
     case GameStep::DialogAfter:
@@ -442,7 +442,7 @@ void GameFlow::RunGameStep()
         return;
     }
     profile->progress.help_shown_keys.insert(key);
-    const TGame* game = CurrentGameRecords.game;
+    const TGame* game = CurrentGameRecords.recorded;
     CXDialog* help = Dialog("help_dialog");
     if (help && CurrentGame && game && (!game->game_capiton.empty() || !game->game_desc.empty())) {
         std::string text;

@@ -93,10 +93,10 @@ void RecordDoneSubGames(PlayerProfile* profile, const TSubLocation& sub, const T
 void GameFlow::RecordRunningGame(bool flag)
 {
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    if (!profile || !CurrentGameRecords.game) return;
-    RunningGameRecord running(CurrentGameRecords.game->running_game);
-    profile->RecordGameResult(CurrentLocation, CurrentGameRecords.subLocation, CurrentGameRecords.game, flag,
-                              CurrentGameRecords.game->running_game ? &running : nullptr);
+    if (!profile || !CurrentGameRecords.recorded) return;
+    RunningGameRecord running(CurrentGameRecords.recorded->running_game);
+    profile->RecordGameResult(CurrentLocation, CurrentGameRecords.subLocation, CurrentGameRecords.recorded, flag,
+                              CurrentGameRecords.recorded->running_game ? &running : nullptr);
 }
 
 void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
@@ -158,7 +158,7 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
         r = FindGameResult(profile, n);
         if (r) r->game = i;
     }
-    CurrentGameRecords.lastStart = g;
+    CurrentGameRecords.started = g;
     bool restoreFailed = false;
     if (fresh && (!keeps || g->alone_game)) {
         game->Load(*g);
@@ -203,7 +203,7 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
         if (fresh) game->flowElapsed = 0.0f;
     }
 
-    CurrentGameRecords.game = g;
+    CurrentGameRecords.recorded = g;
     game->SetDescription(g);
     std::vector<hgeSprite*> backgrounds;
     CollectBackgroundSprites(*g, LocationResources.get(), &backgrounds);
@@ -241,7 +241,7 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
     if (state_ != FlowState::PlayingAfterEnd) state_ = FlowState::Idle;
     SetFlowSteps(g);
     if (!replay && !restoreFailed && (!fresh || ReloadSubGameFlag || ReloadMainGameFlag)) RemovePreGameSteps();
-    CurrentGameRecords.game = g;
+    CurrentGameRecords.recorded = g;
     CurrentGameRecords.subLocation = sub;
     PopFlowStepOrIdle();
     fromMapChoice_ = false;
@@ -283,7 +283,7 @@ void GameFlow::FinishGame()
     }
     if (CurrentGame && profile) {
         AddFoundTypeCounts(profile, *CurrentGame);
-        if (sub && CurrentGameRecords.game) RecordDoneSubGames(profile, *sub, *CurrentGameRecords.game);
+        if (sub && CurrentGameRecords.recorded) RecordDoneSubGames(profile, *sub, *CurrentGameRecords.recorded);
         CurrentGame->foundCounts.clear();
     }
     SaveGameProgress(true);
@@ -343,8 +343,8 @@ void GameFlow::AdvanceGame()
 
 void GameFlow::SaveGameProgress(bool flag)
 {
-    if (!ProfileManager::GetCurrentProfile() || !CurrentGameRecords.subLocation || !CurrentGameRecords.game) return;
-    TGame* g = CurrentGameRecords.game;
+    if (!ProfileManager::GetCurrentProfile() || !CurrentGameRecords.subLocation || !CurrentGameRecords.recorded) return;
+    TGame* g = CurrentGameRecords.recorded;
     if (CurrentGame) {
         g->game_time = CurrentGame->GetFlowElapsedSeconds();
         if (TPlayerBlockDesc* block = CurrentBlock()) block->game_time = CurrentGame->GetTimeLeft();
@@ -415,7 +415,7 @@ void GameFlow::SwitchSubGame()
 bool GameFlow::CanFinishCurrentGame() const
 {
     const TSubLocation* sub = CurrentGameRecords.subLocation;
-    const TGame* game = CurrentGameRecords.game;
+    const TGame* game = CurrentGameRecords.recorded;
     if (!sub || !game) return true;
     for (size_t k = 0; k < sub->Games.size(); ++k) {
         if (&sub->Games[k] != game) continue;

@@ -85,7 +85,7 @@ void GameFlow::UpdateGameFlow(float dt)
     if (HudDialog) {
         if (CBaseGui* mapButton = HudDialog->GetChild("ButtonMap")) {
             CBaseGui* hintSplash = Control("hint_splash");
-            const bool labBlocked = CurrentGameRecords.lastStart && CurrentGameRecords.lastStart->disable_lab;
+            const bool labBlocked = CurrentGameRecords.started && CurrentGameRecords.started->disable_lab;
             mapButton->SetEnabled(!(hintSplash && hintSplash->IsVisible()) && !labBlocked);
         }
     }
@@ -121,7 +121,7 @@ bool GameFlow::RunStateStep(float dt)
         return true;
     case FlowState::SubGameRequested: {
         state_ = FlowState::Playing;
-        const TGame* game = CurrentGameRecords.game;
+        const TGame* game = CurrentGameRecords.recorded;
         if (game && !game->completed_sub_games.count(requestedGameIndex_)) {
             SwitchSubGame();
             PlayGuiSound("subgame_click");
@@ -132,7 +132,7 @@ bool GameFlow::RunStateStep(float dt)
     case FlowState::SubLocationRequested:
     case FlowState::PlayerSubLocation:
         if (ProfileManager::GetCurrentProfile() && CheckSubLocationRules(requestedSubLocation_, CurrentLocation) &&
-            CurrentGameRecords.game) {
+            CurrentGameRecords.recorded) {
             ContinueRequestedSubLocation();
             PlayGuiSound("subgame_click");
         }
@@ -194,9 +194,9 @@ bool GameFlow::UpdatePlaying(float dt)
         state_ = FlowState::LevelEnd;
         levelLost_ = true;
     }
-    if (state_ == FlowState::LevelEnd && before != FlowState::LevelEnd && CurrentGameRecords.lastStart)
+    if (state_ == FlowState::LevelEnd && before != FlowState::LevelEnd && CurrentGameRecords.started)
         TraceFlowEvent("game-finished",
-                       FormatString("%s %s", CurrentGameRecords.lastStart->path.c_str(), levelLost_ ? "lost" : "won"));
+                       FormatString("%s %s", CurrentGameRecords.started->path.c_str(), levelLost_ ? "lost" : "won"));
     return true;
 }
 
@@ -205,7 +205,7 @@ void GameFlow::UpdateLevelEnd(float dt)
     CBaseGui* splash = Control("exit_splash");
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (splash) {
-        const bool continueBlocked = CurrentGameRecords.lastStart && CurrentGameRecords.lastStart->no_active_continue;
+        const bool continueBlocked = CurrentGameRecords.started && CurrentGameRecords.started->no_active_continue;
         Show(splash->GetChild("button_ok"), profile != nullptr, !levelLost_ && !continueBlocked);
         Show(splash->GetChild("button_replay"), levelLost_, levelLost_);
         if (levelLost_) {
@@ -251,7 +251,7 @@ void GameFlow::OnEndDialogClosed(bool ok)
     if (suppressEndDialog_) return;
     PlayGuiSound("end_level_dlg_activate");
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    const TGame* lastStart = CurrentGameRecords.lastStart;
+    const TGame* lastStart = CurrentGameRecords.started;
     if (ok) {
         if (profile) profile->score += ScoreCounter.total;
         if (CanFinishCurrentGame() || GameParams.global_map) {
@@ -274,7 +274,7 @@ void GameFlow::OnEndDialogClosed(bool ok)
         ReloadSubGameFlag = false;
         state_ = FlowState::Playing;
     }
-    lastStart = CurrentGameRecords.lastStart;
+    lastStart = CurrentGameRecords.started;
     if (profile && !profile->progress.lab_notice_shown && lastStart && lastStart->in_lab) {
         if (auto* lab = dynamic_cast<CXDialog*>(Control("laboratory_dialog"))) lab->Open();
         profile->progress.lab_notice_shown = true;

@@ -42,7 +42,7 @@ bool OpenLocationFiles(int mode, const std::string& name, const std::string& num
 bool LoadLocation(const std::string& name)
 {
     LocationResources.reset();
-    CurrentGameRecords = GameRecords();
+    CurrentGameRecords = FlowGameRecords();
     const bool opened = OpenLocationFiles(kOpenLocation, name, "-1", 0, &CurrentLocation);
     if (!opened) return false;
     LocationResources = std::make_unique<hgeResourceManager>(CurrentLocation.Resources.c_str());

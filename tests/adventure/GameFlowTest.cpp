@@ -163,7 +163,7 @@ protected:
         flow_.reset();
         delete CurrentGame;
         CurrentGame = nullptr;
-        CurrentGameRecords = GameRecords();
+        CurrentGameRecords = FlowGameRecords();
         LocationResources.reset();
         CurrentLocation = TLocation();
         RequestedLocationName.clear();
