@@ -127,13 +127,16 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
 void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* scene)
 {
     const int hold = scene->holdFrames_;
+    // Each step begins only while no stop is asked for; a stopped loader goes straight to its end.
     SetProgress(kProgressFlow);
     HoldLoadingStep(hold);
     if (!LevelLoadStopRequested()) Call(Shell().initGameFlow);
-    SetProgress(kProgressEditor);
-    HoldLoadingStep(hold);
+    if (!LevelLoadStopRequested()) {
+        SetProgress(kProgressEditor);
+        HoldLoadingStep(hold);
+    }
     if (!LevelLoadStopRequested()) Call(Shell().initSceneEditor);
-    SetProgress(kProgressDone);
+    if (!LevelLoadStopRequested()) SetProgress(kProgressDone);
     LoaderDoneFlag.store(true, std::memory_order_release);
     LevelLoadedFlag.store(true, std::memory_order_release);
 }
