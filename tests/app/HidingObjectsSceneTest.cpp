@@ -36,6 +36,12 @@ void Log(const std::string& line)
     g_log.push_back(line);
 }
 
+void ClearLog()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.clear();
+}
+
 std::vector<std::string> Logged()
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
@@ -79,7 +85,7 @@ protected:
         ResetShellServices();
         SceneManager::SetSceneFactory(nullptr);
         InstallTestFlow();
-        g_log.clear();
+        ClearLog();
         g_gateOpen = true;
         g_waitForStop = false;
     }
@@ -117,7 +123,7 @@ TEST_F(HidingObjectsScene, TheLoaderInitialisesFlowThenEditorAndPublishesTheLeve
     SceneManager::Update(1.0f / 60.0f);
     EXPECT_FALSE(LoaderThreadHandle::Held()) << "the first frame after loading closes the handle";
 
-    g_log.clear();
+    ClearLog();
     SceneManager::ReleaseScene();
     EXPECT_EQ(Logged(), (std::vector<std::string>{"leave flow", "release editor", "destroy flow"}));
 }
@@ -144,12 +150,12 @@ TEST_F(HidingObjectsScene, TheOverlayDrawsOnlyTheFadeUntilTheLoaderPublishesItsG
 {
     g_gateOpen = false;
     ASSERT_NE(SceneManager::RequestScene(kSceneHiddenObject, true), nullptr);
-    g_log.clear();
+    ClearLog();
     SceneManager::RenderOverlay();
     EXPECT_EQ(Logged(), (std::vector<std::string>{"render fade"}));
     g_gateOpen = true;
     ASSERT_TRUE(LoadingFramesUntilLoaded());
-    g_log.clear();
+    ClearLog();
     SceneManager::RenderOverlay();
     EXPECT_EQ(Logged(), (std::vector<std::string>{"render game", "render fade"}));
 }
