@@ -40,8 +40,8 @@ CBaseGame::~CBaseGame() = default;
 
 bool CBaseGame::Init()
 {
-    findCount = ParamInt(GetParam("find_count"));
-    money = ParamInt(GetParam("money"));
+    findCount = GetParamInt("find_count");
+    money = GetParamInt("money");
     ParsePromts(GetParam("promts"));
     ParseAchievements(GetParam("achievements"));
 
@@ -96,6 +96,11 @@ int32_t CBaseGame::CountFoundOfType(const THidingObjectDesc* description)
 std::string CBaseGame::GetParam(const char* name) const
 {
     return FindGameParam(params, name);
+}
+
+int32_t CBaseGame::GetParamInt(const char* name) const
+{
+    return ParamInt(GetParam(name));
 }
 
 int32_t CBaseGame::GetFlowElapsedSeconds() const

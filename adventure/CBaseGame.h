@@ -19,6 +19,7 @@ class CBaseListBox;
 class CText;
 class CWorldObject;
 struct GameResult;
+struct TGlobalObject;
 struct THidingObjectDesc;
 
 // A find-list entry: a description type and a count of instances.
@@ -74,11 +75,15 @@ public:
     virtual bool CanEnd() { return true; }
     virtual bool IsSkippable() { return false; }
     virtual void FillCircleSet(std::set<int32_t>* /*lights*/) {}
-    // PLACEHOLDER until the find list is built (CBaseGamePending.cpp): these five do nothing and answer false.
+    // The find list (games/CBaseGameFindList.cpp): chooses findList from the candidates and fills the list box.
     virtual void BuildFindList();
+    // Whether one of the first GetActiveCount rows of the list box carries the object's type.
     virtual bool IsInFindList(const CWorldObject* object);
+    // Whether a placed object of the entry's type is in the mood range.
     virtual bool IsFindable(const FindEntry& entry);
+    // One row for up to count placed instances of the description's type, within what is left to find.
     virtual void AddFindListRow(const THidingObjectDesc* description, CBaseListBox* listBox, int32_t count);
+    // The placed objects of the description's type; false when none is placed.
     virtual bool CountInstances(const THidingObjectDesc* description, int32_t* count);
     // foundCounts of the description's type; 0 for none or null.
     virtual int32_t CountFoundOfType(const THidingObjectDesc* description);
@@ -87,6 +92,8 @@ public:
     // --- Other operations ---
     // The value of the first parameter that holds the name anywhere (a substring test, value included).
     std::string GetParam(const char* name) const;
+    // Its leading decimal integer; 0 for a missing parameter or one without a number.
+    int32_t GetParamInt(const char* name) const;
     // The flow adds it to the player block's game time, then clears flowElapsed.
     int32_t GetFlowElapsedSeconds() const;
     void SetPromtTexts(const std::vector<TPromt>& promts) { promtTexts = promts; }
@@ -96,12 +103,38 @@ public:
     // By the close-up window the object belongs to.
     int32_t FindSubGameByCategory(const CWorldObject* object, TSubGameBlock* block = nullptr) const;
 
-    // PLACEHOLDER until the promts and game achievements are built (CBaseGamePending.cpp): the parsers leave
-    // their maps empty, and showing a promt takes the token and shows nothing.
+    // --- The find candidates and the HUD list (games/CBaseGameFindList.cpp) ---
+    // The candidates of a "finds" text (type#count, '*' last for a mandatory one, pieces joined by '|'), or in
+    // free play every findable type of the scene; then BuildFindList.
+    void SetFinds(const std::string& finds);
+    // Refills the list box from findList; the find kinds call it after every find.
+    void FillFindListBox();
+    // The description that a row of the list box carries; null for none.
+    const THidingObjectDesc* RowDescription(int row) const;
+
+    // --- Promts (games/CBaseGamePromts.cpp) ---
+    // Rebuilds promtTriggers from a "promts" text (kind#threshold%token pieces joined by '|').
     void ParsePromts(const std::string& text);
-    void ParseAchievements(const std::string& text);
+    // Queues the first "time" promt, in threshold text order, whose threshold the seconds used have reached.
+    void FireTimePromts(int32_t seconds);
+    // Queues the "find" promt of the description's name, and the "count" promt of n finds.
+    void FireFindPromt(const THidingObjectDesc* description);
+    void FireCountPromt(int32_t n);
+    // Shows the promt of the token in "promt_dialog", once per profile and promt scope.
     void ShowQueuedPromt(const std::string& token);
-    // PLACEHOLDER until the fly-to-inventory effects are built (CBaseGamePending.cpp): nothing flies, false.
+
+    // --- Game achievements (games/CBaseGameAchievements.cpp) ---
+    // Rebuilds gameAchievements from an "achievements" text (kind[$extra]#threshold%name pieces).
+    void ParseAchievements(const std::string& text);
+    // Awards what the rules of one achievement kind choose now.
+    void CheckGameAchievement(int32_t kind);
+    // Through the achievement list, with the award dialog of that number and "get_achi", once per game.
+    void AwardGameAchievement(const std::string& name, int32_t dialogNumber);
+    // Records a found part of a global object in the profile and shows it; the object's points when it is whole.
+    void OnGlobalObjectPartFound(const TGlobalObject* global, const THidingObjectDesc* part);
+
+    // Advances the fly-to-inventory effects and hands the arrived items to the strip (inventory/FlyToInventory.cpp);
+    // true while one is still in flight.
     bool UpdateFlyToInventory(float dt);
 
     // --- Members, initial values as a new game has them ---
@@ -144,6 +177,8 @@ public:
     int32_t attentiveness = 0;  // restored with a saved game
     std::set<std::string> awardedHere;  // restored with a saved game
     int32_t hintStep = 0;  // restored with a saved game, written back by the hint driver
+    // What each row of findListBox stands for: a row's user value is its index here.
+    std::vector<const THidingObjectDesc*> listedDescriptions;
 
 private:
     int32_t FindSubGameEntry(const CWorldObject* object) const;

@@ -1,8 +1,9 @@
 #pragma once
 // The one place games are constructed: the game flow turns a game record's "game_type" into a new game here.
 // The hidden-object kinds are this subsystem's own; the cell-field mini-games build on this subsystem, so
-// start-up installs their makers by kind (InstallGameMaker). A kind without a maker makes no game.
-// PLACEHOLDER until the game kinds are built: no maker is installed yet.
+// start-up installs their makers by kind (InstallGameMaker; the adventure's with InstallAdventureGameMakers). A
+// kind without a maker makes no game.
+// PLACEHOLDER until the other game kinds are built: only the find game (kind 0) has its maker.
 #include <cstdint>
 
 class CBaseGame;

@@ -69,6 +69,12 @@ WorldField* HiddenObjectWorld::FieldRectAt(float x, float y)
     return nullptr;
 }
 
+WorldField* HiddenObjectWorld::FindField(int index)
+{
+    auto it = fields_.find(index);
+    return it == fields_.end() ? nullptr : &it->second;
+}
+
 CWorldObject* HiddenObjectWorld::CreateWorldObject(const char* name, int objectType, WorldField* field, int layer,
                                                    bool loopFlag)
 {
@@ -261,8 +267,14 @@ void HiddenObjectWorld::RemoveCollectedObjects(const std::map<std::string, std::
     });
 }
 
+bool HiddenObjectWorld::DestroyedInWalk(const CWorldObject* object) const
+{
+    return std::find(destroyedInWalk_.begin(), destroyedInWalk_.end(), object) != destroyedInWalk_.end();
+}
+
 void HiddenObjectWorld::Destroy(CWorldObject* object)
 {
+    if (walking_) destroyedInWalk_.push_back(object);
     if (WorldField* field = FieldOf(object)) field->objects.erase(object);
     overlay_.erase(object);
     removal_.erase(object);
@@ -327,16 +339,22 @@ void HiddenObjectWorld::DestroyLeavingObjects()
 
 void HiddenObjectWorld::Update(float dt)
 {
-    // Objects may leave their field or set while they are updated: the walk goes over a copy and skips what
-    // has left.
+    // Objects may leave their field or set while they are updated, and an update may destroy another object:
+    // the walk goes over a copy and skips what has left. What was destroyed is skipped by its address before
+    // the sets are asked, since their order reads the object.
+    walking_ = true;
     for (auto& [index, field] : fields_) {
         walk_.assign(field.objects.begin(), field.objects.end());
+        destroyedInWalk_.clear();
         for (CWorldObject* object : walk_)
-            if (field.objects.count(object)) object->Update(dt);
+            if (!DestroyedInWalk(object) && field.objects.count(object)) object->Update(dt);
     }
     walk_.assign(fading_.begin(), fading_.end());
+    destroyedInWalk_.clear();
     for (CWorldObject* object : walk_)
-        if (fading_.count(object)) object->Update(dt);
+        if (!DestroyedInWalk(object) && fading_.count(object)) object->Update(dt);
+    walking_ = false;
+    destroyedInWalk_.clear();
     walk_.clear();
     DestroyLeavingObjects();
     marked_.clear();

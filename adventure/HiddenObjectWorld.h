@@ -51,6 +51,8 @@ public:
     // Gets or makes the field of that index with the record's rectangle; objects it held are destroyed.
     WorldField* AddLayer(const TWorldField& field);
     WorldField* FieldRectAt(float x, float y);
+    // The field of that index; null when the scene has none.
+    WorldField* FindField(int index);
     // Types 0 to 2 need a registered description; 3 takes a movie name, 4 any name. Null when nothing is made.
     CWorldObject* CreateWorldObject(const char* name, int type, WorldField* field, int layer, bool loop);
     CWorldObject* CreateSpriteObjectAt(const char* name, float x, float y);
@@ -120,6 +122,8 @@ private:
     void Destroy(CWorldObject* object);
     void ClearStaleLinks();
     void DestroyLeavingObjects();
+    // Whether the update walk destroyed the object since its copy of the set was taken.
+    bool DestroyedInWalk(const CWorldObject* object) const;
     template <class Visit>
     void ForEachPlaced(Visit visit) const;
 
@@ -141,6 +145,8 @@ private:
     CXDialog* drawnWindow_ = nullptr;
     // Kept from frame to frame so that drawing and updating allocate nothing.
     std::vector<CWorldObject*> walk_;
+    std::vector<const CWorldObject*> destroyedInWalk_;
+    bool walking_ = false;
     std::map<int, std::vector<CWorldObject*>> buckets_;
     WorldObjectSet after_;
 };

@@ -1,6 +1,10 @@
 // The hidden-object world's description library: the current location's object descriptions bound to the
 // sprites of its resource set, the instrument descriptions, and the global objects assembled from parts.
 
+#include <algorithm>
+#include <functional>
+
+#include "EngineGlobal.h"
 #include "EntranceMarkers.h"
 #include "HiddenObjectWorld.h"
 #include "ObjectListDocument.h"
@@ -30,7 +34,16 @@ void HiddenObjectWorld::LoadInstruments()
 {
     instrumentResources_ = std::make_unique<hgeResourceManager>(kInstrumentResourcesPath);
     LoadGlobalObjects(kGlobalObjectListPath);
-    if (!LoadObjectList(kInstrumentListPath, true)) ReleaseLocation();
+    std::vector<std::string> paths;
+    const ObjectListStatus status = ReadObjectListStatus(kInstrumentListPath, &paths);
+    // The physics mode keeps the instrument list as its own body list: a document of another kind names no
+    // descriptions here, and is no reason to release the location.
+    if (status == ObjectListStatus::OtherRoot) return;
+    if (status == ObjectListStatus::Listed) LoadDescriptions(paths, true);
+    if (instruments_.empty()) {
+        if (g_Hge) g_Hge->System_Log("%s: no instrument description; the location is released", kInstrumentListPath);
+        ReleaseLocation();
+    }
 }
 
 void HiddenObjectWorld::ReleaseLocation()
@@ -39,13 +52,16 @@ void HiddenObjectWorld::ReleaseLocation()
     byName_.clear();
     objectResources_.reset();
     instruments_.clear();
-    // Copied first: destroying takes each object out of every set.
+    // Copied first: destroying takes each object out of every set. An object may stand in more than one set,
+    // so the copy keeps each address once and is never looked up in the sets again (their order reads the
+    // objects, and a destroyed one must not be read).
     walk_.clear();
     walk_.insert(walk_.end(), fading_.begin(), fading_.end());
     walk_.insert(walk_.end(), removal_.begin(), removal_.end());
     walk_.insert(walk_.end(), deferred_.begin(), deferred_.end());
-    for (CWorldObject* object : walk_)
-        if (fading_.count(object) || removal_.count(object) || deferred_.count(object)) Destroy(object);
+    std::sort(walk_.begin(), walk_.end(), std::less<CWorldObject*>());
+    walk_.erase(std::unique(walk_.begin(), walk_.end()), walk_.end());
+    for (CWorldObject* object : walk_) Destroy(object);
     walk_.clear();
     fading_.clear();
     removal_.clear();
@@ -66,12 +82,13 @@ bool HiddenObjectWorld::LoadObjectList(const char* path, bool instruments)
 
 void HiddenObjectWorld::LoadDescriptions(const std::vector<std::string>& paths, bool instruments)
 {
-    for (const std::string& path : paths) {
-        auto desc = std::make_unique<THidingObjectDesc>();
-        if (!LoadHidingObjectDesc(path.c_str(), desc.get())) continue;
+    std::vector<THidingObjectDesc> read;
+    LoadObjectDescFiles(paths, &read);
+    hgeResourceManager* set = instruments ? instrumentResources_.get() : objectResources_.get();
+    if (!set) return;
+    for (THidingObjectDesc& record : read) {
+        auto desc = std::make_unique<THidingObjectDesc>(std::move(record));
         desc->clickable = true;
-        hgeResourceManager* set = instruments ? instrumentResources_.get() : objectResources_.get();
-        if (!set) continue;
         desc->silhouette_object = SpriteOf(set, desc->sprite_silhouette);
         desc->left_gui_norm_sprite = SpriteOf(set, desc->left_gui_norm_spt);
         desc->left_gui_back_sprite = SpriteOf(set, desc->left_gui_back_spt);
@@ -93,22 +110,19 @@ void HiddenObjectWorld::LoadDescriptions(const std::vector<std::string>& paths, 
 
 bool HiddenObjectWorld::LoadHidingObjectDesc(const char* path, THidingObjectDesc* desc)
 {
-    if (!path || !desc) return false;
-    if (!LoadObjectDescDocument(path, desc)) return false;
-    return IsKeptObjectDesc(*desc);
+    return path && desc && LoadKeptObjectDesc(path, desc);
 }
 
 bool HiddenObjectWorld::LoadGlobalObjects(const char* path)
 {
     if (!path) return false;
-    std::vector<std::string> paths;
-    if (!ReadObjectList(path, &paths)) return false;
-    for (const std::string& file : paths) {
-        TGlobalObject object;
-        if (!LoadGlobalObjectDocument(file.c_str(), &object)) continue;
+    std::vector<TGlobalObject> read;
+    if (!LoadGlobalObjectList(path, &read)) return false;
+    // Every scene start reads the list again: its records take the place of the last reading's.
+    globalObjects_ = std::move(read);
+    partOwners_.clear();
+    for (const TGlobalObject& object : globalObjects_)
         for (const std::string& part : object.parts) partOwners_[part] = object.name;
-        globalObjects_.push_back(std::move(object));
-    }
     return true;
 }
 

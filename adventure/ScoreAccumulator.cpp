@@ -32,3 +32,8 @@ int AddScore(int points, bool force)
 {
     return g_addScore(points, force);
 }
+
+void SetScoreBonus(int points)
+{
+    ScoreCounter.extraPoints = points;
+}

@@ -22,3 +22,7 @@ using AddScoreFunction = int (*)(int points, bool force);
 // Null puts the default back.
 void InstallAddScore(AddScoreFunction function);
 int AddScore(int points, bool force);
+
+// The bonus beside the points: the last completed global object's points, which the find game gives straight to
+// the profile and the HUD shows with the score (ScoreCounter.extraPoints).
+void SetScoreBonus(int points);

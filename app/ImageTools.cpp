@@ -202,10 +202,18 @@ bool SpriteHitTest(hgeSprite* sprite, const hgeVector* p, float angle, float alp
     }
     if (!(x >= 0 && x < sprite->GetWidth() && y >= 0 && y < sprite->GetHeight())) return false;
     if (rectangleOnly) return true;
+    // The sprite's pixels lie at its texture rectangle, which need not start at the texture's corner (sprites
+    // cut from one sheet), and run backwards along a flipped axis.
+    float rectX = 0, rectY = 0, rectW = 0, rectH = 0;
+    sprite->GetTextureRect(&rectX, &rectY, &rectW, &rectH);
+    bool flipX = false, flipY = false;
+    sprite->GetFlip(&flipX, &flipY);
+    const int fx = static_cast<int>(x), fy = static_cast<int>(y);
+    const int ix = static_cast<int>(rectX) + (flipX ? static_cast<int>(rectW) - 1 - fx : fx);
+    const int iy = static_cast<int>(rectY) + (flipY ? static_cast<int>(rectH) - 1 - fy : fy);
     const int tw = g_Hge->Texture_GetWidth(tex), th = g_Hge->Texture_GetHeight(tex);
-    const int ix = static_cast<int>(x), iy = static_cast<int>(y);
     // A sprite larger than its texture has no pixels to test beyond the texture's edge.
-    if (ix >= tw || iy >= th) return false;
+    if (ix < 0 || iy < 0 || ix >= tw || iy >= th) return false;
     DWORD* px = g_Hge->Texture_Lock(tex, true);
     if (!px) return false;
     DWORD alpha = GETA(px[static_cast<size_t>(iy) * tw + ix]);

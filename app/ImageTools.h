@@ -24,7 +24,8 @@ HTEXTURE CreateTextureFromMemory(const void* bytes, int size, ImageInfo* info);
 void ClearColorKey(HTEXTURE tex, float red, float green, float blue);
 
 // p is in the sprite's own frame: (0, 0) is the top-left of its texture rectangle, the hot spot added. With
-// an angle the point is turned back about the hot spot first, as the sprite was drawn turned about it.
+// an angle the point is turned back about the hot spot first, as the sprite was drawn turned about it. The
+// pixel tested is the sprite's own: of its texture rectangle, flipped as the sprite is.
 bool SpriteHitTest(hgeSprite* sprite, const hgeVector* p, float angle, float alphaThreshold, bool rectangleOnly);
 
 struct PiecePoint {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AdventureDialogs.h"
+#include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     RegisterStripControls();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
+    InstallAdventureGameMakers();
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();

@@ -8,6 +8,7 @@
 
 #include "BasicTypeBindings.h"
 #include "EntityFormat.h"
+#include "InstrumentFiles.h"
 #include "JointFormat.h"
 #include "XmlBinding.h"
 #include "b2ShapeDef.h"
@@ -118,8 +119,6 @@ constexpr const char* VectorItemTag(VectorItem<TBodyDesc>)
 
 // Instrument body files: the list names them, the resource script holds their sprites. Both the list and the
 // files are read through the file-system module only, never from the disk directly.
-inline constexpr const char* kInstrumentListPath = "Data/Scripts/Objects/Instruments.xml";
-inline constexpr const char* kInstrumentResourcesPath = "Data/Scripts/Objects/Instruments.res";
 inline constexpr const char* kInstrumentListRoot = "bodies";
 inline constexpr const char* kInstrumentListItem = "body";
 inline constexpr const char* kBodyFileRoot = "body";

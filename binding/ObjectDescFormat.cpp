@@ -81,16 +81,28 @@ bool LoadObjectDescDocument(const char* path, THidingObjectDesc* desc)
     return true;
 }
 
+bool LoadKeptObjectDesc(const char* path, THidingObjectDesc* desc)
+{
+    return LoadObjectDescDocument(path, desc) && IsKeptObjectDesc(*desc);
+}
+
+void LoadObjectDescFiles(const std::vector<std::string>& paths, std::vector<THidingObjectDesc>* descs)
+{
+    if (!descs) return;
+    descs->clear();
+    for (const std::string& path : paths) {
+        // Each document starts from the constructor's defaults.
+        THidingObjectDesc desc;
+        if (LoadKeptObjectDesc(path.c_str(), &desc)) descs->push_back(std::move(desc));
+    }
+}
+
 bool LoadObjectDescList(const char* listPath, std::vector<THidingObjectDesc>* descs)
 {
     if (!descs) return false;
     descs->clear();
     std::vector<std::string> paths;
     if (!ReadObjectList(listPath, &paths)) return false;
-    for (const std::string& path : paths) {
-        // Each document starts from the constructor's defaults.
-        THidingObjectDesc desc;
-        if (LoadObjectDescDocument(path.c_str(), &desc) && IsKeptObjectDesc(desc)) descs->push_back(std::move(desc));
-    }
+    LoadObjectDescFiles(paths, descs);
     return true;
 }

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "InstrumentFiles.h"
 #include "XmlBinding.h"
 
 class hgeSprite;
 
-inline constexpr const char* kInstrumentListPath = "Data/Scripts/Objects/Instruments.xml";
-inline constexpr const char* kInstrumentResourcesPath = "Data/Scripts/Objects/Instruments.res";
 
 // One animation state of an animated description.
 struct TWorldAnimBind {
@@ -96,6 +95,12 @@ bool NeedsObjectSprite(const THidingObjectDesc& desc);
 // False when the module has no such file or it does not parse; the record is then untouched.
 bool LoadObjectDescDocument(const char* path, THidingObjectDesc* desc);
 
-// The descriptions of a list document that pass IsKeptObjectDesc, in list order, in place of what *descs held; documents that cannot be read
-// and descriptions that fail the rule are left out. False when the list itself cannot be read.
+// One description that may be kept: the document read into the record, then IsKeptObjectDesc.
+bool LoadKeptObjectDesc(const char* path, THidingObjectDesc* desc);
+
+// The descriptions of the files that pass LoadKeptObjectDesc, each from the defaults, in order, in place of
+// what *descs held.
+void LoadObjectDescFiles(const std::vector<std::string>& paths, std::vector<THidingObjectDesc>* descs);
+
+// LoadObjectDescFiles on the files a list document names. False when the list itself cannot be read.
 bool LoadObjectDescList(const char* listPath, std::vector<THidingObjectDesc>* descs);

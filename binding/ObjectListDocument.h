@@ -7,6 +7,15 @@
 inline constexpr const char* kObjectListRoot = "Objects";
 inline constexpr const char* kObjectListItem = "Object";
 
+// What reading a list document found.
+enum class ObjectListStatus {
+    Unreadable,  // no such file, or it does not parse
+    OtherRoot,   // a document, but of another kind: its root is not exactly "Objects"
+    Listed,
+};
+
 // The listed paths in document order, read through the file-system module only; an "Object" without text is
-// skipped. False (and no paths) when the module has no such file or its root is not exactly "Objects".
+// skipped. No paths unless the status is Listed.
+ObjectListStatus ReadObjectListStatus(const char* path, std::vector<std::string>* paths);
+// Whether the status is Listed.
 bool ReadObjectList(const char* path, std::vector<std::string>* paths);

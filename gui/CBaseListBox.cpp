@@ -466,6 +466,7 @@ void CBaseListBox::RenderItems()
     float extra = 0;
     int i = 0;
     for (auto it = items_.begin(); it != items_.end(); ++it, ++i) {
+        if (drawnItemLimit_ >= 0 && i >= drawnItemLimit_) break;
         CListBoxBaseElement& item = *it;
         t->SelectFont(!item.expanded);
         if (canHover && hovered_ == i && released && !releaseHandled) {

@@ -86,6 +86,10 @@ public:
     // The item under the point, tested as single-column rows at scale 1; -1 for none.
     int ItemAt(float px, float py);
 
+    // Items from the limit on stay in the list but are neither drawn nor clicked; -1 draws every item.
+    void SetDrawnItemLimit(int limit) { drawnItemLimit_ = limit; }
+    int GetDrawnItemLimit() const { return drawnItemLimit_; }
+
     int GetSelected() const { return selected_; }
     void SetSelected(int index) { selected_ = index; }
     int GetHovered() const { return hovered_; }
@@ -127,6 +131,7 @@ protected:
     static void OnSecondListDoubleClick(void* source, void* listener);
 
     int maxInColumn_ = 10000;
+    int drawnItemLimit_ = -1;
     float widthStep_ = 0;
     std::list<CListBoxBaseElement> items_;
     bool isSecondList_ = false;

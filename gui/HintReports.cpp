@@ -25,3 +25,13 @@ void ReportDialogClosed(const std::string& uniqueName)
 {
     if (g_receivers.dialogClosed) g_receivers.dialogClosed(uniqueName);
 }
+
+void ReportObjectFound(const std::string& type)
+{
+    if (g_receivers.objectFound) g_receivers.objectFound(type);
+}
+
+void ReportCombiObjectDragged(const std::string& type)
+{
+    if (g_receivers.combiObjectDragged) g_receivers.combiObjectDragged(type);
+}

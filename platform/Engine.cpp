@@ -208,6 +208,11 @@ public:
         std::lock_guard<std::mutex> lock(logMutex_);
         logSink_ = std::move(sink);
     }
+    void System_SetTraceSink(std::function<void(const char*)> sink) override
+    {
+        std::lock_guard<std::mutex> lock(traceMutex_);
+        traceSink_ = std::move(sink);
+    }
     void Input_Script(const std::vector<ScriptedInput>& events) override;
     void System_GetWindowSize(int* width, int* height) override;
     void System_BringToFront() override
@@ -250,6 +255,7 @@ private:
     FILE* log_ = nullptr;
     std::mutex logMutex_;
     std::function<void(const char*)> logSink_;
+    std::function<void(const char*)> traceSink_;
 
     // Run options.
     bool headless_ = false;
@@ -383,9 +389,10 @@ void Engine::System_Log(const char* format, ...)
 void Engine::System_Trace(const char* event, const char* details)
 {
     std::lock_guard<std::mutex> lock(traceMutex_);
+    const char* separator = details && *details ? " " : "";
+    if (traceSink_) traceSink_((std::string(event ? event : "") + separator + (details ? details : "")).c_str());
     if (!trace_) return;
-    std::fprintf(trace_, "%d %s%s%s\n", frame_.load(), event ? event : "", details && *details ? " " : "",
-                 details ? details : "");
+    std::fprintf(trace_, "%d %s%s%s\n", frame_.load(), event ? event : "", separator, details ? details : "");
     std::fflush(trace_);
 }
 

@@ -318,6 +318,8 @@ public:
     virtual void System_SimulateDeviceLoss() = 0;
     // Receives every log line as well (tests).
     virtual void System_SetLogSink(std::function<void(const char*)> sink) = 0;
+    // Receives every traced event as "<event> <details>", with or without a trace file (tests).
+    virtual void System_SetTraceSink(std::function<void(const char*)> sink) = 0;
     // Feeds input events as if they came from the window; applied at the start of their frame.
     virtual void Input_Script(const std::vector<ScriptedInput>& events) = 0;
     // Restores the window from minimised or maximised, raises it and gives it the input focus.

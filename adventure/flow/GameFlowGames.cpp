@@ -15,7 +15,7 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "HiddenObjectWorld.h"
-#include "InventoryRebuild.h"
+#include "InventoryStrip.h"
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
 #include "LocationSequence.h"
@@ -232,7 +232,7 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
     std::set<int32_t> lights;
     game->FillCircleSet(&lights);
     circles_.ApplyGameCircleSet(lights);
-    RebuildInventoryKeepingSelection(Control("inventory"));
+    RebuildInventoryKeepSelection(FindInventoryStrip());
     if (block) game->promtScopeBlock = block->Name;
     game->promtScopeSubLocation = n;
     game->promtScopeGame = i;

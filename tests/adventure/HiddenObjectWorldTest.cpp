@@ -1,6 +1,7 @@
 // The hidden-object world: fields filled from a scene document, drawing in render order, the pixel hit test
 // under the pointer, the queries, and objects leaving through removal, deletion and fading.
 #include <cstdio>
+#include <functional>
 
 #include "ScenePlacer.h"
 #include "ViewTransform.h"
@@ -342,4 +343,70 @@ TEST_F(SceneWorld, AnObjectRemovingItselfDuringTheUpdateDoesNotDisturbTheWalk)
     EXPECT_FALSE(World().ContainsObject(red));
     EXPECT_TRUE(World().ContainsObject(blue));
     EXPECT_EQ(field->objects.size(), 1u);
+}
+
+TEST_F(SceneWorld, AnObjectInTwoLeavingSetsIsDestroyedOnceWhenTheLocationIsReleased)
+{
+    WorldField* field = AddField(0, 0, 0, 1023, 767);
+    CWorldObject* red = PlaceSprite(field, "red", 100, 100);
+    CWorldObject* blue = PlaceSprite(field, "blue", 300, 100);
+    CWorldObject* kept = PlaceSprite(field, "blue_top", 500, 100);
+    CWorldObject* last = PlaceSprite(field, "blue_top", 700, 100);
+    ASSERT_TRUE(red && blue && kept && last);
+    const int live = CWorldObject::LiveCount();
+    // Fading and deferred, removed and deferred: each set holds its own pointer to the one object. The last
+    // one keeps the deferred set from being empty while the others are gone.
+    World().RemoveObjectWithEffect(red);
+    World().ScheduleDelete(red);
+    World().RemoveObject(blue);
+    World().ScheduleDelete(blue);
+    World().ScheduleDelete(last);
+    World().ReleaseLocation();
+    EXPECT_EQ(CWorldObject::LiveCount(), live - 3);
+    EXPECT_TRUE(World().FadingObjects().empty());
+    EXPECT_TRUE(World().ContainsObject(kept)) << "placed objects stay";
+}
+
+namespace {
+
+// A placed object that runs a step of the test when it is updated, and counts its updates.
+class ProbeObject : public CWorldObject {
+public:
+    bool InitFromDescription(THidingObjectDesc*) override { return true; }
+    void Render() override {}
+    void Update(float) override
+    {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+    bool HitTest(float, float) override { return false; }
+
+    int updates = 0;
+    std::function<void()> onUpdate;
+};
+
+}  // namespace
+
+TEST_F(SceneWorld, AnUpdateThatDestroysAnotherObjectLeavesItUnread)
+{
+    WorldField* field = AddField(0, 0, 0, 1023, 767);
+    auto* first = new ProbeObject;
+    auto* victim = new ProbeObject;
+    field->objects.insert(first);
+    field->objects.insert(victim);
+    ProbeObject* replacement = nullptr;
+    // The first object destroys the one after it and places a new one, which may take the freed address.
+    first->onUpdate = [&] {
+        World().DeleteObject(victim);
+        replacement = new ProbeObject;
+        field->objects.insert(replacement);
+        first->onUpdate = nullptr;
+    };
+    World().Update(0.016f);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(replacement->updates, 0) << "an object placed during the walk waits for the next frame";
+    World().Update(0.016f);
+    EXPECT_EQ(replacement->updates, 1);
+    EXPECT_EQ(first->updates, 2);
 }

@@ -1,5 +1,7 @@
 // The location's object descriptions: read through the file-system module, validated, bound to the sprites
 // of the location's resource set and found by name and type; instruments, global objects and the release.
+#include <algorithm>
+
 #include "AdventureShell.h"
 #include "CGuiWorldObject.h"
 #include "ShellServices.h"
@@ -136,6 +138,43 @@ TEST_F(Descriptions, InstrumentsHaveTheirOwnSetAndAreNotLocationDescriptions)
     EXPECT_EQ(World().GetDescription("vase"), nullptr);
     EXPECT_EQ(World().GetSprite("spt_vase"), nullptr);
     EXPECT_EQ(World().GetInstrumentSprite("spt_cup"), nullptr);
+}
+
+TEST_F(Descriptions, AnInstrumentListInThePhysicsFormKeepsTheLocation)
+{
+    AddDescription({.name = "vase", .type = "vessel", .sprite = "spt_vase"});
+    SwitchToTestLocation();
+    vfs_.Add(kInstrumentResourcesPath, script_);
+    // The physics mode's body list in the same file: no descriptions, and nothing to release.
+    vfs_.Add(kInstrumentListPath, "<bodies><body>Data/Scripts/Objects/Bodies/ball.xml</body></bodies>");
+    World().LoadInstruments();
+    EXPECT_TRUE(World().InstrumentDescriptions().empty());
+    ASSERT_NE(World().GetDescription("vase"), nullptr);
+    EXPECT_NE(World().GetSprite("spt_vase"), nullptr);
+    EXPECT_EQ(World().CurrentObjectList(), kListPath);
+
+    // A list that cannot be read still releases it.
+    vfs_.Add(kInstrumentListPath, "<Objects><Object>");
+    World().LoadInstruments();
+    EXPECT_EQ(World().GetDescription("vase"), nullptr);
+}
+
+TEST_F(Descriptions, TheWorldKeepsWhatTheDescriptionReaderReads)
+{
+    AddDescription({.name = "vase", .type = "vessel", .sprite = "spt_vase"});
+    AddDescription({.name = "", .sprite = "spt_vase"});
+    AddDescription({.name = "cup", .type = "vessel", .sprite = "spt_cup", .spritePath = ""});
+    AddDescription({.name = "clock", .spritePath = "", .animation = "tick"});
+    SwitchToTestLocation();
+    std::vector<THidingObjectDesc> read;
+    ASSERT_TRUE(LoadObjectDescList(kListPath, &read));
+    std::vector<std::string> names;
+    for (const auto& [name, desc] : World().Descriptions()) names.push_back(name);
+    std::vector<std::string> readNames;
+    for (const THidingObjectDesc& desc : read) readNames.push_back(desc.name);
+    std::sort(readNames.begin(), readNames.end());
+    EXPECT_EQ(names, readNames);
+    EXPECT_EQ(names, (std::vector<std::string>{"clock", "vase"}));
 }
 
 TEST_F(Descriptions, GlobalObjectsNameTheOwnersOfTheirPartsAndOutliveTheLocation)

@@ -61,6 +61,39 @@ TEST_F(ImageToolsTest, ColourKeyClearsOnlyTheExactColour)
     g_Hge->Texture_Free(tex);
 }
 
+TEST_F(ImageToolsTest, HitTestReadsTheSpritesOwnRectangleOfASharedSheet)
+{
+    // A sheet of two 4 x 4 sprites side by side: the left one opaque, the right one a ring with a clear centre
+    // and a clear top-left corner.
+    HTEXTURE tex = g_Hge->Texture_Create(8, 4);
+    DWORD* p = g_Hge->Texture_Lock(tex, false);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool right = x >= 4, centre = (x == 5 || x == 6) && (y == 1 || y == 2), corner = x == 4 && y == 0;
+            p[y * 8 + x] = (!right || !(centre || corner)) ? 0xFFFFFFFF : 0x00FFFFFF;
+        }
+    g_Hge->Texture_Unlock(tex);
+    hgeSprite left(tex, 0, 0, 4, 4);
+    hgeSprite ring(tex, 4, 0, 4, 4);
+    struct Case {
+        float x, y;
+        bool leftHit, ringHit;
+    } const cases[] = {{0.5f, 0.5f, true, false}, {1.5f, 1.5f, true, false}, {3.5f, 0.5f, true, true},
+                       {0.5f, 3.5f, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        const hgeVector pt(c.x, c.y);
+        EXPECT_EQ(SpriteHitTest(&left, &pt, 0, 0.5f, false), c.leftHit);
+        EXPECT_EQ(SpriteHitTest(&ring, &pt, 0, 0.5f, false), c.ringHit);
+    }
+    // Flipped, the clear corner of the ring shows at the other side.
+    ring.SetFlip(true, false);
+    const hgeVector topRight(3.5f, 0.5f), topLeft(0.5f, 0.5f);
+    EXPECT_FALSE(SpriteHitTest(&ring, &topRight, 0, 0.5f, false));
+    EXPECT_TRUE(SpriteHitTest(&ring, &topLeft, 0, 0.5f, false));
+    g_Hge->Texture_Free(tex);
+}
+
 TEST_F(ImageToolsTest, HitTestBoundsThresholdsAndRotation)
 {
     HTEXTURE tex = g_Hge->Texture_Create(4, 2);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdventureTestUtil.h"
+#include "BodyFormat.h"
 #include "CirclesFormat.h"
 #include "FakeVfs.h"
 #include "FormatTestUtil.h"
@@ -242,6 +243,25 @@ TEST_F(ObjectDocuments, ListIsWalkedByHandSkippingEmptyEntries)
         EXPECT_FALSE(ReadObjectList(path, &paths));
         EXPECT_TRUE(paths.empty());
     }
+    // A document of another kind is told from one that cannot be read.
+    const std::pair<const char*, ObjectListStatus> statuses[] = {{"list.xml", ObjectListStatus::Listed},
+                                                                 {"lower.xml", ObjectListStatus::OtherRoot},
+                                                                 {"broken.xml", ObjectListStatus::Unreadable},
+                                                                 {"disk.xml", ObjectListStatus::Unreadable},
+                                                                 {"none.xml", ObjectListStatus::Unreadable}};
+    for (const auto& [path, status] : statuses) {
+        paths = {"stale"};
+        EXPECT_EQ(ReadObjectListStatus(path, &paths), status) << path;
+        EXPECT_EQ(paths.empty(), status != ObjectListStatus::Listed) << path;
+    }
+}
+
+TEST(InstrumentFiles, BodyAndDescriptionFormatsShareOnePlaceForTheInstrumentPaths)
+{
+    // Both formats read the instrument list; this file includes both headers.
+    EXPECT_STREQ(kInstrumentListPath, "Data/Scripts/Objects/Instruments.xml");
+    EXPECT_STREQ(kInstrumentResourcesPath, "Data/Scripts/Objects/Instruments.res");
+    EXPECT_STREQ(kInstrumentListRoot, "bodies");
 }
 
 TEST_F(ObjectDocuments, DescriptionListKeepsOnlyTheReadableDescriptionsThatPassTheRule)

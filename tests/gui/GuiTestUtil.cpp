@@ -68,6 +68,8 @@ struct FrameRun {
     int base = 0;
     int count = 0;
     std::function<void(int)> afterUpdate;
+    std::function<void()> underControls;
+    std::function<void()> overDialogs;
 };
 FrameRun g_run;
 
@@ -87,8 +89,10 @@ bool RunRender()
 {
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFF000000);
+    if (g_run.underControls) g_run.underControls();
     GuiManager::RenderControls();
     GuiManager::RenderDialogs();
+    if (g_run.overDialogs) g_run.overDialogs();
     g_Hge->Gfx_EndScene();
     return false;
 }
@@ -194,11 +198,14 @@ std::vector<ScriptedInput> ClickAt(int frame, float x, float y)
     return {MoveAt(frame, x, y), PressAt(frame + 1), ReleaseAt(frame + 2)};
 }
 
-void RunGuiFrames(int count, const std::vector<ScriptedInput>& script, const std::function<void(int)>& afterUpdate)
+void RunGuiFrames(int count, const std::vector<ScriptedInput>& script, const std::function<void(int)>& afterUpdate,
+                  const std::function<void()>& underControls, const std::function<void()>& overDialogs)
 {
     g_run.base = g_Hge->System_GetFrame();
     g_run.count = count;
     g_run.afterUpdate = afterUpdate;
+    g_run.underControls = underControls;
+    g_run.overDialogs = overDialogs;
     std::vector<ScriptedInput> shifted = script;
     for (ScriptedInput& e : shifted) e.frame += g_run.base;
     g_Hge->Input_Script(shifted);
@@ -206,6 +213,8 @@ void RunGuiFrames(int count, const std::vector<ScriptedInput>& script, const std
     g_Hge->System_SetState(HGE_RENDERFUNC, RunRender);
     ASSERT_TRUE(g_Hge->System_Start());
     g_run.afterUpdate = nullptr;
+    g_run.underControls = nullptr;
+    g_run.overDialogs = nullptr;
 }
 
 std::vector<DWORD> LastScreen()

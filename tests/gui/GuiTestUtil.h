@@ -33,9 +33,11 @@ std::vector<ScriptedInput> ClickAt(int frame, float x, float y);
 
 // Runs count frames of the headless engine. Each frame does for the GUI what the shell's frame function does
 // (the typed character and the key to the GUI, then its update), then calls afterUpdate with the frame number
-// (1..count); each render draws the control layer and the dialog layer on black.
+// (1..count); each render draws on black what underControls draws (the scene), the control layer, the dialog
+// layer, and what overDialogs draws (a game's front pass).
 void RunGuiFrames(int count, const std::vector<ScriptedInput>& script,
-                  const std::function<void(int frame)>& afterUpdate = {});
+                  const std::function<void(int frame)>& afterUpdate = {},
+                  const std::function<void()>& underControls = {}, const std::function<void()>& overDialogs = {});
 // The screen as the last frame of RunGuiFrames drew it (ARGB rows from the top).
 std::vector<DWORD> LastScreen();
 
