@@ -32,8 +32,8 @@ void Call(void (*hook)())
     if (hook) hook();
 }
 
-// GAME_LOAD_FRAMES: the loader holds each of its steps until that many frames have been drawn since the
-// previous one, so a headless run sees the loading view for a known number of frames (0: no hold).
+// GAME_LOAD_FRAMES: the loader holds each of its first two steps for that many frames, so a headless run sees
+// the loading view for a known number of frames (0: no hold).
 int LoadingHoldFrames()
 {
     const char* text = std::getenv("GAME_LOAD_FRAMES");
@@ -41,10 +41,11 @@ int LoadingHoldFrames()
     return frames > 0 ? frames : 0;
 }
 
-void HoldLoadingStep(int frames)
+// Holds until the frame; the frames of every hold are fixed from the load's start, so the main thread can wait
+// for the loader once the last one has passed without the loader waiting on frames it would never see.
+void HoldLoadingStep(int until)
 {
-    if (frames <= 0 || !g_Hge) return;
-    const int until = g_Hge->System_GetFrame() + frames;
+    if (until <= 0 || !g_Hge) return;
     while (g_Hge->System_GetFrame() < until && !LevelLoadStopRequested())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -89,6 +90,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
     LoadingBackground();
     HidingSceneResPath = resourceScript ? resourceScript : "";
     holdFrames_ = LoadingHoldFrames();
+    loadStartFrame_ = g_Hge ? g_Hge->System_GetFrame() : 0;
     canvas_ = MainResources ? MainResources->GetSprite(kCanvasSprite) : nullptr;
     bar_ = MainResources ? MainResources->GetSprite(kBarSprite) : nullptr;
 
@@ -126,14 +128,14 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
 
 void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* scene)
 {
-    const int hold = scene->holdFrames_;
+    const int hold = scene->holdFrames_, start = scene->loadStartFrame_;
     // Each step begins only while no stop is asked for; a stopped loader goes straight to its end.
     SetProgress(kProgressFlow);
-    HoldLoadingStep(hold);
+    HoldLoadingStep(hold > 0 ? start + hold : 0);
     if (!LevelLoadStopRequested()) Call(Shell().initGameFlow);
     if (!LevelLoadStopRequested()) {
         SetProgress(kProgressEditor);
-        HoldLoadingStep(hold);
+        HoldLoadingStep(hold > 0 ? start + 2 * hold : 0);
     }
     if (!LevelLoadStopRequested()) Call(Shell().initSceneEditor);
     if (!LevelLoadStopRequested()) SetProgress(kProgressDone);
@@ -143,6 +145,10 @@ void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* scene)
 
 void CHidingObjectsScene::UpdateWhileLoading(float dt)
 {
+    // A held load (GAME_LOAD_FRAMES) ends in a known frame: the one after its two held steps, where the main
+    // thread waits for the loader, so that every run shows the level from the same frame on.
+    if (holdFrames_ > 0 && g_Hge && g_Hge->System_GetFrame() > loadStartFrame_ + 2 * holdFrames_)
+        LoaderThreadHandle::Join();
     if (LoaderDoneFlag.load(std::memory_order_acquire) && LoaderThreadHandle::Held()) {
         LoaderThreadHandle::Join();
         fade_.Start(false, false);

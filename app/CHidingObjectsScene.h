@@ -48,6 +48,7 @@ private:
     bool keyEWasDown_ = false;
     bool flowMade_ = false;
     int holdFrames_ = 0;  // GAME_LOAD_FRAMES
+    int loadStartFrame_ = 0;
     hgeSprite* canvas_ = nullptr;
     hgeSprite* bar_ = nullptr;
 };

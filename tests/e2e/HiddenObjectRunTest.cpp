@@ -3,8 +3,13 @@
 // back to the main menu, quitting while a level loads, and free play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -88,19 +93,6 @@ std::vector<std::string> Details(const GameRun& run, const std::string& event)
     return out;
 }
 
-// The animated pointer's frame depends on how many frames ran since the level loaded, which the loader's thread
-// decides to a frame: the capture is compared without the pointer's square.
-ImageArgb WithoutPointer(ImageArgb image, Point pointer)
-{
-    constexpr int kPointerSize = 48;
-    for (int y = pointer.y - 8; y < pointer.y + kPointerSize; ++y)
-        for (int x = pointer.x - 8; x < pointer.x + kPointerSize; ++x)
-            if (x >= 0 && y >= 0 && x < image.width && y < image.height)
-                image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
-                    0xFF000000u;
-    return image;
-}
-
 // The relax-mode byte of the profile's settings file (name and rank texts, three numbers, then the flags).
 int RelaxModeByte(const std::string& userData)
 {
@@ -120,7 +112,8 @@ TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarToTheLocationsMap)
     Script s = StartFromTheMenu(data.Path(), "Play", timeLimit ? "button_ok" : "button_cancel");
     data.Write("input.txt", s.Text());
     const std::string loading = TempPath("loading.png"), map = TempPath("map.png");
-    // Each loading step is held 60 frames; the scene starts at frame 177 of this script.
+    // Each loading step is held 60 frames, so the level shows from a known frame on; the scene starts at frame 177
+    // of this script.
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "520"}, {"GAME_LOAD_FRAMES", "60"},
                                         {"GAME_INPUT", data.Path() + "/input.txt"},
                                         {"GAME_CAPTURE", "230:" + loading + ",500:" + map}});
@@ -135,8 +128,7 @@ TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarToTheLocationsMap)
     EXPECT_NE(TraceFrame(run, "progress-saved", "Player"), -1) << "the new game's progress";
     if (timeLimit) {
         ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
-        ExpectMatchesReference(WithoutPointer(ReadPng(map), ControlCentre(data.Path(), kMenuLayout, "button_ok", "offer_dialog")),
-                               "hidden_object_map.png");
+        ExpectMatchesReference(ReadPng(map), "hidden_object_map.png");
     }
     fs::remove(loading);
     fs::remove(map);
@@ -196,4 +188,191 @@ TEST(HiddenObjectRun, FreePlayReachesTheFlowsMapStep)
     ASSERT_NE(TraceFrame(run, "scene-created", "4"), -1) << "free play starts without the offer";
     EXPECT_NE(TraceFrame(run, "flow-step", "global_map"), -1);
     EXPECT_EQ(TraceFrame(run, "progress-saved", "Player"), -1) << "free play saves nothing";
+}
+
+namespace {
+
+// The fields of a progress file that the playthrough checks, read as the profile writes them.
+struct SavedProgress {
+    bool read = false;
+    std::string lastLocation;
+    int32_t money = 0;
+    std::map<std::string, int32_t> foundTypeCounts;
+    int32_t totalScore = 0;
+};
+
+class SaveReader {
+public:
+    explicit SaveReader(std::string bytes) : bytes_(std::move(bytes)) {}
+    int32_t Int()
+    {
+        int32_t v = 0;
+        if (at_ + 4 <= bytes_.size()) std::memcpy(&v, bytes_.data() + at_, 4);
+        at_ += 4;
+        return v;
+    }
+    uint8_t Byte() { return at_ < bytes_.size() ? static_cast<uint8_t>(bytes_[at_++]) : 0; }
+    std::string Str()
+    {
+        const int32_t n = Int();
+        std::string s = n > 0 && at_ + static_cast<size_t>(n) <= bytes_.size() ? bytes_.substr(at_, static_cast<size_t>(n)) : "";
+        at_ += n > 0 ? static_cast<size_t>(n) : 0;
+        return s;
+    }
+    bool Ok() const { return at_ <= bytes_.size(); }
+
+private:
+    std::string bytes_;
+    size_t at_ = 0;
+};
+
+SavedProgress ReadProgress(const fs::path& file)
+{
+    SavedProgress p;
+    SaveReader r(ReadBytes(file));
+    if (r.Str() != "3.0") return p;
+    p.lastLocation = r.Str();
+    p.money = r.Int();
+    r.Int();  // play time
+    r.Int();  // player index
+    r.Byte();
+    r.Byte();
+    for (int field = 8; field <= 12; ++field) r.Int();
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) {
+        std::string type = r.Str();
+        p.foundTypeCounts[type] = r.Int();
+    }
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Int();             // tutorial pages
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // tutorial hints
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // spare names
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int();    // owned items
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int(), r.Int(), r.Int();  // garden
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // help keys
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // seen keys
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) {                    // location records
+        for (int k = 0; k < 6; ++k) r.Int();
+        for (int32_t m = r.Int(), j = 0; j < m; ++j) r.Str(), r.Int();
+    }
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // found type names
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Byte();   // item flags
+    p.totalScore = r.Int();
+    p.read = r.Ok();
+    return p;
+}
+
+// A point of the scene far from every object of it, where a click finds nothing.
+Point EmptySpot(const std::vector<SceneObject>& objects)
+{
+    for (int y = 100; y < 600; y += 20)
+        for (int x = 200; x < 900; x += 20) {
+            bool clear = true;
+            for (const SceneObject& o : objects)
+                clear &= std::abs(o.position.x - x) > 64 || std::abs(o.position.y - y) > 64;
+            if (clear) return {x, y};
+        }
+    return {-1, -1};
+}
+
+Point Offset(Point p, int dx, int dy)
+{
+    return {p.x + dx, p.y + dy};
+}
+
+}  // namespace
+
+TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestartResumes)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    Script s = StartFromTheMenu(d, "Play", "button_ok");
+    const Point offerOk = ControlCentre(d, kMenuLayout, "button_ok", "offer_dialog");
+    // The held load ends at frame 177 + 2 x 60; the map is then open.
+    s.At(360);
+    const std::string rooms = "Data/Maps/garden/Global_Map.xml";
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point awardOk = ControlCentre(d, kHidingLayout, "button_ok", "find_global_obj_dialog1");
+    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point locationOk = ControlCentre(d, kHidingLayout, "button_ok", "end_location_dialog");
+    // The promt dialog moves to the promt's place; its OK keeps its place within the dialog.
+    const Point promtOk = Offset(ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog"), 362 - 292, 300 - 274);
+    int midFrame = 0, levelEndFrame = 0;
+    Point midPointer, levelEndPointer;
+    for (int sub : {0, 1}) {
+        s.Click(MapPlaceCentre(d, rooms, sub)).Wait(100);
+        if (sub == 0) {
+            // The keeper's opening dialogue, a click a phrase.
+            for (int phrase = 0; phrase < 3; ++phrase) s.Wait(30).Click({512, 600});
+            s.Wait(100);
+        }
+        s.Click(helpStart).Wait(40);
+        const std::vector<SceneObject> objects = SceneObjects(d, "Data/Maps/garden/scene" + std::to_string(sub) + ".xml");
+        const std::vector<std::string> listed = ListedFinds(d, "garden", sub);
+        ASSERT_GE(listed.size(), 10u);
+        int found = 0;
+        for (const SceneObject& o : objects) {
+            if (std::find(listed.begin(), listed.end(), o.name) == listed.end()) continue;
+            s.Click(o.position).Wait(8);
+            ++found;
+            if (sub == 0 && found == 3) s.Click(EmptySpot(objects)).Wait(8);
+            if (sub == 0 && found == 5) s.Wait(40).Click(promtOk).Wait(20);
+            if (sub == 0 && found == 7) {
+                midFrame = s.Frame() + 10;
+                midPointer = o.position;
+            }
+        }
+        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens.
+        if (sub == 0) s.Wait(60).Click(awardOk).Wait(330);
+        else s.Wait(400);
+        if (sub == 0) {
+            levelEndFrame = s.Frame() - 2;
+            levelEndPointer = awardOk;
+        }
+        s.Click(endOk).Wait(120);
+    }
+    s.Click(locationOk);
+    const int quitFrame = s.Frame() + 500;
+    data.Write("input.txt", s.Text());
+    const std::string loading = TempPath("loading.png"), mid = TempPath("mid.png"), end = TempPath("end.png");
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(quitFrame)}, {"GAME_LOAD_FRAMES", "60"},
+                              {"GAME_INPUT", d + "/input.txt"},
+                              {"GAME_CAPTURE", "230:" + loading + "," + std::to_string(midFrame) + ":" + mid + "," +
+                                                   std::to_string(levelEndFrame) + ":" + end}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "library"}));
+    EXPECT_EQ(Details(run, "game-started"),
+              (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
+    EXPECT_EQ(Details(run, "object-found").size(), 20u) << "every listed object of both games";
+    EXPECT_EQ(Details(run, "wrong-click").size(), 1u);
+    EXPECT_EQ(Details(run, "game-finished"),
+              (std::vector<std::string>{"Data/Maps/garden/scene0.xml won", "Data/Maps/garden/scene1.xml won"}));
+    EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden"}));
+    const int nextLocation = TraceFrame(run, "scene-created", "5");
+    ASSERT_NE(nextLocation, -1) << "the next-location pause between the two";
+    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "library"));
+    ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
+    ExpectMatchesReference(ReadPng(mid), "hidden_object_mid_game.png");
+    ExpectMatchesReference(ReadPng(end), "hidden_object_level_end.png");
+    (void)midPointer;
+    (void)levelEndPointer;
+    (void)offerOk;
+
+    const fs::path save = fs::path(data.UserData()) / "Profiles" / "Player" / "Player.save";
+    const SavedProgress after = ReadProgress(save);
+    ASSERT_TRUE(after.read);
+    EXPECT_EQ(after.lastLocation, "library");
+    EXPECT_GT(after.totalScore, 10000) << "both games' scores, kept over the next location";
+    EXPECT_GT(after.money, 10000);
+    EXPECT_EQ(after.foundTypeCounts.size(), 14u) << "the types found in the garden";
+
+    // Played again with the same user data: "Play" resumes the second location, with the score kept.
+    Script again;
+    again.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
+    data.Write("input.txt", again.Text());
+    GameRun resumed = RunGame(d, {{"GAME_FRAMES", "400"}, {"GAME_INPUT", d + "/input.txt"}});
+    ASSERT_EQ(resumed.exitCode, 0);
+    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"library"});
+    const SavedProgress later = ReadProgress(save);
+    EXPECT_EQ(later.totalScore, after.totalScore);
+    EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);
+    for (const std::string& f : {loading, mid, end}) fs::remove(f);
 }
