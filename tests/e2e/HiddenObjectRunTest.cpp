@@ -105,16 +105,18 @@ int RelaxModeByte(const std::string& userData)
 
 class TimeLimitOffer : public ::testing::TestWithParam<bool> {};
 
-TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarToTheLocationsMap)
+TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarAndTheMapToAGame)
 {
     const bool timeLimit = GetParam();
     DataCopy data;
     Script s = StartFromTheMenu(data.Path(), "Play", timeLimit ? "button_ok" : "button_cancel");
+    // Once the map is drawn, its first place starts the location's first game.
+    s.At(510).Click(MapPlaceCentre(data.Path(), "Data/Maps/garden/Global_Map.xml", 0));
     data.Write("input.txt", s.Text());
     const std::string loading = TempPath("loading.png"), map = TempPath("map.png");
     // Each loading step is held 60 frames, so the level shows from a known frame on; the scene starts at frame 177
     // of this script.
-    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "520"}, {"GAME_LOAD_FRAMES", "60"},
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "700"}, {"GAME_LOAD_FRAMES", "60"},
                                         {"GAME_INPUT", data.Path() + "/input.txt"},
                                         {"GAME_CAPTURE", "230:" + loading + ",500:" + map}});
     ASSERT_EQ(run.exitCode, 0);
@@ -126,6 +128,7 @@ TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarToTheLocationsMap)
     EXPECT_EQ(Details(run, "location-started"), std::vector<std::string>{"garden"}) << "a new game: the first";
     EXPECT_NE(TraceFrame(run, "flow-step", "global_map"), -1);
     EXPECT_NE(TraceFrame(run, "progress-saved", "Player"), -1) << "the new game's progress";
+    EXPECT_GT(TraceFrame(run, "game-started", "0 Data/Maps/garden/scene0.xml"), 510) << "reached through the map";
     if (timeLimit) {
         ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
         ExpectMatchesReference(ReadPng(map), "hidden_object_map.png");
