@@ -133,9 +133,20 @@ try:
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     user, system, wall, peak = run.stderr.strip().splitlines()[-1].split()
     trace = open(os.path.join(work, "trace.txt")).read()
-    entered = [int(m.group(1)) for m in re.finditer(r"^(\d+) scene-created 4$", trace, re.M)]
+    # Frames from each creation of the hidden-object scene to its release (or the run's end).
+    scene_frames, entered = 0, None
+    for m in re.finditer(r"^(\d+) scene-(created|released) (\d+)$", trace, re.M):
+        at, what, kind = int(m.group(1)), m.group(2), m.group(3)
+        if kind != "4":
+            continue
+        if what == "created":
+            entered = at
+        elif entered is not None:
+            scene_frames += at - entered
+            entered = None
+    if entered is not None:
+        scene_frames += frames - entered
     games = len(re.findall(r" game-finished .* won$", trace, re.M))
-    scene_frames = frames - entered[0] if entered else 0
     print("frames %d (%d in the hidden-object scene), games won %d: CPU %.2f ms per frame (user+sys, all threads), "
           "wall %.2f ms per frame, peak memory %.1f MB" % (frames, scene_frames, games,
                                                             (float(user) + float(system)) * 1000 / frames,
