@@ -400,7 +400,8 @@ void GameFlow::RunMapStep()
             if (g_Hge)
                 g_Hge->System_Log("Free play has no map of locations: %s lacks \"global_map_dialog_locations\"",
                                   kFlowLayoutName);
-            PopFlowStep();
+            // The next step touches what the main thread draws: it runs there, at the flow's next update.
+            pendingAfterMap_ = PendingAfterMap::NextStep;
             return;
         }
         map->BuildRoom(MainResources);
@@ -415,7 +416,7 @@ void GameFlow::RunMapStep()
     if (!map || !dialog) {
         // Without a map the next game starts as if the map had been closed with OK: on the main thread, at the
         // flow's next update.
-        mapChoicePending_ = true;
+        pendingAfterMap_ = PendingAfterMap::Choice;
         return;
     }
     map->BuildLocationMap(CurrentLocation, LocationResources.get());

@@ -175,7 +175,8 @@ private:
     std::vector<TimeBarSpark> sparks_;
     bool levelLost_ = false;
     CircleLights circles_;
-    // Set on the loader thread when the map cannot be shown: the main thread then starts the next game
-    // itself at its first update.
-    bool mapChoicePending_ = false;
+    // Set when the map step, on the loader thread, finds no map to show: the main thread then goes on at its
+    // first update, starting the next game as if chosen (the location map) or running the next step (free play).
+    enum class PendingAfterMap { None, Choice, NextStep };
+    PendingAfterMap pendingAfterMap_ = PendingAfterMap::None;
 };

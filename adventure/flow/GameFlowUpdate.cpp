@@ -71,10 +71,10 @@ bool RelaxMode(const PlayerProfile* profile)
 
 void GameFlow::UpdateGameFlow(float dt)
 {
-    if (mapChoicePending_) {
-        mapChoicePending_ = false;
-        OnMapChoice();
-    }
+    const PendingAfterMap pending = pendingAfterMap_;
+    pendingAfterMap_ = PendingAfterMap::None;
+    if (pending == PendingAfterMap::Choice) OnMapChoice();
+    if (pending == PendingAfterMap::NextStep) PopFlowStep();
     sparkTimer_ -= dt;
     HiddenObjectWorld::Instance().Update(dt);
     blender_.Update(dt);
