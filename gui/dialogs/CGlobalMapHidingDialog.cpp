@@ -175,6 +175,15 @@ void CGlobalMapHidingDialog::BuildLocationMap(const TLocation& location, hgeReso
         place.open = CheckSubLocationRules(place.n, location, &mood);
         place.not_stopped_by_emotion = mood;
     }
+    // The captions, made once here rather than in every frame's drawing.
+    labelFont_ = nullptr;
+    captions_.clear();
+    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
+        std::string caption = Ansi(place.default_name_desc);
+        if (auto it = profile->progress.game_results.find(place.n); it != profile->progress.game_results.end())
+            caption += " " + it->second.progress_text;
+        captions_.push_back(std::move(caption));
+    }
 }
 
 void CGlobalMapHidingDialog::Open()
@@ -392,16 +401,15 @@ void CGlobalMapHidingDialog::Render()
     float mx = 0, my = 0;
     GetVirtualMousePos(&mx, &my);
     const TGlobalMapSub* under = PlaceAt(mx, my);
-    PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
+    for (size_t i = 0; i < CurrentMapRoom.location.size() && i < captions_.size(); ++i) {
+        const TGlobalMapSub& place = CurrentMapRoom.location[i];
         const TStateGlobalSub& state = PlaceState(place, under == &place);
         if (place.finished || !place.not_stopped_by_emotion || !descLabel_) continue;
-        std::string caption = Ansi(place.default_name_desc);
-        if (profile)
-            if (auto it = profile->progress.game_results.find(place.n); it != profile->progress.game_results.end())
-                caption += " " + it->second.progress_text;
-        if (!state.font.empty()) descLabel_->SetFont(state.font);
-        descLabel_->SetText(caption.c_str());
+        if (!state.font.empty() && &state.font != labelFont_) {
+            descLabel_->SetFont(state.font);
+            labelFont_ = &state.font;
+        }
+        descLabel_->SetText(captions_[i].c_str());
         descLabel_->SetPos(place.text_position.x, place.text_position.y);
     }
     if (movie_) movie_->Render(nullptr);

@@ -7,6 +7,7 @@
 // the end of the story. It comes in from black and closes through black.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BlackBlender.h"
 #include "CXDialog.h"
@@ -77,4 +78,6 @@ private:
     int endStage_ = 0;
     int arrowAnimation_ = -1;
     std::unique_ptr<MoviePlayer> movie_;
+    std::vector<std::string> captions_;  // of the room's places, in order
+    const std::string* labelFont_ = nullptr;  // the state font "desc_name" shows
 };
