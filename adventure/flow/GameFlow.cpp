@@ -121,6 +121,8 @@ GameFlow::GameFlow() = default;
 
 GameFlow::~GameFlow()
 {
+    // No event reaches a flow that is gone (a scene switch empties the registry as well).
+    GuiEventRegistry::RemoveListener(this);
     if (g_active == this) g_active = nullptr;
 }
 
