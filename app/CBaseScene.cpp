@@ -107,8 +107,13 @@ bool CBaseInitializatorScene::Init(const char* resourceScript)
 void CBaseInitializatorScene::ApplyDefaultBackground()
 {
     if (SceneBackground::GetTexture() || !resources_) return;
-    ownBack_ = resources_->GetSprite(kDefaultBackSprite);
-    ownTexture_ = resources_->GetTexture(kDefaultBackTexture);
+    UseOwnBackground(resources_->GetSprite(kDefaultBackSprite), resources_->GetTexture(kDefaultBackTexture));
+}
+
+void CBaseInitializatorScene::UseOwnBackground(hgeSprite* back, HTEXTURE texture)
+{
+    ownBack_ = back;
+    ownTexture_ = texture;
     SceneBackground::SetSprites(ownBack_, nullptr);
     SceneBackground::SetTexture(ownTexture_);
 }

@@ -64,6 +64,9 @@ public:
 protected:
     // The default background of the scene's own resource set, when the background has no texture yet.
     void ApplyDefaultBackground();
+    // Shows a sprite and texture of the scene's own resource set as the background, whatever was shown, and
+    // keeps them to be forgotten before the set is freed.
+    void UseOwnBackground(hgeSprite* back, HTEXTURE texture);
     // Before the set is freed: a background still showing its sprite or texture is cleared, so that no later
     // scene draws them once freed.
     void ForgetOwnBackground();

@@ -10,8 +10,10 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
+#include "PhysicsSceneServices.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
@@ -36,8 +38,11 @@ int main(int argc, char** argv)
     InstallPhysicsModeDrawing();
     InstallPhysicsLevelList();
     InstallToolManager();
+    InstallPhysicsScene();
     InstallScoreAccumulator();
+    InstallMiniGameMakers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
+    SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
