@@ -259,7 +259,7 @@ TEST_F(LevelEditorTest, ANamedBodyWithoutAReceiverIsDoneAtOnceAndAReceiversNextT
     // The bucket, turned a quarter, keeps its name; its circle: the centre, the radius, the initiator, one click
     // each.
     bucket->SetCenterPose(bucket->position, 0.5f * b2_pi);
-    const b2Vec2 floor = bucket->LocalToWorld(b2Vec2(60, 10));  // on its floor, clear of the level's
+    const b2Vec2 floor = bucket->LocalToWorld(b2Vec2(60, 10));  // on its floor, clear of the ground
     const b2Vec2 centre = bucket->position + b2Vec2(20, 90);
     const b2Vec2 rim = centre + b2Vec2(30, 40);
     s.clear();
