@@ -72,6 +72,13 @@ TB2Scene ReadMap(const std::string& name)
     return scene;
 }
 
+// How often the editor told of a change to the level.
+int g_edits = 0;
+void CountEdit()
+{
+    ++g_edits;
+}
+
 // The bodies of the level, without the library's prototypes and the two ground bodies.
 int BodyCount()
 {
@@ -129,7 +136,10 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     });
     EXPECT_EQ(levelBodies, BodyCount()) << "every body but the grounds, which the world makes itself";
 
-    // Something else on the screen; F6 brings the map back, and saved again it is the same map.
+    // Something else on the screen; F6 brings the map back (the session is told, to take the map's goals), and
+    // saved again it is the same map.
+    g_edits = 0;
+    placement_.levelEdited = CountEdit;
     ClearPhysicsWorld();
     ASSERT_NE(CreateBodyFromTemplate("ball", 0, 400, true), nullptr);
     g_InstrumentLibrary->FindTemplate("box")->remainingCount = 0;
@@ -139,6 +149,7 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     Frames(frame, s);
     EXPECT_EQ(g_InstrumentLibrary->FindTemplate("box")->remainingCount, 3) << "the counts come with the map";
     EXPECT_NE(FindBodyByName("hero"), nullptr);
+    EXPECT_EQ(g_edits, 1);
     const TB2Scene again = Normalized(ReadMap("level_b"));
     EXPECT_EQ(again, Normalized(saved));
 
