@@ -9,6 +9,7 @@
 #include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
+#include "CMatch3.h"
 #include "HiddenObjectWorld.h"
 #include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     InstallPhysicsScene();
     InstallScoreAccumulator();
     InstallMiniGameMakers();
+    InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;
