@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "GameRun.h"
-#include "PhysicsRunScript.h"
+#include "PhysicsLevelScript.h"
 
 namespace fs = std::filesystem;
+
+using namespace physics_script;
 
 namespace {
 

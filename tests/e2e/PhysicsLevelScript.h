@@ -1,10 +1,11 @@
 #pragma once
-// What the end-to-end runs of the physics levels share: places read from the sample game's layout files (menu
-// buttons, the chooser's levels slot, the physics layout's buttons and dialogs, the panel's instruments), the
-// screen point of a world point, an input script written frame by frame, and the reading of a run's trace.
+// Scripted play of the physics levels from the main menu: the places of the controls read from the sample game's
+// layout files, the screen point of a world point, the known placements of tests/fixtures/physics, an input
+// script written frame by frame, and the trace read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -15,8 +16,10 @@
 #include "LevelSolutions.h"
 #include "tinyxml.h"
 
-inline constexpr int kScreenWidth = 1024;
-inline constexpr float kGroundLine = 768 * 0.95f;  // where world y = 0 is drawn
+namespace physics_script {
+
+constexpr int kScreenWidth = 1024;
+constexpr float kGroundLine = 768 * 0.95f;  // where world y = 0 is drawn
 
 struct Point {
     int x = 0, y = 0;
@@ -55,9 +58,9 @@ inline Rect Inside(const Rect& parent, const Rect& child)
     return {parent.x + child.x, parent.y + child.y, child.w, child.h};
 }
 
-inline constexpr const char* kMenu = "Data/Gui/Authorize/AuthorizeInterface.xml";
-inline constexpr const char* kChooser = "Data/Gui/Authorize/mini_games_dialog.xml";
-inline constexpr const char* kBase = "Data/Gui/Base/MainIntarface.xml";
+constexpr const char* kMenu = "Data/Gui/Authorize/AuthorizeInterface.xml";
+constexpr const char* kChooser = "Data/Gui/Authorize/mini_games_dialog.xml";
+constexpr const char* kBase = "Data/Gui/Base/MainIntarface.xml";
 
 inline Point MenuButton(const char* name)
 {
@@ -66,6 +69,11 @@ inline Point MenuButton(const char* name)
 inline Point ChooserLevels()
 {
     return Inside(ControlIn(kMenu, "mini_games_dialog"), ControlIn(kChooser, "GL")).Centre();
+}
+// The chooser's slot of a mini-game number (1 to 6).
+inline Point ChooserMiniGame(int number)
+{
+    return Inside(ControlIn(kMenu, "mini_games_dialog"), ControlIn(kChooser, "G" + std::to_string(number))).Centre();
 }
 inline Point BaseButton(const char* name)
 {
@@ -236,3 +244,5 @@ inline uint32_t Pixel(const ImageArgb& image, int x, int y)
 {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
+
+}  // namespace physics_script
