@@ -195,6 +195,8 @@ def run_phase(args, phase, data, user, centres, keep):
                GAME_SEED=str(seed), GAME_FRAMES=str(args.frames_per_phase), SDL_VIDEODRIVER="offscreen",
                SDL_AUDIODRIVER="dummy", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "0"))
     errors_path = os.path.join(keep, f"phase{phase}.stderr")
+    trace_path = os.path.join(keep, f"phase{phase}.trace")
+    env["GAME_TRACE"] = trace_path
     start = time.time()
     with open(errors_path, "w") as errors:
         proc = subprocess.Popen([os.path.join(args.build, "bin", "game")], env=env, stdout=subprocess.DEVNULL,
@@ -214,6 +216,11 @@ def run_phase(args, phase, data, user, centres, keep):
         sampler.join()
     seconds = time.time() - start
     text = open(errors_path, errors="replace").read()
+    scenes = set()
+    for line in open(trace_path, errors="replace") if os.path.exists(trace_path) else []:
+        parts = line.split()
+        if len(parts) >= 3 and parts[1] == "scene-created":
+            scenes.add(int(parts[2]))
     findings = []
     if code < 0:
         findings.append(f"ended by signal {-code}")
@@ -227,7 +234,7 @@ def run_phase(args, phase, data, user, centres, keep):
     second = max(samples[len(samples) // 2:], default=0)
     if len(samples) >= 8 and second > first + MEMORY_SLACK_KB:
         findings.append(f"memory grew from {first} kB to {second} kB")
-    return {"seconds": seconds, "findings": findings, "profiles": profiles, "first_kb": first, "second_kb": second,
+    return {"scenes": scenes, "seconds": seconds, "findings": findings, "profiles": profiles, "first_kb": first, "second_kb": second,
             "samples": len(samples), "code": code}
 
 
@@ -247,21 +254,23 @@ def main():
     deadline = time.time() + args.minutes * 60 if args.minutes > 0 else None
     phase, frames, failed = 0, 0, False
     peak = 0
+    scenes = set()
     began = time.time()
     while (deadline is None and phase < 3) or (deadline is not None and time.time() < deadline):
         result = run_phase(args, phase, data, user, centres, work)
         frames += args.frames_per_phase
         peak = max(peak, result["second_kb"], result["first_kb"])
+        scenes |= result["scenes"]
         status = "ok" if not result["findings"] else "FINDING: " + "; ".join(result["findings"])
         print(f"phase {phase} seed {args.seed * 1000 + phase}: {result['seconds']:.1f} s, exit {result['code']}, "
-              f"{result['profiles']} profiles, resident {result['first_kb'] // 1024} -> {result['second_kb'] // 1024} MB: "
+              f"{result['profiles']} profiles, scenes {sorted(result['scenes'])}, resident {result['first_kb'] // 1024} -> {result['second_kb'] // 1024} MB: "
               f"{status}", flush=True)
         if result["findings"]:
             failed = True
             break
         phase += 1
     print(f"soak: {phase + (1 if failed else 0)} phases, at most {frames} frames, {time.time() - began:.0f} s, "
-          f"peak resident {peak // 1024} MB, {'FAILED, kept ' + work if failed else 'no finding'}")
+          f"scene kinds reached {sorted(scenes)}, peak resident {peak // 1024} MB, {'FAILED, kept ' + work if failed else 'no finding'}")
     if not failed:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0
