@@ -7,7 +7,7 @@ the program ended by itself or by its frame count without a crash, its standard 
 report, every profile file still loads (the settings files' layout, "options.cfg" naming a profile), and its
 memory stayed flat (the resident size in the second half of the run against the first half).
 
-    bench/shell/soak.py [--minutes M] [--frames-per-phase N] [--seed S] [--build DIR]
+    bench/shell/soak.py [--minutes M] [--frames-per-phase N] [--seed S] [--build DIR] [--phase-timeout SECONDS]
 
 Without --minutes it runs three phases. Prints one line per phase and a summary; exits 1 on a finding, keeping
 the phase's input script, standard error and user data folder for replay (GAME_INPUT with the same GAME_SEED).
@@ -26,6 +26,8 @@ import threading
 import time
 import xml.etree.ElementTree as ET
 
+from datafiles import resolve_in
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "sample-data")
 
@@ -37,26 +39,13 @@ SANITIZER = re.compile(r"ERROR: (Address|Leak|Thread|Memory)Sanitizer|runtime er
 MEMORY_SLACK_KB = 24 * 1024
 
 
-def resolve(data, path):
-    """The data file a path names, found without regard to letter case, as the game finds it."""
-    at = data
-    for part in path.replace("\\", "/").split("/"):
-        if not part:
-            continue
-        nxt = os.path.join(at, part)
-        if not os.path.exists(nxt) and os.path.isdir(at):
-            nxt = next((os.path.join(at, e) for e in os.listdir(at) if e.lower() == part.lower()), nxt)
-        at = nxt
-    return at
-
-
 def control_centres(data):
     """The centre of every control of every GUI layout, child layouts placed at their control."""
     centres = []
 
     def walk(path, ox, oy, depth):
         try:
-            root = ET.parse(resolve(data, path)).getroot()
+            root = ET.parse(resolve_in(data, path)).getroot()
         except (ET.ParseError, OSError):
             return
         for c in root.iter("ctrl"):
@@ -212,7 +201,13 @@ def run_phase(args, phase, data, user, centres, keep):
 
         sampler = threading.Thread(target=sample, daemon=True)
         sampler.start()
-        code = proc.wait()
+        try:
+            code = proc.wait(timeout=args.phase_timeout)
+            hung = False
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            code = proc.wait()
+            hung = True
         sampler.join()
     seconds = time.time() - start
     text = open(errors_path, errors="replace").read()
@@ -222,7 +217,9 @@ def run_phase(args, phase, data, user, centres, keep):
         if len(parts) >= 3 and parts[1] == "scene-created":
             scenes.add(int(parts[2]))
     findings = []
-    if code < 0:
+    if hung:
+        findings.append(f"still running after {args.phase_timeout} s: killed")
+    elif code < 0:
         findings.append(f"ended by signal {-code}")
     elif code != 0:
         findings.append(f"exit code {code}")
@@ -244,6 +241,7 @@ def main():
     parser.add_argument("--frames-per-phase", type=int, default=3600)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--phase-timeout", type=float, default=1200, help="seconds before a phase counts as hung")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="soak_")
