@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A scripted headless play of the sample game's hidden-object locations: from the main menu through every
-location, each listed object clicked at the place its scene file gives, then on in the last map until the run
-has lasted the given number of frames (default 36000: ten minutes at 60 frames a second). Prints the CPU time
+find-game location, each listed object clicked at the place its scene file gives, then the next location's first
+game (the workshop's match-3 board) left running until the run has lasted the given number of frames (default 36000: ten minutes at 60 frames a second). Prints the CPU time
 per frame, the frames spent in the hidden-object scene and the peak memory.
     bench/shell/hidden_object_play.py [frames] [build dir]"""
 import os
@@ -82,6 +82,18 @@ click(layout_centre("Data/Gui/Authorize/AuthorizeInterface.xml", "Play"))
 frame = 120
 click(layout_centre("Data/Gui/Authorize/AuthorizeInterface.xml", "button_ok", "offer_dialog"))
 levels = [l.findtext("name") for l in ET.parse(os.path.join(DATA, "Data/Scripts/Game/Maps.xml")).getroot().iter("Level")]
+
+
+def find_games_only(location):
+    root = ET.parse(os.path.join(DATA, "Data/Maps", location, "main.xml")).getroot()
+    return all(g.findtext("game_type", "0").strip() == "0" for g in root.iter("Game"))
+
+
+# The script clicks find games; the story's locations of other games (match-3, the cell-field mini-games) come
+# after the find-game locations, where the play starts the first one's game and leaves it running.
+first_other = next((i for i, l in enumerate(levels) if not find_games_only(l)), len(levels))
+other = levels[first_other] if first_other < len(levels) else None
+levels = levels[:first_other]
 frame = 300
 for index, location in enumerate(levels):
     for sub in (0, 1):
@@ -115,6 +127,11 @@ for index, location in enumerate(levels):
         frame += 120
     click(layout_centre(hiding, "button_ok", "end_location_dialog"))
     frame += 400
+# The next location's first game (the workshop's board) starts and runs on untouched for the rest of the play.
+if other:
+    click(place(other, 0))
+    frame += 100
+    click(layout_centre(hiding, "button_ok", "help_dialog"))
 
 work = tempfile.mkdtemp(prefix="hidden_object_play_")
 try:
@@ -141,8 +158,9 @@ try:
     if entered is not None:
         scene_frames += frames - entered
     games = len(re.findall(r" game-finished .* won$", trace, re.M))
-    print("frames %d (%d in the hidden-object scene), games won %d: CPU %.2f ms per frame (user+sys, all threads), "
-          "wall %.2f ms per frame, peak memory %.1f MB" % (frames, scene_frames, games,
+    started = len(re.findall(r" game-started ", trace))
+    print("frames %d (%d in the hidden-object scene), games started %d, won %d: CPU %.2f ms per frame (user+sys, all threads), "
+          "wall %.2f ms per frame, peak memory %.1f MB" % (frames, scene_frames, started, games,
                                                             (float(user) + float(system)) * 1000 / frames,
                                                             float(wall) * 1000 / frames, int(peak) / 1024))
 finally:

@@ -1,9 +1,14 @@
 #include "Match3Services.h"
 
+#include "GameFlow.h"
 
-bool FindCircleLight(int, hgeVector*)
+bool FindCircleLight(int index, hgeVector* position)
 {
-    return false;
+    GameFlow* flow = GameFlow::Active();
+    float x = 0.0f, y = 0.0f;
+    if (!flow || !flow->Circles().GetCirclePosition(index, &x, &y)) return false;
+    if (position) *position = hgeVector(x, y);
+    return true;
 }
 
 void ClearEndedGameHintFlag() {}

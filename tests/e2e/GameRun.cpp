@@ -168,4 +168,10 @@ void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int
         }
     }
     EXPECT_EQ(bad, 0u) << name << ": pixels differing from the reference";
+    // GAME_FAILED_CAPTURES names a folder that keeps the capture that differed, to look at.
+    const char* keep = std::getenv("GAME_FAILED_CAPTURES");
+    if (bad != 0 && keep && *keep) {
+        fs::create_directories(keep);
+        WritePngArgb((fs::path(keep) / name).string(), image.pixels.data(), image.width, image.height);
+    }
 }

@@ -41,7 +41,8 @@ int TraceFrame(const GameRun& run, const std::string& event, const std::string& 
 
 // A capture written by the run.
 ImageArgb ReadPng(const std::string& path);
-// Compares with tests/fixtures/e2e/<name> within a per-channel tolerance; GAME_UPDATE_REFERENCES=1 writes it.
+// Compares with tests/fixtures/e2e/<name> within a per-channel tolerance; GAME_UPDATE_REFERENCES=1 writes it, and
+// GAME_FAILED_CAPTURES=<folder> keeps a capture that differs there, to look at.
 void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int tolerance = 8);
 
 std::string TempPath(const std::string& name);

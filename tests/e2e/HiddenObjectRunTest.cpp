@@ -72,6 +72,68 @@ INSTANTIATE_TEST_SUITE_P(HiddenObjectRun, TimeLimitOffer, ::testing::Values(true
                              return info.param ? std::string("WithTimeLimit") : std::string("RelaxMode");
                          });
 
+// The story's locations of other games: the flow starts the match-3 board and each cell-field mini-game from
+// their location's map as it starts the find games.
+struct OtherGameCase {
+    const char* location;
+    int place;
+    const char* started;  // "kind path" of the game-started event
+    bool capture;         // one game of each HUD look is compared with its reference
+    int settle = 60;      // frames after the help page: the board falls in before it rests
+    const char* rests = nullptr;  // the event of a board come to rest, where the game traces one
+};
+
+class OtherGameLocation : public ::testing::TestWithParam<OtherGameCase> {};
+
+TEST_P(OtherGameLocation, ItsMapPlaceStartsItsGame)
+{
+    const OtherGameCase& c = GetParam();
+    DataCopy data;
+    // A story of that one location, so that a new player starts there.
+    data.Write("Data/Scripts/Game/Maps.xml", std::string("<Levels><Level><name>") + c.location +
+                                                 "</name></Level></Levels>");
+    Script s = StartFromTheMenu(data.Path(), "Play", "button_ok");
+    s.At(510).Click(MapPlaceCentre(data.Path(), std::string("Data/Maps/") + c.location + "/Global_Map.xml", c.place));
+    // The help page before the game.
+    s.Wait(100).Click(ControlCentre(data.Path(), kHidingLayout, "button_ok", "help_dialog"));
+    s.Wait(c.settle);
+    const int total = s.Frame();
+    data.Write("input.txt", s.Text());
+    const std::string name = std::string("hidden_object_") + c.location + std::to_string(c.place) + ".png";
+    const std::string shot = TempPath(name);
+    std::map<std::string, std::string> env = {{"GAME_FRAMES", std::to_string(total + 1)},
+                                              {"GAME_LOAD_FRAMES", "60"},
+                                              {"GAME_INPUT", data.Path() + "/input.txt"}};
+    if (c.capture) env["GAME_CAPTURE"] = std::to_string(total) + ":" + shot;
+    GameRun run = RunGame(data.Path(), env);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "location-started"), std::vector<std::string>{c.location});
+    EXPECT_GT(TraceFrame(run, "game-started", c.started), 510) << "reached through the map";
+    EXPECT_TRUE(Details(run, "game-finished").empty());
+    if (c.rests) {
+        EXPECT_EQ(Details(run, c.rests).size(), 1u) << "filled once, then at rest";
+    }
+    if (!c.capture) return;
+    // The game on its backdrop under the HUD, with the controls it shows.
+    ExpectMatchesReference(ReadPng(shot), name);
+    fs::remove(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenObjectRun, OtherGameLocation,
+                         ::testing::Values(OtherGameCase{"workshop", 0, "14 Data/Maps/workshop/match3.xml", true, 240,
+                                                         "match3-board"},
+                                           OtherGameCase{"minigames", 0, "5 Data/Maps/minigames/Games/puzzle.xml", true},
+                                           OtherGameCase{"minigames", 1, "10 Data/Maps/minigames/Games/tag.xml", false},
+                                           OtherGameCase{"minigames", 2, "11 Data/Maps/minigames/Games/words.xml", false},
+                                           OtherGameCase{"minigames", 3, "12 Data/Maps/minigames/Games/rows.xml", false},
+                                           OtherGameCase{"minigames", 4, "13 Data/Maps/minigames/Games/jigsaw.xml", true},
+                                           OtherGameCase{"minigames", 5, "15 Data/Maps/minigames/Games/pairs.xml", false},
+                                           OtherGameCase{"minigames", 6, "16 Data/Maps/minigames/Games/memory.xml", false},
+                                           OtherGameCase{"minigames", 7, "17 Data/Maps/minigames/Games/safe.xml", true}),
+                         [](const ::testing::TestParamInfo<OtherGameCase>& info) {
+                             return std::string(info.param.location) + std::to_string(info.param.place);
+                         });
+
 TEST(HiddenObjectRun, QuittingWhileTheLevelLoadsEndsCleanlyWithTheLoaderStopped)
 {
     DataCopy data;
