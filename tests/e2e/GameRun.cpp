@@ -27,6 +27,9 @@ std::string TempPath(const std::string& name)
 
 DataCopy::DataCopy() : path_(TempPath("data"))
 {
+    // A folder of this name is left over from a killed run whose process had our number.
+    fs::remove_all(path_);
+    fs::remove_all(path_ + ".user");
     fs::copy(GAME_SOURCE_DIR "/sample-data", path_, fs::copy_options::recursive);
     // One running copy per title: runs side by side need titles of their own.
     const std::string translations = path_ + "/Data/Scripts/System/Translate.xml";
