@@ -87,6 +87,10 @@ public:
     // The item under the point, tested as single-column rows at scale 1; -1 for none.
     int ItemAt(float px, float py);
 
+    // While off, the hover tool tip stays hidden (and its hover event waits until it is on again).
+    void SetToolTipEnabled(bool enabled) { toolTipEnabled_ = enabled; }
+    bool IsToolTipEnabled() const { return toolTipEnabled_; }
+
     // Items from the limit on stay in the list but are neither drawn nor clicked; -1 draws every item.
     void SetDrawnItemLimit(int limit) { drawnItemLimit_ = limit; }
     int GetDrawnItemLimit() const { return drawnItemLimit_; }
@@ -104,6 +108,8 @@ public:
     // The item an event is about, and its user value, while the event fires.
     int GetEventValue() const { return eventValue_; }
     CListBoxBaseElement* GetEventItem() const { return eventItem_; }
+    // The child "tool_tip_id" names, null without one.
+    CBaseGui* GetToolTip() const { return toolTip_; }
     hgeSprite* GetDraggedIcon() const { return draggedIcon_; }
     float GetDraggedIconX() const { return draggedIconX_; }
     float GetDraggedIconY() const { return draggedIconY_; }
@@ -165,6 +171,7 @@ protected:
     float ocFactorDx_ = 0;
     float ocFactorDy_ = 0;
     CBaseGui* toolTip_ = nullptr;
+    bool toolTipEnabled_ = true;
     int lastToolTipItem_ = -1;
     hgeSprite* draggedIcon_ = nullptr;
     float draggedIconX_ = 0;
