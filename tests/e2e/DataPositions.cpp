@@ -196,3 +196,26 @@ std::vector<std::string> ListedFinds(const std::string& data, const std::string&
     }
     return types;
 }
+
+Point Match3BoardPlace::CellCentre(int column, int row) const
+{
+    return {centreX + (2 * column - columns + 1) * cellWidth / 2, centreY + (2 * row - rows + 1) * cellHeight / 2};
+}
+
+Match3BoardPlace Match3Board(const std::string& data, const std::string& descriptionFile)
+{
+    Match3BoardPlace board;
+    TiXmlDocument doc;
+    if (!Load(data, descriptionFile, &doc) || !doc.RootElement()) return board;
+    const TiXmlElement* root = doc.RootElement();
+    const TiXmlElement* puzzle = root->FirstChildElement("Puzzle");
+    const TiXmlElement* field = puzzle ? puzzle->FirstChildElement("field_data") : nullptr;
+    const TiXmlElement* position = field ? field->FirstChildElement("position") : nullptr;
+    board.centreX = position ? Int(position, "x") : -1;
+    board.centreY = position ? Int(position, "y") : -1;
+    board.columns = Int(root, "width");
+    board.rows = Int(root, "height");
+    board.cellWidth = Int(root, "width_segment");
+    board.cellHeight = Int(root, "height_segment");
+    return board;
+}

@@ -40,3 +40,13 @@ struct SceneObject {
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile);
 // The types of the "finds" parameter of game 0 of sub-location n of a location's "main.xml".
 std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n);
+
+// The board of a match-3 description ("TWordsDesc"): its centre, columns and rows and the size of a cell.
+struct Match3BoardPlace {
+    int centreX = -1, centreY = -1;
+    int columns = 0, rows = 0;
+    int cellWidth = 0, cellHeight = 0;
+    // The centre of a cell of the board at rest (unturned, scale 1).
+    Point CellCentre(int column, int row) const;
+};
+Match3BoardPlace Match3Board(const std::string& data, const std::string& descriptionFile);
