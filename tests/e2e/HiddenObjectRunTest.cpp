@@ -16,6 +16,7 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "InputScript.h"
 
 namespace fs = std::filesystem;
 
@@ -30,45 +31,6 @@ std::string ReadBytes(const fs::path& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// An input script built click by click.
-class Script {
-public:
-    Script& At(int frame)
-    {
-        frame_ = frame;
-        return *this;
-    }
-    Script& Wait(int frames)
-    {
-        frame_ += frames;
-        return *this;
-    }
-    Script& Click(Point p)
-    {
-        EXPECT_GE(p.x, 0) << "a place the data does not give";
-        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y)) + Line("press left", 2) +
-                 Line("release left", 4);
-        frame_ += 12;
-        return *this;
-    }
-    Script& Key(const char* key)
-    {
-        text_ += Line(std::string("keydown ") + key) + Line(std::string("keyup ") + key, 2);
-        frame_ += 6;
-        return *this;
-    }
-    int Frame() const { return frame_; }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string Line(const std::string& event, int delay = 0) const
-    {
-        return std::to_string(frame_ + delay) + " " + event + "\n";
-    }
-    int frame_ = 0;
-    std::string text_;
-};
-
 // Past the splash, then "Play" (or "FreePlay"), and the time-limit offer's answer for a new player.
 Script StartFromTheMenu(const std::string& data, const char* button, const char* offerAnswer)
 {
@@ -77,20 +39,6 @@ Script StartFromTheMenu(const std::string& data, const char* button, const char*
     s.At(60).Click(ControlCentre(data, kMenuLayout, button));
     if (offerAnswer) s.At(120).Click(ControlCentre(data, kMenuLayout, offerAnswer, "offer_dialog"));
     return s;
-}
-
-// The frames of the trace lines of one event, in order.
-std::vector<std::string> Details(const GameRun& run, const std::string& event)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : run.trace) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
-        const size_t rest = space + 1 + event.size();
-        if (rest < line.size() && line[rest] != ' ') continue;
-        out.push_back(rest < line.size() ? line.substr(rest + 1) : "");
-    }
-    return out;
 }
 
 // The relax-mode byte of the profile's settings file (name and rank texts, three numbers, then the flags).
