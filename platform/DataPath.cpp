@@ -93,3 +93,28 @@ std::string ResolveDataPath(std::string_view path, const std::string& root)
     }
     return current;
 }
+
+bool CreateDataFolder(std::string_view path, const std::string& root)
+{
+    std::string norm;
+    if (!NormalizeDataPath(path, norm)) return false;
+    std::string base = root;
+    if (!base.empty() && base.back() != '/') base += '/';
+    std::string made;  // the folders that exist so far, as the disk spells them, below base
+    size_t start = 0;
+    while (start < norm.size()) {
+        size_t end = norm.find('/', start);
+        if (end == std::string::npos) end = norm.size();
+        const std::string wanted = (made.empty() ? std::string() : made + '/') + norm.substr(start, end - start);
+        std::string real = ResolveDataPath(wanted, root);
+        if (real.empty()) {
+            real = base + wanted;
+            if (mkdir(real.c_str(), 0755) != 0 && !Exists(real)) return false;
+        }
+        struct stat st;
+        if (stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        made = real.substr(base.size());
+        start = end + 1;
+    }
+    return true;
+}

@@ -12,6 +12,10 @@ bool NormalizeDataPath(std::string_view path, std::string& out);
 // without regard to ASCII letter case; an exact spelling wins. Empty when nothing matches or the path is refused.
 std::string ResolveDataPath(std::string_view path, const std::string& root = std::string());
 
+// Makes the folder the data path names under root, with the parents it lacks; the parts that exist are found
+// as ResolveDataPath finds them. False for a refused path, a part that is a file, or one that cannot be made.
+bool CreateDataFolder(std::string_view path, const std::string& root = std::string());
+
 // ASCII-only case folding, the way file names and XML child names compare; the process locale is never used.
 char AsciiLower(char c);
 bool EqualsNoCase(std::string_view a, std::string_view b);

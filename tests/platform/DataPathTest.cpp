@@ -52,3 +52,24 @@ TEST(DataPath, ResolvesWithoutRegardToLetterCaseAndPrefersTheExactSpelling)
     EXPECT_EQ(ResolveDataPath("../x", r), "");
     fs::remove_all(root);
 }
+
+TEST(DataPath, FoldersAreMadeBelowTheExistingOnesAsTheDiskSpellsThem)
+{
+    fs::path root = fs::temp_directory_path() / ("datafolder_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "Maps");
+    std::ofstream(root / "Data" / "file") << "x";
+    const std::string r = root.string();
+
+    EXPECT_TRUE(CreateDataFolder("data/maps/level_a", r));
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "Maps" / "level_a")) << "no second \"data\" beside \"Data\"";
+    EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_TRUE(CreateDataFolder("data/Maps/level_a", r)) << "an existing folder is fine";
+    EXPECT_TRUE(CreateDataFolder("Data/new/deeper", r));
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "new" / "deeper"));
+    EXPECT_FALSE(CreateDataFolder("Data/file/below", r)) << "a file in the way";
+    EXPECT_FALSE(CreateDataFolder("Data/../../outside", r));
+    EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
+    EXPECT_FALSE(CreateDataFolder("", r));
+    fs::remove_all(root);
+}
