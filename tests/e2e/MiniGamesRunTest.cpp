@@ -487,6 +487,10 @@ TEST_P(MiniGameRun, SolvedFromItsDealAfterASaveAndARestart)
 {
     const MiniGameCase& c = GetParam();
     const std::string path = std::string(kGames) + c.description;
+    // The safe opens by the HUD's "template_btn", which the hidden-object layout gains with the flow's
+    // mini-game controls.
+    if (std::string(c.name) == "safe" && ControlCentre(data_.Path(), kHidingLayout, "template_btn").x < 0)
+        GTEST_SKIP() << "the hidden-object layout has no template_btn yet";
 
     // What the game deals once reached.
     const GameRun dealt = Probe(Reach(true));
@@ -534,5 +538,6 @@ INSTANTIATE_TEST_SUITE_P(MiniGamesRun, MiniGameRun,
                                            MiniGameCase{"letter_rows", 3, 12, "rows.xml", PlanLetterRows},
                                            MiniGameCase{"jigsaw", 4, 13, "jigsaw.xml", PlanJigsaw},
                                            MiniGameCase{"find_pairs", 5, 15, "pairs.xml", PlanFindPairs},
-                                           MiniGameCase{"memory", 6, 16, "memory.xml", PlanMemory}),
+                                           MiniGameCase{"memory", 6, 16, "memory.xml", PlanMemory},
+                                           MiniGameCase{"safe", 7, 17, "safe.xml", PlanSafe}),
                          [](const ::testing::TestParamInfo<MiniGameCase>& info) { return std::string(info.param.name); });
