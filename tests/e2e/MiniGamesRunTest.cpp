@@ -17,16 +17,15 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
-#include "InputScript.h"
+#include "RunScript.h"
 #include "SlidingPuzzleSolver.h"
 #include "tinyxml.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 
-constexpr const char* kMenuLayout = "Data/Gui/Authorize/AuthorizeInterface.xml";
-constexpr const char* kHidingLayout = "Data/Gui/Hiding/main.xml";
 constexpr const char* kLocation = "minigames";
 constexpr const char* kMap = "Data/Maps/minigames/Global_Map.xml";
 constexpr const char* kGames = "Data/Maps/minigames/Games/";
@@ -318,7 +317,7 @@ Plan PlanJigsaw(const std::string&, const Deal& deal)
         const int turns = kUpright - p->turns;
         plan.push_back({[at, home, turns](Script& s) {
             s.Move(at).Wait(2);
-            for (int k = 0; k < turns; ++k) s.Click(at, "right");
+            for (int k = 0; k < turns; ++k) s.RightClick(at);
             s.Drag(at, home).Wait(20);
         }});
     }
