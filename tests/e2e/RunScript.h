@@ -50,6 +50,21 @@ public:
         frame_ += 12;
         return *this;
     }
+    Script& RightClick(Point p)
+    {
+        EXPECT_GE(p.x, 0) << "a place the data does not give";
+        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y)) + Line("press right", 2) +
+                 Line("release right", 4);
+        frame_ += 12;
+        return *this;
+    }
+    // The mouse moved there, no button pressed.
+    Script& Move(Point p)
+    {
+        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        frame_ += 2;
+        return *this;
+    }
     // Pressed at `from`, carried to `to` in a few steps, released there.
     Script& Drag(Point from, Point to)
     {
