@@ -12,6 +12,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from datafiles import resolve_in
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "sample-data")
 frames = int(sys.argv[1]) if len(sys.argv) > 1 else 36000
@@ -20,15 +22,7 @@ build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build")
 
 def resolve(path):
     """The data file a path names, found without regard to letter case, as the game finds it."""
-    at = DATA
-    for part in path.replace("\\", "/").split("/"):
-        if not part:
-            continue
-        nxt = os.path.join(at, part)
-        if not os.path.exists(nxt) and os.path.isdir(at):
-            nxt = next((os.path.join(at, e) for e in os.listdir(at) if e.lower() == part.lower()), nxt)
-        at = nxt
-    return at
+    return resolve_in(DATA, path)
 
 
 def layout_centre(path, name, parent=None, ox=0, oy=0, inside=False):

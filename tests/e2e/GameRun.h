@@ -24,6 +24,7 @@ private:
 struct GameRun {
     int exitCode = -1000;
     std::vector<std::string> trace;  // the lines of GAME_TRACE
+    std::string errors;              // what the program wrote to standard error
 };
 
 // The user data folder the runs on a data folder use unless the test names one: beside the data folder, so
