@@ -13,6 +13,7 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "CMatch3.h"
+#include "EconomyDialogs.h"
 #include "HiddenObjectWorld.h"
 #include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     RegisterAdventureDialogs();
     RegisterPhysicsDialogs();
     RegisterStripControls();
+    RegisterEconomyDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
     InstallAdventureGameMakers();

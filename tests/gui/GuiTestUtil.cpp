@@ -51,6 +51,12 @@ void RouteResourcesThroughVfs(bool on)
     g_Hge->System_SetState(HGE_RESFREEFUNC, on ? FreeThroughVfs : nullptr);
 }
 
+std::string ReadSampleFile(const std::string& path)
+{
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 namespace {
 
 bool g_hasProfile = false;
@@ -133,12 +139,6 @@ void DumpControls(const GuiLayout& layout, int depth, std::ostringstream& out)
 }
 
 std::unique_ptr<RecordingSoundDevice> g_sound;
-
-std::string ReadSampleFile(const std::string& path)
-{
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 ScriptedInput InputAt(int frame, ScriptedInput::Kind kind)
 {

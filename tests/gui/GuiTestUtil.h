@@ -46,6 +46,9 @@ std::vector<DWORD> LastScreen();
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
                                   const std::string& name, int tolerance = 8, const std::string& folder = "gui");
 
+// A file of sample-data/ as its bytes; empty when it cannot be read.
+std::string ReadSampleFile(const std::string& path);
+
 // The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it.
 void RouteResourcesThroughVfs(bool on);
 
