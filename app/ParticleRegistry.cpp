@@ -120,6 +120,11 @@ void ParticleRegistry::Release()
         s.resources.reset();
     }
     Clear();
+    // Without the script no new system is made, so no address can be taken again: the kept memory goes.
+    State& s = TheState();
+    std::lock_guard lock(s.mutex);
+    for (auto& [memory, holders] : s.cleared) ::operator delete(memory);
+    s.cleared.clear();
 }
 
 bool ParticleRegistry::IsLoaded()

@@ -33,7 +33,7 @@ public:
     // had stays taken until each has given it back, so their late releases reach nothing else.
     static void Clear();
 
-    // Closes the script, then Clear (shut-down, and tests).
+    // Closes the script, then Clear, and frees what Clear kept (shut-down, and tests).
     static void Release();
 
     static bool IsLoaded();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "GameParamsFormat.h"
 #include "PlayerProfile.h"
 #include "ProfileFile.h"
 #include "ProfileManager.h"
@@ -22,17 +23,19 @@ namespace {
 // A user data folder of the run's own, in memory when the system offers it.
 const std::string& UserFolder()
 {
-    static const std::string folder = [] {
+    // Never destroyed: the clean-up at exit still reads it.
+    static const std::string& folder = *new std::string([] {
         std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
         std::string pattern = base + "/profile_fuzz_XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         setenv(kUserDataVariable, pattern.c_str(), 1);
+        GameParams.default_player_name = "Player";
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(UserFolder(), ec);
         });
         return pattern;
-    }();
+    }());
     return folder;
 }
 
