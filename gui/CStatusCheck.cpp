@@ -1,5 +1,7 @@
 #include "CStatusCheck.h"
 
+#include <algorithm>
+
 #include "CButton.h"
 #include "EngineGlobal.h"
 #include "GuiEventRegistry.h"
@@ -38,9 +40,12 @@ CButton* CStatusCheck::GetHandle() const
 void CStatusCheck::SetValue(int percent)
 {
     curPosPer_ = percent;
-    if (CButton* handle = GetHandle())
-        handle->SetPos2(static_cast<float>(static_cast<int>(static_cast<float>(rect_.right) / 100.0f * static_cast<float>(percent))),
-                        handle->GetY());
+    CButton* handle = GetHandle();
+    if (!handle) return;
+    // A value from a layout may lie far outside 0..100; the handle stays on its bar (and the pixel stays an int).
+    const double width = rect_.right > 0 ? static_cast<double>(rect_.right) : 0.0;
+    const double x = std::clamp(width / 100.0 * static_cast<double>(percent), 0.0, width);
+    handle->SetPos2(static_cast<float>(static_cast<int>(x)), handle->GetY());
 }
 
 void CStatusCheck::ChangeValue(int percent)

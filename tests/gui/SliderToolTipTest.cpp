@@ -90,6 +90,20 @@ TEST_F(Sliders, WithoutItsHandleTheBarIsFullAndTheValueNeverChanges)
     EXPECT_FLOAT_EQ(BarWidth(slider), 200);
 }
 
+TEST_F(Sliders, AValueFarOutsideTheBarKeepsTheHandleOnIt)
+{
+    CStatusCheck* slider = Load(true);
+    struct Case {
+        int percent;
+        float x;
+    };
+    for (const Case& c : {Case{2147483647, 200}, Case{-2147483647 - 1, 0}, Case{150, 200}, Case{-20, 0}, Case{45, 90}}) {
+        slider->SetValue(c.percent);
+        EXPECT_EQ(slider->GetValue(), c.percent);
+        EXPECT_FLOAT_EQ(slider->GetHandle()->GetX(), c.x) << c.percent;
+    }
+}
+
 namespace {
 
 class ToolTips : public GuiMemoryTest {
