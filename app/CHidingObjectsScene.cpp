@@ -1,5 +1,6 @@
 #include "CHidingObjectsScene.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,16 @@ void HoldLoadingStep(int until)
 {
     if (until <= 0 || !g_Hge) return;
     while (g_Hge->System_GetFrame() < until && !LevelLoadStopRequested())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A held load publishes its end only when the main thread lets it, in the frame that then waits for it:
+// the frame the level appears in never depends on how fast the loader's last step ran.
+std::atomic<bool> HeldLoadReleased{false};
+
+void WaitForHeldLoadRelease()
+{
+    while (!HeldLoadReleased.load(std::memory_order_acquire) && !LevelLoadStopRequested())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -118,6 +129,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript)
     Call(Shell().startGameFlowFade);
     LoaderDoneFlag.store(false, std::memory_order_release);
     LevelLoadedFlag.store(false, std::memory_order_release);
+    HeldLoadReleased.store(false, std::memory_order_release);
     if (!LoaderThreadHandle::Start([this] { LoaderThread(this); })) {
         // No thread to load on: the level counts as loaded with what it has.
         LoaderDoneFlag.store(true, std::memory_order_release);
@@ -138,6 +150,7 @@ void CHidingObjectsScene::LoaderThread(CHidingObjectsScene* scene)
         HoldLoadingStep(hold > 0 ? start + 2 * hold : 0);
     }
     if (!LevelLoadStopRequested()) Call(Shell().initSceneEditor);
+    if (hold > 0) WaitForHeldLoadRelease();
     if (!LevelLoadStopRequested()) SetProgress(kProgressDone);
     LoaderDoneFlag.store(true, std::memory_order_release);
     LevelLoadedFlag.store(true, std::memory_order_release);
@@ -147,8 +160,10 @@ void CHidingObjectsScene::UpdateWhileLoading(float dt)
 {
     // A held load (GAME_LOAD_FRAMES) ends in a known frame: the one after its two held steps, where the main
     // thread waits for the loader, so that every run shows the level from the same frame on.
-    if (holdFrames_ > 0 && g_Hge && g_Hge->System_GetFrame() > loadStartFrame_ + 2 * holdFrames_)
+    if (holdFrames_ > 0 && g_Hge && g_Hge->System_GetFrame() > loadStartFrame_ + 2 * holdFrames_) {
+        HeldLoadReleased.store(true, std::memory_order_release);
         LoaderThreadHandle::Join();
+    }
     if (LoaderDoneFlag.load(std::memory_order_acquire) && LoaderThreadHandle::Held()) {
         LoaderThreadHandle::Join();
         fade_.Start(false, false);

@@ -446,7 +446,8 @@ TEST_F(WorkshopBoard, AGameLeftWhileItsPiecesFallIsResumedWhereItStopped)
     ASSERT_EQ(objects.size(), before.size());
     int emptied = 0;
     for (size_t cell = 0; cell < objects.size(); ++cell) emptied += objects[cell] == "-1" && before[cell] != "-1";
-    EXPECT_GE(emptied, 3) << "saved with the removed run's cells still empty";
+    // A cell of the top row refills at once, so only the cells below it are sure to be empty still.
+    EXPECT_GE(emptied, 1) << "saved with the removed run's cells still empty";
     EXPECT_EQ(Number(saved.state, "current_clicks"), 1);
     EXPECT_EQ(Number(saved.state, "accepted_counters"), std::stoi(resolves.front().details));
 
