@@ -18,15 +18,15 @@ protected:
     bool Start(const std::string& words, const std::string& iterations, const std::string& extra = "",
                const std::string& special = "")
     {
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.words = words;
-        spec.iterations = iterations;
-        spec.special = special;
-        spec.extra = extra;
-        spec.randomObjects = {"red", "green", "blue", "yellow", "stone", "rock", "brick", "gem", "twin", "other"};
-        return StartBoard(spec, {"no_spawn:1"});
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.words = words;
+        boardSpec.iterations = iterations;
+        boardSpec.special = special;
+        boardSpec.extra = extra;
+        boardSpec.randomObjects = {"red", "green", "blue", "yellow", "stone", "rock", "brick", "gem", "twin", "other"};
+        return StartBoard(boardSpec, {"no_spawn:1"});
     }
     void Resolve()
     {

@@ -20,17 +20,17 @@ class Match3Drawing : public Match3Test {
 protected:
     Match3BoardSpec Spec()
     {
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.words = "1 4 4 6\n1 1 1 1\n0 1 1 1";
-        spec.iterations = "0 2 6 0\n0 0 0 0\n0 0 0 0";
-        spec.head = "<border_spt>m3_border</border_spt>";
-        spec.lists = "<find_counters_interface_pos size=\"1\"><counter><position><x>40</x><y>40</y></position>"
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.words = "1 4 4 6\n1 1 1 1\n0 1 1 1";
+        boardSpec.iterations = "0 2 6 0\n0 0 0 0\n0 0 0 0";
+        boardSpec.head = "<border_spt>m3_border</border_spt>";
+        boardSpec.lists = "<find_counters_interface_pos size=\"1\"><counter><position><x>40</x><y>40</y></position>"
                      "<counter_type>red</counter_type></counter></find_counters_interface_pos>";
-        spec.extra = "<back_counter_spt>m3_back</back_counter_spt><back_counter_check_spt2>m3_check2"
+        boardSpec.extra = "<back_counter_spt>m3_back</back_counter_spt><back_counter_check_spt2>m3_check2"
                      "</back_counter_check_spt2>";
-        return spec;
+        return boardSpec;
     }
     // A pixel near a cell's top-left corner, where no piece is drawn.
     DWORD CornerPixel(int col, int row)

@@ -16,13 +16,13 @@ protected:
     void Start(const std::string& words = "", const std::vector<std::string>& params = {"no_spawn:1"},
                const std::string& iterations = "")
     {
-        Match3BoardSpec spec;
-        spec.width = 3;
-        spec.height = 4;
-        spec.words = words;
-        spec.iterations = iterations;
-        spec.randomObjects = {"red", "green", "blue", "yellow", "stone", "acorn"};
-        ASSERT_TRUE(StartBoard(spec, params));
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 3;
+        boardSpec.height = 4;
+        boardSpec.words = words;
+        boardSpec.iterations = iterations;
+        boardSpec.randomObjects = {"red", "green", "blue", "yellow", "stone", "acorn"};
+        ASSERT_TRUE(StartBoard(boardSpec, params));
     }
     // Plans, moves and enters one step of falls.
     bool FallOnce()

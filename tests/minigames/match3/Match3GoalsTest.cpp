@@ -23,16 +23,16 @@ protected:
     void Start(const std::vector<std::string>& params, const std::string& words = "",
                const std::string& iterations = "", const std::string& bonus = "")
     {
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.words = words;
-        spec.iterations = iterations;
-        spec.bonus = bonus;
-        spec.randomObjects = {"red", "green", "blue", "yellow", "acorn", "twin"};
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.words = words;
+        boardSpec.iterations = iterations;
+        boardSpec.bonus = bonus;
+        boardSpec.randomObjects = {"red", "green", "blue", "yellow", "acorn", "twin"};
         std::vector<std::string> all = params;
         all.push_back("no_spawn:1");
-        ASSERT_TRUE(StartBoard(spec, all));
+        ASSERT_TRUE(StartBoard(boardSpec, all));
     }
     // Runs the goal test on the board as it stands.
     bool Finished()
@@ -109,11 +109,11 @@ TEST_F(Match3Goals, NoGameIsWonWhileASwapRunsOrARunStands)
 
 TEST_F(Match3Goals, ABoardRefusedAtLoadIsNeverWon)
 {
-    Match3BoardSpec spec;
-    spec.width = 4;
-    spec.height = 3;
-    spec.words = "1 1 1 1\n1 1 1 1";  // two rows of three
-    EXPECT_FALSE(StartBoard(spec, {"game_accept:scores", "game_accept_param:0"}));
+    Match3BoardSpec boardSpec;
+    boardSpec.width = 4;
+    boardSpec.height = 3;
+    boardSpec.words = "1 1 1 1\n1 1 1 1";  // two rows of three
+    EXPECT_FALSE(StartBoard(boardSpec, {"game_accept:scores", "game_accept_param:0"}));
     EXPECT_TRUE(LogHas(kBoardPath));
     RunGame(*game_, 5);
     EXPECT_FALSE(game_->IsFinished());

@@ -13,13 +13,13 @@ protected:
     void SetUp() override
     {
         Match3Test::SetUp();
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.middle = "<gun_anim>m3_red</gun_anim><gun_delta_pos><x>0</x><y>64</y></gun_delta_pos>"
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.middle = "<gun_anim>m3_red</gun_anim><gun_delta_pos><x>0</x><y>64</y></gun_delta_pos>"
                       "<time_gun_spawn>0.2</time_gun_spawn>";
         // Without type buttons the configured gun stays the game's type.
-        ASSERT_TRUE(StartBoard(spec, {"game_type:4", "no_spawn:1", "click_limit:1"}));
+        ASSERT_TRUE(StartBoard(boardSpec, {"game_type:4", "no_spawn:1", "click_limit:1"}));
         ASSERT_EQ(Board().gameType, PlayType::Gun);
     }
     // Runs until the gun holds a piece ready to fire.

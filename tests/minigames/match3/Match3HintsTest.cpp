@@ -21,10 +21,10 @@ class Match3Hints : public Match3Test {
 protected:
     void Start(const std::vector<std::string>& params = {"no_spawn:1"}, int width = 5, int height = 4)
     {
-        Match3BoardSpec spec;
-        spec.width = width;
-        spec.height = height;
-        ASSERT_TRUE(StartBoard(spec, params));
+        Match3BoardSpec boardSpec;
+        boardSpec.width = width;
+        boardSpec.height = height;
+        ASSERT_TRUE(StartBoard(boardSpec, params));
     }
     // The swaps of neighbours that make a run, found by trying each one.
     std::set<CellPair> SwapsThatMakeRuns()

@@ -35,11 +35,11 @@ protected:
         GuiManager::GetLayout(kLayoutHiding)->controls.push_back(std::move(strip));
         strip_->Init();
         UseMatch3Sounds();
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.randomObjects = {"red", "green", "blue", "yellow", "gem"};
-        ASSERT_TRUE(StartBoard(spec, {"no_spawn:1"}));
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.randomObjects = {"red", "green", "blue", "yellow", "gem"};
+        ASSERT_TRUE(StartBoard(boardSpec, {"no_spawn:1"}));
         Lay({"RGRB", "GBYG", "BYGY"});
     }
     // The location holds the items; the strip shows them, the first current.

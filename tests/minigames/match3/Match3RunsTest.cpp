@@ -15,11 +15,11 @@ protected:
     void SetUp() override
     {
         Match3Test::SetUp();
-        Match3BoardSpec spec;
-        spec.width = 5;
-        spec.height = 5;
-        spec.randomObjects = {"red", "green", "blue", "yellow", "gem", "twin"};
-        ASSERT_TRUE(StartBoard(spec, {"no_spawn:1"}));
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 5;
+        boardSpec.height = 5;
+        boardSpec.randomObjects = {"red", "green", "blue", "yellow", "gem", "twin"};
+        ASSERT_TRUE(StartBoard(boardSpec, {"no_spawn:1"}));
     }
     // The runs the search keeps, as their cells.
     std::vector<std::vector<int>> Found()
@@ -72,10 +72,10 @@ TEST_F(Match3Runs, LinesAndShapesScoreByThePiecesAccepted)
 
 TEST_F(Match3Runs, OneLineGivesItsFirstLongestRun)
 {
-    Match3BoardSpec spec;
-    spec.width = 8;
-    spec.height = 3;
-    ASSERT_TRUE(StartBoard(spec, {"no_spawn:1"}));
+    Match3BoardSpec boardSpec;
+    boardSpec.width = 8;
+    boardSpec.height = 3;
+    ASSERT_TRUE(StartBoard(boardSpec, {"no_spawn:1"}));
     // Two runs of three in the first row: the first is kept, the second waits for the next search. In the second
     // row a run of three, then one of four: the four.
     Lay({"RRRGRRRB", "GGGBYYYY", "BYBYBGBG"});

@@ -15,15 +15,15 @@ class Match3Saved : public Match3Test {
 protected:
     Match3BoardSpec Spec()
     {
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.words = "1 1 4 1\n1 1 1 1\n1 1 1 1";
-        spec.iterations = "0 0 3 0\n0 0 0 0\n0 0 0 0";
-        spec.bonus = "0 0 0 2\n0 0 0 0\n0 0 0 0";
-        spec.lists = "<bonuses_desc_array size=\"1\"><promt><index>2</index><type>0</type><animation>m3_gone</animation>"
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        boardSpec.words = "1 1 4 1\n1 1 1 1\n1 1 1 1";
+        boardSpec.iterations = "0 0 3 0\n0 0 0 0\n0 0 0 0";
+        boardSpec.bonus = "0 0 0 2\n0 0 0 0\n0 0 0 0";
+        boardSpec.lists = "<bonuses_desc_array size=\"1\"><promt><index>2</index><type>0</type><animation>m3_gone</animation>"
                      "<param1>10</param1></promt></bonuses_desc_array>";
-        return spec;
+        return boardSpec;
     }
     GameResult Saved()
     {

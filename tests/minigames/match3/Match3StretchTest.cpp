@@ -15,10 +15,10 @@ protected:
     void SetUp() override
     {
         Match3Test::SetUp();
-        Match3BoardSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        ASSERT_TRUE(StartBoard(spec, {"game_type:3", "no_spawn:1"}));
+        Match3BoardSpec boardSpec;
+        boardSpec.width = 4;
+        boardSpec.height = 3;
+        ASSERT_TRUE(StartBoard(boardSpec, {"game_type:3", "no_spawn:1"}));
         ASSERT_EQ(Board().gameType, PlayType::Stretch);
     }
     // Presses on the cell, drags by dx in steps and releases.

@@ -113,9 +113,9 @@ void Match3Test::TearDown()
     MiniGameTest::TearDown();
 }
 
-bool Match3Test::StartBoard(const Match3BoardSpec& spec, const std::vector<std::string>& params, GameResult* saved)
+bool Match3Test::StartBoard(const Match3BoardSpec& boardSpec, const std::vector<std::string>& params, GameResult* saved)
 {
-    vfs_.Add(kBoardPath, Match3BoardXml(spec));
+    vfs_.Add(kBoardPath, Match3BoardXml(boardSpec));
     CurrentGame = nullptr;
     game_.reset();
     HiddenObjectWorld::Instance().ClearFields();

@@ -34,7 +34,7 @@ struct Match3BoardSpec {
     std::string lists;   // between "alpha_matrix" and "bonus_matrix" (special counters, find counters, bonuses)
     std::string middle;  // between "spec_obj_matrix" and "width" (special objects, animations, the gun, timers)
 };
-std::string Match3BoardXml(const Match3BoardSpec& spec);
+std::string Match3BoardXml(const Match3BoardSpec& boardSpec);
 
 // Where the test boards stand: their centre and the side of a cell.
 inline constexpr float kMatch3CentreX = 512.0f;
@@ -55,7 +55,7 @@ protected:
 
     // Serves the board description, starts the game with the parameters as the flow does (Load, Init), and
     // takes the intro and the first fill away, so the board is in play at once.
-    bool StartBoard(const Match3BoardSpec& spec, const std::vector<std::string>& params = {},
+    bool StartBoard(const Match3BoardSpec& boardSpec, const std::vector<std::string>& params = {},
                     GameResult* saved = nullptr);
     // Replaces every piece by the layout: one string a row, a letter a cell ('.' an empty cell), each piece at
     // its cell's centre, at rest and opaque.

@@ -16,14 +16,14 @@ protected:
     void Start(int width, int height, std::vector<std::string> params, const std::string& extra = "",
                const std::string& bonus = "", bool noSpawn = true)
     {
-        Match3BoardSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.extra = extra;
-        spec.bonus = bonus;
+        Match3BoardSpec boardSpec;
+        boardSpec.width = width;
+        boardSpec.height = height;
+        boardSpec.extra = extra;
+        boardSpec.bonus = bonus;
         if (noSpawn) params.push_back("no_spawn:1");
         UseMatch3Sounds();
-        ASSERT_TRUE(StartBoard(spec, params));
+        ASSERT_TRUE(StartBoard(boardSpec, params));
     }
     // Two clicks: select, then the neighbour.
     void Swap(int colA, int rowA, int colB, int rowB)
