@@ -2,6 +2,7 @@
 
 #include "AchievementList.h"
 #include "HiddenObjectWorld.h"
+#include "HintStepSystem.h"
 #include "ShellServices.h"
 
 void InstallAdventureShellServices()
@@ -10,4 +11,5 @@ void InstallAdventureShellServices()
     s.releaseLocation = [] { HiddenObjectWorld::Instance().ReleaseLocation(); };
     s.loadAchievements = [] { AchievementList::Instance().Load(); };
     s.releaseAchievements = [] { AchievementList::Instance().Release(); };
+    InstallHintStepSystem();
 }

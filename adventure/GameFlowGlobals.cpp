@@ -8,6 +8,8 @@ std::unique_ptr<hgeResourceManager> LocationResources;
 int32_t CurrentSubLocationNumber = -1;
 int32_t CurrentGameIndex = -1;
 bool PausedFlag = false;
+bool LevelEndingFlag = false;
+bool LevelEndedFlag = false;
 FlowGameRecords CurrentGameRecords;
 
 void BuildSubLocationRules(const TLocation& /*location*/) {}

@@ -1,9 +1,9 @@
 #pragma once
 // PLACEHOLDER until the game flow and its sub-location rules are built: the flow's globals that the games read,
-// defined here (no game runs, an empty location, no sub-location running, not paused, no location resources),
-// the rebuild of the sub-location opening rules, which does nothing, the opening check, which therefore finds
-// every sub-location of the location open, and the last-game check of a sub-location, which answers false, so
-// no location counts as complete. The game flow takes these definitions over.
+// defined here (no game runs, an empty location, no sub-location running, not paused, no level ending, no
+// location resources), the rebuild of the sub-location opening rules, which does nothing, the opening check,
+// which therefore finds every sub-location of the location open, and the last-game check of a sub-location,
+// which answers false, so no location counts as complete. The game flow takes these definitions over.
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +24,9 @@ extern int32_t CurrentSubLocationNumber;
 extern int32_t CurrentGameIndex;
 // Set by the HUD's pause button; while set the running game does not play.
 extern bool PausedFlag;
+// Set during the level-end countdown; set once the level end is over (the guided hints clear it every frame).
+extern bool LevelEndingFlag;
+extern bool LevelEndedFlag;
 
 // The records of the running game, in the location data; null while none runs.
 struct FlowGameRecords {

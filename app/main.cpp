@@ -10,6 +10,7 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
+#include "HintBodyReader.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     InstallAdventureShellServices();
     InstallAdventureGameMakers();
     InstallPhysicsModeDrawing();
+    InstallHintBodyReader();
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallScoreAccumulator();
