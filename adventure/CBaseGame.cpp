@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 #include "CBaseListBox.h"
 #include "CText.h"
@@ -95,6 +96,16 @@ int32_t CBaseGame::CountFoundOfType(const THidingObjectDesc* description)
 
 std::string CBaseGame::GetParam(const char* name) const
 {
+    // An entry named exactly so decides before the first that merely holds the name ("best_time" is also
+    // inside "second_best_time").
+    if (name) {
+        const std::string_view wanted(name);
+        for (const std::string& entry : params) {
+            const size_t colon = entry.find(':');
+            if (std::string_view(entry).substr(0, colon) != wanted) continue;
+            return colon == std::string::npos ? std::string() : entry.substr(colon + 1);
+        }
+    }
     return FindGameParam(params, name);
 }
 

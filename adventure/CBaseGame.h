@@ -90,7 +90,8 @@ public:
     virtual int32_t GetActiveCount() { return activeRows; }
 
     // --- Other operations ---
-    // The value of the first parameter that holds the name anywhere (a substring test, value included).
+    // The value of the first parameter named exactly so, else of the first that holds the name anywhere (a
+    // substring test, value included).
     std::string GetParam(const char* name) const;
     // Its leading decimal integer; 0 for a missing parameter or one without a number.
     int32_t GetParamInt(const char* name) const;
@@ -107,6 +108,9 @@ public:
     // The candidates of a "finds" text (type#count, '*' last for a mandatory one, pieces joined by '|'), or in
     // free play every findable type of the scene; then BuildFindList.
     void SetFinds(const std::string& finds);
+    // The candidates of a "finds" text alone, as SetFinds reads them outside free play.
+    static void ParseFindsText(const std::string& finds, std::vector<FindEntry>* mandatory,
+                               std::vector<FindEntry>* optional);
     // Refills the list box from findList; the find kinds call it after every find.
     void FillFindListBox();
     // The description that a row of the list box carries; null for none.

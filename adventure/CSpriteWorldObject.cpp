@@ -107,7 +107,9 @@ void CSpriteWorldObject::Render()
     if (foundEffect) foundEffect->worldCoordinates = worldCoordinates;
 
     if (effectMode == kNoEffect) {
-        hgeSprite* drawn = silhouetteRequest && description ? description->silhouette_object : sprite;
+        // An object without a silhouette keeps its own sprite while it is highlighted.
+        hgeSprite* drawn =
+            silhouetteRequest && description && description->silhouette_object ? description->silhouette_object : sprite;
         if (drawn && description && activeAnimation == kNoAnimation) {
             if (window) {
                 scale = window->GetScale();

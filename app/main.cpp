@@ -11,6 +11,7 @@
 #include "GuiShell.h"
 #include "HiddenObjectWorld.h"
 #include "HintBodyReader.h"
+#include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsWorldHolder.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallScoreAccumulator();
+    InstallMiniGameMakers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -49,14 +49,20 @@ void CBaseGame::SetFinds(const std::string& finds)
         optionalFinds.assign(counts.begin(), counts.end());
         findCount = kFreePlayFindCount;
     } else {
-        for (const std::string& piece : SplitRulePieces(finds)) {
-            const size_t hash = piece.find('#');
-            if (hash == std::string::npos) continue;
-            const FindEntry entry(piece.substr(0, hash), std::atoi(piece.c_str() + hash + 1));
-            (piece.back() == '*' ? mandatoryFinds : optionalFinds).push_back(entry);
-        }
+        ParseFindsText(finds, &mandatoryFinds, &optionalFinds);
     }
     BuildFindList();
+}
+
+void CBaseGame::ParseFindsText(const std::string& finds, std::vector<FindEntry>* mandatory,
+                               std::vector<FindEntry>* optional)
+{
+    for (const std::string& piece : SplitRulePieces(finds)) {
+        const size_t hash = piece.find('#');
+        if (hash == std::string::npos) continue;
+        const FindEntry entry(piece.substr(0, hash), std::atoi(piece.c_str() + hash + 1));
+        (piece.back() == '*' ? mandatory : optional)->push_back(entry);
+    }
 }
 
 void CBaseGame::BuildFindList()

@@ -120,6 +120,29 @@ TEST_F(BaseGame, InitTakesCountsFromParametersBySubstring)
     }
 }
 
+TEST_F(BaseGame, ParameterNamedExactlyDecidesBeforeOneHoldingTheName)
+{
+    struct Case {
+        std::vector<std::string> params;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {{"second_best_time:40", "best_time:60"}, "best_time", "60"},
+        {{"second_best_bonus:5", "best_bonus:9"}, "second_best_bonus", "5"},
+        {{"particle_time:2", "particle:sparks"}, "particle", "sparks"},
+        {{"effect_coeff"}, "effect_coeff", ""},
+        // Without an exact name the first entry holding it still decides.
+        {{"my_money:3", "money_extra:4"}, "money", "3"},
+        {{}, "money", ""},
+    };
+    for (const Case& c : cases) {
+        TestGame game;
+        game.params = c.params;
+        EXPECT_EQ(game.GetParam(c.name), c.value) << c.name;
+    }
+}
+
 TEST_F(BaseGame, InitCachesTheHudAndHidesTheRotateButtons)
 {
     vfs_.Add("Data/Test/menu.xml", LayoutFile(Ctrl("<type>Text</type><name>remaining_obj</name>") +

@@ -59,7 +59,8 @@ std::string DescXml(const DescSpec& s)
     }
     out += Element("left_gui_norm_spt", s.listSprite) + Element("animation", s.animation);
     out += Element("sprite_silhouette", s.silhouette) + Element("sprite_path", s.spritePath);
-    out += "<layer>" + std::to_string(s.layer) + "</layer><hide_alpha>255</hide_alpha></Object>";
+    out += "<layer>" + std::to_string(s.layer) + "</layer>" + (s.decor ? "<decor>1</decor>" : "") +
+           "<hide_alpha>255</hide_alpha></Object>";
     return out;
 }
 

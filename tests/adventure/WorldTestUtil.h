@@ -19,6 +19,7 @@ struct DescSpec {
     std::string listSprite{};  // "left_gui_norm_spt"
     std::vector<std::string> states{};  // entries of "animation_descs" (AnimState)
     int layer = 1;
+    bool decor = false;  // written only when set; left out it reads as false
 };
 std::string DescXml(const DescSpec& entry);
 // One animation state of "animation_descs".

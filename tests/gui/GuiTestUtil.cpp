@@ -228,14 +228,14 @@ std::vector<DWORD> LastScreen()
 }
 
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
-                                  const std::string& name, int tolerance)
+                                  const std::string& name, int tolerance, const std::string& folder)
 {
     ASSERT_EQ(screen.size(), static_cast<size_t>(kGuiScreenWidth) * kGuiScreenHeight);
     std::vector<DWORD> region;
     region.reserve(static_cast<size_t>(width) * height);
     for (int j = y; j < y + height; ++j)
         for (int i = x; i < x + width; ++i) region.push_back(screen[static_cast<size_t>(j) * kGuiScreenWidth + i]);
-    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/gui/" + name;
+    const std::string path = std::string(GAME_SOURCE_DIR) + "/tests/fixtures/" + folder + "/" + name;
     if (const char* u = std::getenv("GAME_UPDATE_REFERENCES"); u && std::string(u) == "1") {
         ASSERT_TRUE(WritePngArgb(path, region.data(), width, height));
         std::printf("wrote reference %s\n", path.c_str());

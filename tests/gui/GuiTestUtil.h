@@ -41,10 +41,10 @@ void RunGuiFrames(int count, const std::vector<ScriptedInput>& script,
 // The screen as the last frame of RunGuiFrames drew it (ARGB rows from the top).
 std::vector<DWORD> LastScreen();
 
-// Compares a region of a screen capture with tests/fixtures/gui/<name> within a per-channel tolerance.
+// Compares a region of a screen capture with tests/fixtures/<folder>/<name> within a per-channel tolerance.
 // GAME_UPDATE_REFERENCES=1 writes the reference instead (then review and commit it).
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
-                                  const std::string& name, int tolerance = 8);
+                                  const std::string& name, int tolerance = 8, const std::string& folder = "gui");
 
 // The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it.
 void RouteResourcesThroughVfs(bool on);

@@ -11,6 +11,7 @@ public:
     int Width() const { return w_; }
     int Height() const { return h_; }
     uint32_t& At(int x, int y) { return px_[static_cast<size_t>(y) * w_ + x]; }
+    uint32_t At(int x, int y) const { return px_[static_cast<size_t>(y) * w_ + x]; }
     const std::vector<uint32_t>& Pixels() const { return px_; }
 
     // Vertical gradient from top to bottom colour.

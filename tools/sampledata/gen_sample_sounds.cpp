@@ -43,6 +43,8 @@ const std::vector<Sound>& Sounds()
         {"Data/Sounds/splash_apear.wav", {{392, 0.06f}, {523, 0.06f}, {659, 0.1f}}, Shape(0.35f, 12.0f)},
         // A dialog closing: two notes going down.
         {"Data/Sounds/splash_disapear.wav", {{523, 0.06f}, {392, 0.1f}}, Shape(0.35f, 14.0f)},
+        // A mini-game's move (a swap, a found word): a soft wooden knock and a higher echo.
+        {"Data/Sounds/mini_games_operations.wav", {{330, 0.04f}, {660, 0.06f}}, Shape(0.4f, 25.0f)},
     };
     return list;
 }

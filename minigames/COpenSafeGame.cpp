@@ -1,0 +1,122 @@
+#include "COpenSafeGame.h"
+
+#include "CBaseGui.h"
+#include "CButton.h"
+#include "EngineGlobal.h"
+#include "GameFactory.h"
+#include "GameResult.h"
+#include "GuiLayout.h"
+#include "GuiManager.h"
+#include "HiddenObjectWorld.h"
+#include "ImageTools.h"
+#include "MiniGameStateFormat.h"
+#include "SpriteDrawing.h"
+#include "ViewTransform.h"
+
+COpenSafeGame::COpenSafeGame()
+{
+    gameKind = GameKind::OpenSafeGame;
+}
+
+bool COpenSafeGame::Update(float /*dt*/)
+{
+    const bool down = g_Hge->Input_GetKeyState(HGEK_LBUTTON);
+    float mx = 0.0f, my = 0.0f;
+    GetVirtualMousePos(&mx, &my);
+    for (TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        if (dial.sprites.empty()) continue;
+        if (dial.current_state < 0 || dial.current_state >= static_cast<int>(dial.sprites.size())) dial.current_state = 0;
+        hgeSprite* sprite = dial.sprites[static_cast<size_t>(dial.current_state)];
+        const hgeVector at(mx - dial.position.x, my - dial.position.y);
+        if (sprite && down && !lastLeftDown && SpriteHitTest(sprite, &at, 0.0f, kDialAlphaThreshold, false))
+            ++dial.current_state;
+    }
+    lastLeftDown = down;
+    return false;
+}
+
+void COpenSafeGame::Render()
+{
+    for (TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        if (dial.sprites.empty()) continue;
+        if (dial.current_state < 0 || dial.current_state >= static_cast<int>(dial.sprites.size())) dial.current_state = 0;
+        DrawSprite(dial.sprites[static_cast<size_t>(dial.current_state)], dial.position.x, dial.position.y, 0.0f,
+                   1.0f, 0.0f);
+    }
+}
+
+void COpenSafeGame::OnTemplateButton()
+{
+    finished = playable;
+    for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States)
+        if (dial.current_state != dial.need_state) finished = false;
+}
+
+bool COpenSafeGame::LoadDesc(const char* path)
+{
+    const bool loaded = CFindWords::LoadDesc(path);
+    HiddenObjectWorld& world = HiddenObjectWorld::Instance();
+    for (TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        dial.sprites.clear();
+        for (const std::string& name : dial.States) dial.sprites.push_back(world.GetSprite(name.c_str()));
+    }
+    templateButton = FindGuiControl(kLayoutHiding, kTemplateButtonName);
+    if (loaded && templateButton) {
+        templateButton->Release();
+        for (const std::string* name : {&desc.inactive_image, &desc.active_image, &desc.over_image})
+            templateButton->AddSprite(world.GetSprite(name->c_str()));
+        // The first picture shows at once, as the button's normal look.
+        if (auto* button = dynamic_cast<CButton*>(templateButton))
+            button->SetState(CButton::kStateNormal);
+        else
+            templateButton->SetImageSet(0);
+        const hgeVector at = desc.field_data.position;
+        templateButton->SetPos2(at.x, at.y);
+        templateButton->SetVisible(true);
+        templateButton->SetEnabled(true);
+    }
+    return loaded;
+}
+
+bool COpenSafeGame::Restore(const GameResult& result, bool /*flag*/)
+{
+    playable = false;
+    if (!LoadDesc(result.spare_text.c_str())) return false;
+    return playable = Deserialize(result.game_state.c_str()) && AcceptContent(result.spare_text);
+}
+
+bool COpenSafeGame::Serialize(std::string* text)
+{
+    TSerializeIntArray state;
+    for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) state.int_array.push_back(dial.current_state);
+    return WriteMiniGameState(state, text);
+}
+
+bool COpenSafeGame::Deserialize(const char* text)
+{
+    TSerializeIntArray state;
+    if (!ReadMiniGameState(text, &state)) return false;
+    std::vector<TSpriteStates>& dials = wordsDesc.Sprites_Desc_States;
+    for (size_t k = 0; k < dials.size() && k < state.int_array.size(); ++k) dials[k].current_state = state.int_array[k];
+    return true;
+}
+
+bool COpenSafeGame::HasContent(std::string* reason) const
+{
+    if (!templateButton) {
+        *reason = "no control \"template_btn\" opens the safe";
+        return false;
+    }
+    for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        for (size_t i = 0; i < dial.sprites.size(); ++i) {
+            if (dial.sprites[i]) continue;
+            *reason = "no sprite \"" + dial.States[i] + "\" for a dial";
+            return false;
+        }
+        if (dial.need_state < 0 || dial.need_state >= static_cast<int>(dial.States.size())) {
+            *reason = "a dial's required state is none of its states";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,168 @@
+// The open-safe game: each dial steps through its states when its picture is clicked; the HUD button opens the
+// safe only when every dial shows its required state; the dials' states survive a save and a restore.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CButton.h"
+#include "COpenSafeGame.h"
+#include "EngineGlobal.h"
+#include "GameFactory.h"
+#include "GuiLayout.h"
+#include "GuiManager.h"
+#include "MiniGameTestUtil.h"
+#include "ScoreCounter.h"
+
+namespace {
+
+const uint32_t kStateColours[] = {0xFF4040C0, 0xFF40C040, 0xFFC04040};
+
+std::string Dial(float x, float y, int need, int states = 3)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < states; ++i) names.push_back("dial_" + std::to_string(i));
+    std::ostringstream out;
+    out << ListXml("States", "action", names) << "<position><x>" << x << "</x><y>" << y << "</y></position><need_state>"
+        << need << "</need_state>";
+    return out.str();
+}
+
+std::string SafeXml(const std::vector<std::string>& dials, const std::string& over = "safe_over")
+{
+    return "<TWordsDesc><Puzzle>" + FieldXml(0, 0, 0, 600, 400) +
+           "<inactive_image>safe_idle</inactive_image><active_image>safe_on</active_image><over_image>" + over +
+           "</over_image></Puzzle>" + ListXml("Sprites_Desc_States", "Sprite", dials) + "</TWordsDesc>";
+}
+
+class OpenSafe : public MiniGameTest {
+protected:
+    void SetUp() override
+    {
+        MiniGameTest::SetUp();
+        LoadHud(Ctrl("<type>Button</type><name>template_btn</name><visible>0</visible>"));
+        for (int i = 0; i < 3; ++i) AddSprite("dial_" + std::to_string(i), 40, 40, kStateColours[i]);
+        AddSprite("safe_idle", 80, 30, 0xFF808080);
+        AddSprite("safe_on", 80, 30, 0xFFA0A0A0);
+        AddSprite("safe_over", 80, 30, 0xFFC0C0C0);
+        SwitchToTestLocation();
+        vfs_.Add(kPath, SafeXml({Dial(100, 100, 2), Dial(200, 100, 1)}));
+    }
+    static constexpr const char* kPath = "Data/Test/safe.xml";
+    void ClickDial(COpenSafeGame& game, int dial)
+    {
+        ClickGame(game, 120 + 100 * dial, 120);
+    }
+    std::vector<int> States(const COpenSafeGame& game)
+    {
+        std::vector<int> out;
+        for (const TSpriteStates& dial : game.wordsDesc.Sprites_Desc_States) out.push_back(dial.current_state);
+        return out;
+    }
+};
+
+TEST_F(OpenSafe, DialsStepThroughTheirStatesAndShowThem)
+{
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    const std::vector<std::vector<int>> expected = {{1, 0}, {2, 0}, {0, 0}, {1, 0}};
+    for (const std::vector<int>& states : expected) {
+        ClickDial(game, 0);
+        EXPECT_EQ(States(game), states);
+    }
+    EXPECT_TRUE(SameColour(PixelAt(120, 120), kStateColours[1]));
+    EXPECT_TRUE(SameColour(PixelAt(220, 120), kStateColours[0]));
+    ClickGame(game, 170, 120);  // between the dials
+    EXPECT_EQ(States(game), (std::vector<int>{1, 0}));
+    RunGame(game, 30, {MoveAt(1, 120, 120), PressAt(2)});
+    EXPECT_EQ(States(game), (std::vector<int>{2, 0})) << "holding the button counts once";
+    EXPECT_EQ(game.elapsed, 0.0f) << "no clock runs";
+    EXPECT_EQ(ScoreCounter.total, 0);
+}
+
+TEST_F(OpenSafe, ButtonOpensTheSafeOnlyAtTheRequiredStates)
+{
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    auto* button = dynamic_cast<CButton*>(FindGuiControl(kLayoutHiding, "template_btn"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsVisible());
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_EQ(button->GetX(), 600);
+    EXPECT_EQ(button->GetY(), 400);
+    EXPECT_EQ(button->GetImageSetCount(), 3u) << "the field's three pictures";
+
+    game.OnTemplateButton();
+    EXPECT_FALSE(game.IsFinished());
+    ClickDial(game, 0);
+    ClickDial(game, 0);
+    game.OnTemplateButton();
+    EXPECT_FALSE(game.IsFinished()) << "the second dial is still wrong";
+    ClickDial(game, 1);
+    game.OnTemplateButton();
+    EXPECT_TRUE(game.IsFinished());
+    EXPECT_TRUE(game.IsComplete());
+
+    vfs_.Add("Data/Test/empty.xml", SafeXml({}));
+    COpenSafeGame bare;
+    ASSERT_TRUE(StartGame(bare, "Data/Test/empty.xml", {}));
+    bare.OnTemplateButton();
+    EXPECT_TRUE(bare.IsFinished()) << "a safe without dials opens at once";
+    EXPECT_EQ(bare.gameKind, GameKind::OpenSafeGame);
+}
+
+TEST_F(OpenSafe, DialStatesSurviveASaveAndARestore)
+{
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    ClickDial(game, 0);
+    ClickDial(game, 1);
+    ClickDial(game, 1);
+    GameResult saved;
+    game.SaveState(&saved);
+    COpenSafeGame restored;
+    ASSERT_TRUE(StartGame(restored, kPath, {}, &saved));
+    EXPECT_EQ(States(restored), (std::vector<int>{1, 2}));
+    ClickDial(restored, 0);
+    ClickDial(restored, 1);
+    ClickDial(restored, 1);
+    restored.OnTemplateButton();
+    EXPECT_TRUE(restored.IsFinished());
+
+    // Surplus values are ignored, dials without one keep theirs.
+    GameResult more;
+    more.game_state = "<Serialize><int_array size=\"3\"><param>2</param><param>1</param><param>7</param></int_array></Serialize>";
+    more.spare_text = kPath;
+    COpenSafeGame third;
+    ASSERT_TRUE(third.Restore(more, false));
+    EXPECT_EQ(States(third), (std::vector<int>{2, 1}));
+}
+
+TEST_F(OpenSafe, SafesThatCannotOpenAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a state without its picture", SafeXml({"<States size=\"1\"><action>gone</action></States>"
+                                                 "<position><x>0</x><y>0</y></position><need_state>0</need_state>"}),
+         "gone"},
+        {"a required state past the last", SafeXml({Dial(100, 100, 3)}), "required state"},
+    };
+    for (const Case& c : cases) {
+        vfs_.Add("Data/Test/bad.xml", c.text);
+        log_.clear();
+        COpenSafeGame game;
+        EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", {})) << c.what;
+        EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        game.OnTemplateButton();
+        EXPECT_FALSE(game.IsFinished()) << c.what;
+    }
+    LoadHud();  // without the button
+    COpenSafeGame game;
+    EXPECT_FALSE(StartGame(game, kPath, {}));
+    EXPECT_TRUE(LogHas("template_btn"));
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// gen_minigame_data <sample-data folder>: the pictures of the sample game's mini-games, under
+// Data/Textures/MiniGames/: the swap puzzle's picture and the 15-puzzle's numbered tiles, each in the three
+// looks of a piece (away from home, at home, under the mouse) stacked in that order; the word search's board in
+// its two looks; the letter tiles of the letter rows (normal above, selected below); the jigsaw's picture, back
+// plate, two cutting masks and their shading; the memory cards with their turning frames; the safe's dial
+// states and its button's three looks; the location's map; the gems and vase of the find-pair scene with their
+// glow; the line that marks words.
+// Deterministic, so the committed files can be checked against a fresh run.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "SampleDataOutput.h"
+
+namespace {
+
+// Glyphs of five by seven dots, a row a string.
+struct Glyph {
+    char c;
+    const char* rows[7];
+};
+const Glyph kGlyphs[] = {
+    {'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}},
+    {'B', {"11110", "10001", "10001", "11110", "10001", "10001", "11110"}},
+    {'C', {"01110", "10001", "10000", "10000", "10000", "10001", "01110"}},
+    {'D', {"11110", "10001", "10001", "10001", "10001", "10001", "11110"}},
+    {'E', {"11111", "10000", "10000", "11110", "10000", "10000", "11111"}},
+    {'F', {"11111", "10000", "10000", "11110", "10000", "10000", "10000"}},
+    {'G', {"01110", "10001", "10000", "10111", "10001", "10001", "01111"}},
+    {'H', {"10001", "10001", "10001", "11111", "10001", "10001", "10001"}},
+    {'I', {"01110", "00100", "00100", "00100", "00100", "00100", "01110"}},
+    {'J', {"00111", "00010", "00010", "00010", "00010", "10010", "01100"}},
+    {'K', {"10001", "10010", "10100", "11000", "10100", "10010", "10001"}},
+    {'L', {"10000", "10000", "10000", "10000", "10000", "10000", "11111"}},
+    {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001"}},
+    {'N', {"10001", "10001", "11001", "10101", "10011", "10001", "10001"}},
+    {'O', {"01110", "10001", "10001", "10001", "10001", "10001", "01110"}},
+    {'P', {"11110", "10001", "10001", "11110", "10000", "10000", "10000"}},
+    {'Q', {"01110", "10001", "10001", "10001", "10101", "10010", "01101"}},
+    {'R', {"11110", "10001", "10001", "11110", "10100", "10010", "10001"}},
+    {'S', {"01111", "10000", "10000", "01110", "00001", "00001", "11110"}},
+    {'T', {"11111", "00100", "00100", "00100", "00100", "00100", "00100"}},
+    {'U', {"10001", "10001", "10001", "10001", "10001", "10001", "01110"}},
+    {'V', {"10001", "10001", "10001", "10001", "10001", "01010", "00100"}},
+    {'W', {"10001", "10001", "10001", "10101", "10101", "10101", "01010"}},
+    {'X', {"10001", "10001", "01010", "00100", "01010", "10001", "10001"}},
+    {'Y', {"10001", "10001", "01010", "00100", "00100", "00100", "00100"}},
+    {'Z', {"11111", "00001", "00010", "00100", "01000", "10000", "11111"}},
+    {'0', {"01110", "10001", "10011", "10101", "11001", "10001", "01110"}},
+    {'1', {"00100", "01100", "00100", "00100", "00100", "00100", "01110"}},
+    {'2', {"01110", "10001", "00001", "00010", "00100", "01000", "11111"}},
+    {'3', {"11110", "00001", "00001", "01110", "00001", "00001", "11110"}},
+    {'4', {"00010", "00110", "01010", "10010", "11111", "00010", "00010"}},
+    {'5', {"11111", "10000", "11110", "00001", "00001", "10001", "01110"}},
+    {'6', {"00110", "01000", "10000", "11110", "10001", "10001", "01110"}},
+    {'7', {"11111", "00001", "00010", "00100", "01000", "01000", "01000"}},
+    {'8', {"01110", "10001", "10001", "01110", "10001", "10001", "01110"}},
+    {'9', {"01110", "10001", "10001", "01111", "00001", "00010", "01100"}},
+};
+
+// Draws a text of glyphs with dots of the scale, centred on (cx, cy).
+void Text(Canvas& c, const std::string& text, float cx, float cy, int scale, uint32_t colour)
+{
+    const int advance = 6 * scale;
+    const int width = static_cast<int>(text.size()) * advance - scale;
+    int x0 = static_cast<int>(cx) - width / 2;
+    const int y0 = static_cast<int>(cy) - 7 * scale / 2;
+    for (char ch : text) {
+        for (const Glyph& g : kGlyphs) {
+            if (g.c != ch) continue;
+            for (int r = 0; r < 7; ++r)
+                for (int k = 0; k < 5; ++k)
+                    if (g.rows[r][k] == '1') c.FillRect(x0 + k * scale, y0 + r * scale, scale, scale, colour);
+        }
+        x0 += advance;
+    }
+}
+
+// A copy of the picture with every pixel passed through the function.
+Canvas Tinted(const Canvas& from, const std::function<uint32_t(uint32_t)>& tint)
+{
+    Canvas out(from.Width(), from.Height(), 0);
+    for (int y = 0; y < from.Height(); ++y)
+        for (int x = 0; x < from.Width(); ++x) out.At(x, y) = tint(from.At(x, y));
+    return out;
+}
+
+uint32_t Darker(uint32_t c)
+{
+    return (c & 0xFF000000u) | (Lerp(c, 0xFF202838u, 0.55f) & 0x00FFFFFFu);
+}
+
+uint32_t Brighter(uint32_t c)
+{
+    return (c & 0xFF000000u) | (Lerp(c, 0xFFFFFFE0u, 0.35f) & 0x00FFFFFFu);
+}
+
+// The three looks of a piece picture stacked: away (darker), at home (as drawn), under the mouse (brighter).
+Canvas ThreeLooks(const Canvas& picture)
+{
+    const int w = picture.Width(), h = picture.Height();
+    Canvas out(w, 3 * h, 0);
+    const Canvas looks[] = {Tinted(picture, Darker), picture, Tinted(picture, Brighter)};
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.At(x, k * h + y) = looks[k].At(x, y);
+    return out;
+}
+
+// A hillside at sunset with a cottage: the swap puzzle's and the jigsaw's picture.
+Canvas Landscape(int w, int h)
+{
+    Canvas c(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.At(x, y) = Lerp(0xFF2A4C8Cu, 0xFFF0A060u, static_cast<float>(y) / h);
+    c.Disc(w * 0.72f, h * 0.38f, h * 0.12f, 0xFFFFE8A0u);
+    for (int x = 0; x < w; ++x) {
+        const float hill = h * (0.62f + 0.08f * std::sin(x * 0.021f) + 0.04f * std::sin(x * 0.057f + 1.3f));
+        for (int y = static_cast<int>(hill); y < h; ++y)
+            c.At(x, y) = Lerp(0xFF4C8A3Cu, 0xFF24501Cu, static_cast<float>(y - hill) / (h - hill + 1));
+    }
+    const int hx = w / 4, hy = static_cast<int>(h * 0.55f), hw = w / 6;
+    c.FillRect(hx, hy, hw, hw * 3 / 4, 0xFFD8C8A0u);
+    for (int i = 0; i < hw / 2 + 4; ++i) c.FillRect(hx - 4 + i, hy - i, hw + 8 - 2 * i, 1, 0xFFA03020u);
+    c.FillRect(hx + hw / 3, hy + hw / 3, hw / 3, hw * 3 / 4 - hw / 3, 0xFF603818u);
+    c.FillRect(hx + hw * 2 / 3 + 2, hy + 6, hw / 4, hw / 5, 0xFF80B0E0u);
+    return c;
+}
+
+// The 15-puzzle: a board of sixteen tiles of the side, numbered 1 to 15 row by row; the last is the hole.
+Canvas TagTiles(int side)
+{
+    Canvas c(4 * side, 4 * side, 0);
+    for (int i = 0; i < 16; ++i) {
+        const int x = (i % 4) * side, y = (i / 4) * side;
+        if (i == 15) {
+            c.FillRect(x, y, side, side, 0xFF283040u);
+            c.Frame(x, y, side, side, 2, 0xFF181C24u);
+            continue;
+        }
+        c.FillRect(x, y, side, side, Lerp(0xFFE0C080u, 0xFFC08040u, i / 15.0f));
+        c.Frame(x, y, side, side, 3, 0xFF7A4A20u);
+        Text(c, std::to_string(i + 1), x + side / 2.0f, y + side / 2.0f, side / 14, 0xFF402010u);
+    }
+    return c;
+}
+
+// The word search's board: a letter a cell on parchment (dim), and the same lit.
+const char* kBoard = "STARBGKMOONOYXKEYLCHESTDLAMPQWRUBYZV";
+constexpr int kBoardColumns = 6;
+
+Canvas WordBoard(int side, bool lit)
+{
+    Canvas c(kBoardColumns * side, kBoardColumns * side, 0);
+    for (int i = 0; i < kBoardColumns * kBoardColumns; ++i) {
+        const int x = (i % kBoardColumns) * side, y = (i / kBoardColumns) * side;
+        c.FillRect(x, y, side, side, lit ? 0xFFF8E070u : 0xFFE8DCC0u);
+        c.Frame(x, y, side, side, 1, 0xFFB0A080u);
+        Text(c, std::string(1, kBoard[i]), x + side / 2.0f, y + side / 2.0f, side / 12, lit ? 0xFF803000u : 0xFF404040u);
+    }
+    return c;
+}
+
+// The letter rows' tiles: the letters in a row, normal above and selected below.
+const char* kTileLetters = "LAMPSTRKEY";
+
+Canvas LetterTiles(int side)
+{
+    const int n = static_cast<int>(std::string(kTileLetters).size());
+    Canvas c(n * side, 2 * side, 0);
+    for (int i = 0; i < n; ++i)
+        for (int look = 0; look < 2; ++look) {
+            const int x = i * side, y = look * side;
+            c.FillRect(x + 2, y + 2, side - 4, side - 4, look ? 0xFFFFD860u : 0xFFC8A878u);
+            c.Frame(x + 2, y + 2, side - 4, side - 4, 3, look ? 0xFFB06010u : 0xFF6A4A28u);
+            Text(c, std::string(1, kTileLetters[i]), x + side / 2.0f, y + side / 2.0f, side / 11, 0xFF302010u);
+        }
+    return c;
+}
+
+// A jigsaw cut: cells of the grid with a round knob on every inner edge, alternately out and in; pixels where two
+// pieces meet are black (the lines are two pixels wide), the rest white. Region of each pixel first.
+std::vector<int> JigsawRegions(int w, int h, int cols, int rows)
+{
+    const float cw = static_cast<float>(w) / cols, ch = static_cast<float>(h) / rows;
+    const float knob = std::min(cw, ch) * 0.14f;
+    std::vector<int> region(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int col = std::min(cols - 1, static_cast<int>(x / cw)), row = std::min(rows - 1, static_cast<int>(y / ch));
+            const float px = x + 0.5f, py = y + 0.5f;
+            // The knobs of the cell's four edges may take the pixel into a neighbour.
+            for (int c = 1; c < cols; ++c)
+                for (int r = 0; r < rows; ++r) {
+                    const float ex = c * cw, cy = (r + 0.5f) * ch;
+                    const int dir = (c + r) % 2 ? 1 : -1;  // +1: the left cell's knob juts right
+                    if (std::hypot(px - (ex + dir * knob * 0.5f), py - cy) > knob) continue;
+                    if (dir > 0 && px >= ex) col = c - 1, row = r;
+                    if (dir < 0 && px < ex) col = c, row = r;
+                }
+            for (int r = 1; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    const float ey = r * ch, cx = (c + 0.5f) * cw;
+                    const int dir = (c + r) % 2 ? -1 : 1;  // +1: the upper cell's knob juts down
+                    if (std::hypot(px - cx, py - (ey + dir * knob * 0.5f)) > knob) continue;
+                    if (dir > 0 && py >= ey) col = c, row = r - 1;
+                    if (dir < 0 && py < ey) col = c, row = r;
+                }
+            region[static_cast<size_t>(y) * w + x] = row * cols + col;
+        }
+    return region;
+}
+
+Canvas JigsawMask(int w, int h, int cols, int rows)
+{
+    const std::vector<int> region = JigsawRegions(w, h, cols, rows);
+    Canvas c(w, h, 0xFFFFFFFFu);
+    auto at = [&](int x, int y) { return region[static_cast<size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = (x + 1 < w && at(x + 1, y) != at(x, y)) || (x > 0 && at(x - 1, y) != at(x, y)) ||
+                              (y + 1 < h && at(x, y + 1) != at(x, y)) || (y > 0 && at(x, y - 1) != at(x, y));
+            if (edge) c.At(x, y) = 0xFF000000u;
+        }
+    return c;
+}
+
+// The shading of a cut: opaque everywhere, a little less on the lines, so the pieces' rims are bevelled.
+Canvas JigsawShading(const Canvas& mask)
+{
+    return Tinted(mask, [](uint32_t m) { return (m & 0xFFFFFFu) == 0 ? 0xFFC8C8C8u : 0xFFFFFFFFu; });
+}
+
+Canvas JigsawBack(int w, int h)
+{
+    Canvas c(w, h, 0xFF3A2A1Au);
+    c.Frame(0, 0, w, h, 6, 0xFF6A4A2Au);
+    c.FillRect(10, 10, w - 20, h - 20, 0xFF1E1610u);
+    return c;
+}
+
+// Memory cards of the side: three faces (sun, moon, star), the back, and the two frames of turning (the back
+// narrowing, then its edge), side by side.
+Canvas MemoryCards(int side)
+{
+    Canvas c(6 * side, side, 0);
+    auto card = [&](int i, uint32_t fill) {
+        c.FillRect(i * side + 2, 2, side - 4, side - 4, fill);
+        c.Frame(i * side + 2, 2, side - 4, side - 4, 3, 0xFF303848u);
+    };
+    const float m = side / 2.0f;
+    card(0, 0xFFF8F0D8u);
+    c.Disc(m, m, side * 0.22f, 0xFFF0B020u);
+    for (int k = 0; k < 8; ++k)
+        c.Disc(m + std::cos(k * 0.785f) * side * 0.32f, m + std::sin(k * 0.785f) * side * 0.32f, side * 0.05f, 0xFFE08010u);
+    card(1, 0xFF203060u);
+    c.Disc(side + m, m, side * 0.28f, 0xFFF0F0D0u);
+    c.Disc(side + m + side * 0.12f, m - side * 0.06f, side * 0.25f, 0xFF203060u);
+    card(2, 0xFF402050u);
+    for (int k = 0; k < 5; ++k) {
+        const float a = -1.5708f + k * 1.2566f;
+        c.Disc(2 * side + m + std::cos(a) * side * 0.2f, m + std::sin(a) * side * 0.2f, side * 0.1f, 0xFFFFE060u);
+    }
+    c.Disc(2 * side + m, m, side * 0.14f, 0xFFFFE060u);
+    card(3, 0xFF2A6A4Au);
+    for (int k = 0; k < side - 16; k += 10) c.FillRect(3 * side + 8 + k, 8, 4, side - 16, 0xFF3A8A5Au);
+    // Turning: the back squeezed to half its width, then to a sliver.
+    c.FillRect(4 * side + side / 4, 2, side / 2, side - 4, 0xFF2A6A4Au);
+    c.FillRect(5 * side + side / 2 - 3, 2, 6, side - 4, 0xFF2A6A4Au);
+    return c;
+}
+
+// The safe's dial: four states (a wheel showing 0 to 3) side by side.
+Canvas Dials(int side)
+{
+    Canvas c(4 * side, side, 0);
+    for (int i = 0; i < 4; ++i) {
+        const float cx = i * side + side / 2.0f, cy = side / 2.0f;
+        c.Disc(cx, cy, side * 0.46f, 0xFF505864u);
+        c.Disc(cx, cy, side * 0.38f, 0xFF8A94A4u);
+        const float a = -1.5708f + i * 1.5708f;
+        c.Disc(cx + std::cos(a) * side * 0.42f, cy + std::sin(a) * side * 0.42f, side * 0.05f, 0xFFF04030u);
+        Text(c, std::to_string(i), cx, cy, side / 16, 0xFF202428u);
+    }
+    return c;
+}
+
+// The safe's OPEN button in one of its looks (0 idle, 1 pressed, 2 under the mouse). A picture of its own: a
+// control shows its sprite from the top-left corner of the texture.
+Canvas SafeButton(int look)
+{
+    const uint32_t fills[] = {0xFF6A5A3Au, 0xFF8A7A4Au, 0xFFB0A060u};
+    Canvas c(160, 50, fills[look]);
+    c.Frame(0, 0, 160, 50, 3, 0xFF2A2010u);
+    Text(c, "OPEN", 80, 25.0f, 4, 0xFF201808u);
+    return c;
+}
+
+// The find-pair scene's gems (red, blue, green), their glows, and a vase (a decoration), in a row.
+Canvas Gems(int side)
+{
+    Canvas c(7 * side, side, 0);
+    const uint32_t colours[] = {0xFFD02830u, 0xFF3050D8u, 0xFF30B050u};
+    for (int k = 0; k < 3; ++k)
+        for (int glow = 0; glow < 2; ++glow) {
+            const float cx = (glow * 3 + k) * side + side / 2.0f, cy = side / 2.0f;
+            if (glow) c.Disc(cx, cy, side * 0.47f, 0x80FFFFA0u);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const float dx = std::fabs(x + 0.5f - side / 2.0f), dy = std::fabs(y + 0.5f - side / 2.0f);
+                    if (dx / (side * 0.36f) + dy / (side * 0.42f) > 1.0f) continue;
+                    const uint32_t base = glow ? Brighter(colours[k]) : colours[k];
+                    c.At((glow * 3 + k) * side + x, y) = Lerp(base, 0xFFFFFFFFu, dy < side * 0.1f && dx < side * 0.1f ? 0.5f : 0.0f);
+                }
+        }
+    const int vx = 6 * side;
+    c.Disc(vx + side / 2.0f, side * 0.62f, side * 0.3f, 0xFF9A6A3Au);
+    c.FillRect(vx + side / 2 - side / 8, side / 8, side / 4, side / 2, 0xFF9A6A3Au);
+    c.FillRect(vx + side / 2 - side / 6, side / 8, side / 3, side / 16, 0xFF6A4A2Au);
+    return c;
+}
+
+// The backdrop behind the mini-games: a quiet study wall.
+Canvas Backdrop()
+{
+    Canvas c(1024, 768, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            c.At(x, y) = Lerp(0xFF3A3040u, 0xFF1E1822u, y / 768.0f) + ((x / 64 + y / 64) % 2 ? 0x00020202u : 0);
+    return c;
+}
+
+// The map of the mini-games location: a parchment with eight numbered marks, four on each of two rows, where the
+// places of the location's map lie.
+Canvas MiniGameMap()
+{
+    Canvas c(1024, 768, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            c.At(x, y) = Lerp(0xFFE8D8B0u, 0xFFC8B088u, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
+    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28u);
+    Text(c, "MINI GAMES", 512, 90, 8, 0xFF5A3A18u);
+    for (int i = 0; i < 8; ++i) {
+        const float cx = 122.0f + 220.0f * (i % 4) + 60.0f, cy = 230.0f + 240.0f * (i / 4) + 60.0f;
+        c.Disc(cx, cy, 58, 0xFF8A6A40u);
+        c.Disc(cx, cy, 50, 0xFFF4E8C8u);
+        Text(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
+    }
+    return c;
+}
+
+// The line drawn along found words: white, its edges softer.
+Canvas WordLine()
+{
+    Canvas c(16, 8, 0);
+    for (int y = 0; y < 8; ++y) {
+        const uint32_t a = y == 0 || y == 7 ? 0x60u : (y == 1 || y == 6 ? 0xB0u : 0xFFu);
+        for (int x = 0; x < 16; ++x) c.At(x, y) = a << 24 | 0xFFFFFFu;
+    }
+    return c;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    const std::optional<fs::path> root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    const fs::path folder = *root / "Data/Textures/MiniGames";
+    const Canvas mask1 = JigsawMask(300, 200, 3, 2);
+    const Canvas mask2 = JigsawMask(300, 200, 4, 3);
+    const std::pair<const char*, Canvas> pictures[] = {
+        {"puzzle.png", ThreeLooks(Landscape(300, 300))},
+        {"tag.png", ThreeLooks(TagTiles(80))},
+        {"words.png", [] {
+             Canvas both(360, 720, 0);
+             for (int look = 0; look < 2; ++look) {
+                 Canvas board = WordBoard(60, look == 1);
+                 for (int y = 0; y < 360; ++y)
+                     for (int x = 0; x < 360; ++x) both.At(x, look * 360 + y) = board.At(x, y);
+             }
+             return both;
+         }()},
+        {"letters.png", LetterTiles(56)},
+        {"jigsaw_picture.png", Landscape(300, 200)},
+        {"jigsaw_back.png", JigsawBack(320, 220)},
+        {"jigsaw_mask1.png", mask1},
+        {"jigsaw_blur1.png", JigsawShading(mask1)},
+        {"jigsaw_mask2.png", mask2},
+        {"jigsaw_blur2.png", JigsawShading(mask2)},
+        {"memory.png", MemoryCards(100)},
+        {"safe_dials.png", Dials(100)},
+        {"safe_button_idle.png", SafeButton(0)},
+        {"safe_button_on.png", SafeButton(1)},
+        {"safe_button_over.png", SafeButton(2)},
+        {"gems.png", Gems(64)},
+        {"backdrop.png", Backdrop()},
+        {"map.png", MiniGameMap()},
+        {"word_line.png", WordLine()},
+    };
+    bool ok = true;
+    for (const auto& [name, picture] : pictures)
+        ok = WriteOutput(folder / name, [&](const fs::path& out) { return picture.SavePng(out.string()); }) && ok;
+    return FinishRun(ok);
+}
