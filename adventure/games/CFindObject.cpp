@@ -32,7 +32,6 @@
 namespace {
 
 // The HUD's controls of the find game and their texts.
-constexpr const char* kPlaceDescName = "place_desc";
 constexpr const char* kFreePlayBackExName = "HidingBackGround_add_ex";
 constexpr const char* kFreePlayBackReName = "HidingBackGround_add_re";
 constexpr const char* kMapButtonName = "ButtonMap";

@@ -1,6 +1,5 @@
 #include "CGlassFinding.h"
 
-#include "CursorSet.h"
 #include "HiddenObjectWorld.h"
 #include "MainResources.h"
 #include "SpriteDrawing.h"
@@ -24,8 +23,7 @@ bool CGlassFinding::Init()
 bool CGlassFinding::Update(float dt)
 {
     const bool flying = CFindObject::Update(dt);
-    CursorSet::SelectCursor(LensView::PointerOverScene() ? kCursorNone : kCursorDefault);
-    view.DrawScene(true);
+    view.AfterUpdate(true);
     return flying;
 }
 
@@ -33,10 +31,8 @@ void CGlassFinding::Render()
 {
     if (view.DrawingView()) return;
     CFindObject::Render();
-    if (!LensView::PointerOverScene()) return;
-    CursorSet::SelectCursor(kCursorNone);
     float x = 0, y = 0;
-    GetVirtualMousePos(&x, &y);
+    if (!LensView::LensPointer(&x, &y)) return;
     const float w = view.width, h = view.height;
     view.DrawPart(x - w / 2 + view.dx, y - h / 2 + view.dy, w, h, x - w / 2 + view.dx, y - h / 2 + view.dy, 1.0f);
     const DWORD colour = (static_cast<DWORD>(glassAlpha) << 24) | 0x00FFFFFFu;

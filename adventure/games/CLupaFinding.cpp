@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "CursorSet.h"
 #include "MainResources.h"
 #include "SpriteDrawing.h"
 #include "ViewTransform.h"
@@ -28,8 +27,7 @@ bool CLupaFinding::Init()
 bool CLupaFinding::Update(float dt)
 {
     const bool flying = CFindObject::Update(dt);
-    CursorSet::SelectCursor(LensView::PointerOverScene() ? kCursorNone : kCursorDefault);
-    view.DrawScene(false);
+    view.AfterUpdate(false);
     return flying;
 }
 
@@ -37,10 +35,8 @@ void CLupaFinding::Render()
 {
     if (view.DrawingView()) return;
     CFindObject::Render();
-    if (!LensView::PointerOverScene()) return;
-    CursorSet::SelectCursor(kCursorNone);
     float x = 0, y = 0;
-    GetVirtualMousePos(&x, &y);
+    if (!LensView::LensPointer(&x, &y)) return;
     const float s = scale;
     const float w = view.width, h = view.height;
     view.DrawPart(x + (view.dx - w) / s, y + (view.dy - h) / s, w / s, h / s, x - w + view.dx, y - h + view.dy, s);

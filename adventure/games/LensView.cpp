@@ -1,6 +1,7 @@
 #include "LensView.h"
 
 #include "CBaseGame.h"
+#include "CursorSet.h"
 #include "EngineGlobal.h"
 #include "HiddenObjectWorld.h"
 #include "ModalDialogStack.h"
@@ -33,6 +34,20 @@ bool LensView::PointerOverScene()
     hgeVector world;
     ViewTransform::ScreenToWorld(&world, &screen);
     return IsModalDialogStackEmpty() && HiddenObjectWorld::Instance().FieldRectAt(world.x, world.y);
+}
+
+void LensView::AfterUpdate(bool glass)
+{
+    CursorSet::SelectCursor(PointerOverScene() ? kCursorNone : kCursorDefault);
+    DrawScene(glass);
+}
+
+bool LensView::LensPointer(float* x, float* y)
+{
+    if (!PointerOverScene()) return false;
+    CursorSet::SelectCursor(kCursorNone);
+    GetVirtualMousePos(x, y);
+    return true;
 }
 
 void LensView::DrawScene(bool glass)

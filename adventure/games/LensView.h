@@ -18,6 +18,11 @@ public:
     void Init(const CBaseGame& game);
     // No modal dialog is open and a field lies under the pointer.
     static bool PointerOverScene();
+    // After the game's update: no pointer over the scene, and the scene drawn into the target.
+    void AfterUpdate(bool glass);
+    // In the game's front pass, after the find game's: while the pointer is over the scene, no pointer is shown
+    // and its position is given for the lens to be drawn there; false otherwise.
+    static bool LensPointer(float* x, float* y);
     // The scene background and the current scene's back and overlay passes drawn into the target, with the
     // drawing-view flag set meanwhile (and the world's glass view with it for the glass). Nothing without target.
     void DrawScene(bool glass);
