@@ -13,4 +13,5 @@ bool FastAcceptEnabled = false;
 bool FreePlayMode = false;
 std::atomic<int> PendingSceneAction{0};
 std::atomic<float> LoadingProgress{0.0f};
+bool EditingModeFlag = false;
 BitmapFont* GuiDebugFont = nullptr;

@@ -24,6 +24,10 @@ extern bool FreePlayMode;            // set by the main menu; progress is neithe
 // 0 none, 1 go to the main menu after the fade, 2 open the global map, 3 the story is finished.
 extern std::atomic<int> PendingSceneAction;
 
+// The hidden-object scene editor is on (the scene's key E sets it with unpacked data); the game flow then
+// neither updates nor draws the running game.
+extern bool EditingModeFlag;
+
 // Percent shown by the hidden-object loading view; written by the layout loader and the level loader thread.
 extern std::atomic<float> LoadingProgress;
 

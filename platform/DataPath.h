@@ -12,6 +12,11 @@ bool NormalizeDataPath(std::string_view path, std::string& out);
 // without regard to ASCII letter case; an exact spelling wins. Empty when nothing matches or the path is refused.
 std::string ResolveDataPath(std::string_view path, const std::string& root = std::string());
 
+// Makes the folders of the data path under root that do not exist yet, each found first without regard to
+// letter case (so "data/Maps" goes into an existing "Data/Maps"); the folder on disk, or empty when the path is
+// refused, a part is a file, or a folder cannot be made.
+std::string CreateDataFolder(std::string_view path, const std::string& root = std::string());
+
 // ASCII-only case folding, the way file names and XML child names compare; the process locale is never used.
 char AsciiLower(char c);
 bool EqualsNoCase(std::string_view a, std::string_view b);
