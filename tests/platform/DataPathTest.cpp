@@ -52,3 +52,22 @@ TEST(DataPath, ResolvesWithoutRegardToLetterCaseAndPrefersTheExactSpelling)
     EXPECT_EQ(ResolveDataPath("../x", r), "");
     fs::remove_all(root);
 }
+
+TEST(DataPath, MakesMissingFoldersInsideTheRootInTheSpellingThatExists)
+{
+    fs::path root = fs::temp_directory_path() / ("datafolder_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "Maps");
+    std::ofstream(root / "Data" / "file") << "x";
+    const std::string r = root.string();
+
+    EXPECT_EQ(CreateDataFolder("data/maps/cellar/Subs", r), r + "/Data/Maps/cellar/Subs");
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "Maps" / "cellar" / "Subs"));
+    EXPECT_FALSE(fs::exists(root / "data")) << "no second folder in another letter case";
+    EXPECT_EQ(CreateDataFolder("Data/Maps/CELLAR", r), r + "/Data/Maps/cellar") << "an existing folder is taken";
+    EXPECT_EQ(CreateDataFolder("Data/file/x", r), "") << "a file is no folder";
+    EXPECT_EQ(CreateDataFolder("Data/../../outside", r), "");
+    EXPECT_EQ(CreateDataFolder("/tmp/outside", r), "");
+    EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
+    fs::remove_all(root);
+}
