@@ -13,6 +13,7 @@ constexpr int kMaxTreeDepth = 64;
 
 struct QueueState {
     bool flushEnabled = true;
+    bool worldDebug = false;
     std::vector<QueuedSprite> sprites;
     b2Body* linkBody = nullptr;
     std::vector<QueuedParticle> particles;
@@ -68,6 +69,16 @@ void SpriteDrawQueue::Render()
     if (g_queue.flushEnabled) Flush();
 }
 
+void SpriteDrawQueue::SetWorldDebug(bool on)
+{
+    g_queue.worldDebug = on;
+}
+
+bool SpriteDrawQueue::IsWorldDebug()
+{
+    return g_queue.worldDebug;
+}
+
 void SpriteDrawQueue::Flush()
 {
     AnimationManager::ClearRenderQueue();
@@ -77,6 +88,7 @@ void SpriteDrawQueue::Flush()
 
     // The world's objects and gadgets may queue requests here; they are drawn below in this same flush.
     RenderHiddenObjectWorld();
+    RenderPhysicsWorld();
 
     for (size_t i = 0; i < g_queue.sprites.size(); ++i) {
         const QueuedSprite& q = g_queue.sprites[i];
@@ -86,6 +98,7 @@ void SpriteDrawQueue::Flush()
         DrawSpriteAtWorld(q.sprite, q.x, q.y, q.rotation, q.hscale, q.vscale, q.colour);
         q.sprite->SetTextureRect(tx, ty, tw, th);
     }
+    if (g_queue.worldDebug) RenderPhysicsDebug();
 
     for (size_t i = 0; i < g_queue.particles.size(); ++i) {
         const QueuedParticle& q = g_queue.particles[i];
@@ -140,4 +153,5 @@ void SpriteDrawQueue::Reset()
     g_queue.linkBody = nullptr;
     g_queue.treePass = false;
     g_queue.flushEnabled = true;
+    g_queue.worldDebug = false;
 }

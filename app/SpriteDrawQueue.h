@@ -1,8 +1,8 @@
 #pragma once
-// The back-render pass of the scenes: the hidden-object world, then what the physics gadgets queued while it
-// was drawn (sprites, then particle systems), the animation manager's spawned animations and the gadget tree
-// of the body being linked. The request lists stay readable after a flush until the next one: the physics
-// level records them for its replays. One static object.
+// The back-render pass of the scenes: the hidden-object world and the physics world's bodies, then what the
+// physics gadgets queued while they were drawn (sprites, then particle systems), the animation manager's spawned
+// animations and the gadget tree of the body being linked. The request lists stay readable after a flush until
+// the next one: the physics level records them for its replays. One static object.
 #include <optional>
 #include <vector>
 
@@ -42,7 +42,8 @@ public:
     // Nothing for a null system or while the physics simulation is stopped.
     static void QueueParticle(ParticleSystem* system, std::optional<int> alpha = std::nullopt);
 
-    // The physics scene's back render: a flush.
+    // The physics scene's back render: a flush, with the physics world's debug view after the queued sprites while
+    // the world-debug flag is set.
     static void Render();
     // The hidden-object scene's back render.
     static void Flush();
@@ -54,6 +55,10 @@ public:
     static b2Body* GetLinkBody();
     // True only while the link body's tree is drawn (the pinion gadget draws differently then).
     static bool IsTreePass();
+
+    // Off at start; the physics scene's key D switches it together with the bodies' debug meshes.
+    static void SetWorldDebug(bool on);
+    static bool IsWorldDebug();
 
     static const std::vector<QueuedSprite>& GetQueuedSprites();
     static const std::vector<QueuedParticle>& GetQueuedParticles();

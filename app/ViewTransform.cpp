@@ -49,6 +49,7 @@ float ViewTransform::cameraY = 0.0f;
 float ViewTransform::widthCopy = 10000.0f;
 float ViewTransform::worldWidth = 10000.0f;
 float ViewTransform::worldHeight = 10000.0f;
+bool ViewTransform::worldYUp = false;
 
 void ViewTransform::Reset()
 {
@@ -60,6 +61,7 @@ void ViewTransform::Reset()
     zoom = 1.0f;
     cameraX = cameraY = 0.0f;
     widthCopy = worldWidth = worldHeight = 10000.0f;
+    worldYUp = false;
     WideScreenOffset = 0.0f;
     WideScreenScale = 1.0f;
     ScreenSize = {};
@@ -69,12 +71,22 @@ void ViewTransform::Reset()
 void ViewTransform::WorldToScreen(hgeVector* out, const hgeVector* in)
 {
     if (!out || !in) return;
+    if (worldYUp) {
+        *out = hgeVector(zoom * in->x - cameraX + screenWidth / 2.0f,
+                         screenHeight * groundFraction - (zoom * in->y - cameraY));
+        return;
+    }
     *out = hgeVector(zoom * in->x - cameraX, zoom * in->y + cameraY);
 }
 
 void ViewTransform::ScreenToWorld(hgeVector* out, const hgeVector* in)
 {
     if (!out || !in) return;
+    if (worldYUp) {
+        *out = hgeVector((in->x + cameraX - screenWidth / 2.0f) / zoom,
+                         (screenHeight * groundFraction + cameraY - in->y) / zoom);
+        return;
+    }
     *out = hgeVector((in->x + cameraX) / zoom, (in->y - cameraY) / zoom);
 }
 
@@ -109,6 +121,15 @@ void ViewTransform::InitWorldSize(int width, int height)
     physicsWorldHeight = kPhysicsWorldHeight;
     groundFraction = kPhysicsGroundFraction;
     secondFraction = kPhysicsSecondFraction;
+    worldYUp = true;
+}
+
+void ViewTransform::ReleaseWorldSize()
+{
+    physicsWorldWidth = physicsWorldHeight = 0.0f;
+    groundFraction = 1.0f;
+    secondFraction = 0.0f;
+    worldYUp = false;
 }
 
 void GetVirtualMousePos(float* x, float* y)

@@ -34,6 +34,9 @@ public:
     static float widthCopy;
     static float worldWidth;
     static float worldHeight;
+    // Set while the physics scene runs: world y points up from the ground line, x from the screen's middle, as
+    // its meshes are mapped; otherwise world and screen axes agree (the hidden-object scenes).
+    static bool worldYUp;
 
     static void WorldToScreen(hgeVector* out, const hgeVector* in);
     static void ScreenToWorld(hgeVector* out, const hgeVector* in);
@@ -41,8 +44,10 @@ public:
     static void TransformTriple(hgeTriple* out, const hgeTriple* in, const hgeVector* position, float angle);
     static void TransformQuad(hgeQuad* out, const hgeQuad* in, const hgeVector* position, float angle);
     static void Scroll(const hgeVector* delta);
-    // The physics scene's screen, world size and ground fractions.
+    // The physics scene's screen, world size and ground fractions; the world's y then points up.
     static void InitWorldSize(int width, int height);
+    // Leaving the physics scene: the world size, fractions and axes as at program start.
+    static void ReleaseWorldSize();
     // Back to the values at program start (tests).
     static void Reset();
 };

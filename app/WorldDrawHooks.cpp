@@ -42,3 +42,13 @@ void RenderBodyEntity(CBaseEntity* entity)
 {
     if (entity && g_physics.renderEntity) g_physics.renderEntity(entity);
 }
+
+void RenderPhysicsWorld()
+{
+    if (g_physics.renderWorld) g_physics.renderWorld();
+}
+
+void RenderPhysicsDebug()
+{
+    if (g_physics.renderDebug) g_physics.renderDebug();
+}

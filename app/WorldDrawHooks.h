@@ -15,6 +15,8 @@ struct PhysicsModeHooks {
     bool (*isSimulationStopped)() = nullptr;             // PhysicsWorldHolder's stopped flag
     CBaseEntity* (*getBodyEntity)(b2Body* body) = nullptr;  // GetBodyEntity: null for none
     void (*renderEntity)(CBaseEntity* entity) = nullptr;   // the entity's own render
+    void (*renderWorld)() = nullptr;   // every body entity of the live world but the prototypes, in draw order
+    void (*renderDebug)() = nullptr;   // DrawPhysicsDebug: every shape and joint of the live world
 };
 
 void InstallHiddenObjectWorldHooks(const HiddenObjectWorldHooks& hooks);
@@ -30,3 +32,7 @@ bool IsPhysicsSimulationStopped();
 CBaseEntity* FindBodyEntity(b2Body* body);
 // Draws the entity; nothing for null.
 void RenderBodyEntity(CBaseEntity* entity);
+// Draws the bodies of the live physics world; nothing without one.
+void RenderPhysicsWorld();
+// The world's debug view of shapes and joints.
+void RenderPhysicsDebug();

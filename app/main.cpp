@@ -14,6 +14,7 @@
 #include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
+#include "PhysicsSceneServices.h"
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
@@ -39,9 +40,11 @@ int main(int argc, char** argv)
     InstallHintBodyReader();
     InstallPhysicsLevelList();
     InstallToolManager();
+    InstallPhysicsScene();
     InstallScoreAccumulator();
     InstallMiniGameMakers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
+    SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

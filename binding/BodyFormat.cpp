@@ -4,10 +4,6 @@
 
 #include "SameBits.h"
 #include "XmlDocument.h"
-#include "b2Body.h"
-#include "b2CircleShape.h"
-#include "b2PolyShape.h"
-#include "b2Shape.h"
 
 bool TCircleShapeDesc::operator==(const TCircleShapeDesc& other) const
 {
@@ -158,71 +154,4 @@ bool LoadInstrumentFiles(const char* listPath, std::vector<TInstrumentFile>* ins
         instruments->push_back(std::move(file));
     }
     return true;
-}
-
-void CaptureShape(const PhysShape& shape, TShapeDesc* desc)
-{
-    if (!desc) return;
-    *desc = TShapeDesc();
-    desc->type = shape.type;
-    desc->pos = shape.position;
-    desc->R = shape.R;
-    desc->friction = shape.friction;
-    desc->restitution = shape.restitution;
-    desc->max_radius = shape.maxRadius;
-    desc->CBits = shape.categoryBits;
-    desc->MBits = shape.maskBits;
-    desc->group_index = shape.groupIndex;
-    desc->user_data = shape.userData;
-    if (shape.type == e_circleShape) {
-        const auto& circle = static_cast<const CircleShape&>(shape);
-        desc->data_circle.local_pos = circle.localPosition;
-        desc->data_circle.radius = circle.radius;
-    } else if (shape.type == e_polyShape) {
-        const auto& poly = static_cast<const PolyShape&>(shape);
-        desc->data_poly.Vertices.assign(poly.vertices, poly.vertices + poly.vertexCount);
-    }
-}
-
-void CaptureBody(const b2Body& body, TBodyDesc* desc)
-{
-    if (!desc) return;
-    void* const identity = const_cast<b2Body*>(&body);
-    desc->id = identity;
-    desc->save_id = identity;
-    desc->type_name = body.typeName;
-    desc->name = body.name;
-    desc->ang_damping = body.angularDamping;
-    desc->ang_velocity = body.angularVelocity;
-    desc->center = body.center;
-    desc->flags = body.flags;
-    desc->force = body.force;
-    desc->I = body.I;
-    desc->invI = body.invI;
-    desc->invMass = body.invMass;
-    desc->lin_damping = body.linearDamping;
-    desc->lin_velocity = body.linearVelocity;
-    desc->mass = body.mass;
-    desc->pos = body.position;
-    desc->pos0 = body.position0;
-    desc->R = body.R;
-    desc->rot = body.rotation;
-    desc->rot0 = body.rotation0;
-    desc->sleep_time = body.sleepTime;
-    desc->torque = body.torque;
-    desc->save_parrent_id = body.parentBody;
-    desc->save_linker_body_id = body.linkedBody;
-    desc->body_static = body.bodyStatic != 0;
-    desc->enable = body.enable != 0;
-    desc->mirror = body.mirror != 0;
-    desc->actions.clear();
-    for (int index : body.actions)
-        if (index >= 0 && index < kBodyActionCount) desc->actions.emplace_back(kBodyActionNames[index]);
-    desc->entity = TBaseEntityDesc();
-    desc->material_id = 0;
-    desc->Shapes.clear();
-    for (const PhysShape* shape = body.shapeList; shape; shape = shape->next) {
-        desc->Shapes.emplace_back();
-        CaptureShape(*shape, &desc->Shapes.back());
-    }
 }

@@ -13,8 +13,6 @@
 #include "XmlBinding.h"
 #include "b2ShapeDef.h"
 
-struct b2Body;
-class PhysShape;
 
 struct TCircleShapeDesc {
     b2Vec2 local_pos;  // from the body's position, in the body's frame
@@ -54,6 +52,8 @@ int FindBodyAction(std::string_view name);
 // The engine's body flags that set up a made body.
 inline constexpr unsigned int kBodyFlagAsleep = 0x08;
 inline constexpr unsigned int kBodyFlagAllowSleep = 0x10;
+// The only flags a description sets on a made body; the engine keeps its own (static, frozen, removed).
+inline constexpr unsigned int kDescribedBodyFlags = kBodyFlagAsleep | kBodyFlagAllowSleep;
 // A body's shapes beyond this many are not made.
 inline constexpr int kMaxBodyShapes = 64;
 
@@ -147,8 +147,3 @@ struct TInstrumentFile {
 
 // Every body file of the list in list order, skipping those LoadBodyFile refuses. False without a list.
 bool LoadInstrumentFiles(const char* listPath, std::vector<TInstrumentFile>* instruments);
-
-// The physics side of a live shape and of a live body with its shapes. A capture leaves "entity",
-// "material_id" (the game side's to fill), "category", "speed_calc", "bodies" and "joints" as they were.
-void CaptureShape(const PhysShape& shape, TShapeDesc* desc);
-void CaptureBody(const b2Body& body, TBodyDesc* desc);

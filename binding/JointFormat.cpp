@@ -1,9 +1,6 @@
 #include "JointFormat.h"
 
 #include "SameBits.h"
-#include "b2DistanceJoint.h"
-#include "b2PrismaticJoint.h"
-#include "b2RevoluteJoint.h"
 
 bool TRevoluteJointDesc::operator==(const TRevoluteJointDesc& o) const
 {
@@ -108,79 +105,3 @@ void DeclareSchema(MemberTiXmlBinding<TJointDesc>& schema)
     schema.AddMember("data_prismatic", &TJointDesc::data_prismatic).SetOptional();
 }
 
-void CaptureJoint(const PhysJoint& joint, TJointDesc* desc)
-{
-    if (!desc) return;
-    desc->id = const_cast<PhysJoint*>(&joint);
-    desc->type = joint.type;
-    desc->id_body1 = joint.body1;
-    desc->id_body2 = joint.body2;
-    desc->collide_connected = joint.collideConnected != 0;
-    desc->island_flag = joint.islandFlag != 0;
-    desc->entity = TBaseEntityDesc();
-    desc->data_revolute = TRevoluteJointDesc();
-    desc->data_distance = TDistanceJointDesc();
-    desc->data_prismatic = TPrismaticJointDesc();
-    switch (joint.type) {
-    case e_revoluteJoint: {
-        const auto& j = static_cast<const RevoluteJoint&>(joint);
-        TRevoluteJointDesc& d = desc->data_revolute;
-        d.loc_anchor1 = j.localAnchor1;
-        d.loc_anchor2 = j.localAnchor2;
-        d.enable_limit = j.enableLimit != 0;
-        d.lower_ang = j.lowerAngle;
-        d.upper_ang = j.upperAngle;
-        d.enable_motor = j.enableMotor != 0;
-        d.motor_max_torque = j.maxMotorTorque;
-        d.motor_speed = j.motorSpeed;
-        d.limit_state = j.limitState;
-        d.ptp_impulse = j.pointImpulse;
-        d.motor_impulse = j.motorImpulse;
-        d.limit_impulse = j.limitImpulse;
-        d.limit_pos_impulse = j.limitPositionImpulse;
-        break;
-    }
-    case e_prismaticJoint: {
-        const auto& j = static_cast<const PrismaticJoint&>(joint);
-        TPrismaticJointDesc& d = desc->data_prismatic;
-        d.loc_anchor1 = j.localAnchor1;
-        d.loc_anchor2 = j.localAnchor2;
-        d.loc_Xaxis1 = j.localXAxis1;
-        d.loc_Yaxis2 = j.localYAxis1;
-        d.enable_limit = j.enableLimit != 0;
-        d.lower_trans = j.lowerTranslation;
-        d.upper_trans = j.upperTranslation;
-        d.enable_motor = j.enableMotor != 0;
-        d.motor_max_force = j.maxMotorForce;
-        d.motor_speed = j.motorSpeed;
-        d.limit_state = j.limitState;
-        d.limit_impulse = j.limitImpulse;
-        d.limit_pos_impulse = j.limitPositionImpulse;
-        d.linear_mass = j.linearMass;
-        d.linear_impulse = j.linearImpulse;
-        d.angular_mass = j.angularMass;
-        d.angular_impulse = j.angularImpulse;
-        d.motor_mass = j.motorMass;
-        d.motor_impulse = j.motorImpulse;
-        break;
-    }
-    case e_distanceJoint: {
-        const auto& j = static_cast<const DistanceJoint&>(joint);
-        TDistanceJointDesc& d = desc->data_distance;
-        d.loc_anchor1 = j.localAnchor1;
-        d.loc_anchor2 = j.localAnchor2;
-        d.length = j.length;
-        d.stiffness = j.stiffness;
-        d.springWidth = j.springWidth;
-        d.springSegments = j.springSegments;
-        d.dmpRatio = j.dampingRatio;
-        d.gamma = j.gamma;
-        d.bias = j.bias;
-        d.impulse = j.impulse;
-        d.mass = j.mass;
-        break;
-    }
-    default:
-        break;
-    }
-}

@@ -104,7 +104,3 @@ constexpr const char* VectorItemTag(VectorItem<TJointDesc>)
 {
     return "joint";
 }
-
-// The physics side of a live joint: identity, kind, bodies, flags and the block of its kind (the other two
-// zero). The entity is the game side's to fill; it is left default here.
-void CaptureJoint(const PhysJoint& joint, TJointDesc* desc);

@@ -10,8 +10,10 @@ void DeclareSchema(MemberTiXmlBinding<TPhysicsLevelDesc>& schema)
     schema.AddMember("background_sprite", &TPhysicsLevelDesc::background_sprite).SetOptional();
     schema.AddMember("resources", &TPhysicsLevelDesc::resources).SetOptional();
     schema.AddMember("scene", &TPhysicsLevelDesc::scene).SetOptional();
+    schema.AddMember("physics", &TPhysicsLevelDesc::physics).SetOptional();
     schema.AddMember("full_time", &TPhysicsLevelDesc::full_time).SetOptional();
     schema.AddMember("mini_game", &TPhysicsLevelDesc::mini_game).SetOptional();
+    schema.AddMember("name", &TPhysicsLevelDesc::name).SetOptional();
 }
 
 bool LoadPhysicsLevelDescs(const char* path, std::vector<TPhysicsLevelDesc>* levels)

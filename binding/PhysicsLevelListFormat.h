@@ -1,7 +1,7 @@
 #pragma once
 // The physics puzzle levels in the order they are played (root "PhysicsLevels", one "level" per level): the
-// texts and pictures the level dialogs show, the level's resource script and scene file, its time, and the
-// mini-game rule it is played by, if any.
+// texts and pictures the level dialogs show, the level's resource script, scene file and physics scene, its
+// time, the mini-game rule it is played by, if any, and the name its level save knows it by.
 #include <string>
 #include <vector>
 
@@ -18,8 +18,10 @@ struct TPhysicsLevelDesc {
     std::string background_sprite;
     std::string resources;  // the level's resource script
     std::string scene;      // the level's hidden-object scene file
+    std::string physics;    // the level's physics scene document (root "Scene"): its bodies, goal and instruments
     float full_time = 0.0f;  // seconds
     int mini_game = 0;       // the mini-game rule 1 to 6; 0 for a plain level
+    std::string name;        // the level save's name of the level; the title when absent
 
     bool operator==(const TPhysicsLevelDesc&) const = default;
 };

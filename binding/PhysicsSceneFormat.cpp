@@ -6,10 +6,6 @@
 #include <unordered_set>
 
 #include "XmlDocument.h"
-#include "b2Body.h"
-#include "b2BroadPhase.h"
-#include "b2Joint.h"
-#include "b2World.h"
 
 void DeclareSchema(MemberTiXmlBinding<TSpaceDesc>& schema)
 {
@@ -53,45 +49,6 @@ void DeclareSchema(MemberTiXmlBinding<TB2Scene>& schema)
     schema.AddMember("Physics", &TB2Scene::Physics);
     schema.AddMember("Quest_Pos", &TB2Scene::Quest_Pos);
     schema.AddMember("Instruments", &TB2Scene::Instruments).SetOptional();
-}
-
-void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
-                  const PhysicsCaptureHooks& hooks)
-{
-    if (!desc) return;
-    desc->allow_sleep = world.allowSleep != 0;
-    desc->gravity = world.gravity;
-    desc->final_gl_x = world.goalPoint.x;
-    desc->final_gl_y = world.goalPoint.y;
-    desc->final_radius = world.goalRadius;
-    desc->initiator_name = world.initiatorName;
-    desc->worldAABB = world.broadPhase ? world.broadPhase->GetWorldBox() : b2AABB();
-
-    // The lists run newest first; turned round, the oldest comes first. One scratch record serves every body,
-    // so what a body capture does not set keeps the constructor's values.
-    desc->Bodies.clear();
-    TBodyDesc scratch;
-    for (const b2Body* body = world.bodyList; body; body = body->next) {
-        if (!body->saved) continue;
-        CaptureBody(*body, &scratch);
-        if (hooks.body) hooks.body(*body, &scratch);
-        desc->Bodies.push_back(scratch);
-    }
-    std::reverse(desc->Bodies.begin(), desc->Bodies.end());
-    desc->Joints.clear();
-    for (const PhysJoint* joint = world.jointList; joint; joint = joint->next) {
-        if (!joint->body1 || !joint->body2 || !joint->body1->saved || !joint->body2->saved) continue;
-        TJointDesc captured;
-        CaptureJoint(*joint, &captured);
-        if (hooks.joint) hooks.joint(*joint, &captured);
-        desc->Joints.push_back(std::move(captured));
-    }
-
-    std::reverse(desc->Joints.begin(), desc->Joints.end());
-
-    desc->id_generic_gnd = world.groundBody;
-    desc->id_original_gnd =
-        levelGround && levelGround->world == &world ? const_cast<b2Body*>(levelGround) : nullptr;
 }
 
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
-// The physics scene document (root "Scene"): a running physics level captured for the level save, with the view,
-// the world with its bodies and joints, the goal point and the instruments still to place. Written only; the
-// loader serves tools and tests.
-#include <functional>
+// The physics scene document (root "Scene"): a physics level's view, its world with the bodies and joints, the
+// goal point and the instruments still to place. The puzzle mode captures a running level into it for the level
+// save and describes its levels with it.
 #include <string>
 #include <vector>
 
@@ -11,8 +10,6 @@
 #include "JointFormat.h"
 #include "XmlBinding.h"
 
-class PhysWorld;
-class PhysJoint;
 struct b2Body;
 
 inline constexpr const char* kPhysicsSceneRoot = "Scene";
@@ -84,19 +81,6 @@ constexpr const char* VectorItemTag(VectorItem<TInstrumentDef2>)
 {
     return "instrument";
 }
-
-// Where a world capture hands over the game side of each saved body and joint (entity, material number); either
-// may be empty, leaving the default entity.
-struct PhysicsCaptureHooks {
-    std::function<void(const b2Body&, TBodyDesc*)> body;
-    std::function<void(const PhysJoint&, TJointDesc*)> joint;
-};
-
-// Captures a world: its settings and goal, every body with the save mark and every joint between two such
-// bodies, oldest first. levelGround is the level's ground body of the physics world holder; null (the holder
-// lost it, which its caller reports) or a body of another world writes no level ground.
-void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
-                  const PhysicsCaptureHooks& hooks = {});
 
 // Both writers give every distinct body and joint address of the scene its own 32-bit identity (its low half
 // where that is free), and keep null and the no-body identity as they are.

@@ -209,11 +209,16 @@ void CBaseListBox::Clear()
     items_.clear();
     eventItem_ = nullptr;
     selected_ = -1;
+    // A hovered item is gone too: its tool tip must not stay up for an item no longer drawn.
+    hovered_ = lastToolTipItem_ = -1;
     state_ = kStateIdle;
+    if (toolTip_) toolTip_->SetVisible(false);
     if (CBaseListBox* second = GetSecondList()) {
         second->state_ = kStateIdle;
         second->selected_ = -1;
         second->draggedItem_ = -1;
+        second->hovered_ = second->lastToolTipItem_ = -1;
+        if (second->toolTip_) second->toolTip_->SetVisible(false);
     }
 }
 

@@ -69,7 +69,8 @@ public:
     // Null for a negative index or one past the end.
     CListBoxBaseElement* GetItem(int index);
     int GetItemCount() const { return static_cast<int>(items_.size()); }
-    // Removes every item and ends any interaction; the second list keeps its items but loses its selection.
+    // Removes every item and ends any interaction (hover and tool tip included); the second list keeps its items
+    // but loses its selection and hover.
     void Clear();
     // Fires code 8 and removes the item when it exists; the selection is cleared in every case.
     void RemoveItemAt(int index);

@@ -3,6 +3,7 @@
 // records the frames it draws while the simulation runs.
 #include "CBaseEntity.h"
 
+struct ForceRecord;
 struct ShapeMesh;
 struct b2Body;
 
@@ -34,6 +35,7 @@ public:
     hgeSprite* shadowSprite = nullptr;
     int materialId = 0;      // carried through save and load only
     float spriteCrop = 0.0f;  // pixels cut from the top of the body sprite
+    ForceRecord* forceRecords = nullptr;  // head of the body's force records (tools/WorldStateBlock.h)
 };
 
 // The body's user data; null for a null body or none.

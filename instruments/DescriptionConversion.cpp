@@ -10,7 +10,10 @@
 #include "PhysicsWorldHolder.h"
 #include "ViewTransform.h"
 #include "b2Body.h"
+#include "b2BroadPhase.h"
+#include "b2CircleShape.h"
 #include "b2DistanceJoint.h"
+#include "b2PolyShape.h"
 #include "b2PrismaticJoint.h"
 #include "b2RevoluteJoint.h"
 #include "b2Shape.h"
@@ -65,6 +68,191 @@ b2Vec2 AnchorMidpoint(const b2Body* body1, const b2Vec2& local1, const b2Body* b
 }
 
 }  // namespace
+
+void CaptureShape(const PhysShape& shape, TShapeDesc* desc)
+{
+    if (!desc) return;
+    *desc = TShapeDesc();
+    desc->type = shape.type;
+    desc->pos = shape.position;
+    desc->R = shape.R;
+    desc->friction = shape.friction;
+    desc->restitution = shape.restitution;
+    desc->max_radius = shape.maxRadius;
+    desc->CBits = shape.categoryBits;
+    desc->MBits = shape.maskBits;
+    desc->group_index = shape.groupIndex;
+    desc->user_data = shape.userData;
+    if (shape.type == e_circleShape) {
+        const auto& circle = static_cast<const CircleShape&>(shape);
+        desc->data_circle.local_pos = circle.localPosition;
+        desc->data_circle.radius = circle.radius;
+    } else if (shape.type == e_polyShape) {
+        const auto& poly = static_cast<const PolyShape&>(shape);
+        desc->data_poly.Vertices.assign(poly.vertices, poly.vertices + poly.vertexCount);
+    }
+}
+
+void CaptureBody(const b2Body& body, TBodyDesc* desc)
+{
+    if (!desc) return;
+    void* const identity = const_cast<b2Body*>(&body);
+    desc->id = identity;
+    desc->save_id = identity;
+    desc->type_name = body.typeName;
+    desc->name = body.name;
+    desc->ang_damping = body.angularDamping;
+    desc->ang_velocity = body.angularVelocity;
+    desc->center = body.center;
+    desc->flags = body.flags;
+    desc->force = body.force;
+    desc->I = body.I;
+    desc->invI = body.invI;
+    desc->invMass = body.invMass;
+    desc->lin_damping = body.linearDamping;
+    desc->lin_velocity = body.linearVelocity;
+    desc->mass = body.mass;
+    desc->pos = body.position;
+    desc->pos0 = body.position0;
+    desc->R = body.R;
+    desc->rot = body.rotation;
+    desc->rot0 = body.rotation0;
+    desc->sleep_time = body.sleepTime;
+    desc->torque = body.torque;
+    desc->save_parrent_id = body.parentBody;
+    desc->save_linker_body_id = body.linkedBody;
+    desc->body_static = body.bodyStatic != 0;
+    desc->enable = body.enable != 0;
+    desc->mirror = body.mirror != 0;
+    desc->actions.clear();
+    for (int index : body.actions)
+        if (index >= 0 && index < kBodyActionCount) desc->actions.emplace_back(kBodyActionNames[index]);
+    desc->entity = TBaseEntityDesc();
+    desc->material_id = 0;
+    desc->Shapes.clear();
+    for (const PhysShape* shape = body.shapeList; shape; shape = shape->next) {
+        desc->Shapes.emplace_back();
+        CaptureShape(*shape, &desc->Shapes.back());
+    }
+}
+
+void CaptureJoint(const PhysJoint& joint, TJointDesc* desc)
+{
+    if (!desc) return;
+    desc->id = const_cast<PhysJoint*>(&joint);
+    desc->type = joint.type;
+    desc->id_body1 = joint.body1;
+    desc->id_body2 = joint.body2;
+    desc->collide_connected = joint.collideConnected != 0;
+    desc->island_flag = joint.islandFlag != 0;
+    desc->entity = TBaseEntityDesc();
+    desc->data_revolute = TRevoluteJointDesc();
+    desc->data_distance = TDistanceJointDesc();
+    desc->data_prismatic = TPrismaticJointDesc();
+    switch (joint.type) {
+    case e_revoluteJoint: {
+        const auto& j = static_cast<const RevoluteJoint&>(joint);
+        TRevoluteJointDesc& d = desc->data_revolute;
+        d.loc_anchor1 = j.localAnchor1;
+        d.loc_anchor2 = j.localAnchor2;
+        d.enable_limit = j.enableLimit != 0;
+        d.lower_ang = j.lowerAngle;
+        d.upper_ang = j.upperAngle;
+        d.enable_motor = j.enableMotor != 0;
+        d.motor_max_torque = j.maxMotorTorque;
+        d.motor_speed = j.motorSpeed;
+        d.limit_state = j.limitState;
+        d.ptp_impulse = j.pointImpulse;
+        d.motor_impulse = j.motorImpulse;
+        d.limit_impulse = j.limitImpulse;
+        d.limit_pos_impulse = j.limitPositionImpulse;
+        break;
+    }
+    case e_prismaticJoint: {
+        const auto& j = static_cast<const PrismaticJoint&>(joint);
+        TPrismaticJointDesc& d = desc->data_prismatic;
+        d.loc_anchor1 = j.localAnchor1;
+        d.loc_anchor2 = j.localAnchor2;
+        d.loc_Xaxis1 = j.localXAxis1;
+        d.loc_Yaxis2 = j.localYAxis1;
+        d.enable_limit = j.enableLimit != 0;
+        d.lower_trans = j.lowerTranslation;
+        d.upper_trans = j.upperTranslation;
+        d.enable_motor = j.enableMotor != 0;
+        d.motor_max_force = j.maxMotorForce;
+        d.motor_speed = j.motorSpeed;
+        d.limit_state = j.limitState;
+        d.limit_impulse = j.limitImpulse;
+        d.limit_pos_impulse = j.limitPositionImpulse;
+        d.linear_mass = j.linearMass;
+        d.linear_impulse = j.linearImpulse;
+        d.angular_mass = j.angularMass;
+        d.angular_impulse = j.angularImpulse;
+        d.motor_mass = j.motorMass;
+        d.motor_impulse = j.motorImpulse;
+        break;
+    }
+    case e_distanceJoint: {
+        const auto& j = static_cast<const DistanceJoint&>(joint);
+        TDistanceJointDesc& d = desc->data_distance;
+        d.loc_anchor1 = j.localAnchor1;
+        d.loc_anchor2 = j.localAnchor2;
+        d.length = j.length;
+        d.stiffness = j.stiffness;
+        d.springWidth = j.springWidth;
+        d.springSegments = j.springSegments;
+        d.dmpRatio = j.dampingRatio;
+        d.gamma = j.gamma;
+        d.bias = j.bias;
+        d.impulse = j.impulse;
+        d.mass = j.mass;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
+                  const PhysicsCaptureHooks& hooks)
+{
+    if (!desc) return;
+    desc->allow_sleep = world.allowSleep != 0;
+    desc->gravity = world.gravity;
+    desc->final_gl_x = world.goalPoint.x;
+    desc->final_gl_y = world.goalPoint.y;
+    desc->final_radius = world.goalRadius;
+    desc->initiator_name = world.initiatorName;
+    desc->worldAABB = world.broadPhase ? world.broadPhase->GetWorldBox() : b2AABB();
+
+    // The lists run newest first; turned round, the oldest comes first. One scratch record serves every body,
+    // so what a body capture does not set keeps the constructor's values.
+    desc->Bodies.clear();
+    TBodyDesc scratch;
+    for (const b2Body* body = world.bodyList; body; body = body->next) {
+        // The instrument library makes its prototypes itself; a saved scene holding them would double them.
+        if (!body->saved || body->prototype) continue;
+        CaptureBody(*body, &scratch);
+        if (hooks.body) hooks.body(*body, &scratch);
+        desc->Bodies.push_back(scratch);
+    }
+    std::reverse(desc->Bodies.begin(), desc->Bodies.end());
+    desc->Joints.clear();
+    const b2Body* ground = levelGround && levelGround->world == &world ? levelGround : nullptr;
+    const auto kept = [ground](const b2Body* b) { return b && ((b->saved && !b->prototype) || b == ground); };
+    for (const PhysJoint* joint = world.jointList; joint; joint = joint->next) {
+        if (!kept(joint->body1) || !kept(joint->body2) || joint->body1 == joint->body2) continue;
+        TJointDesc captured;
+        CaptureJoint(*joint, &captured);
+        if (hooks.joint) hooks.joint(*joint, &captured);
+        desc->Joints.push_back(std::move(captured));
+    }
+
+    std::reverse(desc->Joints.begin(), desc->Joints.end());
+
+    desc->id_generic_gnd = world.groundBody;
+    desc->id_original_gnd = const_cast<b2Body*>(ground);
+}
 
 void SetCaptureErrorReporter(CaptureErrorReporter reporter)
 {
@@ -179,7 +367,7 @@ void ApplyBodyDesc(const TBodyDesc& desc, b2Body* body)
     body->angularDamping = desc.ang_damping;
     body->linearDamping = desc.lin_damping;
     body->center = desc.center;
-    body->flags = desc.flags;
+    body->flags = (body->flags & ~kDescribedBodyFlags) | (desc.flags & kDescribedBodyFlags);
     body->force = desc.force;
     body->I = desc.I;
     body->invI = desc.invI;
@@ -210,7 +398,8 @@ void ApplyBodyDesc(const TBodyDesc& desc, b2Body* body)
     if (!entity) return;
     entity->materialId = desc.material_id;
     // The looks belong to the instrument: a body takes them from its template, whatever its own record says.
-    if (const InstrumentTemplate* t = g_InstrumentLibrary ? g_InstrumentLibrary->FindTemplate(desc.type_name) : nullptr) {
+    const InstrumentTemplate* t = g_InstrumentLibrary ? g_InstrumentLibrary->FindTemplate(desc.type_name) : nullptr;
+    if (t) {
         const TBaseEntityDesc& looks = t->description.entity;
         entity->renderBlockDescs = looks.render_blocks;
         entity->bodySpriteName = looks.body_sprite;
@@ -337,6 +526,18 @@ void ApplyJointDesc(const TJointDesc& desc, PhysJoint* joint)
         }
     }
     if (CJointEntity* entity = GetJointEntity(joint)) ApplyEntityDesc(desc.entity, entity);
+}
+
+PhysJoint* CreateJointFromDesc(const TJointDesc& desc, b2Body* body1, b2Body* body2)
+{
+    RevoluteJointDef revolute;
+    DistanceJointDef distance;
+    PrismaticJointDef prismatic;
+    const JointDef* def = BuildJointDef(desc, &revolute, &distance, &prismatic, body1, body2);
+    if (!def) return nullptr;
+    PhysJoint* joint = CreateJointWithEntity(def);
+    if (joint) ApplyJointDesc(desc, joint);
+    return joint;
 }
 
 void CaptureWorldDesc(TWorldDesc* desc, const PhysWorld& world)

@@ -27,6 +27,26 @@ struct b2ShapeDef;
 // Shapes of a body description built with mass get this density; a body of mass 0 gets massless shapes.
 inline constexpr float kDescriptionShapeDensity = 100.0f;
 
+// The physics side of a live shape, body and joint. A body capture leaves "entity", "material_id" (the game
+// side's to fill), "category", "speed_calc", "bodies" and "joints" as they were; a joint's entity is left default.
+void CaptureShape(const PhysShape& shape, TShapeDesc* desc);
+void CaptureBody(const b2Body& body, TBodyDesc* desc);
+void CaptureJoint(const PhysJoint& joint, TJointDesc* desc);
+
+// Where a world capture hands over the game side of each saved body and joint (entity, material number); either
+// may be empty, leaving the default entity.
+struct PhysicsCaptureHooks {
+    std::function<void(const b2Body&, TBodyDesc*)> body;
+    std::function<void(const PhysJoint&, TJointDesc*)> joint;
+};
+
+// Captures a world: its settings and goal, every body with the save mark that is no instrument prototype, and
+// every joint between two such bodies or between one and the level's ground, oldest first. levelGround is the
+// level's ground body of the physics world holder; null (the holder lost it, which its caller reports) or a body
+// of another world writes no level ground.
+void CaptureWorld(const PhysWorld& world, const b2Body* levelGround, TWorldDesc* desc,
+                  const PhysicsCaptureHooks& hooks = {});
+
 void CaptureShapeDesc(TShapeDesc* desc, const PhysShape& shape);
 // The circle or polygon definition filled from the description, or null (nothing written) for another type.
 b2ShapeDef* BuildShapeDef(const TShapeDesc& desc, b2CircleDef* circle, b2PolyDef* poly, const b2Vec2& bodyPosition,
@@ -52,6 +72,9 @@ JointDef* BuildJointDef(const TJointDesc& desc, RevoluteJointDef* revolute, Dist
                         PrismaticJointDef* prismatic, b2Body* body1, b2Body* body2);
 // Onto the joint just created: island byte, anchors and the solver's state, the entity.
 void ApplyJointDesc(const TJointDesc& desc, PhysJoint* joint);
+// The joint of the description between the two live bodies in the holder's world, with its entity and the
+// description applied; null for a kind of no definition or a missing body.
+PhysJoint* CreateJointFromDesc(const TJointDesc& desc, b2Body* body1, b2Body* body2);
 
 // Saved bodies and the joints between them, oldest first, with their entities. A holder without its ground
 // body reports the capture error once and writes no level ground.

@@ -9,10 +9,7 @@
 #include "PhysicsWorldHolder.h"
 #include "TextHelpers.h"
 #include "XmlDocument.h"
-#include "b2DistanceJoint.h"
 #include "b2Joint.h"
-#include "b2PrismaticJoint.h"
-#include "b2RevoluteJoint.h"
 #include "b2World.h"
 #include "hgeResourceManager.h"
 
@@ -46,13 +43,7 @@ void MakeJoints(const std::vector<TJointDesc>& joints, const std::vector<BuiltBo
     for (const TJointDesc& jd : joints) {
         b2Body* body1 = ResolveJointBody(jd.id_body1, built);
         b2Body* body2 = ResolveJointBody(jd.id_body2, built);
-        if (!body1 || !body2) continue;
-        RevoluteJointDef revolute;
-        DistanceJointDef distance;
-        PrismaticJointDef prismatic;
-        const JointDef* def = BuildJointDef(jd, &revolute, &distance, &prismatic, body1, body2);
-        if (!def) continue;
-        if (PhysJoint* joint = CreateJointWithEntity(def)) ApplyJointDesc(jd, joint);
+        CreateJointFromDesc(jd, body1, body2);
     }
 }
 
@@ -107,10 +98,35 @@ bool LoadTemplateFile(InstrumentLibrary& library, const char* path, InstrumentTe
     return true;
 }
 
+// A prototype only lends its looks to the replay: frozen, it has no broad-phase proxies, so it touches
+// nothing, and no island steps it.
 void MarkPrototype(b2Body* body)
 {
     body->prototype = 1;
     body->bodyStatic = 1;
+    body->Freeze();
+}
+
+// The body, its child tree and every body joined to one of them.
+void MarkPrototypeTree(b2Body* body, int depth)
+{
+    if (!body || body->prototype || depth > kMaxInstrumentDepth) return;
+    MarkPrototype(body);
+    for (JointNode* node = body->jointList; node; node = node->next)
+        if (node->other && node->other != PhysicsWorldHolder::groundBody &&
+            node->other != PhysicsWorldHolder::world->GetGroundBody())
+            MarkPrototypeTree(node->other, depth + 1);
+    for (b2Body* child : body->childBodies) MarkPrototypeTree(child, depth + 1);
+}
+
+// Moves the child tree of a body by the same offset, keeping each child's angle.
+void ShiftChildTree(b2Body* body, const b2Vec2& offset, int depth)
+{
+    if (depth > kMaxInstrumentDepth) return;
+    for (b2Body* child : body->childBodies) {
+        child->SetCenterPose(child->position + offset, child->rotation);
+        ShiftChildTree(child, offset, depth + 1);
+    }
 }
 
 std::string ChildText(const TiXmlElement& parent, const char* name)
@@ -187,9 +203,7 @@ void InstrumentLibrary::CreatePrototypes()
     for (const auto& [name, t] : templates) {
         b2Body* body = CreateBodyFromTemplate(name.c_str(), kPrototypePosition, kPrototypePosition, true);
         if (!body) continue;
-        MarkPrototype(body);
-        for (JointNode* node = body->jointList; node; node = node->next)
-            if (node->other) MarkPrototype(node->other);
+        MarkPrototypeTree(body, 0);
         prototypes[name] = body;
     }
 }
@@ -235,7 +249,11 @@ b2Body* InstantiateTemplate(InstrumentTemplate* bodyTemplate, float x, float y, 
     if (!bodyTemplate || !body || !g_InstrumentLibrary) return body;
     ApplyBodyDesc(bodyTemplate->description, body);
     CreateChildBodies(*g_InstrumentLibrary, body, bodyTemplate->description, nullptr);
+    // The children stand where the file put them, around the root's authored place: they move with the root,
+    // or the first step would pull them across the world through their joints.
+    const b2Vec2 offset = b2Vec2(x, y) - body->position;
     body->SetCenterPose(b2Vec2(x, y), body->rotation);
+    ShiftChildTree(body, offset, 0);
     AttachBodyAbilities(body, bodyTemplate);
     return body;
 }

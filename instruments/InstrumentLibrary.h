@@ -18,6 +18,8 @@ inline constexpr const char* kInstrumentDescsPath = "Data/Scripts/Descriptions/I
 inline constexpr const char* kInstrumentDescsRoot = "Objects";
 // Where the library's prototypes stand, out of the player's way.
 inline constexpr float kPrototypePosition = 3000.0f;
+// Instrument trees are a few bodies deep; a body listed below itself must not recurse for ever.
+inline constexpr int kMaxInstrumentDepth = 64;
 
 struct InstrumentTemplate {
     BodyDef bodyDef;  // its name is the template's type_name

@@ -16,9 +16,10 @@ bool Within(const b2Vec2& point, const b2Vec2& centre, float radius)
     return d.x * d.x + d.y * d.y <= radius * radius;
 }
 
+// The instrument library's prototypes carry their templates' events but are no part of the level.
 bool IsInitiatorBody(b2Body* body)
 {
-    return FindBodyEvent(GetBodyEntity(body), BodyEventType::Initiator) != nullptr;
+    return !body->prototype && FindBodyEvent(GetBodyEntity(body), BodyEventType::Initiator) != nullptr;
 }
 
 // Every initiator body but the excluded one lies within the circle; true when there is none.
@@ -84,7 +85,7 @@ void LevelGoals::CollectGoals()
     }
     for (b2Body* body = world->bodyList; body; body = body->next) {
         const CBodyEntity* entity = GetBodyEntity(body);
-        if (!entity || entity->bodyEvents.empty()) continue;
+        if (!entity || entity->bodyEvents.empty() || body->prototype) continue;
         markers.push_back({body, 0.0f, SettingRadiusOf(body)});
         for (const TBodyEvent& event : entity->bodyEvents)
             goals[event.type].records.push_back(

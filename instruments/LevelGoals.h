@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EntityFormat.h"
+#include "PhysicsWorldHolder.h"
 #include "b2Math.h"
 
 class CBaseEntity;
@@ -24,7 +25,7 @@ struct GoalRecord {
     float dy = 0.0f;
     float radius = 0.0f;
     std::string initiatorName;
-    b2Body* body = nullptr;
+    BodyRef body;
 };
 
 // A value of the goal map: the world goal uses the circle and the initiator, the body events only the records.
@@ -32,13 +33,13 @@ struct GoalEntry {
     float x = 0.0f;
     float y = 0.0f;
     float radius = 0.0f;
-    b2Body* initiatorBody = nullptr;
+    BodyRef initiatorBody;
     std::vector<GoalRecord> records;
 };
 
 // Where a goal is shown: null body for the world goal.
 struct GoalMarker {
-    b2Body* body = nullptr;
+    BodyRef body;
     float dx = 0.0f;
     float dy = 0.0f;
 };

@@ -29,11 +29,11 @@ bool HoldsInstrumentOf(const std::string& typeName)
 }
 
 template <class Counter>
-void AddBodiesWithCount(std::set<b2Body*>* set, int abilityKind, Counter count)
+void AddBodiesWithCount(std::set<BodyRef>* set, int abilityKind, Counter count)
 {
     if (!PhysicsWorldHolder::world) return;
     for (b2Body* body = PhysicsWorldHolder::world->bodyList; body; body = body->next)
-        if (count(FindBodyAbilityOfType(body, abilityKind)) != 0) set->insert(body);
+        if (!body->prototype && count(FindBodyAbilityOfType(body, abilityKind)) != 0) set->insert(body);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void MiniGameRules::CollectBodiesNamed(const char* name, std::set<b2Body*>* set)
     set->clear();
     if (!PhysicsWorldHolder::world) return;
     for (b2Body* body = PhysicsWorldHolder::world->bodyList; body; body = body->next)
-        if (body->typeName == name) set->insert(body);
+        if (body->typeName == name && !body->prototype) set->insert(body);
 }
 
 void MiniGameRules::CollectKindBodies(int number)
@@ -74,7 +74,7 @@ void MiniGameRules::CollectQualified(b2Body* goalBody, int number)
     } else {
         std::set<b2Body*> touching;
         BodyOverlapsOtherBodies(goalBody, &touching);
-        qualified.insert(touching.begin(), touching.end());
+        for (b2Body* body : touching) qualified.insert(body);
     }
 }
 
@@ -91,7 +91,7 @@ bool MiniGameRules::TestWin(bool* lastQualified, const GoalEntry* goal, const Ph
     if (kindBodies.empty() || !goal || goal->records.empty()) return false;
     CollectQualified(ValidateWorldBody(goal->records.front().body), entry->miniGameNumber);
     for (b2Body* body : kindBodies) {
-        if (!qualified.count(body)) {
+        if (!qualified.count(BodyRef(body))) {
             *lastQualified = false;
             return false;
         }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "PhysicsWorldHolder.h"
+
 class PhysicsLevelEntry;
 struct GoalEntry;
 struct b2Body;
@@ -31,5 +33,5 @@ public:
 
     std::list<PhysicsLevelEntry*> entries;  // the mini-game levels
     std::set<b2Body*> kindBodies;
-    std::set<b2Body*> qualified;
+    std::set<BodyRef> qualified;  // with serials: a body made later at a freed address has not qualified
 };

@@ -78,6 +78,7 @@ bool FindBodiesOverlappingPolygon(const VMPolygon& polygon, std::set<b2Body*>* b
     PhysWorld* world = PhysicsWorldHolder::world;
     bool any = false;
     for (b2Body* b = world ? world->bodyList : nullptr; b; b = b->next) {
+        if (b->prototype) continue;  // the library's prototypes touch nothing
         for (const PhysShape* s = b->shapeList; s; s = s->next) {
             if (!ShapeOverlapsPolygon(s, polygon, nullptr, nullptr)) continue;
             any = true;
@@ -97,7 +98,7 @@ bool ShapeOverlapsOtherBodies(const PhysShape* shape, std::set<b2Body*>* bodies)
     PhysWorld* world = PhysicsWorldHolder::world;
     bool any = false;
     for (b2Body* b = world ? world->bodyList : nullptr; b; b = b->next) {
-        if (IsSameOrDescendantBody(shape->body, b)) continue;
+        if (b->prototype || IsSameOrDescendantBody(shape->body, b)) continue;
         for (const PhysShape* s = b->shapeList; s; s = s->next) {
             g_otherOutline.Clear();
             BuildShapeOutline(g_otherOutline, s);

@@ -8,6 +8,7 @@
 
 int CurrentMiniGameNumber = -1;
 PhysicsLevelEntry* CurrentMiniGameEntry = nullptr;
+PhysicsLevelEntry* CurrentPhysicsLevel = nullptr;
 
 namespace {
 
@@ -19,6 +20,7 @@ std::list<PhysicsLevelEntry>& Entries()
 }
 
 LevelSceneLoader g_sceneLoader = nullptr;
+LevelSceneLoader g_sceneSaver = nullptr;
 
 inline constexpr int kFirstMiniGameNumber = 1;
 inline constexpr int kLastMiniGameNumber = 6;
@@ -58,6 +60,8 @@ void PhysicsLevelEntry::CopyFields(const PhysicsLevelEntry& other)
     title = other.title;
     resourceScript = other.resourceScript;
     scenePath = other.scenePath;
+    physicsScenePath = other.physicsScenePath;
+    name = other.name;
     placementRecord = other.placementRecord;
 }
 
@@ -146,12 +150,20 @@ PhysicsLevelEntry* PhysicsLevelList::Add(const PhysicsLevelEntry& entry)
 void PhysicsLevelList::Clear()
 {
     if (FindEntry(CurrentMiniGameEntry) != Entries().end()) CurrentMiniGameEntry = nullptr;
+    if (FindEntry(CurrentPhysicsLevel) != Entries().end()) CurrentPhysicsLevel = nullptr;
     Entries().clear();
 }
 
 int PhysicsLevelList::Count()
 {
     return static_cast<int>(Entries().size());
+}
+
+int PhysicsLevelList::PlainCount()
+{
+    int count = 0;
+    for (const PhysicsLevelEntry& entry : Entries()) count += !entry.isMiniGame;
+    return count;
 }
 
 bool LoadPhysicsLevelList(const char* path)
@@ -167,6 +179,8 @@ bool LoadPhysicsLevelList(const char* path)
         entry.backgroundSpriteName = level.background_sprite;
         entry.resourceScript = level.resources;
         entry.scenePath = level.scene;
+        entry.physicsScenePath = level.physics;
+        entry.name = level.name.empty() ? level.title : level.name;
         entry.fullTime = level.full_time;
         entry.timeLeft = level.full_time;
         entry.isMiniGame = level.mini_game >= kFirstMiniGameNumber && level.mini_game <= kLastMiniGameNumber;
@@ -179,6 +193,29 @@ bool LoadPhysicsLevelList(const char* path)
 void SetLevelSceneLoader(LevelSceneLoader loader)
 {
     g_sceneLoader = loader;
+}
+
+void SetLevelSceneSaver(LevelSceneLoader saver)
+{
+    g_sceneSaver = saver;
+}
+
+bool LoadLevelScene(const char* path)
+{
+    return path && g_sceneLoader && g_sceneLoader(path);
+}
+
+bool SaveLevelScene(const char* path)
+{
+    return path && g_sceneSaver && g_sceneSaver(path);
+}
+
+PhysicsLevelEntry* FindPhysicsLevelByName(const std::string& name)
+{
+    if (name.empty()) return nullptr;
+    for (PhysicsLevelEntry& entry : Entries())
+        if (entry.name == name) return &entry;
+    return nullptr;
 }
 
 void InstallPhysicsLevelList()

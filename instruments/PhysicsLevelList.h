@@ -38,6 +38,8 @@ public:
     std::string title;     // UTF-8
     std::string resourceScript;
     std::string scenePath;  // the level session may put "game.xml" in its place
+    std::string physicsScenePath;  // the physics scene document of the level's bodies, goal and instruments
+    std::string name;              // what the level save calls the level
     PlacementHint placementRecord;
 
 private:
@@ -73,6 +75,8 @@ public:
     // Also forgets the chosen mini-game level when it was one of them.
     static void Clear();
     static int Count();
+    // The entries that are no mini-game levels.
+    static int PlainCount();
 };
 
 // Start-up: fills the list from the level list file (disk, else the file-system module), replacing what it held.
@@ -87,8 +91,17 @@ void InstallPhysicsLevelList();
 extern int CurrentMiniGameNumber;
 extern PhysicsLevelEntry* CurrentMiniGameEntry;
 
-// How a level's scene file goes into the hidden-object world (false when it cannot be read). The adventure
-// installs it at start-up, as the puzzle mode cannot reach the hidden-object world itself; until then nothing is
-// loaded.
+// How a level's scene file goes into the hidden-object world (false when it cannot be read), and how the
+// world is written to a scene file. The adventure installs both at start-up, as the puzzle mode cannot reach
+// the hidden-object world itself; until then nothing is loaded or saved.
 using LevelSceneLoader = bool (*)(const char* path);
 void SetLevelSceneLoader(LevelSceneLoader loader);
+void SetLevelSceneSaver(LevelSceneLoader saver);
+bool LoadLevelScene(const char* path);
+bool SaveLevelScene(const char* path);
+
+// The running physics level, null when none: the level session sets it; the level-end dialog and the
+// level-parts map read it.
+extern PhysicsLevelEntry* CurrentPhysicsLevel;
+// The entry of that name (the level save's), null for none.
+PhysicsLevelEntry* FindPhysicsLevelByName(const std::string& name);

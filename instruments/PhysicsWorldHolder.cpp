@@ -1,12 +1,17 @@
 #include "PhysicsWorldHolder.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "CBaseAbility.h"
 #include "CBodyEntity.h"
 #include "CJointEntity.h"
+#include "PhysicsDrawing.h"
+#include "ShapeDefGeometry.h"
 #include "TrialBodyOverlap.h"
 #include "ViewTransform.h"
+#include "WorldStateBlock.h"
 #include "WorldDrawHooks.h"
 #include "b2Body.h"
 #include "b2DistanceJoint.h"
@@ -54,15 +59,6 @@ void DeleteEntity(void*& userData)
     userData = nullptr;
 }
 
-float DistanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b)
-{
-    const b2Vec2 ab = b - a;
-    const float lengthSquared = b2Dot(ab, ab);
-    float t = lengthSquared > 0.0f ? b2Dot(p - a, ab) / lengthSquared : 0.0f;
-    t = b2Clamp(t, 0.0f, 1.0f);
-    return b2Distance(p, a + t * ab);
-}
-
 bool NearAnchors(const b2Vec2& p, const PhysJoint* joint)
 {
     return b2Distance(p, joint->AnchorPoint1()) <= kJointPickTolerance ||
@@ -94,6 +90,11 @@ bool JointHit(PhysJoint* joint, const b2Vec2& p)
     }
 }
 
+bool IsPrototypeJoint(const PhysJoint* joint)
+{
+    return (joint->body1 && joint->body1->prototype) || (joint->body2 && joint->body2->prototype);
+}
+
 bool IsStopped()
 {
     return PhysicsWorldHolder::stopped;
@@ -107,6 +108,22 @@ CBaseEntity* BodyUserEntity(b2Body* body)
 void RenderEntity(CBaseEntity* entity)
 {
     entity->Render();
+}
+
+// By draw priority, then in the order the bodies were made, so one frame draws like the next.
+void RenderWorldBodies()
+{
+    PhysWorld* world = PhysicsWorldHolder::world;
+    if (!world) return;
+    static std::vector<CBodyEntity*> drawn;
+    drawn.clear();
+    for (b2Body* b = world->bodyList; b; b = b->next)
+        if (CBodyEntity* entity = GetBodyEntity(b); entity && !b->prototype) drawn.push_back(entity);
+    std::sort(drawn.begin(), drawn.end(), [](const CBodyEntity* a, const CBodyEntity* b) {
+        if (a->renderPriority != b->renderPriority) return a->renderPriority < b->renderPriority;
+        return a->body->serial < b->body->serial;
+    });
+    for (CBodyEntity* entity : drawn) entity->Render();
 }
 
 }  // namespace
@@ -164,6 +181,16 @@ void CreatePhysicsWorld()
     const b2Vec2 gravity(0.0f, static_cast<float>(UnitsPerMetre()) * kGravityPerUnit);
     PhysicsWorldHolder::world = new PhysWorld(box, gravity, true);
     PhysicsWorldHolder::world->SetEventListener(&g_listener);
+    // The level's ground: what joints to body id 0 pin to, kept by every clear. It has no shapes, carries no
+    // entity and is not saved as a body; a capture names it as the world's original ground.
+    BodyDef ground;
+    ground.name = kLevelGroundName;
+    b2Body* body = PhysicsWorldHolder::world->AddBody(&ground);
+    if (body) {
+        body->name = kLevelGroundName;
+        body->saved = 0;
+    }
+    PhysicsWorldHolder::groundBody = body;
 }
 
 void StepPhysicsWorld(float dt)
@@ -208,18 +235,24 @@ void ClearPhysicsWorld()
 {
     PhysWorld* world = PhysicsWorldHolder::world;
     if (!world) return;
+    // The instrument library's prototypes stay, with the joints of their trees: the rewind borrows them.
     for (PhysJoint* j = world->jointList; j;) {
         PhysJoint* next = j->next;
-        DestroyJointWithEntity(j);
+        if (!IsPrototypeJoint(j)) DestroyJointWithEntity(j);
         j = next;
     }
     for (b2Body* b = world->bodyList; b;) {
         b2Body* next = b->next;
-        if (b != world->GetGroundBody() && b != PhysicsWorldHolder::groundBody) DestroyBodyNow(b);
+        if (b != world->GetGroundBody() && b != PhysicsWorldHolder::groundBody && !b->prototype) DestroyBodyNow(b);
         // Destroying a body may schedule its relatives but takes only this one out of the list.
         b = next;
     }
     TrialBodyOverlap::ForgetSlots();
+    // What was scheduled is gone with the rest; kept, the addresses would name the bodies the next level makes
+    // in the memory the flush below frees.
+    std::set<b2Body*>& pending = PhysicsWorldHolder::bodiesToDestroy;
+    for (auto it = pending.begin(); it != pending.end();)
+        it = ValidateWorldBody(*it) ? std::next(it) : pending.erase(it);
     world->Advance(0.0f, 0, false);
 }
 
@@ -227,6 +260,7 @@ void DestroyPhysicsWorlds()
 {
     PhysWorld* world = PhysicsWorldHolder::world;
     if (world) {
+        WorldStateBlock::ClearForces(true);
         // The engine frees its joints and bodies without a word to the listener: their entities go here.
         for (PhysJoint* j = world->jointList; j; j = j->next)
             if (j->userData) DeleteEntity(j->userData);
@@ -274,6 +308,9 @@ void DestroyBodyNow(b2Body* body)
     PhysWorld* world = PhysicsWorldHolder::world;
     if (!ValidateWorldBody(body)) return;
     if (body->userData) {
+        // Force records must not outlive their body.
+        if (const CBodyEntity* entity = GetBodyEntity(body); entity && entity->forceRecords)
+            WorldStateBlock::ForgetBody(body);
         DeleteEntity(body->userData);
         std::set<PhysJoint*> joints;
         for (JointNode* node = body->jointList; node; node = node->next) joints.insert(node->joint);
@@ -304,11 +341,21 @@ b2Body* ValidateWorldBody(b2Body* body)
     return nullptr;
 }
 
+BodyRef::BodyRef(b2Body* b) : body(b), serial(b ? b->serial : 0)
+{
+}
+
+b2Body* ValidateWorldBody(const BodyRef& ref)
+{
+    b2Body* body = ValidateWorldBody(ref.body);
+    return body && body->serial == ref.serial ? body : nullptr;
+}
+
 b2Body* FindBodyByName(const char* name)
 {
     if (!name || !*name || !PhysicsWorldHolder::world) return nullptr;
     for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
-        if (b->name == name) return b;
+        if (b->name == name && !b->prototype) return b;
     return nullptr;
 }
 
@@ -399,5 +446,7 @@ void InstallPhysicsModeDrawing()
     hooks.isSimulationStopped = &IsStopped;
     hooks.getBodyEntity = &BodyUserEntity;
     hooks.renderEntity = &RenderEntity;
+    hooks.renderWorld = &RenderWorldBodies;
+    hooks.renderDebug = &DrawPhysicsDebug;
     InstallPhysicsModeHooks(hooks);
 }

@@ -23,6 +23,8 @@ inline constexpr float PhysicsStepSeconds = 0.01f;
 inline constexpr int PhysicsStepIterations = 12;
 // Shapes a point query looks at; callers of BodiesAtPoint pass an array of the same size.
 inline constexpr int kPointQueryCapacity = 1024;
+// The name of the level's ground body that every created world gets.
+inline constexpr const char* kLevelGroundName = "level_ground";
 
 int UnitsPerMetre();
 float DoubleUnitsPerMetre();
@@ -33,7 +35,8 @@ b2Vec2 WorldBoxUpper();
 class PhysicsWorldHolder {
 public:
     static PhysWorld* world;
-    // The level's generic ground body: kept by ClearPhysicsWorld, skipped by the tools; null when none.
+    // The level's generic ground body, made with the world: kept by ClearPhysicsWorld, skipped by the tools,
+    // what joints to body id 0 pin to; null without a world.
     static b2Body* groundBody;
     // True at start and whenever no physics simulation steps; false while a physics level's simulation runs.
     // While it is true the world advances with dt 0 and makes no contacts, the draw queue queues no particle
@@ -64,7 +67,8 @@ public:
 void CreatePhysicsWorld();
 // The per-frame update: deferred destructions, then fixed steps of PhysicsStepSeconds from the accumulators.
 void StepPhysicsWorld(float dt);
-// Every joint and body but the world's own ground body and the holder's groundBody.
+// Every joint and body but the world's own ground body, the holder's groundBody and the instrument library's
+// prototypes (with the joints of their trees).
 void ClearPhysicsWorld();
 // Deletes the world with every entity still attached to its bodies and joints.
 void DestroyPhysicsWorlds();
@@ -79,7 +83,23 @@ void ScheduleBodyDestroy(b2Body* body);
 bool IsScheduledForDestroy(b2Body* body);
 // The pointer while it is in the live world's body list, else null: guards stored body pointers.
 b2Body* ValidateWorldBody(b2Body* body);
-// The newest body of that exact name; null for a null or empty name.
+
+// A stored body: its address with the serial it had then. The engine hands a destroyed body's memory to the
+// next body, so only the pair tells that the body is still the same one.
+struct BodyRef {
+    BodyRef() = default;
+    BodyRef(b2Body* b);  // NOLINT: a body is taken with its current serial
+    b2Body* body = nullptr;
+    uint32 serial = 0;
+    bool operator==(const BodyRef&) const = default;
+    bool operator<(const BodyRef& other) const
+    {
+        return body != other.body ? body < other.body : serial < other.serial;
+    }
+};
+// The body while it is in the live world with the same serial, else null.
+b2Body* ValidateWorldBody(const BodyRef& ref);
+// The newest body of that exact name that is no prototype; null for a null or empty name.
 b2Body* FindBodyByName(const char* name);
 
 // Collision kinds: 0 static ground, 1 static touching only kind 2, 2 dynamic, 3 dynamic touching only kind 0,

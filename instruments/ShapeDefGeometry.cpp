@@ -208,3 +208,12 @@ int NearestPolyDefVertex(const b2PolyDef* def, const b2Vec2& point)
     }
     return nearest;
 }
+
+float DistanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b)
+{
+    const b2Vec2 ab = b - a;
+    const float lengthSquared = b2Dot(ab, ab);
+    float t = lengthSquared > 0.0f ? b2Dot(p - a, ab) / lengthSquared : 0.0f;
+    t = b2Clamp(t, 0.0f, 1.0f);
+    return b2Distance(p, a + t * ab);
+}

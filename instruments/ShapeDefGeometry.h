@@ -1,7 +1,8 @@
 #pragma once
 // The geometry of shape definitions: polygon definitions kept convex, counter-clockwise and centred while
 // vertices are added, and definitions too small or too thin for a shape repaired. Vertices and points are in
-// the definition's local frame; its local position and angle place that frame in the body.
+// the definition's local frame; its local position and angle place that frame in the body. Also the distance
+// of a point to a segment, which the pickers of joints, joint definitions and forces share.
 #include "b2Math.h"
 
 struct b2PolyDef;
@@ -26,3 +27,5 @@ void RepairShapeDef(b2ShapeDef* def);
 bool PolyDefContainsPoint(const b2PolyDef* def, const b2Vec2& point);
 // The first of the nearest vertices; -1 without vertices.
 int NearestPolyDefVertex(const b2PolyDef* def, const b2Vec2& point);
+// From p to the nearest point of the segment a-b, its ends included (to a when a and b coincide).
+float DistanceToSegment(const b2Vec2& p, const b2Vec2& a, const b2Vec2& b);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "BodyTreeWalks.h"
 #include "EdgeScroller.h"
 #include "Engine.h"
 #include "EngineGlobal.h"
@@ -102,12 +103,8 @@ void CBodyDescInterface::Wheel(int steps)
     if (!body) return;
     if (!body->actions.count(kActionLeftRotation) || !body->actions.count(kActionRightRotation)) return;
     angle = static_cast<float>(steps) * kWheelStepAngle;
-    if (body == PhysicsWorldHolder::groundBody) return;
-    body->WakeUp();
-    body->SetCenterPose(body->position, body->rotation + angle);
-    body->angularVelocity = 0.0f;
-    body->linearVelocity.Set(0.0f, 0.0f);
-    RefreshStaticBodyFilter(body);
+    // A compound instrument turns as one, its children round the root.
+    RotateBodyTree(body, angle);
 }
 
 void CBodyDescInterface::MoveBodyTree(b2Body* body)

@@ -114,6 +114,9 @@ struct b2Body
     uint8 gravitySuspended = 0;
     uint8 mirror = 0;
     uint8 animateAlways = 0;
+    // Given by the world at creation, never twice in one run: a stored body pointer whose serial differs names
+    // another body that took the freed memory.
+    uint32 serial = 0;
 };
 
 // How the solvers move a body by an impulse P acting at arm r (world axes from the centre of mass).

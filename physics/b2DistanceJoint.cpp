@@ -33,8 +33,14 @@ DistanceJoint::DistanceJoint(const DistanceJointDef* def)
     b2Vec2 axis = (body2->position + r2) - (body1->position + r1);
     const float currentLength = axis.Length();
     u = currentLength > b2_linearSlop ? (1.0f / currentLength) * axis : b2Vec2();
-    if (EffectiveInvMass(r1, r2) <= b2_epsilon)
+    if (CannotMove(r1, r2, EffectiveInvMass(r1, r2)))
         broken = 1;
+}
+
+bool DistanceJoint::CannotMove(const b2Vec2& r1, const b2Vec2& r2, float invMass) const
+{
+    const float scale = body1->invMass + body2->invMass + body1->invI * b2Dot(r1, r1) + body2->invI * b2Dot(r2, r2);
+    return invMass <= b2_epsilon * scale;
 }
 
 float DistanceJoint::EffectiveInvMass(const b2Vec2& r1, const b2Vec2& r2) const
@@ -80,7 +86,7 @@ void DistanceJoint::PrepareVelocities()
         u.SetZero();
 
     const float invMass = EffectiveInvMass(r1, r2);
-    if (invMass <= b2_epsilon) {
+    if (CannotMove(r1, r2, invMass)) {
         broken = 1;
         return;
     }

@@ -52,4 +52,8 @@ public:
 
 private:
     float EffectiveInvMass(const b2Vec2& r1, const b2Vec2& r2) const;
+    // The rod can move neither body: its effective inverse mass vanishes next to what the two bodies could give
+    // at these arms. Relative, because the game's bodies are heavy (a 30 cm box weighs 9e6 units), so an
+    // absolute epsilon would break every rod between them; two immovable bodies give 0 of 0 and break.
+    bool CannotMove(const b2Vec2& r1, const b2Vec2& r2, float invMass) const;
 };

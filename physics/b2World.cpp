@@ -66,6 +66,11 @@ void PhysWorld::SetFilter(CollisionFilter* f)
     filter = f;
 }
 
+namespace {
+// Shared by every world, so that a body of a new world never repeats the serial of one of the old.
+uint32 g_nextBodySerial = 1;
+}  // namespace
+
 b2Body* PhysWorld::AddBody(const BodyDef* def)
 {
     if (def == nullptr)
@@ -74,6 +79,9 @@ b2Body* PhysWorld::AddBody(const BodyDef* def)
     if (mem == nullptr)
         return nullptr;
     b2Body* b = new (mem) b2Body(def, this);
+    b->serial = g_nextBodySerial++;
+    if (g_nextBodySerial == 0)
+        g_nextBodySerial = 1;
     b->prev = nullptr;
     b->next = bodyList;
     if (bodyList != nullptr)

@@ -11,6 +11,7 @@
 
 #include "CurrentProfile.h"
 #include "GameParamsFormat.h"
+#include "LevelSaveFile.h"
 #include "ProfileFile.h"
 #include "TextHelpers.h"
 #include "UserDataFolder.h"
@@ -159,6 +160,11 @@ bool ProfileManager::RenameProfile(const std::string& oldName, const std::string
         bool moved = true;
         if (fs::is_regular_file(ProgressFilePath(oldName), ec)) {
             fs::rename(ProgressFilePath(oldName), ProgressFilePath(newName), ec);
+            moved = !ec;
+        }
+        // The physics levels' save goes along too, or the player starts them again.
+        if (moved && fs::is_regular_file(LevelSaveFilePath(oldName), ec)) {
+            fs::rename(LevelSaveFilePath(oldName), LevelSaveFilePath(newName), ec);
             moved = !ec;
         }
         if (moved) DeleteProfileFolder(profiles.at(oldName));

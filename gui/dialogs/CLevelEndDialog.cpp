@@ -50,10 +50,7 @@ void CLevelEndDialog::CountCircles()
 {
     if (!CurrentPhysicsLevel) return;
     const int level = PhysicsLevelList::IndexOf(CurrentPhysicsLevel, true);
-    int plain = 0;
-    for (PhysicsLevelEntry* entry = PhysicsLevelList::First(); entry; entry = PhysicsLevelList::Next(entry, -1))
-        if (!entry->isMiniGame) ++plain;
-    const int partSize = plain / 5;
+    const int partSize = PhysicsLevelList::PlainCount() / 5;
     // No parts (or a mini-game level, which is not among the plain ones): nothing to show.
     if (partSize <= 0 || level < 0) {
         circleCount_ = 0;

@@ -36,6 +36,7 @@ bool CMiniGameDialog::Init()
     for (int slot = 1; slot <= kSlotCount; ++slot)
         if (CBaseGui* control = GetChild(FormatString("G%d", slot)))
             GuiEventRegistry::Subscribe(0, 0, control, this, OnMiniGameSlotClicked);
+    if (CBaseGui* levels = GetChild(kLevelsSlot)) GuiEventRegistry::Subscribe(0, 0, levels, this, OnLevelsSlotClicked);
     return true;
 }
 
@@ -45,8 +46,20 @@ void CMiniGameDialog::Open()
     slots_.clear();
     for (int slot = 1; slot <= kSlotCount; ++slot) slots_[slot] = nullptr;
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    if (PhysicsLevelEntry* saved = profile ? SavedLevelOf(profile) : nullptr;
-        saved && PhysicsLevelList::IndexOf(saved, false) >= 0) {
+    PhysicsLevelEntry* saved = profile ? SavedLevelOf(profile) : nullptr;
+    if (saved && PhysicsLevelList::IndexOf(saved, false) < 0) saved = nullptr;
+    // The levels in their order go on from the saved level, or begin with the first one.
+    offered_ = saved ? saved : PhysicsLevelList::First();
+    if (CBaseGui* levels = GetChild(kLevelsSlot)) {
+        levels->SetImageSet(offered_ ? 0 : 1);
+        levels->SetEnabled(offered_ != nullptr);
+    }
+    if (auto* caption = dynamic_cast<CText*>(GetChild(kLevelsCaption))) {
+        std::string title;
+        if (offered_) Utf8ToAnsi(GetLevelTitle(offered_), &title);
+        caption->SetText(title.c_str());
+    }
+    if (saved) {
         for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) {
             if (e->isMiniGame && slots_.count(e->miniGameNumber) && !slots_[e->miniGameNumber])
                 slots_[e->miniGameNumber] = e;
@@ -85,6 +98,16 @@ void CMiniGameDialog::OnMiniGameSlotClicked(void* source, void* listener)
 {
     auto* dialog = static_cast<CMiniGameDialog*>(listener);
     dialog->ChooseSlot(SlotOfControl(static_cast<CBaseGui*>(source)));
+}
+
+void CMiniGameDialog::OnLevelsSlotClicked(void*, void* listener)
+{
+    auto* dialog = static_cast<CMiniGameDialog*>(listener);
+    if (!dialog->offered_) return;
+    SceneManager::RequestScene(kPhysicsScene, false);
+    CurrentMiniGameNumber = -1;
+    CurrentMiniGameEntry = nullptr;
+    dialog->Close(true);
 }
 
 void CMiniGameDialog::ChooseSlot(int slot)

@@ -2,26 +2,27 @@
 
 #include <memory>
 
+#include "CGlobalMapDialog.h"
 #include "CLevelEndDialog.h"
 #include "CMiniGameDialog.h"
 #include "GuiClassFactory.h"
-
-PhysicsLevelEntry* CurrentPhysicsLevel = nullptr;
+#include "LevelDialogHooks.h"
+#include "LevelSave.h"
 
 namespace {
 
-PhysicsLevelEntry* NoSavedLevel(const PlayerProfile*)
+PhysicsLevelEntry* ProfileSavedLevel(const PlayerProfile* profile)
 {
-    return nullptr;
+    return GetSavedLevel(profile);
 }
 
-SavedLevelReader savedLevelReader = NoSavedLevel;
+SavedLevelReader savedLevelReader = ProfileSavedLevel;
 
 }  // namespace
 
 void SetSavedLevelReader(SavedLevelReader reader)
 {
-    savedLevelReader = reader ? reader : NoSavedLevel;
+    savedLevelReader = reader ? reader : ProfileSavedLevel;
 }
 
 PhysicsLevelEntry* SavedLevelOf(const PlayerProfile* profile)
@@ -33,4 +34,20 @@ void RegisterPhysicsDialogs()
 {
     RegisterGuiClass("CLevelEndDialog", [] { return std::unique_ptr<CBaseGui>(new CLevelEndDialog); });
     RegisterGuiClass("CMiniGameDialog", [] { return std::unique_ptr<CBaseGui>(new CMiniGameDialog); });
+    RegisterGuiClass("CGlobalMapDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalMapDialog); });
+    LevelDialogHooks hooks;
+    hooks.setLevelEndResults = [](CBaseGui* dialog, int scores, int bonus, float seconds) {
+        if (auto* end = dynamic_cast<CLevelEndDialog*>(dialog)) {
+            end->scores = scores;
+            end->bonus = bonus;
+            end->time = seconds;
+        }
+    };
+    hooks.setMapProgress = [](CBaseGui* dialog, int part, bool reveal) {
+        if (auto* map = dynamic_cast<CGlobalMapDialog*>(dialog)) {
+            map->requestedPart = part;
+            map->reveal = reveal;
+        }
+    };
+    InstallLevelDialogHooks(hooks);
 }

@@ -153,3 +153,34 @@ TEST_F(ViewTransformTest, VirtualMouseTakesTheOffsetOffAndIgnoresNullOutputs)
 }
 
 }  // namespace
+
+// In the physics scene sprites, markers and picking share the meshes' mapping: world y up from the ground line,
+// x from the screen's middle; leaving the scene gives the hidden-object scenes their own axes back.
+TEST_F(ViewTransformTest, PhysicsWorldPointsMapLikeItsMeshesAndBack)
+{
+    ViewTransform::InitWorldSize(1024, 768);
+    ViewTransform::zoom = 2.0f;
+    ViewTransform::cameraX = 30.0f;
+    ViewTransform::cameraY = -20.0f;
+    hgeTriple in{};
+    in.v[0] = {15, 40, 0.5f, 0, 0, 0};
+    hgeTriple mesh{};
+    ViewTransform::TransformTriple(&mesh, &in, nullptr, 0.0f);
+    const hgeVector world(15, 40);
+    hgeVector screen, back;
+    ViewTransform::WorldToScreen(&screen, &world);
+    EXPECT_NEAR(screen.x, mesh.v[0].x, 1e-3);
+    EXPECT_NEAR(screen.y, mesh.v[0].y, 1e-3);
+    EXPECT_NEAR(screen.x, 2 * 15 - 30 + 512, 1e-3);
+    EXPECT_NEAR(screen.y, 768 * 0.95f - (2 * 40 + 20), 1e-3);
+    ViewTransform::ScreenToWorld(&back, &screen);
+    EXPECT_NEAR(back.x, 15, 1e-3);
+    EXPECT_NEAR(back.y, 40, 1e-3);
+
+    ViewTransform::ReleaseWorldSize();
+    ViewTransform::WorldToScreen(&screen, &world);
+    EXPECT_FLOAT_EQ(screen.x, 2 * 15 - 30);
+    EXPECT_FLOAT_EQ(screen.y, 2 * 40 - 20);
+    EXPECT_FLOAT_EQ(ViewTransform::groundFraction, 1.0f);
+    EXPECT_FLOAT_EQ(ViewTransform::physicsWorldWidth, 0.0f);
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CButton.h"
+#include "CGlobalMapDialog.h"
 #include "CGlobalObjectFindDialog.h"
 #include "CLevelEndDialog.h"
 #include "CMiniGameDialog.h"
@@ -88,19 +89,35 @@ protected:
             slots += text("GT" + std::to_string(j));
         }
         slots += button("G7", 0, 300);  // not a slot
+        slots += button("GL", 0, 200) + text("GLT");
         vfs_.Add("Data/Test/mini.xml", LayoutFile(slots + button("ok", 0, 400, "<id>1</id>")));
         const auto dialog = [](const char* cls, const char* name, const char* file) {
             return Ctrl(std::string("<class_name>") + cls + "</class_name><type>Dialog</type><name>" + name +
                         "</name><pos x=\"0\" y=\"0\"/><width>800</width><height>600</height><visible>0</visible>"
                         "<enable>0</enable><ok_id>1</ok_id><ext_path>" + file + "</ext_path>");
         };
+        std::string parts;
+        for (int i = 1; i <= 5; ++i) parts += button("b" + std::to_string(i), 100 * i, 418);
+        vfs_.Add("Data/Test/map.xml", LayoutFile(text("name_text") + text("rank_text") + text("scores_text") + parts +
+                                                button("ok", 0, 500, "<id>1</id>")));
+        vfs_.Add(CGlobalMapDialog::kMarkersPath,
+                 "<MainMapLevels>"
+                 "<level><part>1</part><num>1</num><coords><x>300</x><y>500</y></coords></level>"
+                 "<level><part>1</part><num>2</num><coords><x>340</x><y>480</y></coords></level>"
+                 "<level><part>1</part><num>3</num><coords><x>380</x><y>460</y></coords></level>"
+                 "<level><part>3</part><num>7</num><coords><x>90</x><y>200</y></coords></level>"
+                 "<level><num>9</num><part>2</part><coords><x>oops</x></coords></level>"
+                 "</MainMapLevels>");
         vfs_.Add(GuiLayoutFile(kLayoutMainMenu),
                  LayoutFile(dialog("CLevelEndDialog", "exit_splash", "Data/Test/end.xml") +
                             dialog("CMiniGameDialog", "mini_games_dialog", "Data/Test/mini.xml") +
-                            dialog("CGlobalObjectFindDialog", "find_dialog", "Data/Test/end.xml")));
+                            dialog("CGlobalObjectFindDialog", "find_dialog", "Data/Test/end.xml") +
+                            dialog("CGlobalMapDialog", "global_map_dialog", "Data/Test/map.xml")));
         ASSERT_TRUE(LoadGuiLayout(kLayoutMainMenu));
         end_ = dynamic_cast<CLevelEndDialog*>(FindGuiControl(kLayoutMainMenu, "exit_splash"));
         mini_ = dynamic_cast<CMiniGameDialog*>(FindGuiControl(kLayoutMainMenu, "mini_games_dialog"));
+        map_ = dynamic_cast<CGlobalMapDialog*>(FindGuiControl(kLayoutMainMenu, "global_map_dialog"));
+        ASSERT_NE(map_, nullptr) << "made by its class name";
         ASSERT_NE(end_, nullptr) << "made by its class name";
         ASSERT_NE(mini_, nullptr) << "made by its class name";
     }
@@ -137,6 +154,7 @@ protected:
     std::unique_ptr<hgeResourceManager> testMain_;
     CLevelEndDialog* end_ = nullptr;
     CMiniGameDialog* mini_ = nullptr;
+    CGlobalMapDialog* map_ = nullptr;
 };
 
 }  // namespace
@@ -290,4 +308,93 @@ TEST_F(PhysicsDialogs, OnlyTheExactSlotNamesChooseASlot)
         EXPECT_EQ(CMiniGameDialog::SlotOfControl(&control), c.slot) << c.name;
     }
     EXPECT_EQ(CMiniGameDialog::SlotOfControl(nullptr), 0);
+}
+
+TEST_F(PhysicsDialogs, ChooserOffersTheLevelsFromTheSavedOneOrTheFirst)
+{
+    PhysicsLevelEntry* first = Level("First steps");
+    PhysicsLevelEntry* third = Level("Zig-zag");
+    OpenChooser();
+    EXPECT_EQ(mini_->GetOfferedLevel(), first) << "nothing saved: the first level";
+    EXPECT_EQ(TextOf(mini_, "GLT"), "First steps");
+    mini_->Close(false);
+
+    g_saved = third;
+    CurrentMiniGameNumber = 3;
+    OpenChooser();
+    EXPECT_EQ(mini_->GetOfferedLevel(), third);
+    EXPECT_EQ(TextOf(mini_, "GLT"), "Zig-zag");
+    RunGuiFrames(6, ClickAt(1, 30, 215));
+    EXPECT_EQ(SceneManager::RequestedKind(), 2);
+    EXPECT_EQ(CurrentMiniGameNumber, -1) << "the levels in their order, not a mini-game";
+    EXPECT_EQ(CurrentMiniGameEntry, nullptr);
+    EXPECT_FALSE(mini_->IsVisible());
+
+    // An empty list offers nothing.
+    PhysicsLevelList::Clear();
+    g_saved = nullptr;
+    OpenChooser();
+    EXPECT_EQ(mini_->GetOfferedLevel(), nullptr);
+    EXPECT_FALSE(mini_->GetChild("GL")->IsEnabled());
+    EXPECT_EQ(TextOf(mini_, "GLT"), "");
+}
+
+TEST_F(PhysicsDialogs, TheMapUncoversAJustReachedPartAndWalksItsMarkers)
+{
+    EXPECT_EQ(map_->Markers().at(1).size(), 3u);
+    EXPECT_EQ(map_->Markers().at(2).front().x, 0.0f) << "bad numbers read as 0";
+    map_->reveal = true;
+    map_->requestedPart = 0;
+    map_->Open();
+    EXPECT_EQ(map_->CurrentPart(), 0);
+    EXPECT_TRUE(map_->CloudMoving());
+    EXPECT_FLOAT_EQ(map_->CloudX(), 230.0f);
+    EXPECT_FLOAT_EQ(map_->Progress(), 0.0f) << "the marker starts at the part's first level";
+    RunGuiFrames(90, {MoveAt(1, 1020, 760)});
+    EXPECT_LT(map_->CloudX(), 230.0f - 100.0f) << "sliding left";
+    EXPECT_FLOAT_EQ(map_->Progress(), 2.0f);
+    EXPECT_FALSE(map_->MarkerMoving());
+    map_->Close(true);
+
+    struct Case {
+        int requested;
+        bool reveal;
+        int part;
+        bool cloudMoving;
+        float progress;
+    };
+    const Case cases[] = {{2, false, 2, false, 0.0f}, {5, true, 5, false, 0.0f}, {9, false, 0, false, 2.0f},
+                          {-3, true, 0, true, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requested);
+        map_->reveal = c.reveal;
+        map_->requestedPart = c.requested;
+        map_->Open();
+        EXPECT_EQ(map_->CurrentPart(), c.part);
+        EXPECT_EQ(map_->CloudMoving(), c.cloudMoving) << "the part past the last has no cloud to move";
+        EXPECT_FLOAT_EQ(map_->Progress(), c.progress);
+        map_->Close(true);
+    }
+}
+
+TEST_F(PhysicsDialogs, HoveringAReachedPartCountsItsDoneLevels)
+{
+    std::vector<PhysicsLevelEntry*> plain;
+    for (int i = 0; i < 10; ++i) plain.push_back(Level("p"));
+    CurrentPhysicsLevel = plain[3];  // the second level of the second part
+    map_->reveal = false;
+    map_->requestedPart = 1;
+    map_->Open();
+    // Over b1 (part 0, passed), b2 (part 1, the current level's) and b3 (not reached).
+    RunGuiFrames(10, {MoveAt(1, 130, 430)});
+    EXPECT_TRUE(map_->PanelShown());
+    EXPECT_EQ(map_->HoveredPart(), 0);
+    EXPECT_EQ(map_->CompletedCount(), 14) << "a part passed";
+    RunGuiFrames(10, {MoveAt(1, 230, 430)});
+    EXPECT_EQ(map_->HoveredPart(), 1);
+    EXPECT_EQ(map_->CompletedCount(), 7) << "one of its two levels done";
+    RunGuiFrames(10, {MoveAt(1, 330, 430)});
+    EXPECT_FALSE(map_->PanelShown()) << "a part not reached shows nothing";
+    RunGuiFrames(10, {MoveAt(1, 1020, 760)});
+    EXPECT_FALSE(map_->PanelShown());
 }

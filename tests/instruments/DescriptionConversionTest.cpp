@@ -338,6 +338,39 @@ TEST_F(DescriptionConversionTest, AppliedBodyTakesStateActionsAndLooksOfItsTempl
     EXPECT_EQ(GetBodyEntity(other)->bodySpriteName, "");
 }
 
+// A body file may hold any flag word: only sleeping and allowed-to-sleep are the description's to give; the
+// engine's own bits (static from the mass, frozen, island, removed) stay as the engine set them.
+TEST_F(DescriptionConversionTest, AppliedFlagsKeepTheEnginesOwnBits)
+{
+    struct Case {
+        const char* name;
+        float mass;
+        unsigned int described;
+        unsigned int expected;
+    };
+    const Case cases[] = {
+        {"every bit on a moving body", 3.0f, 0x3F, 0x18},
+        {"frozen and removed asked for", 3.0f, 0x22, 0x00},
+        {"static asked for by a moving body", 3.0f, 0x11, 0x10},
+        {"a body of no mass stays static", 0.0f, 0x10, 0x11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBodyDesc desc;
+        desc.pos.Set(0, 300);
+        desc.R = b2Mat22(0.0f);
+        desc.mass = c.mass;
+        desc.invMass = c.mass > 0 ? 1.0f / c.mass : 0.0f;
+        desc.flags = c.described;
+        desc.Shapes = {CircleDesc({0, 0}, 8)};
+        b2Body* body = MakeBodyFromDesc(desc);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->flags, c.expected);
+        EXPECT_FALSE(body->IsFrozen());
+        EXPECT_NE(ValidateWorldBody(body), nullptr) << "not taken for removed";
+    }
+}
+
 TEST_F(DescriptionConversionTest, JointsMadeFromDescriptionsCaptureBackTheSame)
 {
     b2Body* a = Box({0, 100}, {20, 20});
@@ -426,6 +459,7 @@ TEST_F(DescriptionConversionTest, OnlyThreeJointKindsBetweenTwoBodiesMakeADefini
 TEST_F(DescriptionConversionTest, WorldCaptureKeepsSavedBodiesOldestFirstWithTheirEntities)
 {
     RecordCaptureErrors();
+    PhysicsWorldHolder::groundBody = nullptr;  // the holder has lost the level's ground
     b2Body* a = Box({0, 100}, {20, 20}, 1.0f, "A");
     b2Body* b = Box({100, 100}, {20, 20}, 1.0f, "B");
     b2Body* unsaved = Box({200, 100}, {20, 20}, 1.0f, "C");
@@ -459,6 +493,29 @@ TEST_F(DescriptionConversionTest, WorldCaptureKeepsSavedBodiesOldestFirstWithThe
     CaptureWorldDesc(&desc, *World());
     EXPECT_TRUE(errors_.empty());
     EXPECT_EQ(desc.id_original_gnd, PhysicsWorldHolder::groundBody);
+}
+
+// The library's prototypes are no part of a level: a capture leaves them out. A body pinned to the level's
+// ground keeps its pin, named by the world's original ground.
+TEST_F(DescriptionConversionTest, WorldCaptureLeavesPrototypesOutAndKeepsPinsToTheLevelGround)
+{
+    b2Body* placed = Box({0, 300}, {20, 20}, 1.0f, "placed");
+    b2Body* prototype = Box({3000, 3000}, {20, 20}, 1.0f, "prototype");
+    prototype->prototype = 1;
+    TJointDesc pin;
+    pin.type = e_revoluteJoint;
+    ASSERT_NE(MakeJointFromDesc(pin, PhysicsWorldHolder::groundBody, placed), nullptr);
+    ASSERT_NE(MakeJointFromDesc(pin, placed, prototype), nullptr);
+
+    TWorldDesc desc;
+    CaptureWorldDesc(&desc, *World());
+    std::vector<std::string> names;
+    for (const TBodyDesc& body : desc.Bodies) names.push_back(body.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "placed"})) << "the world's own ground, then the placed body";
+    ASSERT_EQ(desc.Joints.size(), 1u);
+    EXPECT_EQ(desc.id_original_gnd, PhysicsWorldHolder::groundBody);
+    EXPECT_EQ(desc.Joints[0].id_body1, desc.id_original_gnd);
+    EXPECT_EQ(desc.Joints[0].id_body2, placed);
 }
 
 TEST_F(DescriptionConversionTest, SceneCaptureHoldsTheViewOneWorldAndTheInstrumentCounts)

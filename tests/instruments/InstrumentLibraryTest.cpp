@@ -191,7 +191,11 @@ TEST_F(InstrumentLibraryTest, EveryTemplateGetsAStaticPrototypeOutOfTheWay)
         EXPECT_EQ(body->saved, 1);
         EXPECT_NEAR(body->position.x, kPrototypePosition, 1e-3f);
         EXPECT_NEAR(body->position.y, kPrototypePosition, 1e-3f);
-        for (JointNode* node = body->jointList; node; node = node->next) EXPECT_EQ(node->other->prototype, 1);
+        for (JointNode* node = body->jointList; node; node = node->next) {
+            if (node->other != PhysicsWorldHolder::groundBody) {
+                EXPECT_EQ(node->other->prototype, 1);
+            }
+        }
     }
     // Made once, a nested template is spent.
     EXPECT_EQ(Library().FindTemplate("machine_chield0_recur0")->name, kUsedChildTemplateName);
@@ -200,6 +204,7 @@ TEST_F(InstrumentLibraryTest, EveryTemplateGetsAStaticPrototypeOutOfTheWay)
 
 TEST_F(InstrumentLibraryTest, InstanceCarriesItsWholeTreeWithTheJointsThatResolve)
 {
+    PhysicsWorldHolder::groundBody = nullptr;  // a level without its ground
     LoadInstrumentLibrary(kList);
     const int bodiesBefore = World()->bodyCount;
     const int jointsBefore = JointCount();
@@ -225,6 +230,14 @@ TEST_F(InstrumentLibraryTest, InstanceCarriesItsWholeTreeWithTheJointsThatResolv
     EXPECT_EQ(armA->childBodies[0]->typeName, "machine_chield0_recur1");
     EXPECT_EQ(armA->childBodies[0]->parentBody, armA);
     EXPECT_EQ(armB->parentBody, machine);
+    // Authored around (0, 200), the whole tree moves with the root to (500, 600).
+    const std::pair<b2Body*, b2Vec2> places[] = {
+        {armA, {600, 600}}, {armB, {400, 600}}, {armA->childBodies[0], {650, 600}}, {armB->childBodies[0], {350, 600}}};
+    for (const auto& [body, at] : places) {
+        SCOPED_TRACE(body->name);
+        EXPECT_NEAR(body->position.x, at.x, 1e-3f);
+        EXPECT_NEAR(body->position.y, at.y, 1e-3f);
+    }
     for (b2Body* body : tree) {
         SCOPED_TRACE(body->name);
         EXPECT_EQ(body->saved, 0);
@@ -312,12 +325,44 @@ TEST_F(InstrumentLibraryTest, ReleaseDestroysOnlyPrototypesStillInTheWorld)
     for (b2Body* b = World()->bodyList; b; b = b->next) EXPECT_EQ(b->prototype, 0);
     EXPECT_NE(ValidateWorldBody(placed), nullptr) << "placed instruments stay";
 
-    // Prototypes a clear has removed are not handed on: their addresses may belong to new bodies by then.
+    // Prototypes something else has removed are not handed on: their addresses may belong to new bodies by then.
     g_InstrumentLibrary = new InstrumentLibrary;
     LoadInstrumentLibrary(kList);
-    ClearPhysicsWorld();
-    const std::set<b2Body*> scheduledByTheClear = PhysicsWorldHolder::bodiesToDestroy;
+    for (const auto& [name, body] : Library().prototypes) DestroyBodyNow(body);
+    const std::set<b2Body*> scheduledByTheRemoval = PhysicsWorldHolder::bodiesToDestroy;
     delete g_InstrumentLibrary;
     g_InstrumentLibrary = nullptr;
-    EXPECT_EQ(PhysicsWorldHolder::bodiesToDestroy, scheduledByTheClear);
+    EXPECT_EQ(PhysicsWorldHolder::bodiesToDestroy, scheduledByTheRemoval);
+}
+
+// The prototypes stand in the live world for the replay only: a clear keeps them with their joints, they touch
+// nothing and no step moves them, and nothing finds them by name.
+TEST_F(InstrumentLibraryTest, PrototypesStayOutOfClearsCollisionsStepsAndNameLookups)
+{
+    LoadInstrumentLibrary(kList);
+    std::vector<b2Body*> prototypeBodies;
+    for (b2Body* b = World()->bodyList; b; b = b->next)
+        if (b->prototype) prototypeBodies.push_back(b);
+    ASSERT_GE(prototypeBodies.size(), 5u) << "ball, machine with its arms and weights";
+    const int prototypeJoints = JointCount();
+    ASSERT_GT(prototypeJoints, 0);
+    EXPECT_EQ(FindBodyByName("Machine"), nullptr);
+
+    // A falling box where the prototypes stand.
+    b2Body* placed = Box({kPrototypePosition, kPrototypePosition + 100}, {20, 20});
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(FindBodyByName("Machine"), nullptr);
+    for (int i = 0; i < 120; ++i) StepPhysicsWorld(1.0f / 60.0f);
+    for (b2Body* body : prototypeBodies) {
+        SCOPED_TRACE(body->name);
+        EXPECT_TRUE(body->IsFrozen());
+        EXPECT_EQ(body->contactList, nullptr);
+        EXPECT_NEAR(body->position.y, kPrototypePosition, 1e-3f) << "not stepped";
+    }
+    EXPECT_LT(placed->position.y, kPrototypePosition - 200) << "a placed ball falls through the prototypes";
+
+    ClearPhysicsWorld();
+    EXPECT_EQ(ValidateWorldBody(placed), nullptr);
+    for (b2Body* body : prototypeBodies) EXPECT_NE(ValidateWorldBody(body), nullptr);
+    EXPECT_EQ(JointCount(), prototypeJoints);
 }

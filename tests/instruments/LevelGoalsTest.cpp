@@ -322,4 +322,38 @@ TEST_F(LevelGoalsTest, FallingInitiatorReachesReceiverCircle)
     EXPECT_LE(ball->position.y, 75.0f);
 }
 
+// Debris made after a death body blew up may take the freed body's memory: the goal must still see the death
+// body as gone.
+TEST_F(LevelGoalsTest, DeathGoalStaysMetWhenANewBodyTakesTheDestroyedBodysAddress)
+{
+    b2Body* doomed = EventBody({0, 0}, {Event(BodyEventType::Death)});
+    goals_.CollectGoals();
+    EXPECT_FALSE(Retest().decided);
+    DestroyBodyNow(doomed);
+    World()->Advance(0.0f, 1, false);  // the engine frees the removed body
+    b2Body* debris = Box({0, 0}, {3, 3});
+    ASSERT_EQ(debris, doomed) << "the allocator gives the freed block to the next body";
+    const Outcome outcome = Retest();
+    EXPECT_TRUE(outcome.decided);
+    EXPECT_TRUE(outcome.success);
+}
+
+// The library's prototypes carry their templates' events far out of the level: they neither add goals nor keep
+// a receiver waiting for them.
+TEST_F(LevelGoalsTest, PrototypesAddNoGoalAndAreNoInitiators)
+{
+    Initiator({3000, 3000})->prototype = 1;
+    EventBody({3000, 3200}, {Event(BodyEventType::Death)})->prototype = 1;
+    Initiator({20, 0});
+    EventBody({0, 0}, {Event(BodyEventType::Receiver, 50)});
+    goals_.CollectGoals();
+    EXPECT_EQ(goals_.GoalOfKind(BodyEventType::Death), nullptr);
+    ASSERT_NE(goals_.GoalOfKind(BodyEventType::Initiator), nullptr);
+    EXPECT_EQ(goals_.GoalOfKind(BodyEventType::Initiator)->records.size(), 1u);
+    EXPECT_EQ(goals_.markers.size(), 2u);
+    const Outcome outcome = Retest();
+    EXPECT_TRUE(outcome.decided);
+    EXPECT_TRUE(outcome.success);
+}
+
 }  // namespace

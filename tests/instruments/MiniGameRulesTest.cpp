@@ -225,4 +225,30 @@ TEST_F(MiniGameRulesTest, LevelWithoutBodiesOfItsKindIsNotWon)
     EXPECT_FALSE(Win());
 }
 
+// A box that touched the goal and was destroyed leaves a qualified entry behind; a new box made at its address
+// has not qualified.
+TEST_F(MiniGameRulesTest, ABodyAtADestroyedQualifiedBodysAddressHasNotQualified)
+{
+    Level(1);
+    GoalBody(Box({0, 0}, {50, 50}, 0.0f));
+    b2Body* first = Typed("box", {40, 0});
+    EXPECT_TRUE(Win());
+    DestroyBodyNow(first);
+    World()->Advance(0.0f, 1, false);  // the engine frees the removed body
+    b2Body* second = Typed("box", {600, 0});
+    ASSERT_EQ(second, first) << "the allocator gives the freed block to the next body";
+    EXPECT_FALSE(Win());
+}
+
+// A box prototype stands far from the goal in the same world; it is no box of the level.
+TEST_F(MiniGameRulesTest, PrototypesAreNoBodiesOfTheKind)
+{
+    Level(1);
+    GoalBody(Box({0, 0}, {50, 50}, 0.0f));
+    Typed("box", {40, 0});
+    Typed("box", {3000, 3000})->prototype = 1;
+    EXPECT_TRUE(Win());
+    EXPECT_EQ(rules_.kindBodies.size(), 1u);
+}
+
 }  // namespace

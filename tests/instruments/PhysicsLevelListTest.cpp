@@ -239,13 +239,22 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(Shell().loadPhysicsLevels, nullptr);
     Shell().loadPhysicsLevels();
     Shell().loadPhysicsLevels = nullptr;
-    ASSERT_EQ(PhysicsLevelList::Count(), 2);
+    ASSERT_EQ(PhysicsLevelList::Count(), 8);
     PhysicsLevelEntry* first = PhysicsLevelList::First();
-    PhysicsLevelEntry* mirrors = PhysicsLevelList::Next(first, -1);
     EXPECT_FALSE(first->isMiniGame);
-    EXPECT_TRUE(mirrors->isMiniGame);
-    EXPECT_EQ(mirrors->miniGameNumber, 2);
-    EXPECT_EQ(PhysicsLevelList::IndexOf(mirrors, true), 0);
+    EXPECT_EQ(first->name, "first_steps");
+    EXPECT_EQ(first->physicsScenePath, "Data/Maps/Physics/level1_physics.xml");
+    // Six plain levels, then the box and the plank mini-games.
+    PhysicsLevelEntry* boxes = PhysicsLevelList::Next(first, 1);
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->title, "Boxes");
+    EXPECT_EQ(PhysicsLevelList::IndexOf(boxes, false), 6);
+    EXPECT_EQ(PhysicsLevelList::IndexOf(boxes, true), 5);
+    PhysicsLevelEntry* planks = PhysicsLevelList::Next(first, 5);
+    ASSERT_NE(planks, nullptr);
+    EXPECT_TRUE(planks->isMiniGame);
+    EXPECT_EQ(FindPhysicsLevelByName("planks"), planks);
+    EXPECT_EQ(PhysicsLevelList::Next(planks, -1), nullptr);
 
     SetLevelSceneLoader(RecordScene);
     first->Load(true);

@@ -230,7 +230,7 @@ TEST_F(DestroyTest, AnAbilityMayDestroyItsOwnBodyOrAnotherDuringTheTick)
     EXPECT_EQ(cAbility->updates, 1);
     (void)aAbility;  // deleted with a's entity before its turn
     StepPhysicsWorld(0.01f);  // the engine frees both
-    EXPECT_EQ(World()->bodyCount, 2);  // c and the world's own ground body
+    EXPECT_EQ(World()->bodyCount, 3);  // c, the world's own ground body and the level's ground
 }
 
 TEST_F(DestroyTest, TheListenerDeletesJointEntitiesOnceWhateverRemovesTheJoint)
@@ -302,6 +302,26 @@ TEST_F(HolderTest, ClearKeepsTheGroundBodiesAndLeavesNoJointNorEntity)
     EXPECT_TRUE(InWorld(levelGround));
 }
 
+// A clear flushes the removed bodies, so the next level's bodies take their memory: nothing scheduled before the
+// clear may destroy them at the next step.
+TEST_F(HolderTest, BodiesMadeAfterAClearSurviveWhatWasScheduledBeforeIt)
+{
+    b2Body* parent = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
+    b2Body* child = Box(b2Vec2(200, 3000), b2Vec2(20, 20));
+    child->parentBody = parent;
+    parent->childBodies.push_back(child);
+    ScheduleBodyDestroy(child);
+    ClearPhysicsWorld();
+    EXPECT_TRUE(PhysicsWorldHolder::bodiesToDestroy.empty());
+    b2Body* first = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
+    b2Body* second = Box(b2Vec2(200, 3000), b2Vec2(20, 20));
+    ASSERT_TRUE(first == parent || first == child || second == parent || second == child)
+        << "the allocator hands the freed blocks out again";
+    StepPhysicsWorld(0.01f);
+    EXPECT_TRUE(InWorld(first));
+    EXPECT_TRUE(InWorld(second));
+}
+
 TEST_F(HolderTest, ReleasingTheWorldReleasesEveryEntityOnIt)
 {
     b2Body* a = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
@@ -329,6 +349,18 @@ TEST_F(HolderTest, WorldBoxGravityAndListenerOfTheCreatedWorld)
     EXPECT_FLOAT_EQ(World()->gravity.y, -981.00006f);
     EXPECT_NE(World()->listener, nullptr);
     EXPECT_EQ(World()->listener->OnBodyOutOfBounds(World()->GetGroundBody()), 0);
+    // The level's ground comes with the world: static, shapeless, not saved as a body, kept by a clear.
+    b2Body* ground = PhysicsWorldHolder::groundBody;
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NE(ground, World()->GetGroundBody());
+    EXPECT_TRUE(InWorld(ground));
+    EXPECT_TRUE(ground->IsStatic());
+    EXPECT_EQ(ground->shapeList, nullptr);
+    EXPECT_EQ(ground->saved, 0);
+    EXPECT_EQ(ground->userData, nullptr);
+    ClearPhysicsWorld();
+    EXPECT_EQ(PhysicsWorldHolder::groundBody, ground);
+    EXPECT_TRUE(InWorld(ground));
     // A body that leaves the world box freezes but stays.
     b2Body* falling = Box(b2Vec2(0, -1000), b2Vec2(50, 50));
     for (int i = 0; i < 10; ++i) StepPhysicsWorld(0.05f);

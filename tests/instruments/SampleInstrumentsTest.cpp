@@ -8,6 +8,7 @@
 #include "CBaseEntity.h"
 #include "InstrumentLibrary.h"
 #include "PhysicsWorldHolder.h"
+#include "PresentTestUtil.h"
 #include "SampleDataSuite.h"
 #include "ViewTransform.h"
 #include "b2Body.h"
@@ -21,12 +22,14 @@ protected:
     void SetUp() override
     {
         SampleDataSuite::SetUp();
+        StartHeadless(64, 64);  // the sprites' textures need the engine
         ViewTransform::Reset();
         ViewTransform::InitWorldSize(1024, 768);
         liveBefore_ = CBaseEntity::LiveCount();
         CreatePhysicsWorld();
         PhysicsWorldHolder::ResetStepAccumulators();
         g_InstrumentLibrary = new InstrumentLibrary;
+        g_InstrumentLibrary->LoadResources(kInstrumentResourcesPath);
         LoadInstrumentLibrary(kInstrumentListPath);
     }
     void TearDown() override
@@ -49,13 +52,28 @@ TEST_F(SampleInstruments, ListedInstrumentsLoadWithTheirPanelTexts)
 {
     std::vector<std::string> names;
     for (const auto& [name, t] : g_InstrumentLibrary->templates) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ball", "seesaw", "seesaw_chield0_recur0"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ball", "box", "bucket", "doska", "floor", "ramp", "seesaw",
+                                               "seesaw_chield0_recur0", "shelf", "wall", "zone"}));
     const InstrumentTemplate* seesaw = g_InstrumentLibrary->FindTemplate("seesaw");
     ASSERT_NE(seesaw, nullptr);
-    EXPECT_EQ(seesaw->description.entity.render_prior, 1);
+    EXPECT_EQ(seesaw->description.entity.render_prior, 6);
     EXPECT_EQ(seesaw->displayName, "\xCA\xE0\xF7\xE5\xEB\xE8");
     EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "\xCC\xFF\xF7");
-    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), 3u);
+    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), 11u);
+    // What the player takes has its icon and panel group; the levels' own bodies have neither.
+    for (const char* placeable : {"ball", "box", "doska", "ramp", "seesaw"}) {
+        const InstrumentTemplate* t = g_InstrumentLibrary->FindTemplate(placeable);
+        ASSERT_NE(t, nullptr) << placeable;
+        EXPECT_NE(g_InstrumentLibrary->GetSprite(t->description.entity.icon_sprite.c_str()), nullptr) << placeable;
+        EXPECT_NE(g_InstrumentLibrary->GetSprite(t->description.entity.body_sprite.c_str()), nullptr) << placeable;
+        EXPECT_GT(t->description.category, 0) << placeable;
+    }
+    for (const char* own : {"floor", "shelf", "wall", "bucket", "zone"}) {
+        const InstrumentTemplate* t = g_InstrumentLibrary->FindTemplate(own);
+        ASSERT_NE(t, nullptr) << own;
+        EXPECT_EQ(g_InstrumentLibrary->GetSprite(t->description.entity.icon_sprite.c_str()), nullptr) << own;
+        EXPECT_NE(g_InstrumentLibrary->GetSprite(t->description.entity.body_sprite.c_str()), nullptr) << own;
+    }
 }
 
 TEST_F(SampleInstruments, SeesawTipsUnderADroppedBallWithinItsHingeLimits)

@@ -51,6 +51,15 @@ protected:
         ViewTransform::Reset();
     }
 
+    // The world point the view shows at the screen point.
+    static b2Vec2 WorldAt(float x, float y)
+    {
+        const hgeVector screen(x, y);
+        hgeVector world;
+        ViewTransform::ScreenToWorld(&world, &screen);
+        return b2Vec2(world.x, world.y);
+    }
+
     static b2Body* Circle(b2Vec2 at, float radius, float density = 1.0f)
     {
         b2CircleDef circle;
@@ -248,11 +257,11 @@ TEST_F(PhysicsDrawingTest, DiscsAndMarkersSitAtTheScreenPositionOfTheirWorldPoin
     ViewTransform::zoom = 2.0f;
     ViewTransform::cameraX = 20.0f;
     ViewTransform::cameraY = -10.0f;
-    // World (20, 25) is screen (20, 40); (50, 25) is (80, 40); (30, 35) is (40, 60).
+    // The world points at the screen points (20, 40), (80, 40) and (40, 60) of the zoomed, moved view.
     std::vector<DWORD> px = Draw([&] {
-        DrawCircle(b2Vec2(20, 25), kRed, 8.0f);
-        DrawStarMarker(b2Vec2(50, 25), kRed);
-        DrawDiamondMarker(b2Vec2(30, 35), kRed);
+        DrawCircle(WorldAt(20, 40), kRed, 8.0f);
+        DrawStarMarker(WorldAt(80, 40), kRed);
+        DrawDiamondMarker(WorldAt(40, 60), kRed);
     });
     EXPECT_TRUE(NearColour(At(px, 20, 40), kRed));
     EXPECT_TRUE(NearColour(At(px, 26, 40), kRed));
@@ -282,11 +291,12 @@ TEST_F(PhysicsDrawingTest, APolygonOutlineIsClosed)
 TEST_F(PhysicsDrawingTest, DebugOutlinesAreColouredByCollisionRoleAndTheActiveTool)
 {
     constexpr DWORD kGrey = 0xFF202020;
-    // Squares of 20 at x 0, 30, 60 and 90; their left edges are checked halfway up.
-    b2Body* plain = Polygon(b2Vec2(2, 30), {{0, 0}, {20, 0}, {20, 20}, {0, 20}});
-    Polygon(b2Vec2(32, 30), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0008);
-    Polygon(b2Vec2(62, 30), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0001);
-    Polygon(b2Vec2(92, 30), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0008, -1);
+    // Squares of 20 whose screen corners are (2, 30), (32, 30), (62, 30) and (92, 30); their left edges are
+    // checked halfway down. A body's corner (0, 0) is its bottom left, the screen point 20 lower.
+    b2Body* plain = Polygon(WorldAt(2, 50), {{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    Polygon(WorldAt(32, 50), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0008);
+    Polygon(WorldAt(62, 50), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0001);
+    Polygon(WorldAt(92, 50), {{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0x0008, -1);
     auto edges = [&](const std::vector<DWORD>& px) {
         return std::vector<DWORD>{At(px, 2, 40), At(px, 32, 40), At(px, 62, 40), At(px, 92, 40)};
     };
@@ -316,23 +326,25 @@ TEST_F(PhysicsDrawingTest, DebugOutlinesAreColouredByCollisionRoleAndTheActiveTo
 TEST_F(PhysicsDrawingTest, CaptureOfBodiesJointsAndTheirBands)
 {
     PhysicsWorldHolder::debugDraw = true;
-    b2Body* wheel = Circle(b2Vec2(20, 22), 14);
-    b2Body* plank = Polygon(b2Vec2(10, 55), {{0, 0}, {40, 0}, {40, 10}, {0, 10}}, 0x0004, 0, 0.2f);
-    b2Body* wedge = Polygon(b2Vec2(48, 14), {{0, 0}, {14, 0}, {7, 16}}, 0x0008);
-    b2Body* slider = Circle(b2Vec2(52, 80), 5);
+    // World x 0 is the buffer's middle.
+    constexpr float kMiddle = kDrawWidth / 2.0f;
+    b2Body* wheel = Circle(b2Vec2(20 - kMiddle, 22), 14);
+    b2Body* plank = Polygon(b2Vec2(10 - kMiddle, 55), {{0, 0}, {40, 0}, {40, 10}, {0, 10}}, 0x0004, 0, 0.2f);
+    b2Body* wedge = Polygon(b2Vec2(48 - kMiddle, 14), {{0, 0}, {14, 0}, {7, 16}}, 0x0008);
+    b2Body* slider = Circle(b2Vec2(52 - kMiddle, 80), 5);
 
     RevoluteJointDef pin;
     pin.body1 = wheel;
     pin.body2 = plank;
-    pin.anchorPoint = b2Vec2(20, 30);
+    pin.anchorPoint = b2Vec2(20 - kMiddle, 30);
     ASSERT_NE(CreateJointWithEntity(&pin), nullptr);
     DistanceJointDef spring;
-    spring.Initialize(wheel, wedge, b2Vec2(28, 22), b2Vec2(54, 18));
+    spring.Initialize(wheel, wedge, b2Vec2(28 - kMiddle, 22), b2Vec2(54 - kMiddle, 18));
     ASSERT_NE(CreateJointWithEntity(&spring), nullptr);
     PrismaticJointDef rail;
     rail.body1 = plank;
     rail.body2 = slider;
-    rail.anchorPoint = b2Vec2(52, 80);
+    rail.anchorPoint = b2Vec2(52 - kMiddle, 80);
     rail.axis = b2Vec2(1, 0);
     rail.lowerTranslation = -30;
     rail.upperTranslation = 6;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST(BodyTest, CircleOffTheOriginMovesTheCentreOfMass)
@@ -194,3 +196,23 @@ TEST(BodyTest, BodyWithoutAProxyIsFrozen)
 }
 
 }  // namespace
+
+// A body made where a removed one stood gets the freed memory back; its serial still tells them apart, also
+// across worlds.
+TEST(BodyTest, SerialsAreNeverRepeatedWhenMemoryIsReused)
+{
+    std::set<uint32> seen;
+    for (int w = 0; w < 2; ++w) {
+        auto world = scene::MakeWorld();
+        b2Body* first = scene::AddCircle(*world, b2Vec2(0.0f, 100.0f), 10.0f, 1.0f);
+        const uint32 firstSerial = first->serial;
+        EXPECT_NE(firstSerial, 0u);
+        EXPECT_TRUE(seen.insert(firstSerial).second);
+        world->RemoveBody(first);
+        world->Advance(0.0f, scene::kIterations);
+        b2Body* second = scene::AddCircle(*world, b2Vec2(0.0f, 100.0f), 10.0f, 1.0f);
+        EXPECT_EQ(second, first) << "the allocator hands the freed block out again";
+        EXPECT_NE(second->serial, firstSerial);
+        EXPECT_TRUE(seen.insert(second->serial).second);
+    }
+}

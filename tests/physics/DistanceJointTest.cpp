@@ -175,3 +175,26 @@ TEST(DistanceJointTest, CoincidentAnchorsApplyNothingAndDoNotBreak)
 }
 
 }  // namespace
+
+// A box at the game's scale: 300 units a side at density 100 weighs 9e6, an inverse mass below the engine's
+// epsilon. A rod or spring holding it from a fixed point (the ground, or a second such box) must hold it, not
+// break on its first step.
+TEST(DistanceJointTest, RodsHoldingHeavyGameScaleBoxesDoNotBreak)
+{
+    auto world = scene::MakeWorld();
+    b2Body* a = scene::AddBox(*world, b2Vec2(0.0f, 1000.0f), b2Vec2(150.0f, 150.0f), 100.0f);
+    b2Body* b = scene::AddBox(*world, b2Vec2(600.0f, 1000.0f), b2Vec2(150.0f, 150.0f), 100.0f);
+    ASSERT_LT(a->invMass, b2_epsilon);
+    for (b2Body* holder : {world->GetGroundBody(), b}) {
+        for (float stiffness : {0.0f, 100.0f}) {
+            DistanceJoint* rod = Connect(*world, holder, a, stiffness, 0.5f);
+            ASSERT_NE(rod, nullptr);
+            EXPECT_FALSE(rod->broken) << stiffness;
+            for (int i = 0; i < 50; ++i) world->Advance(scene::kStep, scene::kIterations);
+            EXPECT_FALSE(rod->broken) << stiffness;
+            EXPECT_EQ(world->jointCount, 1) << stiffness;
+            world->RemoveJoint(rod);
+            world->Advance(0.0f, scene::kIterations);
+        }
+    }
+}

@@ -13,58 +13,10 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Plates.h"
 #include "SampleDataOutput.h"
 
 namespace {
-
-// How much of a pixel lies inside a rectangle with round corners (anti-aliased along the corners).
-float RoundRectCover(int px, int py, int w, int h, float radius)
-{
-    const float x = px + 0.5f, y = py + 0.5f;
-    const float cx = std::clamp(x, radius, w - radius), cy = std::clamp(y, radius, h - radius);
-    const float d = std::hypot(x - cx, y - cy);
-    return std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-}
-
-// A rounded plate with a lighter top half, a darker bottom edge and a thin border; transparent outside, so
-// the pixel-exact hit test of the main menu follows its outline.
-Canvas Plate(int w, int h, uint32_t body, uint32_t border, float radius)
-{
-    Canvas c(w, h, 0);
-    const uint32_t top = Lerp(body, 0xFFFFFFFF, 0.25f), bottom = Lerp(body, 0xFF000000, 0.3f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float cover = RoundRectCover(x, y, w, h, radius);
-            if (cover <= 0) continue;
-            const float inner = RoundRectCover(x - 2, y - 2, w - 4, h - 4, std::max(1.0f, radius - 2));
-            uint32_t colour = Lerp(top, bottom, static_cast<float>(y) / (h - 1));
-            colour = Lerp(border, colour, inner);
-            const uint32_t a = static_cast<uint32_t>(std::lround(((colour >> 24) & 0xFF) * cover));
-            c.At(x, y) = (colour & 0x00FFFFFF) | (a << 24);
-        }
-    return c;
-}
-
-struct StateColours {
-    uint32_t body;
-    uint32_t border;
-};
-
-// Normal, hover, pressed, pressed under the mouse, disabled.
-constexpr StateColours kButtonStates[] = {
-    {0xFF2E6FB0, 0xFFD8E8FF},
-    {0xFF4A92DA, 0xFFFFFFFF},
-    {0xFF1B4778, 0xFFA8C8F0},
-    {0xFF2A5E98, 0xFFFFF0A0},
-    {0xFF6E7378, 0xFFA0A4A8},
-};
-
-// A translucent dark panel with a gold frame.
-Canvas Panel(int w, int h)
-{
-    Canvas c = Plate(w, h, 0xD0182430, 0xFFD8B050, 14);
-    return c;
-}
 
 // A check box: a rounded square, ticked in the pressed states.
 Canvas CheckBox(int size, const StateColours& colours, bool ticked)

@@ -1,0 +1,76 @@
+#include "LevelSave.h"
+
+#include <string>
+
+#include "EngineGlobal.h"
+#include "LevelSaveFile.h"
+#include "PhysicsLevelList.h"
+#include "PhysicsSceneCapture.h"
+#include "PlayerProfile.h"
+#include "ProfileManager.h"
+#include "XmlDocument.h"
+
+namespace {
+
+bool ParseScene(const std::string& text, TB2Scene* scene)
+{
+    TiXmlDocument document;
+    if (!ParseXmlText(text.c_str(), &document)) return false;
+    const TiXmlElement* root = FindDocumentRoot(document, kPhysicsSceneRoot);
+    return root && ReadXmlInto(*root, scene);
+}
+
+bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
+{
+    if (!profile || !saved) return false;
+    LevelSaveContent content;
+    if (!ReadLevelSaveFile(*profile, &content) || !content.hasLevel) return false;
+    PhysicsLevelEntry* entry = FindPhysicsLevelByName(content.levelName);
+    if (!entry) return false;
+    saved->entry = entry;
+    saved->score = content.score;
+    saved->hasScene = false;
+    if (withScene) {
+        saved->scene = TB2Scene();
+        saved->hasScene = ParseScene(content.sceneText, &saved->scene) && !saved->scene.Physics.Worlds.empty();
+        if (!saved->hasScene && g_Hge)
+            g_Hge->System_Log("Level save %s holds no readable scene", LevelSaveFilePath(profile->name).c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+void WriteLevelSave(PlayerProfile* profile, const PhysicsLevelEntry* entry)
+{
+    if (!profile || CurrentMiniGameNumber != -1) return;
+    if (!entry) {
+        WriteLevelSaveFile(*profile, nullptr, {});
+        return;
+    }
+    char* text = nullptr;
+    int length = 0;
+    if (!SavePhysicsSceneToBuffer(&text, &length)) return;
+    const std::string scene(text, static_cast<size_t>(length));
+    delete[] text;
+    if (WriteLevelSaveFile(*profile, &entry->name, scene) && g_Hge)
+        g_Hge->System_Trace("level-saved", entry->title.c_str());
+}
+
+bool ReadSavedLevel(const PlayerProfile* profile, SavedLevel* saved)
+{
+    return ReadSaved(profile, saved, true);
+}
+
+PhysicsLevelEntry* LoadSavedLevel(bool miniGameChosen)
+{
+    SavedLevel saved;
+    (void)miniGameChosen;  // the entry alone either way; the session reads the scene itself when it resumes
+    return ReadSaved(ProfileManager::GetCurrentProfile(), &saved, false) ? saved.entry : nullptr;
+}
+
+PhysicsLevelEntry* GetSavedLevel(const PlayerProfile* profile)
+{
+    SavedLevel saved;
+    return ReadSaved(profile, &saved, false) ? saved.entry : nullptr;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A physics level's bodies, joints, goal and instrument counts come from a physics scene document (root "Scene",
+// the records the level save captures): its one world is built into the live world with the description
+// conversion. The arrangement the player set up is kept the same way, captured at Go and built again at Stop.
+#include "PhysicsSceneFormat.h"
+
+// Builds the scene's world into the live world: the goal circle, every body (but the two ground bodies the
+// world has of its own) with its entity and its instrument's abilities, the bodies' parents and links, the
+// joints whose bodies were built, and the remaining count of every instrument (0 for those the scene does not
+// list). False, building nothing, without a live world or a world in the scene.
+bool BuildPhysicsScene(const TB2Scene& scene);
+// The document, from the disk or the file-system module, built in; false (the path logged) when it cannot be
+// read.
+bool LoadPhysicsLevelScene(const char* path);

@@ -1,0 +1,175 @@
+// A level's physics scene built into the live world from its document records: the arrangement the player set
+// up comes back exactly after a capture and a clear (bodies, their children and links, joints, counts), a
+// hand-written level pins its bodies to the level's ground, and an unreadable document builds nothing.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CBaseEntity.h"
+#include "CBodyEntity.h"
+#include "DescriptionConversion.h"
+#include "InstrumentLibrary.h"
+#include "LevelScene.h"
+#include "PhysicsWorldHolder.h"
+#include "SampleDataSuite.h"
+#include "ViewTransform.h"
+#include "b2Body.h"
+#include "b2Joint.h"
+#include "b2World.h"
+
+namespace {
+
+class LevelSceneTest : public SampleDataSuite {
+protected:
+    void SetUp() override
+    {
+        SampleDataSuite::SetUp();
+        ViewTransform::Reset();
+        ViewTransform::InitWorldSize(1024, 768);
+        liveBefore_ = CBaseEntity::LiveCount();
+        CreatePhysicsWorld();
+        PhysicsWorldHolder::ResetStepAccumulators();
+        PhysicsWorldHolder::stopped = true;
+        g_InstrumentLibrary = new InstrumentLibrary;
+        LoadInstrumentLibrary(kInstrumentListPath);
+    }
+    void TearDown() override
+    {
+        delete g_InstrumentLibrary;
+        g_InstrumentLibrary = nullptr;
+        DestroyPhysicsWorlds();
+        EXPECT_EQ(CBaseEntity::LiveCount(), liveBefore_);
+        PhysicsWorldHolder::stopped = true;
+        PhysicsWorldHolder::ResetStepAccumulators();
+        ViewTransform::Reset();
+    }
+
+    struct Pose {
+        b2Vec2 position;
+        float rotation;
+        std::string parent;
+        size_t children;
+    };
+    // The level's bodies (no prototypes, no grounds) by name.
+    static std::map<std::string, Pose> Poses()
+    {
+        std::map<std::string, Pose> poses;
+        for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next) {
+            if (b->prototype || !b->shapeList) continue;
+            poses[b->name] = {b->position, b->rotation, b->parentBody ? b->parentBody->name : "",
+                              b->childBodies.size()};
+        }
+        return poses;
+    }
+    static int LevelJoints()
+    {
+        int n = 0;
+        for (PhysJoint* j = PhysicsWorldHolder::world->jointList; j; j = j->next)
+            n += !j->body1->prototype && !j->body2->prototype;
+        return n;
+    }
+
+    int liveBefore_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LevelSceneTest, ACapturedArrangementComesBackBodyByBody)
+{
+    b2Body* seesaw = CreateBodyFromTemplate("seesaw", 200, 100, true);
+    b2Body* ball = CreateBodyFromTemplate("ball", -150, 420, true);
+    ASSERT_TRUE(seesaw && ball);
+    seesaw->name = "left seesaw";
+    ball->name = "the ball";
+    seesaw->SetCenterPose(seesaw->position, 0.3f);
+    g_InstrumentLibrary->FindTemplate("ball")->remainingCount = 2;
+    const std::map<std::string, Pose> placed = Poses();
+    ASSERT_EQ(placed.size(), 3u) << "the pivot, its plank and the ball";
+    const int joints = LevelJoints();
+    ASSERT_EQ(joints, 1);
+
+    TB2Scene layout;
+    CapturePhysicsScene(&layout);
+    ClearPhysicsWorld();
+    g_InstrumentLibrary->FindTemplate("ball")->remainingCount = 0;
+    EXPECT_TRUE(Poses().empty());
+    ASSERT_TRUE(BuildPhysicsScene(layout));
+
+    const std::map<std::string, Pose> rebuilt = Poses();
+    ASSERT_EQ(rebuilt.size(), placed.size());
+    for (const auto& [name, pose] : placed) {
+        SCOPED_TRACE(name);
+        const Pose& back = rebuilt.at(name);
+        EXPECT_EQ(back.position, pose.position);
+        EXPECT_EQ(back.rotation, pose.rotation);
+        EXPECT_EQ(back.parent, pose.parent);
+        EXPECT_EQ(back.children, pose.children);
+    }
+    EXPECT_EQ(LevelJoints(), joints);
+    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->remainingCount, 2);
+    b2Body* again = FindBodyByName("the ball");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->typeName, "ball");
+    EXPECT_FALSE(GetBodyEntity(again)->abilities.empty()) << "the instrument's abilities are made again";
+
+    // What comes back runs: the ball falls.
+    PhysicsWorldHolder::stopped = false;
+    for (int i = 0; i < 30; ++i) StepPhysicsWorld(1.0f / 60.0f);
+    EXPECT_LT(again->position.y, 420.0f);
+}
+
+TEST_F(LevelSceneTest, AHandWrittenLevelPinsToTheGroundAndSetsItsGoalAndCounts)
+{
+    TB2Scene level;
+    level.Physics.Worlds.resize(1);
+    TWorldDesc& world = level.Physics.Worlds[0];
+    world.final_gl_x = 100;
+    world.final_gl_y = 50;
+    world.final_radius = 60;
+    world.initiator_name = "ball";
+    TBodyDesc box;
+    box.id = reinterpret_cast<void*>(uintptr_t{7});
+    box.name = "box";
+    box.pos.Set(0, 300);
+    box.R.SetIdentity();
+    box.mass = 400;
+    box.invMass = 1.0f / 400;
+    box.I = 26666.7f;
+    box.invI = 1.0f / 26666.7f;
+    box.flags = kBodyFlagAllowSleep;
+    box.lin_damping = 1;
+    box.ang_damping = 1;
+    TShapeDesc square;
+    square.type = e_polyShape;
+    square.pos = box.pos;
+    square.R.SetIdentity();
+    square.CBits = 0x0004;
+    square.MBits = 0x03FD;
+    square.data_poly.Vertices = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    box.Shapes = {square};
+    world.Bodies = {box};
+    TJointDesc pin;
+    pin.type = e_revoluteJoint;
+    pin.id_body1 = kGroundBodyIdentity;
+    pin.id_body2 = static_cast<b2Body*>(box.id);
+    pin.data_revolute.loc_anchor2.Set(0, 10);
+    world.Joints = {pin};
+    level.Instruments = {{3, "seesaw"}};
+    g_InstrumentLibrary->FindTemplate("ball")->remainingCount = 5;
+
+    ASSERT_TRUE(BuildPhysicsScene(level));
+    EXPECT_EQ(PhysicsWorldHolder::world->goalRadius, 60.0f);
+    EXPECT_EQ(PhysicsWorldHolder::world->initiatorName, "ball");
+    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("seesaw")->remainingCount, 3);
+    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->remainingCount, 0) << "not in the level's list";
+    b2Body* built = FindBodyByName("box");
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->jointList, nullptr);
+    EXPECT_EQ(built->jointList->other, PhysicsWorldHolder::groundBody);
+    EXPECT_EQ(built->saved, 1);
+
+    EXPECT_FALSE(LoadPhysicsLevelScene("Data/Maps/Physics/no_such_level.xml"));
+    EXPECT_FALSE(BuildPhysicsScene(TB2Scene())) << "a scene without a world";
+}

@@ -1,0 +1,228 @@
+// The level session over the live world without its layout: a won level counts its bonus up and ends after its
+// wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
+// decides with the latest test, and the parts of the level map the levels show.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "HolderTestUtil.h"
+#include "MemoryVfs.h"
+#include "PhysicsLevelList.h"
+#include "PhysicsLevelScore.h"
+#include "PhysicsLevelSession.h"
+#include "PhysicsSceneFormat.h"
+#include "PresentTestUtil.h"
+#include "XmlDocument.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A body of the level: a static square or a falling ball, with its events.
+TBodyDesc LevelBody(const char* name, b2Vec2 at, bool falling, std::vector<TBodyEvent> events = {})
+{
+    TBodyDesc b;
+    b.id = reinterpret_cast<void*>(static_cast<uintptr_t>(std::hash<std::string>()(name) & 0xFFFFFF) + 1);
+    b.name = name;
+    b.pos = at;
+    b.R.SetIdentity();
+    b.flags = kBodyFlagAllowSleep;
+    b.lin_damping = b.ang_damping = 1.0f;
+    b.body_static = true;
+    TShapeDesc shape;
+    shape.pos = at;
+    shape.R.SetIdentity();
+    shape.friction = 0.5f;
+    if (falling) {
+        b.mass = 1000;
+        b.invMass = 1.0f / 1000;
+        b.I = 1e6f;
+        b.invI = 1e-6f;
+        shape.type = e_circleShape;
+        shape.data_circle.radius = 20;
+        shape.CBits = 0x0004;
+        shape.MBits = 0x03FD;
+    } else {
+        shape.type = e_polyShape;
+        shape.data_poly.Vertices = {{-300, -10}, {300, -10}, {300, 10}, {-300, 10}};
+        shape.CBits = 0x0001;
+        shape.MBits = 0x0FFF;
+    }
+    b.Shapes = {shape};
+    b.entity.body_sprite = kEmptySpriteName;  // a described entity is written only with a sprite name
+    b.entity.body_events = std::move(events);
+    return b;
+}
+
+TBodyEvent Event(int type, float radius = 0.0f, float dy = 0.0f)
+{
+    TBodyEvent e;
+    e.type = type;
+    e.radius = radius;
+    e.dy = dy;
+    return e;
+}
+
+std::string SceneText(std::vector<TBodyDesc> bodies)
+{
+    TB2Scene scene;
+    scene.Physics.Worlds.resize(1);
+    scene.Physics.Worlds[0].Bodies = std::move(bodies);
+    char* text = nullptr;
+    int length = 0;
+    EXPECT_TRUE(PhysicsSceneToBuffer(scene, &text, &length));
+    std::string out(text, static_cast<size_t>(length));
+    delete[] text;
+    return out;
+}
+
+class SessionTest : public HolderTest {
+protected:
+    void SetUp() override
+    {
+        HolderTest::SetUp();
+        StartHeadless(64, 64);
+        PhysicsLevelList::Clear();
+        PhysicsLevelScore::Reset();
+        CurrentMiniGameNumber = -1;
+        CurrentMiniGameEntry = nullptr;
+    }
+    void TearDown() override
+    {
+        session_.reset();
+        CurrentPhysicsLevel = nullptr;
+        PhysicsLevelList::Clear();
+        PhysicsLevelScore::Reset();
+        HolderTest::TearDown();
+    }
+
+    PhysicsLevelEntry* Level(const char* path, std::vector<TBodyDesc> bodies, float seconds = 10.0f)
+    {
+        vfs_.Add(path, SceneText(std::move(bodies)));
+        PhysicsLevelEntry entry;
+        entry.title = entry.name = path;
+        entry.physicsScenePath = path;
+        entry.fullTime = seconds;
+        return PhysicsLevelList::Add(entry);
+    }
+    void Start()
+    {
+        session_ = std::make_unique<PhysicsLevelSession>();
+        session_->Init();
+    }
+    // One frame of the physics scene while no dialog is open.
+    void Frame()
+    {
+        StepPhysicsWorld(kFrame);
+        session_->Update(kFrame);
+        session_->Render();
+    }
+
+    MemoryVfs vfs_;
+    std::unique_ptr<PhysicsLevelSession> session_;
+};
+
+}  // namespace
+
+TEST_F(SessionTest, AWonLevelCountsItsBonusUpAndEndsAfterItsWait)
+{
+    PhysicsLevelEntry* level = Level("Data/Test/fall.xml",
+                                     {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Receiver, 60, 30)}),
+                                      LevelBody("ball", {0, 300}, true, {Event(BodyEventType::Initiator)})});
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    EXPECT_TRUE(PhysicsWorldHolder::stopped) << "a level starts stopped";
+    EXPECT_NE(FindBodyByName("ball"), nullptr);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(session_->State(), SessionState::Play) << "nothing happens before Go";
+    EXPECT_FLOAT_EQ(level->timeLeft, 10.0f) << "the time stands while stopped";
+
+    session_->OnGo();
+    EXPECT_TRUE(session_->IsRunning());
+    PhysicsLevelScore::bonusTotal = 120;
+    std::vector<int> states;
+    for (int i = 0; i < 120 && states.size() < 4; ++i) {
+        Frame();
+        if (states.empty() || states.back() != session_->State()) states.push_back(session_->State());
+    }
+    EXPECT_EQ(states, (std::vector<int>{SessionState::Play, SessionState::CountUp, SessionState::Wait,
+                                        SessionState::Play}));
+    EXPECT_FLOAT_EQ(session_->shownScore, 120.0f) << "counted up to the bonus";
+    EXPECT_LT(level->timeLeft, 10.0f);
+    EXPECT_GT(session_->recording.BodyFrameCount(), 0) << "every third frame of the run";
+}
+
+TEST_F(SessionTest, AFailedRunRewindsToTheLayoutOfGo)
+{
+    // No goal at all: the first running frame decides, as a failure.
+    Level("Data/Test/empty.xml", {LevelBody("floor", {0, -10}, false)});
+    Start();
+    b2Body* placed = Box({120, 200}, {15, 15});
+    placed->name = "placed";
+    placed->saved = 1;
+    const b2Vec2 at = placed->position;
+    session_->OnGo();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_LT(FindBodyByName("placed")->position.y, at.y) << "it fell while the run lasted";
+    for (int i = 0; i < 60 && session_->IsRunning(); ++i) Frame();
+    EXPECT_FALSE(session_->IsRunning()) << "restarted after the rewind";
+    EXPECT_EQ(session_->State(), SessionState::Play);
+    b2Body* back = FindBodyByName("placed");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->position, at) << "where it was at Go";
+
+    // Stop during a run rewinds as well; Refresh brings the level's own scene, without the placed body.
+    session_->OnGo();
+    Frame();
+    session_->OnStop();
+    EXPECT_EQ(session_->State(), SessionState::Rewind);
+    EXPECT_EQ(FindBodyByName("placed"), nullptr) << "the world is cleared for the rewind";
+    Frame();
+    ASSERT_NE(FindBodyByName("placed"), nullptr);
+    EXPECT_EQ(FindBodyByName("placed")->position, at);
+    session_->OnRefresh();
+    EXPECT_EQ(FindBodyByName("placed"), nullptr);
+    EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+TEST_F(SessionTest, TheTimeOutDecidesWithTheLatestTest)
+{
+    // A kept body: never decided while it lives, a success when the time runs out.
+    PhysicsLevelEntry* level =
+        Level("Data/Test/keep.xml", {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Saveguard)})}, 1.5f);
+    Start();
+    session_->OnGo();
+    int frames = 0;
+    while (session_->IsRunning() && session_->State() == SessionState::Play && frames < 200) {
+        Frame();
+        ++frames;
+        if (level->timeLeft <= 0.0f) break;
+    }
+    // 0.9 seconds left already counts as none.
+    EXPECT_NEAR(frames * kFrame, 0.5f, 2 * kFrame);
+    EXPECT_FLOAT_EQ(level->timeLeft, 0.0f);
+    EXPECT_TRUE(session_->success);
+    EXPECT_EQ(session_->State(), SessionState::Play) << "the level end, not a rewind";
+}
+
+TEST(GlobalMapStageTest, PartsStartEveryFifthOfThePlainLevels)
+{
+    struct Case {
+        int index, plain;
+        bool force;
+        int stage;
+        bool reached;
+    };
+    const Case cases[] = {
+        {0, 10, false, 0, true},  {2, 10, false, 1, true},  {8, 10, false, 4, true},  {3, 10, false, -1, false},
+        {3, 10, true, 1, false},  {9, 10, true, 4, false},  {5, 6, false, -1, false}, {5, 6, true, 5, false},
+        {0, 3, false, 0, true},   {2, 3, false, -1, false}, {2, 3, true, 2, false},   {7, 3, true, 4, false},
+        {-1, 10, true, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " of " + std::to_string(c.plain));
+        bool reached = true;
+        EXPECT_EQ(GlobalMapStage(c.index, c.plain, c.force, &reached), c.stage);
+        EXPECT_EQ(reached, c.reached);
+    }
+}

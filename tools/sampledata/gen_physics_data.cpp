@@ -1,0 +1,252 @@
+// gen_physics_data <sample-data folder>: the physics part of the sample game. The instrument body files (their
+// masses and inertias from the physics engine itself), the physics scene document of every sample level (its
+// bodies, goal and the instruments the player gets) and the pictures of the instruments, the levels and the
+// physics layout. Deterministic, so the committed files can be checked against a fresh run.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PhysicsSampleArt.h"
+#include "PhysicsSampleBodies.h"
+#include "PhysicsSceneFormat.h"
+#include "SampleDataOutput.h"
+#include "XmlDocument.h"
+#include "b2World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kTurn = 0.2617994f;  // one wheel notch or turn button
+
+// Panel groups of Categories.xml.
+constexpr int kBodiesCategory = 1;
+constexpr int kMachinesCategory = 2;
+
+constexpr int kInitiator = 0;
+constexpr int kReceiver = 1;
+
+// ---- instruments ----
+
+// One the player takes from the panel: its sprites are "spt_TYPE" and "spt_icon_TYPE".
+SampleBody PlayerInstrument(const std::string& type, SampleRole role, SampleShape shape, float settingRadius,
+                            int category, std::vector<std::string> actions)
+{
+    SampleBody b;
+    b.type = b.name = type;
+    b.role = role;
+    b.shapes = {shape};
+    b.levelBody = false;
+    b.actions = std::move(actions);
+    b.bodySprite = "spt_" + type;
+    b.iconSprite = "spt_icon_" + type;
+    b.settingRadius = settingRadius;
+    b.category = category;
+    return b;
+}
+
+const std::vector<std::string> kTurnable = {"leftrotation", "rightrotation", "delete"};
+
+SampleBody Ball()
+{
+    return PlayerInstrument("ball", SampleRole::Dynamic, Disc(40, 0.3f, 0.6f), 45, kBodiesCategory, {"delete"});
+}
+
+SampleBody Crate()
+{
+    return PlayerInstrument("box", SampleRole::Dynamic, Box(80, 80, {}, 0.6f), 60, kBodiesCategory, kTurnable);
+}
+
+SampleBody Doska()
+{
+    return PlayerInstrument("doska", SampleRole::Dynamic, Box(200, 20, {}, 0.6f), 110, kBodiesCategory, kTurnable);
+}
+
+SampleBody Ramp()
+{
+    return PlayerInstrument("ramp", SampleRole::Ground, Box(240, 20, {}, 0.4f), 130, kMachinesCategory, kTurnable);
+}
+
+// Level bodies: the player never holds them, so they have no icon. Sprite "spt_TYPE".
+SampleBody LevelPiece(const std::string& type, std::vector<SampleShape> shapes)
+{
+    SampleBody b;
+    b.type = b.name = type;
+    b.shapes = std::move(shapes);
+    b.bodySprite = "spt_" + type;
+    return b;
+}
+
+SampleBody Floor()
+{
+    SampleBody b = LevelPiece("floor", {Box(1024, 40, {}, 0.6f)});
+    b.position.Set(0, -20);
+    return b;
+}
+
+SampleBody Shelf()
+{
+    return LevelPiece("shelf", {Box(300, 20, {}, 0.4f)});
+}
+
+SampleBody Wall()
+{
+    return LevelPiece("wall", {Box(20, 300, {}, 0.4f)});
+}
+
+// A basket standing on its bottom: the receiver's circle sits inside it.
+SampleBody Bucket()
+{
+    SampleBody b =
+        LevelPiece("bucket", {Box(180, 20, {0, 10}, 0.8f), Box(20, 120, {-80, 70}, 0.8f), Box(20, 120, {80, 70}, 0.8f)});
+    b.settingRadius = 130;
+    return b;
+}
+
+// A ghost area: what falls into it lies on it for the mini-game rules.
+SampleBody Zone()
+{
+    SampleBody b = LevelPiece("zone", {Box(240, 140)});
+    b.role = SampleRole::Ghost;
+    return b;
+}
+
+// ---- levels ----
+
+struct Placed {
+    SampleBody body;
+    b2Vec2 at;
+    float angle = 0.0f;
+};
+
+Placed At(SampleBody body, float x, float y, float angle = 0.0f)
+{
+    return {std::move(body), b2Vec2(x, y), angle};
+}
+
+// The level's ball: it falls from where it starts and has to reach the basket.
+SampleBody Hero()
+{
+    SampleBody b = Ball();
+    b.name = "hero";
+    b.levelBody = true;
+    b.shapes = {Disc(40, 0.5f, 0.2f)};
+    TBodyEvent initiator;
+    initiator.type = kInitiator;
+    b.events = {initiator};
+    return b;
+}
+
+SampleBody Basket()
+{
+    SampleBody b = Bucket();
+    TBodyEvent receiver;
+    receiver.type = kReceiver;
+    receiver.dy = 70;
+    receiver.radius = 60;
+    receiver.iniciator_name = "hero";
+    b.events = {receiver};
+    return b;
+}
+
+SampleBody GoalZone()
+{
+    SampleBody b = Zone();
+    TBodyEvent goal;
+    goal.type = kInitiator;
+    b.events = {goal};
+    return b;
+}
+
+struct LevelSpec {
+    const char* file;
+    std::vector<Placed> bodies;
+    std::vector<TInstrumentDef2> instruments;
+};
+
+// The floor with the two walls at the edges of the screen that keep everything in.
+std::vector<Placed> Room(std::vector<Placed> more)
+{
+    std::vector<Placed> bodies = {At(Floor(), 0, -20), At(Wall(), -522, 150), At(Wall(), 522, 150),
+                                  At(Wall(), -522, 450), At(Wall(), 522, 450)};
+    for (Placed& p : more) bodies.push_back(std::move(p));
+    return bodies;
+}
+
+std::vector<LevelSpec> Levels()
+{
+    std::vector<LevelSpec> levels;
+    // 1: a ramp under the falling ball, turned down towards the basket.
+    // The second ramp is left over: the level's end counts it up as a bonus.
+    levels.push_back({"level1_physics.xml", Room({At(Hero(), -300, 620), At(Basket(), 60, 0)}), {{2, "ramp"}}});
+    // 2: the seesaw tips under the ball and lets it roll on to the basket.
+    levels.push_back({"level2_physics.xml", Room({At(Hero(), -200, 620), At(Basket(), 100, 0)}), {{1, "seesaw"}}});
+    // 3: two ramps zig-zag the ball down to the basket far on the other side.
+    levels.push_back({"level3_physics.xml", Room({At(Hero(), 250, 650), At(Basket(), -360, 0)}), {{2, "ramp"}}});
+    // 4: the ball rolls off a shelf and flies over the basket; a ramp catches it.
+    levels.push_back({"level4_physics.xml",
+                      Room({At(Hero(), -400, 650), At(Shelf(), -330, 420, -0.3f), At(Basket(), -60, 0)}),
+                      {{1, "ramp"}}});
+    // 5: the ball runs down a long shelf too fast for the basket; something has to stop it.
+    levels.push_back({"level5_physics.xml",
+                      Room({At(Hero(), -420, 660), At(Shelf(), -300, 500, -0.35f), At(Basket(), -40, 0)}),
+                      {{1, "box"}, {1, "ramp"}}});
+    // 6: the ball falls right of a wall; a ramp sends it over to the basket on the left.
+    levels.push_back({"level6_physics.xml",
+                      Room({At(Hero(), 250, 650), At(Wall(), 50, 150), At(Basket(), -250, 0)}),
+                      {{1, "ramp"}, {1, "ball"}}});
+    // Mini-game 1: every box into the zone.
+    levels.push_back({"boxes_physics.xml", Room({At(GoalZone(), 0, 70)}), {{2, "box"}}});
+    // Mini-game 5: every plank into the zone.
+    levels.push_back({"planks_physics.xml", Room({At(GoalZone(), -100, 70)}), {{2, "doska"}}});
+    return levels;
+}
+
+bool WriteBodyFile(const fs::path& path, const SampleBody& body)
+{
+    std::unique_ptr<PhysWorld> world(MakeSampleWorld());
+    const TBodyDesc desc = DescribeBody(*world, body, 1);
+    return WriteOutput(path, [&](const fs::path& p) { return SaveXmlDocument(p.c_str(), kBodyFileRoot, desc); });
+}
+
+bool WriteLevel(const fs::path& path, const LevelSpec& level)
+{
+    std::unique_ptr<PhysWorld> world(MakeSampleWorld());
+    TB2Scene scene;
+    scene.Space = {13312.0f, 10400.0f, 0.95f, 0.05f, 1.0f, b2Vec2()};
+    TWorldDesc& w = scene.Physics.Worlds.emplace_back();
+    w.allow_sleep = true;
+    w.gravity.Set(0.0f, -981.0f);
+    w.worldAABB.minVertex.Set(-6656.0f, -1040.0f);
+    w.worldAABB.maxVertex.Set(6656.0f, 9360.0f);
+    uintptr_t identity = 1;
+    for (const Placed& p : level.bodies) {
+        SampleBody body = p.body;
+        body.position = p.at;
+        body.angle = p.angle;
+        w.Bodies.push_back(DescribeBody(*world, body, identity++));
+    }
+    scene.Instruments = level.instruments;
+    return WriteOutput(path, [&](const fs::path& f) { return SavePhysicsSceneDocument(f.c_str(), scene); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto root = SampleDataFolder(argc, argv);
+    if (!root) return 2;
+    const fs::path bodies = *root / "Data/Scripts/Objects/Bodies";
+    bool ok = true;
+    for (const SampleBody& body : {Ball(), Crate(), Doska(), Ramp(), Floor(), Shelf(), Wall(), Bucket(), Zone()}) {
+        SampleBody atOrigin = body;
+        atOrigin.position.SetZero();
+        ok = WriteBodyFile(bodies / (body.type + ".xml"), atOrigin) && ok;
+    }
+    for (const LevelSpec& level : Levels()) ok = WriteLevel(*root / "Data/Maps/Physics" / level.file, level) && ok;
+    ok = WritePhysicsArt(*root) && ok;
+    return FinishRun(ok);
+}
