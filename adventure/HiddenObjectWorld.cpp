@@ -253,6 +253,11 @@ void HiddenObjectWorld::ScheduleDelete(CWorldObject* object)
     if (object) deferred_.insert(object);
 }
 
+void HiddenObjectWorld::DrawOnTop(CWorldObject* object)
+{
+    if (object) overlay_.insert(object);
+}
+
 void HiddenObjectWorld::RemoveCollectedObjects(const std::map<std::string, std::set<std::string>>& collected)
 {
     ForEachPlaced([&](CWorldObject* o) {

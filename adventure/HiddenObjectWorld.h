@@ -75,6 +75,9 @@ public:
     void RemoveObject(CWorldObject* object);
     void RemoveObjectWithEffect(CWorldObject* object);
     void ScheduleDelete(CWorldObject* object);
+    // Drawn once more after every field by the next Render (a match-3 piece that breaks or leaves stands above
+    // its neighbours), then forgotten.
+    void DrawOnTop(CWorldObject* object);
     void RemoveCollectedObjects(const std::map<std::string, std::set<std::string>>& collected);
     void DeleteObject(CWorldObject* object);
     void DeleteRevealedSecrets();

@@ -1,8 +1,7 @@
 #pragma once
 // How the world makes the object of a match-3 cell (type 2). The cell class belongs to the mini-games, which
-// build on this subsystem: they install their maker at start-up.
-// PLACEHOLDER until the mini-games' cell object is built: nothing installs a maker, and a cell is made as the
-// animated object the cell derives from.
+// build on this subsystem: start-up installs their maker (InstallMatch3Makers); without one a cell is made as
+// the animated object the cell derives from.
 class CWorldObject;
 
 using Match3CellMaker = CWorldObject* (*)();

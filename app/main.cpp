@@ -9,6 +9,7 @@
 #include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
+#include "CMatch3.h"
 #include "HiddenObjectWorld.h"
 #include "HintBodyReader.h"
 #include "MiniGameMakers.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     InstallPhysicsScene();
     InstallScoreAccumulator();
     InstallMiniGameMakers();
+    InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
     SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
     std::string commandLine;

@@ -137,8 +137,7 @@ std::vector<TMatch3CellCodes> BuildMatch3Cells(const TWordsDesc& desc)
 {
     std::vector<TMatch3CellCodes> cells;
     for (size_t pos = 0; pos < desc.words.size(); ++pos) {
-        // Only the blank separates; any other character, a line break too, starts a cell.
-        if (desc.words[pos] == ' ') continue;
+        if (IsBlank(desc.words[pos])) continue;
         TMatch3CellCodes cell;
         cell.code = NumberAt(desc.words, pos);
         cell.iterations = NumberAt(desc.iterations_matrix, pos);
@@ -148,4 +147,28 @@ std::vector<TMatch3CellCodes> BuildMatch3Cells(const TWordsDesc& desc)
         cells.push_back(cell);
     }
     return cells;
+}
+
+bool ReadMatch3Board(const TWordsDesc& desc, std::vector<TMatch3CellCodes>* cells)
+{
+    if (!cells) return false;
+    cells->clear();
+    if (desc.width <= 0 || desc.height <= 0) return false;
+    const long long wanted = static_cast<long long>(desc.width) * desc.height;
+    // Where the board's last cell stands in words: every present text must reach it.
+    long long seen = 0;
+    size_t last = 0;
+    for (size_t pos = 0; pos < desc.words.size() && seen < wanted; ++pos)
+        if (!IsBlank(desc.words[pos])) {
+            ++seen;
+            last = pos;
+        }
+    if (seen < wanted) return false;
+    for (const std::string* text : {&desc.iterations_matrix, &desc.bonus_matrix, &desc.alpha_matrix,
+                                    &desc.spec_obj_matrix})
+        if (!text->empty() && text->size() <= last) return false;
+    std::vector<TMatch3CellCodes> all = BuildMatch3Cells(desc);
+    all.resize(static_cast<size_t>(wanted));
+    *cells = std::move(all);
+    return true;
 }

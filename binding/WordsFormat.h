@@ -187,7 +187,12 @@ struct TMatch3CellCodes {
     int special = 0;     // "spec_obj_matrix": the index of the special object put into the cell
 };
 
-// The match-3 cells in cell order (row * width + column): every character of words other than a blank starts a
-// cell, line breaks included, and each value is the decimal number read from that position of its text. A text
-// shorter than words gives 0 for the cells past its end.
+// The match-3 cells in cell order (row * width + column): every character of words other than white space starts
+// a cell, so a board may be written one row a line, and each value is the decimal number read from that position
+// of its text. A text shorter than words gives 0 for the cells past its end.
 std::vector<TMatch3CellCodes> BuildMatch3Cells(const TWordsDesc& desc);
+
+// The board of width x height cells, the first that many of BuildMatch3Cells. False, and the list emptied, for a
+// board of no cell, when words gives fewer cells, or when a per-cell text that is present (not empty) stops before
+// the place of the board's last cell: such a text has no value for some cell. An absent text reads as zeros.
+bool ReadMatch3Board(const TWordsDesc& desc, std::vector<TMatch3CellCodes>* cells);

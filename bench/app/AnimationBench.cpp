@@ -4,15 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "AnimationManager.h"
-#include "DataPath.h"
+#include "DiskFileSystem.h"
 #include "EngineGlobal.h"
 #include "HeadlessEngine.h"
 #include "VfsInterface.h"
@@ -23,27 +19,6 @@ namespace {
 constexpr int kInstances = 1000;
 constexpr float kFrameTime = 1.0f / 60;
 
-// The data folder on disk stands in for the file-system module.
-void* LoadFromDisk(const char* path, DWORD* size)
-{
-    const std::string real = ResolveDataPath(path ? path : "");
-    std::ifstream in(real, std::ios::binary);
-    if (real.empty() || !in) return nullptr;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    char* buffer = static_cast<char*>(std::malloc(bytes.size() + 1));
-    if (!buffer) return nullptr;
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    buffer[bytes.size()] = 0;
-    if (size) *size = static_cast<DWORD>(bytes.size());
-    return buffer;
-}
-
-void FreeBuffer(void** buffer)
-{
-    std::free(*buffer);
-    *buffer = nullptr;
-}
-
 void BM_AnimationFrame(benchmark::State& state)
 {
     const bool recording = state.range(0) != 0;
@@ -52,8 +27,8 @@ void BM_AnimationFrame(benchmark::State& state)
         return;
     }
     VfsInterface vfs{};
-    vfs.LoadFile = &LoadFromDisk;
-    vfs.FreeFile = &FreeBuffer;
+    vfs.LoadFile = &LoadDiskFile;
+    vfs.FreeFile = &FreeDiskBuffer;
     g_Vfs = &vfs;
     if (!StartHeadlessEngine(state)) return;
     if (recording) {

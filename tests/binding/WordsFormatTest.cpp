@@ -236,8 +236,9 @@ TEST(Match3CellTexts, EveryNonBlankCharacterStartsACell)
     };
     const Case cases[] = {
         {"blanks separate", "1 2 0", "0 3 0", "", {{1, 0, 0, 0, 0}, {2, 3, 0, 0, 0}, {0, 0, 0, 0, 0}}},
-        {"a line break starts a cell read from the digit after it", "1 1\n1", "0 0\n5", "",
-         {{1, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 5, 0, 0, 0}, {1, 5, 0, 0, 0}}},
+        // A board may be written one row a line: any white space separates.
+        {"line breaks and tabs separate like blanks", "1\n1\t2\r3", "0\n5\t6\r7", "",
+         {{1, 0, 0, 0, 0}, {1, 5, 0, 0, 0}, {2, 6, 0, 0, 0}, {3, 7, 0, 0, 0}}},
         {"a shorter text gives 0 past its end", "4 4 4", "2", "7 ", {{4, 2, 7, 0, 0}, {4, 0, 0, 0, 0}, {4, 0, 0, 0, 0}}},
         {"signs and digit runs", "12 -3", "+4 x", "", {{12, 4, 0, 0, 0}, {2, 4, 0, 0, 0}, {-3, 0, 0, 0, 0}, {3, 0, 0, 0, 0}}},
         {"no text no cells", "", "1 1", "", {}},
@@ -261,6 +262,47 @@ TEST(Match3CellTexts, EveryNonBlankCharacterStartsACell)
             want[i][4] = 9;
         }
         EXPECT_EQ(got, want);
+    }
+}
+
+TEST(Match3CellTexts, BoardTakesWidthTimesHeightCellsAndRefusesShortTexts)
+{
+    struct Case {
+        const char* what;
+        int width, height;
+        const char* words;
+        const char* iterations;  // the other three texts absent
+        const char* alpha;
+        bool reads;
+        std::vector<int> codes;
+        std::vector<int> iterationValues;
+    };
+    const Case cases[] = {
+        {"one row a line", 2, 2, "1 2\n3 4\n", "0 1\n2 3\n", "", true, {1, 2, 3, 4}, {0, 1, 2, 3}},
+        {"absent texts read as zeros", 3, 1, "1 1 1", "", "", true, {1, 1, 1}, {0, 0, 0}},
+        {"cells past the board are left out", 2, 1, "1 4 4 4", "5 6", "", true, {1, 4}, {5, 6}},
+        {"a present text stopping before the last cell is refused", 2, 2, "1 1\n1 1", "0 0\n0", "", false, {}, {}},
+        {"the same for the barrier marks", 2, 1, "1 1", "", "1", false, {}, {}},
+        {"fewer cells than the board is refused", 3, 2, "1 1 1\n1 1", "", "", false, {}, {}},
+        {"a board of no cell is refused", 0, 3, "1 1 1", "", "", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TWordsDesc d;
+        d.width = c.width;
+        d.height = c.height;
+        d.words = c.words;
+        d.iterations_matrix = c.iterations;
+        d.alpha_matrix = c.alpha;
+        std::vector<TMatch3CellCodes> cells(1);
+        EXPECT_EQ(ReadMatch3Board(d, &cells), c.reads);
+        std::vector<int> codes, iterations;
+        for (const TMatch3CellCodes& cell : cells) {
+            codes.push_back(cell.code);
+            iterations.push_back(cell.iterations);
+        }
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(iterations, c.iterationValues);
     }
 }
 

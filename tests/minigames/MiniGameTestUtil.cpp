@@ -42,8 +42,11 @@ bool GameRender()
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFF000000);
     if (g_backdrop) g_backdrop->Render(0, 0);
+    // As the game flow draws a game: its back pass under the world's objects, its overlay over them.
+    if (g_game) g_game->RenderBack();
     SpriteDrawQueue::Flush();
     if (g_game) g_game->Render();
+    if (g_game) g_game->RenderOverlay();
     GuiManager::RenderControls();
     GuiManager::RenderDialogs();
     g_Hge->Gfx_EndScene();
@@ -96,8 +99,7 @@ void MiniGameTest::SetUp()
 
 void MiniGameTest::TearDown()
 {
-    g_game = nullptr;
-    g_backdrop = nullptr;
+    ForgetGameFrames();
     CurrentGame = nullptr;
     if (sound_) {
         SoundManager::Shutdown();
@@ -164,8 +166,19 @@ bool MiniGameTest::StartGame(CBaseGame& game, const std::string& path, const std
 
 void MiniGameTest::RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
 {
-    g_game = &game;
     g_backdrop = backdrop_;
+    RunGameFrames(game, frames, script);
+}
+
+void ForgetGameFrames()
+{
+    g_game = nullptr;
+    g_backdrop = nullptr;
+}
+
+void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script)
+{
+    g_game = &game;
     g_base = g_Hge->System_GetFrame();
     g_count = frames;
     std::vector<ScriptedInput> shifted = script;

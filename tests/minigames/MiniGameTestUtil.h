@@ -49,7 +49,7 @@ protected:
     bool StartGame(CBaseGame& game, const std::string& path, const std::vector<std::string>& params,
                    GameResult* saved = nullptr);
     // Frames of the headless engine: each updates the GUI, the game and the world by the frame time, and
-    // draws the world, then the game, then the GUI, on black.
+    // draws the game's back pass, the world, the game and its overlay, then the GUI, on black.
     void RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
     // A click at the point in a run of its own: move, press, release and two frames more.
     void ClickGame(CBaseGame& game, float x, float y);
@@ -70,6 +70,10 @@ protected:
     TGame record_;
     std::vector<std::string> log_;
 };
+
+// The frames of MiniGameTest::RunGame for a fixture of another kind; ForgetGameFrames before the game goes.
+void RunGameFrames(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
+void ForgetGameFrames();
 
 // The saved state of a cell field laid out so: a record whose state text Restore reads.
 GameResult FieldState(const std::map<CellKey, int>& layout);

@@ -1,0 +1,70 @@
+#include "CMatch3.h"
+
+#include <string>
+
+#include "CMatch3WorldObject.h"
+#include "EngineGlobal.h"
+#include "GameFactory.h"
+#include "GameResult.h"
+#include "GoalPromts.h"
+#include "Match3CellMaker.h"
+#include "Match3Services.h"
+#include "ScoreCounter.h"
+
+CMatch3::CMatch3() : board(*this)
+{
+    gameKind = GameKind::Match3;
+}
+
+CMatch3::~CMatch3() = default;
+
+bool CMatch3::Init()
+{
+    CPuzzleGame::Init();
+    return board.Init();
+}
+
+bool CMatch3::Update(float dt)
+{
+    const bool flying = CBaseGame::Update(dt);
+    board.levelEndPending = IsLevelEndPending();
+    board.Update(dt);
+    if (board.finished && !goalReported_) {
+        FireGoalPromts(*this);
+        if (g_Hge) g_Hge->System_Trace("match3-won", std::to_string(ScoreCounter.total).c_str());
+    }
+    goalReported_ = board.finished;
+    return flying;
+}
+
+bool CMatch3::LoadDesc(const char* path)
+{
+    if (!board.LoadDesc(path)) return false;
+    desc = board.wordsDesc.Puzzle;
+    return true;
+}
+
+bool CMatch3::Load(const TGame& game)
+{
+    if (!board.Load(game.path.c_str())) return false;
+    desc = board.wordsDesc.Puzzle;
+    return true;
+}
+
+bool CMatch3::Restore(const GameResult& result, bool)
+{
+    if (!board.Restore(&result)) return false;
+    desc = board.wordsDesc.Puzzle;
+    return true;
+}
+
+void CMatch3::FillCircleSet(std::set<int32_t>* lights)
+{
+    board.FillCircleSet(lights);
+}
+
+void InstallMatch3Makers()
+{
+    InstallGameMaker(GameKind::Match3, [] { return static_cast<CBaseGame*>(new CMatch3()); });
+    InstallMatch3CellMaker(MakeMatch3WorldObject);
+}

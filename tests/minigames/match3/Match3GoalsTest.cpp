@@ -1,0 +1,178 @@
+// The goals that win a match-3 game, the start's parameters and game types, and the game-type change.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CCheckBox.h"
+#include "GameFactory.h"
+#include "GuiManager.h"
+#include "Match3TestUtil.h"
+#include "PlayerBlockIndex.h"
+#include "ScoreCounter.h"
+
+namespace {
+
+using namespace Match3;
+
+class Match3Goals : public Match3Test {
+protected:
+    void Start(const std::vector<std::string>& params, const std::string& words = "",
+               const std::string& iterations = "", const std::string& bonus = "")
+    {
+        Match3BoardSpec spec;
+        spec.width = 4;
+        spec.height = 3;
+        spec.words = words;
+        spec.iterations = iterations;
+        spec.bonus = bonus;
+        spec.randomObjects = {"red", "green", "blue", "yellow", "acorn", "twin"};
+        std::vector<std::string> all = params;
+        all.push_back("no_spawn:1");
+        ASSERT_TRUE(StartBoard(spec, all));
+    }
+    // Runs the goal test on the board as it stands.
+    bool Finished()
+    {
+        Board().finished = false;
+        Board().TestGoal();
+        return Board().finished;
+    }
+    std::vector<std::string> NoRun() const { return {"RGRB", "GBYG", "BYGY"}; }
+};
+
+TEST_F(Match3Goals, EachGoalKindFinishesOnItsCondition)
+{
+    using Step = std::function<void(Match3Board&)>;
+    struct Case {
+        std::vector<std::string> params;
+        std::string words, iterations, bonus;
+        std::vector<std::string> beforeRows;  // the goal not met yet
+        Step before;
+        std::vector<std::string> meetRows;
+        Step meet;
+    };
+    const Step nothing = [](Match3Board&) {};
+    const std::vector<std::string> plain = {"RGRB", "GBYG", "BYGY"};
+    const Case cases[] = {
+        {{"game_accept:scores", "game_accept_param:300"}, "", "", "", plain, [](Match3Board&) { ScoreCounter.total = 299; },
+         plain, [](Match3Board&) { ScoreCounter.total = 300; }},
+        {{"game_accept:clear_cells"}, "4 1 1 1\n1 1 1 1\n1 1 1 1", "1 0 0 0\n0 0 0 0\n0 0 0 0", "", plain, nothing, plain,
+         [](Match3Board& b) { b.cells.Hit(0); }},
+        {{"game_accept:find_objects", "finds:red#2*"}, "", "", "", plain,
+         [](Match3Board& b) { b.findCounters["red"].count = 1; }, plain,
+         [](Match3Board& b) { b.findCounters["red"].count = 2; }},
+        {{"game_accept:accepted_cells_cnt", "game_accept_param:6"}, "", "", "", plain,
+         [](Match3Board& b) { b.saveState.accepted_counters = 5; }, plain,
+         [](Match3Board& b) { b.saveState.accepted_counters = 6; }},
+        {{"game_accept:fallen_cells"}, "", "", "", {"AGRB", "GBYG", "BYGY"}, nothing, plain, nothing},
+        {{"game_accept:pair_cells"}, "", "", "", {"TGRB", "GBYG", "BYGY"}, nothing, plain, nothing},
+        {{"game_accept:find_bonus"}, "", "", "1 0 0 0\n0 0 0 0\n0 0 0 0", plain, nothing, plain,
+         [](Match3Board& b) { b.cells.bonusCounters[0] = 2; }},
+        {{"game_accept:solve_all_problems", "finds:red#1*"}, "4 1 1 1\n1 1 1 1\n1 1 1 1",
+         "1 0 0 0\n0 0 0 0\n0 0 0 0", "", plain, [](Match3Board& b) { b.findCounters["red"].count = 1; }, plain,
+         [](Match3Board& b) { b.cells.Hit(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params[0]);
+        Start(c.params, c.words, c.iterations, c.bonus);
+        Lay(c.beforeRows);
+        c.before(Board());
+        EXPECT_FALSE(Finished());
+        Lay(c.meetRows);
+        c.meet(Board());
+        EXPECT_TRUE(Finished());
+    }
+}
+
+TEST_F(Match3Goals, NoGameIsWonWhileASwapRunsOrARunStands)
+{
+    Start({"game_accept:scores", "game_accept_param:0"});
+    Lay(NoRun());
+    EXPECT_TRUE(Finished()) << "a score of 0 is reached at once";
+    Board().swapState = SwapState::Swapping;
+    EXPECT_FALSE(Finished());
+    Board().swapState = SwapState::Idle;
+    Lay({"RRRB", "GBYG", "BYGY"});
+    EXPECT_FALSE(Finished()) << "the classic type first resolves the run";
+    Start({"game_accept:no_such_goal"});
+    Lay(NoRun());
+    EXPECT_EQ(Board().goalKind, -1);
+    EXPECT_FALSE(Finished());
+    // The exact key decides: the goal's name is not read from its parameter written before it.
+    Start({"game_accept_param:0", "game_accept:scores"});
+    EXPECT_EQ(Board().goalKind, Goal::Scores);
+}
+
+TEST_F(Match3Goals, ABoardRefusedAtLoadIsNeverWon)
+{
+    Match3BoardSpec spec;
+    spec.width = 4;
+    spec.height = 3;
+    spec.words = "1 1 1 1\n1 1 1 1";  // two rows of three
+    EXPECT_FALSE(StartBoard(spec, {"game_accept:scores", "game_accept_param:0"}));
+    EXPECT_TRUE(LogHas(kBoardPath));
+    RunGame(*game_, 5);
+    EXPECT_FALSE(game_->IsFinished());
+    EXPECT_TRUE(Board().pieces.empty());
+}
+
+TEST_F(Match3Goals, TheStoredGameTypeAndTheSkippedTypes)
+{
+    const std::string buttons = Ctrl("<type>CheckBox</type><name>classic_btn</name>") +
+                                Ctrl("<type>CheckBox</type><name>group_btn</name>") +
+                                Ctrl("<type>CheckBox</type><name>spend_btn</name>") +
+                                Ctrl("<type>CheckBox</type><name>stretch_btn</name>") +
+                                Ctrl("<type>CheckBox</type><name>gun_btn</name>");
+    LoadHud(buttons);
+    LocationRecord& record = profile_.progress.GetLocationRecord(CurrentPlayerIndex);
+    Start({"game_type:1"});
+    EXPECT_EQ(Board().gameType, PlayType::Group);
+    EXPECT_EQ(record.match3_choice, PlayType::Group) << "the first start stores the type";
+    Start({"game_type:0"});
+    EXPECT_EQ(Board().gameType, PlayType::Group) << "the stored type wins over the parameter";
+    EXPECT_TRUE(dynamic_cast<CCheckBox*>(FindGuiControl(2, "group_btn"))->IsChecked());
+
+    Start({"skip_types:group,stretch"});
+    EXPECT_FALSE(FindGuiControl(2, "group_btn")->IsEnabled());
+    EXPECT_FALSE(FindGuiControl(2, "stretch_btn")->IsEnabled());
+    EXPECT_TRUE(FindGuiControl(2, "spend_btn")->IsEnabled());
+    EXPECT_TRUE(Board().gameType == PlayType::Classic || Board().gameType == PlayType::Spend);
+    EXPECT_EQ(record.match3_choice, Board().gameType);
+
+    record.match3_choice = PlayType::Gun;
+    Start({});
+    EXPECT_NE(Board().gameType, PlayType::Gun) << "the gun is never chosen at the start while a button is enabled";
+}
+
+TEST_F(Match3Goals, AGameTypeChangeStartsAFreshRandomBoard)
+{
+    Start({});
+    Lay(NoRun());
+    ScoreCounter.total = 400;
+    Board().saveState.current_clicks = 3;
+    Board().cells.counters[2] = 1;
+    Board().saveState.objects_matrix = std::vector<int>(12, 0);
+    Board().ChangeGameType(nullptr);
+    EXPECT_EQ(ScoreCounter.total, 0);
+    EXPECT_EQ(Board().saveState.current_clicks, 0);
+    EXPECT_EQ(Board().cells.counters[2], 0);
+    EXPECT_EQ(Board().saveState.objects_matrix, std::vector<int>(12, -1));
+    EXPECT_EQ(Board().phase, Phase::OldLeave);
+    EXPECT_EQ(Board().leavingPieces.size(), 12u);
+    EXPECT_EQ(Board().pieces.size(), 12u);
+    // The old pieces leave, the new ones fade in where they were and settle: play again.
+    RunGame(*game_, 600);
+    EXPECT_EQ(Board().phase, Phase::Play);
+    EXPECT_TRUE(Board().leavingPieces.empty());
+}
+
+TEST_F(Match3Goals, TheFactoryMakesTheGameOfKindFourteen)
+{
+    InstallMatch3Makers();
+    std::unique_ptr<CBaseGame> made(CreateGame(GameKind::Match3));
+    ASSERT_NE(dynamic_cast<CMatch3*>(made.get()), nullptr);
+    EXPECT_EQ(made->gameKind, GameKind::Match3);
+    InstallGameMaker(GameKind::Match3, nullptr);
+}
+
+}  // namespace

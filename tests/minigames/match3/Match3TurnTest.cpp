@@ -1,0 +1,164 @@
+// The turn machine played by the mouse: classic swaps with their undo, the click limit, the cascade award, group
+// clicks, spend chains, a waiting bonus taken by a click, the board turn, and the first fill's speed.
+#include <string>
+#include <vector>
+
+#include "EngineGlobal.h"
+#include "Match3TestUtil.h"
+#include "ScoreCounter.h"
+
+namespace {
+
+using namespace Match3;
+
+class Match3Turn : public Match3Test {
+protected:
+    void Start(int width, int height, std::vector<std::string> params, const std::string& extra = "",
+               const std::string& bonus = "", bool noSpawn = true)
+    {
+        Match3BoardSpec spec;
+        spec.width = width;
+        spec.height = height;
+        spec.extra = extra;
+        spec.bonus = bonus;
+        if (noSpawn) params.push_back("no_spawn:1");
+        UseMatch3Sounds();
+        ASSERT_TRUE(StartBoard(spec, params));
+    }
+    // Two clicks: select, then the neighbour.
+    void Swap(int colA, int rowA, int colB, int rowB)
+    {
+        ClickCell(colA, rowA);
+        ClickCell(colB, rowB);
+        Settle();
+    }
+    int Clicks() { return Board().saveState.current_clicks; }
+};
+
+TEST_F(Match3Turn, ASwapThatMakesARunIsResolvedAndCountsAClick)
+{
+    Start(4, 3, {});
+    Lay({"RGRB", "GBYG", "BYGY"});
+    ScoreCounter.total = 0;
+    Swap(1, 0, 1, 1);  // G down, B up: nothing; R G R with the G swapped for the B below: no.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"RGRB", "GBYG", "BYGY"})) << "no run: undone";
+    EXPECT_EQ(Plays("swap_counter"), 2) << "there and back";
+    EXPECT_EQ(Clicks(), 1);
+    Lay({"RGRB", "GRYG", "BYGY"});
+    Swap(1, 0, 1, 1);
+    EXPECT_EQ(Rows()[0], "...B");
+    EXPECT_EQ(Rows()[1], "GGYG");
+    EXPECT_EQ(ScoreCounter.total, 150);
+    EXPECT_EQ(Clicks(), 2);
+}
+
+TEST_F(Match3Turn, UnderAClickLimitASwapWithoutARunStays)
+{
+    Start(4, 3, {"click_limit:2"});
+    Lay({"RGRB", "GBYG", "BYGY"});
+    Swap(1, 0, 1, 1);
+    EXPECT_EQ(Rows()[0], "RBRB");
+    EXPECT_EQ(Plays("swap_counter"), 1);
+    EXPECT_FALSE(game_->IsFailed());
+    Swap(0, 0, 0, 1);
+    EXPECT_EQ(Clicks(), 2);
+    RunGame(*game_, 2);
+    EXPECT_TRUE(game_->IsFailed()) << "the second click uses the limit up";
+}
+
+TEST_F(Match3Turn, ACascadeAfterASwapEarnsTheRetryAward)
+{
+    Start(4, 5, {});
+    // The swap makes a column of three; its fall makes a row of three, and that one's fall another.
+    Lay({"BRRG", "GRRG", "RGBB", "RYYG", "GRGY"});
+    ScoreCounter.total = 0;
+    Swap(0, 4, 1, 4);
+    EXPECT_EQ(ScoreCounter.total, 3 * 150 + 1 * 15 + 2 * 15);
+    EXPECT_EQ(Board().cascade, 3);
+}
+
+TEST_F(Match3Turn, AGroupClickRemovesThreeOrMoreAndCountsTwice)
+{
+    Start(4, 3, {"game_type:1"});
+    ASSERT_EQ(Board().gameType, PlayType::Group);
+    Lay({"RRGB", "RGBY", "YBYG"});
+    ClickCell(3, 2);  // a lone piece: one click, nothing removed
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_EQ(Rows()[2], "YBYG");
+    ClickCell(0, 0);
+    EXPECT_EQ(Clicks(), 3);
+    EXPECT_EQ(Rows()[0], "..GB");
+    EXPECT_EQ(Rows()[1], ".GBY");
+}
+
+TEST_F(Match3Turn, ASpendChainOfThreeIsRemovedAfterTheRelease)
+{
+    Start(4, 3, {"game_type:2"});
+    ASSERT_EQ(Board().gameType, PlayType::Spend);
+    Lay({"RRRB", "GGBY", "YBYG"});
+    auto drag = [&](std::vector<std::pair<int, int>> cells) {
+        std::vector<ScriptedInput> script;
+        const hgeVector first = Centre(cells[0].first, cells[0].second);
+        script.push_back(MoveAt(1, first.x, first.y));
+        script.push_back(PressAt(2));
+        int frame = 3;
+        for (const auto& [col, row] : cells) {
+            const hgeVector at = Centre(col, row);
+            script.push_back(MoveAt(frame, at.x, at.y));
+            frame += 2;
+        }
+        script.push_back(ReleaseAt(frame));
+        RunGame(*game_, frame + 4, script);
+    };
+    drag({{0, 1}, {1, 1}});
+    EXPECT_EQ(Rows()[1], "GGBY") << "a chain of two removes nothing";
+    EXPECT_EQ(Clicks(), 1);
+    drag({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_EQ(Rows()[0], "...B");
+    EXPECT_EQ(Clicks(), 2);
+}
+
+TEST_F(Match3Turn, AClickOnAWaitingBonusTakesItAndSelectsNothing)
+{
+    Start(4, 3, {},
+          "", "0 7 0 0\n0 0 0 0\n0 0 0 0");
+    Board().wordsDesc.bonuses_desc_array = {{7, Match3BonusType::Points, "", "", "25"}};
+    Lay({"RGRB", "GBYG", "BYGY"});
+    Board().cells.bonusAnims[1].active = true;
+    ScoreCounter.total = 0;
+    ClickCell(1, 0);
+    EXPECT_EQ(ScoreCounter.total, 25);
+    EXPECT_EQ(Board().cells.bonusCounters[1], 1);
+    EXPECT_EQ(Board().chosenPiece, nullptr);
+    // A bonus gives once.
+    Board().OpenBonus(1);
+    EXPECT_FALSE(Board().cells.IsBonusActive(1));
+}
+
+TEST_F(Match3Turn, TheArrowKeysTurnTheBoardAtRest)
+{
+    // Rotation is offered only while new pieces come in.
+    Start(4, 3, {}, "", "", false);
+    RunGame(*game_, 3, {KeyAt(1, HGEK_RIGHT)});
+    EXPECT_EQ(Board().gravity, 3);
+    EXPECT_FLOAT_EQ(Board().targetAngle, kQuarterTurn);
+    RunGame(*game_, 2);
+    EXPECT_LT(Board().boardScale, 1.0f) << "the board shrinks while it turns";
+    RunGame(*game_, 120);
+    EXPECT_EQ(Board().boardAngle, Board().targetAngle);
+    EXPECT_FLOAT_EQ(Board().boardScale, 1.0f);
+    for (int turn = 0; turn < 3; ++turn) Board().Rotate(false);
+    EXPECT_EQ(Board().gravity, 0) << "four quarter turns come back";
+    Board().Rotate(true);
+    EXPECT_EQ(Board().gravity, 1);
+}
+
+TEST_F(Match3Turn, HoldingControlFadesThePieces)
+{
+    Start(4, 3, {});
+    std::vector<ScriptedInput> script = {KeyAt(1, HGEK_CTRL)};
+    RunGame(*game_, 120, script);
+    for (const auto& [cell, piece] : Board().pieces) EXPECT_LT(piece->alpha, 10.0f);
+}
+
+}  // namespace
