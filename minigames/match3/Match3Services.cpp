@@ -2,14 +2,7 @@
 
 #include "GameFlowGlobals.h"
 #include "HintEventRecords.h"
-
-namespace {
-
-// The goal codes the hints wait for.
-constexpr int kPairGoal = 5;
-constexpr int kFallenGoal = 4;
-
-}  // namespace
+#include "Match3Constants.h"
 
 bool FindCircleLight(int, hgeVector*)
 {
@@ -23,8 +16,8 @@ void ClearEndedGameHintFlag()
 
 void RaiseFirstGoalHintEvent(int goal)
 {
-    if (goal == kPairGoal) HintEvents().firstPairGamePlay = true;
-    if (goal == kFallenGoal) HintEvents().firstFallenGamePlay = true;
+    if (goal == Match3::Goal::PairCells) HintEvents().firstPairGamePlay = true;
+    if (goal == Match3::Goal::FallenCells) HintEvents().firstFallenGamePlay = true;
 }
 
 namespace {

@@ -378,3 +378,19 @@ TEST_F(HintStepSystemTest, TheShellDrawsTheWindowUnderTheGuiUnlessItsStepAsksFor
     EXPECT_FALSE(Shell().hintStepUpperGui(FindGuiControl(kLayoutHiding, "alert_dialog")));
     ResetShellServices();
 }
+
+TEST_F(HintStepSystemTest, AFirstPlayStepWaitsForItsFlagThenItsSeconds)
+{
+    ASSERT_TRUE(Load({{Step("ET_FIRST_PLAY_PAIR_GAME", "ET_OK", "<param1>1</param1>", Text("Pairs"))},
+                      {Step("ET_FIRST_PLAY_FALLEN_GAME", "ET_OK", "<param1>0</param1>", Text("Fallen"))}}));
+    Frames(90);
+    EXPECT_FALSE(HintStepSystem::Instance().Blocks()[0].steps[0].shown) << "no first play yet";
+    EXPECT_FLOAT_EQ(HintStepSystem::Instance().Blocks()[0].steps[0].timer, 0.0f) << "the timer waits for the flag";
+    HintEvents().firstPairGamePlay = true;
+    Frames(30);
+    EXPECT_FALSE(HintStepSystem::Instance().Blocks()[0].steps[0].shown);
+    Frames(40);
+    EXPECT_TRUE(HintStepSystem::Instance().Blocks()[0].steps[0].shown) << "a second after the first play";
+    EXPECT_FALSE(HintEvents().firstPairGamePlay) << "used up";
+    EXPECT_FALSE(HintStepSystem::Instance().Blocks()[1].steps[0].shown) << "the other kind's flag is clear";
+}
