@@ -1,9 +1,25 @@
 #include "AdventureShell.h"
 
+#include <memory>
+
 #include "AchievementList.h"
+#include "GameFlow.h"
 #include "HiddenObjectWorld.h"
 #include "HintStepSystem.h"
+#include "LocationSequence.h"
 #include "ShellServices.h"
+
+namespace {
+
+// The flow of the current hidden-object scene, made and destroyed with the scene.
+std::unique_ptr<GameFlow> g_flow;
+
+void WithFlow(void (GameFlow::*operation)())
+{
+    if (g_flow) (g_flow.get()->*operation)();
+}
+
+}  // namespace
 
 void InstallAdventureShellServices()
 {
@@ -12,4 +28,31 @@ void InstallAdventureShellServices()
     s.loadAchievements = [] { AchievementList::Instance().Load(); };
     s.releaseAchievements = [] { AchievementList::Instance().Release(); };
     InstallHintStepSystem();
+    s.loadLocationSequence = [](const char* path) { LocationSequence::Load(path); };
+
+    s.createGameFlow = [] {
+        g_flow = std::make_unique<GameFlow>();
+        GameFlow::SetActive(g_flow.get());
+    };
+    s.destroyGameFlow = [] {
+        GameFlow::SetActive(nullptr);
+        g_flow.reset();
+    };
+    s.initGameFlow = [] { WithFlow(&GameFlow::InitGameFlow); };
+    s.updateGameFlow = [](float dt) {
+        if (g_flow) g_flow->UpdateGameFlow(dt);
+    };
+    s.leaveGameFlow = [] { WithFlow(&GameFlow::LeaveGameFlow); };
+    s.renderCurrentGameBack = [] { WithFlow(&GameFlow::RenderCurrentGameBack); };
+    s.renderCurrentGame = [] { WithFlow(&GameFlow::RenderCurrentGame); };
+    s.renderGameFlow = [] { WithFlow(&GameFlow::RenderGameFlow); };
+    s.renderGameFlowFade = [] { WithFlow(&GameFlow::RenderGameFlowFade); };
+    s.startGameFlowFade = [] {
+        if (!g_flow) return;
+        g_flow->Blender().Init();
+        g_flow->Blender().Start(true, true);
+    };
+    s.updateGameFlowFade = [](float dt) {
+        if (g_flow) g_flow->Blender().Update(dt);
+    };
 }

@@ -1,3 +1,4 @@
 #pragma once
-// Hands the adventure's services to the shell's table at start-up: the location release and the achievements.
+// Hands the adventure's services to the shell's table at start-up: the location list, the location release,
+// the achievements, and the game flow that the hidden-object scene hosts.
 void InstallAdventureShellServices();

@@ -3,8 +3,6 @@
 // The hidden-object kinds are this subsystem's own; the cell-field mini-games build on this subsystem, so
 // start-up installs their makers by kind (InstallGameMaker; the adventure's with InstallAdventureGameMakers). A
 // kind without a maker makes no game.
-// PLACEHOLDER until the cell-field mini-games are built: only the hidden-object kinds (0, 2 to 4, 6 to 9) have
-// their makers.
 #include <cstdint>
 
 class CBaseGame;

@@ -3,23 +3,15 @@
 #include "hgeResourceManager.h"
 
 CBaseGame* CurrentGame = nullptr;
+CBaseGui* HudDialog = nullptr;
 TLocation CurrentLocation;
 std::unique_ptr<hgeResourceManager> LocationResources;
 int32_t CurrentSubLocationNumber = -1;
 int32_t CurrentGameIndex = -1;
+FlowGameRecords CurrentGameRecords;
 bool PausedFlag = false;
+float HintCharge = 0.0f;
+std::string RequestedLocationName;
+bool ComicsOutsideFlowFlag = false;
 bool LevelEndingFlag = false;
 bool LevelEndedFlag = false;
-FlowGameRecords CurrentGameRecords;
-
-void BuildSubLocationRules(const TLocation& /*location*/) {}
-
-bool CheckSubLocationRules(int32_t n, const TLocation& location, bool* /*moodAllowed*/)
-{
-    return location.FindSubLocation(n) != nullptr;
-}
-
-bool IsLastGameOfSubLocation(int32_t /*subLocation*/, const GameResult& /*result*/)
-{
-    return false;
-}

@@ -1,34 +1,35 @@
 #pragma once
-// PLACEHOLDER until the game flow and its sub-location rules are built: the flow's globals that the games read,
-// defined here (no game runs, an empty location, no sub-location running, not paused, no level ending, no
-// location resources), the rebuild of the sub-location opening rules, which does nothing, the opening check,
-// which therefore finds every sub-location of the location open, and the last-game check of a sub-location,
-// which answers false, so no location counts as complete. The game flow takes these definitions over.
+// The game flow's globals: what is being played (location, player block, sub-location, game) and the flags the
+// flow shares with the games, the dialogs and the profile. One instance each, for the whole run. The active
+// player block, `CurrentPlayerIndex`, lives with the profiles (profile/PlayerBlockIndex.h), which read it too;
+// `PendingSceneAction` and `EditingModeFlag` live with the shell (app/ShellState.h), which reads them too.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "GameResult.h"
 #include "LocationFormat.h"
+#include "PlayerBlockIndex.h"
+#include "ShellState.h"
+#include "SubLocationRules.h"
 
 class CBaseGame;
+class CBaseGui;
 class hgeResourceManager;
 
 // The running game, owned by the game flow; null while none runs.
 extern CBaseGame* CurrentGame;
-// The location being played.
+// The hidden-object HUD panel "right_menu" of layout 2; null without one.
+extern CBaseGui* HudDialog;
+// The location being played; its TechName is the location's name.
 extern TLocation CurrentLocation;
-// The location's resource script (backgrounds, the close-up windows' pictures); null while none is open.
+// The location's resource script (backgrounds, comics, the map's pictures).
 extern std::unique_ptr<hgeResourceManager> LocationResources;
-// n of the running sub-location and the running game's place in its "Games"; -1 none.
+// n of the running sub-location and the running game's place in its games; -1 none.
 extern int32_t CurrentSubLocationNumber;
 extern int32_t CurrentGameIndex;
-// Set by the HUD's pause button; while set the running game does not play.
-extern bool PausedFlag;
-// Set during the level-end countdown; set once the level end is over (the guided hints clear it every frame).
-extern bool LevelEndingFlag;
-extern bool LevelEndedFlag;
 
-// The records of the running game, in the location data; null while none runs.
+// The records of the running game, pointing into CurrentLocation (cleared whenever it is reloaded).
 struct FlowGameRecords {
     TSubLocation* subLocation = nullptr;  // the running sub-location
     TGame* recorded = nullptr;            // the game whose result is recorded
@@ -36,10 +37,16 @@ struct FlowGameRecords {
 };
 extern FlowGameRecords CurrentGameRecords;
 
-// Rebuilds the opening rules of the location's sub-locations.
-void BuildSubLocationRules(const TLocation& location);
-// Whether sub-location n of the location is open for the current profile: false when the location has no
-// sub-location n; with no rules built every sub-location it has is open.
-bool CheckSubLocationRules(int32_t n, const TLocation& location, bool* moodAllowed = nullptr);
-// Whether the result is of the last game of sub-location n.
-bool IsLastGameOfSubLocation(int32_t subLocation, const GameResult& result);
+extern bool PausedFlag;  // "ButtonPause": the running game is not updated
+extern float HintCharge;  // seconds of charge of the hint button
+// The level the next hidden-object scene opens (set by the location map when a location ends); empty: the
+// profile's last location.
+extern std::string RequestedLocationName;
+// The location map is showing the end comics through "comics_dialog": their closing is not a flow step.
+extern bool ComicsOutsideFlowFlag;
+// 1 during the level-end countdown; set once the countdown has run out.
+extern bool LevelEndingFlag;
+extern bool LevelEndedFlag;
+
+// Names of the game flow's steps; their places are the steps' numbers.
+inline constexpr const char* const* GameFlowStepNames = kGameStepNames;

@@ -1,5 +1,10 @@
 #include "ScoreAccumulator.h"
 
+#include <algorithm>
+#include <limits>
+
+TScoreCounter ScoreCounter;
+
 namespace {
 
 int AddNothing(int, bool)
@@ -9,11 +14,14 @@ int AddNothing(int, bool)
 
 AddScoreFunction g_addScore = AddNothing;
 
-void KeepNothing(int) {}
-
-SetScoreBonusFunction g_setBonus = KeepNothing;
-
 }  // namespace
+
+int32_t ShownScore()
+{
+    const int64_t sum = static_cast<int64_t>(ScoreCounter.total) + ScoreCounter.extraPoints;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
 
 void InstallAddScore(AddScoreFunction function)
 {
@@ -25,12 +33,7 @@ int AddScore(int points, bool force)
     return g_addScore(points, force);
 }
 
-void InstallSetScoreBonus(SetScoreBonusFunction function)
-{
-    g_setBonus = function ? function : KeepNothing;
-}
-
 void SetScoreBonus(int points)
 {
-    g_setBonus(points);
+    ScoreCounter.extraPoints = points;
 }

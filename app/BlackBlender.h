@@ -29,6 +29,8 @@ public:
     void Update(float dt);
     void Render();
 
+    // Follows another fade's alpha (0 to 255); the state stays.
+    void SetAlpha(float alpha) { alpha_ = alpha; }
     int GetState() const { return state_; }
     float GetAlpha() const { return alpha_; }
 

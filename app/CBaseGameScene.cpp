@@ -6,7 +6,6 @@
 #include "MainResources.h"
 #include "Motion.h"
 #include "PhysicsSceneHooks.h"
-#include "SceneBackground.h"
 #include "SceneManager.h"
 #include "ShellServices.h"
 #include "ShellState.h"
@@ -73,10 +72,8 @@ bool CBaseGameScene::Init(const char* resourceScript)
     ViewTransform::InitWorldSize(ScreenSize.width > 0 ? ScreenSize.width : kVirtualWidth,
                                  ScreenSize.height > 0 ? ScreenSize.height : kVirtualHeight);
     ShellGui::LoadLayout(kLayout);
-    if (resources_) {
-        SceneBackground::SetSprites(resources_->GetSprite("spt_back_default"), nullptr);
-        SceneBackground::SetTexture(resources_->GetTexture("GrayBG"));
-    }
+    // The scene's own default background, forgotten again before its set is freed (Release).
+    if (resources_) UseOwnBackground(resources_->GetSprite(kDefaultBackSprite), resources_->GetTexture(kDefaultBackTexture));
     if (hooks.setSessionResources) hooks.setSessionResources(resources_.get());
     worldSceneLoaded_ = hooks.loadWorldScene && hooks.loadWorldScene(kWorldScenePath);
     // The scene always has a physics world, loaded hidden-object backdrop or not; the library's prototypes go
@@ -175,7 +172,7 @@ void CBaseGameScene::RenderBack()
 
 void CBaseGameScene::Release()
 {
-    CBaseScene::Release();
+    CBaseInitializatorScene::Release();
     if (Hooks().endLevel) Hooks().endLevel();
     SpriteDrawQueue::SetWorldDebug(false);
     ViewTransform::ReleaseWorldSize();

@@ -100,9 +100,33 @@ void CBaseScene::Release()
 bool CBaseInitializatorScene::Init(const char* resourceScript)
 {
     if (!CBaseScene::Init(resourceScript)) return false;
-    if (!SceneBackground::GetTexture() && resources_) {
-        SceneBackground::SetSprites(resources_->GetSprite("spt_back_default"), nullptr);
-        SceneBackground::SetTexture(resources_->GetTexture("GrayBG"));
-    }
+    ApplyDefaultBackground();
     return true;
+}
+
+void CBaseInitializatorScene::ApplyDefaultBackground()
+{
+    if (SceneBackground::GetTexture() || !resources_) return;
+    UseOwnBackground(resources_->GetSprite(kDefaultBackSprite), resources_->GetTexture(kDefaultBackTexture));
+}
+
+void CBaseInitializatorScene::UseOwnBackground(hgeSprite* back, HTEXTURE texture)
+{
+    ownBack_ = back;
+    ownTexture_ = texture;
+    SceneBackground::SetSprites(ownBack_, nullptr);
+    SceneBackground::SetTexture(ownTexture_);
+}
+
+void CBaseInitializatorScene::ForgetOwnBackground()
+{
+    SceneBackground::Forget(ownBack_, ownTexture_);
+    ownBack_ = nullptr;
+    ownTexture_ = 0;
+}
+
+void CBaseInitializatorScene::Release()
+{
+    ForgetOwnBackground();
+    CBaseScene::Release();
 }

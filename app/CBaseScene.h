@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "AnimationManager.h"
+#include "Engine.h"
 #include "SceneAnimationsFormat.h"
 
 class hgeResourceManager;
 class MoviePlayer;
+class hgeSprite;
 
 class CBaseScene {
 public:
@@ -53,7 +55,25 @@ protected:
 // Scenes that start with the default background when none is set yet.
 class CBaseInitializatorScene : public CBaseScene {
 public:
+    static constexpr const char* kDefaultBackSprite = "spt_back_default";
+    static constexpr const char* kDefaultBackTexture = "GrayBG";
+
     bool Init(const char* resourceScript) override;
+    void Release() override;
+
+protected:
+    // The default background of the scene's own resource set, when the background has no texture yet.
+    void ApplyDefaultBackground();
+    // Shows a sprite and texture of the scene's own resource set as the background, whatever was shown, and
+    // keeps them to be forgotten before the set is freed.
+    void UseOwnBackground(hgeSprite* back, HTEXTURE texture);
+    // Before the set is freed: a background still showing its sprite or texture is cleared, so that no later
+    // scene draws them once freed.
+    void ForgetOwnBackground();
+
+private:
+    hgeSprite* ownBack_ = nullptr;
+    HTEXTURE ownTexture_ = 0;
 };
 
 class CBaseGameInitializatorScene : public CBaseInitializatorScene {};

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "CurrentProfile.h"
 #include "EngineGlobal.h"
@@ -22,6 +23,8 @@ struct Cursors {
     std::unique_ptr<hgeGUI> container;
     hgeSprite* current = nullptr;
     std::array<CursorEntry, kCursorCount> entries;
+    // The thread that loaded the set, which draws it.
+    std::thread::id owner;
 };
 
 Cursors g_cursors;
@@ -43,6 +46,7 @@ bool LoadCursorSet(hgeResourceManager* resources)
         entry.enabled = true;
     }
     g_cursors.current = nullptr;
+    g_cursors.owner = std::this_thread::get_id();
     g_cursors.container.reset(new (std::nothrow) hgeGUI());
     if (!g_cursors.container) return false;
     g_cursors.container->SetFocus(0);
@@ -52,6 +56,9 @@ bool LoadCursorSet(hgeResourceManager* resources)
 
 void CursorSet::SelectCursor(int index)
 {
+    // The pointer is the drawing thread's: what the level loader's dialogs and games select while the loading
+    // view is drawn is dropped (the frame function selects a pointer again every frame).
+    if (g_cursors.container && std::this_thread::get_id() != g_cursors.owner) return;
     CurrentProfileSettings profile;
     if (ReadCurrentProfileSettings(&profile) && profile.custom_cursor) index = kCursorSystem;
     g_cursors.current = index != kCursorSystem && InTable(index) ? g_cursors.entries[index].sprite : nullptr;

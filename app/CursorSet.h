@@ -36,7 +36,7 @@ bool LoadCursorSet(hgeResourceManager* resources);
 class CursorSet {
 public:
     // -1 no cursor, 1 the system cursor, 0 and 2 to 9 the sprite of that entry (an index outside the table
-    // shows no sprite).
+    // shows no sprite). Only the thread that loaded the set selects; another thread's call does nothing.
     static void SelectCursor(int index);
     // Destroys the container and forgets every sprite.
     static void Release();

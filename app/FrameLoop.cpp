@@ -139,7 +139,7 @@ bool FrameCallback()
     const float dt = g_Hge->Timer_GetDelta();
     if (hgeGUI* cursor = CursorSet::Container()) cursor->Update(dt);
     Step("cursor-container");
-    if (!LevelLoadedFlag) {
+    if (!LevelLoadedFlag.load(std::memory_order_acquire)) {
         Step("scene-update-while-loading");
         SceneManager::UpdateWhileLoading(dt);
         return false;
@@ -185,17 +185,12 @@ bool FrameCallback()
 bool RenderCallback()
 {
     if (!RenderActive) return false;
-    bool modal = !ShellGui::ModalStackEmpty();
-    CBaseGui* subSub = ShellGui::Find(kHiddenObjectLayout, "subsublocation_dlg");
-    if (subSub && ShellGui::IsVisible(subSub)) modal = false;
-    CBaseGui* hintSplash = ShellGui::Find(kHiddenObjectLayout, "hint_splash");
-
     g_Hge->Gfx_BeginScene();
     g_Hge->Gfx_Clear(0xFFFFFFFF);
     SetUpWideScreen();
     Step("scene-background");
     SceneBackground::Render();
-    if (!LevelLoadedFlag) {
+    if (!LevelLoadedFlag.load(std::memory_order_acquire)) {
         Step("scene-render-while-loading");
         SceneManager::RenderWhileLoading();
         Step("scene-overlay");
@@ -204,6 +199,11 @@ bool RenderCallback()
         g_Hge->Gfx_EndScene();
         return false;
     }
+    // The GUI is read only once the level is loaded: while it loads, the loader builds the layout's dialogs.
+    bool modal = !ShellGui::ModalStackEmpty();
+    CBaseGui* subSub = ShellGui::Find(kHiddenObjectLayout, "subsublocation_dlg");
+    if (subSub && ShellGui::IsVisible(subSub)) modal = false;
+    CBaseGui* hintSplash = ShellGui::Find(kHiddenObjectLayout, "hint_splash");
     Step("scene-back");
     SceneManager::RenderBack();
     if (hintSplash && ShellGui::IsVisible(hintSplash) &&

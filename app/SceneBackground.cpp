@@ -35,6 +35,12 @@ void SceneBackground::SetTexture(HTEXTURE texture)
     Update();
 }
 
+void SceneBackground::Forget(hgeSprite* back, HTEXTURE texture)
+{
+    if (back && g_background.back == back) g_background.back = nullptr;
+    if (texture && g_background.texture == texture) g_background.texture = 0;
+}
+
 void SceneBackground::ClearExtraSprites()
 {
     g_background.extras.clear();

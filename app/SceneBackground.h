@@ -18,6 +18,9 @@ public:
     // Kept for the scenes; nothing draws it. Runs one update.
     static void SetTexture(HTEXTURE texture);
     static void ClearExtraSprites();
+    // A resource set is about to be freed: the back sprite is dropped when it is `back`, the texture when it is
+    // `texture` (null and 0 match nothing). Not ignored while a level loads.
+    static void Forget(hgeSprite* back, HTEXTURE texture);
     // The game flow's wind (null for none); the previous one is cleared and destroyed. Safe from the loader
     // thread while the main thread draws.
     static void SetWind(std::unique_ptr<Wind> wind);

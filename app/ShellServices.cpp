@@ -1,5 +1,7 @@
 #include "ShellServices.h"
 
+#include <utility>
+
 namespace {
 ShellServices g_services;
 }
@@ -12,6 +14,82 @@ ShellServices& Shell()
 void ResetShellServices()
 {
     g_services = ShellServices();
+}
+
+// Every entry below, and none besides: a new entry changes the table's size.
+static_assert(sizeof(ShellServices) == 62 * sizeof(void (*)()), "EmptyShellServices lists every entry");
+
+std::vector<std::string> EmptyShellServices()
+{
+    const ShellServices& s = g_services;
+    const std::pair<const char*, bool> entries[] = {
+        {"currentLayout", s.currentLayout != nullptr},
+        {"modalStackEmpty", s.modalStackEmpty != nullptr},
+        {"loadLayout", s.loadLayout != nullptr},
+        {"findControl", s.findControl != nullptr},
+        {"pickControl", s.pickControl != nullptr},
+        {"onChar", s.onChar != nullptr},
+        {"onKey", s.onKey != nullptr},
+        {"update", s.update != nullptr},
+        {"renderControls", s.renderControls != nullptr},
+        {"renderDialogs", s.renderDialogs != nullptr},
+        {"unloadCurrentLayout", s.unloadCurrentLayout != nullptr},
+        {"closeModalDialogs", s.closeModalDialogs != nullptr},
+        {"setDefaultFont", s.setDefaultFont != nullptr},
+        {"controlName", s.controlName != nullptr},
+        {"getPosition", s.getPosition != nullptr},
+        {"setPosition", s.setPosition != nullptr},
+        {"moveInitialPosition", s.moveInitialPosition != nullptr},
+        {"isVisible", s.isVisible != nullptr},
+        {"isEnabled", s.isEnabled != nullptr},
+        {"setVisible", s.setVisible != nullptr},
+        {"setEnabled", s.setEnabled != nullptr},
+        {"renderControl", s.renderControl != nullptr},
+        {"setText", s.setText != nullptr},
+        {"openDialog", s.openDialog != nullptr},
+        {"setButtonState", s.setButtonState != nullptr},
+        {"subscribe", s.subscribe != nullptr},
+        {"setComicsPages", s.setComicsPages != nullptr},
+        {"clearSubscriptions", s.clearSubscriptions != nullptr},
+        {"profileStartup", s.profileStartup != nullptr},
+        {"currentProfile", s.currentProfile != nullptr},
+        {"applyProfileSettings", s.applyProfileSettings != nullptr},
+        {"loadProgress", s.loadProgress != nullptr},
+        {"writeProfileFile", s.writeProfileFile != nullptr},
+        {"setRelaxMode", s.setRelaxMode != nullptr},
+        {"resetProgress", s.resetProgress != nullptr},
+        {"loadAchievements", s.loadAchievements != nullptr},
+        {"releaseAchievements", s.releaseAchievements != nullptr},
+        {"loadLocationSequence", s.loadLocationSequence != nullptr},
+        {"releaseLocation", s.releaseLocation != nullptr},
+        {"updateHintSteps", s.updateHintSteps != nullptr},
+        {"hintStepUpperGui", s.hintStepUpperGui != nullptr},
+        {"bindHintSplashButtons", s.bindHintSplashButtons != nullptr},
+        {"createGameFlow", s.createGameFlow != nullptr},
+        {"destroyGameFlow", s.destroyGameFlow != nullptr},
+        {"initGameFlow", s.initGameFlow != nullptr},
+        {"updateGameFlow", s.updateGameFlow != nullptr},
+        {"leaveGameFlow", s.leaveGameFlow != nullptr},
+        {"renderCurrentGameBack", s.renderCurrentGameBack != nullptr},
+        {"renderCurrentGame", s.renderCurrentGame != nullptr},
+        {"renderGameFlow", s.renderGameFlow != nullptr},
+        {"renderGameFlowFade", s.renderGameFlowFade != nullptr},
+        {"startGameFlowFade", s.startGameFlowFade != nullptr},
+        {"updateGameFlowFade", s.updateGameFlowFade != nullptr},
+        {"initSceneEditor", s.initSceneEditor != nullptr},
+        {"updateSceneEditor", s.updateSceneEditor != nullptr},
+        {"setEditingMode", s.setEditingMode != nullptr},
+        {"releaseSceneEditor", s.releaseSceneEditor != nullptr},
+        {"createToolManager", s.createToolManager != nullptr},
+        {"destroyToolManager", s.destroyToolManager != nullptr},
+        {"applyPhysicsForces", s.applyPhysicsForces != nullptr},
+        {"resetMiniGame", s.resetMiniGame != nullptr},
+        {"loadPhysicsLevels", s.loadPhysicsLevels != nullptr},
+    };
+    std::vector<std::string> empty;
+    for (const auto& [name, filled] : entries)
+        if (!filled) empty.emplace_back(name);
+    return empty;
 }
 
 namespace ShellGui {

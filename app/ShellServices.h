@@ -70,6 +70,27 @@ struct ShellServices {
     void (*updateHintSteps)(float dt) = nullptr;
     // The "upper_gui" flag of the hint step that the control "hint_splash" shows.
     bool (*hintStepUpperGui)(CBaseGui* hintSplash) = nullptr;
+    // Binds the buttons of "hint_splash" (layout 2) to the hint driver; the hidden-object scene calls it.
+    void (*bindHintSplashButtons)() = nullptr;
+
+    // The game flow the hidden-object scene hosts: made before its loader starts and destroyed after the
+    // scene's release; initialised on the loader thread (initGameFlow), then updated, drawn and left.
+    void (*createGameFlow)() = nullptr;
+    void (*destroyGameFlow)() = nullptr;
+    void (*initGameFlow)() = nullptr;
+    void (*updateGameFlow)(float dt) = nullptr;
+    void (*leaveGameFlow)() = nullptr;
+    void (*renderCurrentGameBack)() = nullptr;
+    void (*renderCurrentGame)() = nullptr;
+    void (*renderGameFlow)() = nullptr;
+    void (*renderGameFlowFade)() = nullptr;
+    void (*startGameFlowFade)() = nullptr;  // the flow's own fade, from black and silent
+    void (*updateGameFlowFade)(float dt) = nullptr;
+    // The hidden-object scene editor the scene hosts: initialised on the loader thread after the flow.
+    void (*initSceneEditor)() = nullptr;
+    void (*updateSceneEditor)(float dt) = nullptr;
+    void (*setEditingMode)(bool on) = nullptr;
+    void (*releaseSceneEditor)() = nullptr;
 
     // Physics puzzle mode.
     void (*createToolManager)() = nullptr;
@@ -83,6 +104,9 @@ struct ShellServices {
 ShellServices& Shell();
 // Empties every entry (tests).
 void ResetShellServices();
+// The names of the entries still empty, in the table's order: the placeholders of the running program, which
+// start-up traces ("empty-hooks").
+std::vector<std::string> EmptyShellServices();
 
 // Calls into the table that do nothing while the entry is empty.
 namespace ShellGui {

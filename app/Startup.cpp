@@ -12,6 +12,7 @@
 #include "FrameLoop.h"
 #include "GameParamsFormat.h"
 #include "Launcher.h"
+#include "LoaderThread.h"
 #include "Lights.h"
 #include "MainResources.h"
 #include "ModuleLoader.h"
@@ -54,6 +55,8 @@ bool Contains(const std::string& line, const char* word)
 // S1: only after the engine started.
 void ShutDownServices()
 {
+    // A level still loading stops before anything it uses is released.
+    LoaderThreadHandle::Stop();
     GuiDebugFont = nullptr;
     CursorSet::Release();
     delete MainResources;
@@ -64,6 +67,7 @@ void ShutDownServices()
 // S2: always.
 void ShutDownEngine()
 {
+    LoaderThreadHandle::Stop();
     SceneManager::ReleaseScene();
     ParticleRegistry::Release();
     AnimationManager::DeleteAnimation(&CursorAnimation);
@@ -140,6 +144,12 @@ int GameMain(const std::string& commandLine)
     if (!instance.Acquire(instanceKey)) {
         SingleInstance::AskFirstToShow(instanceKey);
         return -1;
+    }
+    // What the subsystems left empty in the shell's table: the placeholders of this build.
+    {
+        std::string empty;
+        for (const std::string& name : EmptyShellServices()) empty += (empty.empty() ? "" : ",") + name;
+        g_Hge->System_Trace("empty-hooks", empty.c_str());
     }
 
     LoadGameParams(kGameParamsPath);

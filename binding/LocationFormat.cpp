@@ -118,6 +118,8 @@ std::vector<SubLocationRule> ParseOpeningRules(const std::vector<std::string>& e
             SubLocationRule rule;
             rule.kind = kind;
             rule.value = entry.substr(colon + 1);
+            // An empty value names nothing a profile could ever hold: such a rule would close for good.
+            if (rule.value.empty()) continue;
             if (kind == OpeningRuleKind::Game || kind == OpeningRuleKind::SubGame) {
                 const size_t bar = rule.value.find('|');
                 if (bar == std::string::npos) continue;

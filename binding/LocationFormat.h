@@ -124,6 +124,6 @@ struct SubLocationRule {
 };
 
 // The rules of "enable_work_dependes": each keyword is searched for anywhere in each entry, so one entry may give
-// several rules ("finish_window" also holds "window"); a keyword adds a rule when a ':' follows its place, and
-// Game and SubGame only when the value holds a '|'.
+// several rules ("finish_window" also holds "window"); a keyword adds a rule when a ':' follows its place with a
+// value after it, and Game and SubGame only when the value holds a '|'.
 std::vector<SubLocationRule> ParseOpeningRules(const std::vector<std::string>& entries);

@@ -1,28 +1,16 @@
 #include "AbilityCounts.h"
 
-namespace {
-
-AbilityCountReader g_mirrorHits = nullptr;
-AbilityCountReader g_teleportDeliveries = nullptr;
-
-}  // namespace
-
-void SetMirrorHitCountReader(AbilityCountReader reader)
-{
-    g_mirrorHits = reader;
-}
-
-void SetTeleportDeliveredCountReader(AbilityCountReader reader)
-{
-    g_teleportDeliveries = reader;
-}
+#include "CLazerAbility.h"
+#include "CTeleportAbility.h"
 
 int MirrorHitCount(const CBaseAbility* ability)
 {
-    return ability && g_mirrorHits ? g_mirrorHits(ability) : 0;
+    const auto* mirror = dynamic_cast<const CMirrorAbility*>(ability);
+    return mirror ? mirror->hitCount : 0;
 }
 
 int TeleportDeliveredCount(const CBaseAbility* ability)
 {
-    return ability && g_teleportDeliveries ? g_teleportDeliveries(ability) : 0;
+    const auto* exit = dynamic_cast<const COutTeleportAbility*>(ability);
+    return exit ? exit->deliveredCount : 0;
 }

@@ -2,45 +2,61 @@
 
 #include <new>
 
+#include "CAntiGravAbility.h"
 #include "CBaseAbility.h"
+#include "CChainAbility.h"
+#include "CDynamitAbility.h"
+#include "CEnergyAbilities.h"
+#include "CFanAbility.h"
+#include "CGravitationAbility.h"
+#include "CLazerAbility.h"
+#include "CLeverAbility.h"
+#include "CMagnetAbility.h"
+#include "CMineAbility.h"
+#include "CPinionAbility.h"
+#include "CRocketAbility.h"
+#include "CTeleportAbility.h"
+#include "CTransformerAbility.h"
 #include "EntityFormat.h"
 
 namespace {
 
 using AbilityMaker = CBaseAbility* (*)();
 
-CBaseAbility* MakeBase()
+template <class Ability>
+CBaseAbility* Make()
 {
-    return new (std::nothrow) CBaseAbility;
+    return new (std::nothrow) Ability;
 }
 
-// One maker per kind; null: the kind's class is not built yet (PLACEHOLDER).
+// One maker per kind; the marker kinds (magnet influence, shield, anti-boom) are plain abilities that others
+// look for.
 constexpr AbilityMaker kAbilityMakers[] = {
-    MakeBase,  // EOA_BodyAbility
-    nullptr,   // EOA_MagnetAbility: CMagnetAbility
-    nullptr,   // EOA_LazerAbility: CLazerAbility
-    nullptr,   // EOA_MirrorAbility: CMirrorAbility
-    nullptr,   // EOA_ChainAbility: CChainAbility
-    MakeBase,  // EOA_MagnetInfluenceAbility
-    nullptr,   // EOA_GravitationAbility: CGravitationAbility
-    nullptr,   // EOA_DynamitAbility: CDynamitAbility
-    MakeBase,  // EOA_ShieldAbility
-    MakeBase,  // EOA_AntiBoomAbility
-    nullptr,   // EOA_PinionAbility: CPinionAbility
-    nullptr,   // EOA_MineAbility: CMineAbility
-    nullptr,   // EOA_ConveyorAbility: CConveyerAbility
-    nullptr,   // EOA_FanAbility: CFanAbility
-    nullptr,   // EOA_TransformerAbility: CTransformerAbility
-    nullptr,   // EOA_SocketAbility: CSocketAbility
-    nullptr,   // EOA_EngineAbility: CEngineAbility
-    nullptr,   // EOA_InTeleportAbility: CInTeleportAbility
-    nullptr,   // EOA_OutTeleportAbility: COutTeleportAbility
-    nullptr,   // EOA_LeverAbility: CLeverAbility
-    nullptr,   // EOA_SwitcherAbility: CSwitcherAbility
-    nullptr,   // EOA_RocketAbility: CRocketAbility
-    nullptr,   // EOA_AntiGravAbility: CAntiGravAbility
-    nullptr,   // EOA_BlackHoleAbility: CBlackHoleAbility
-    nullptr,   // EOA_LazerTimerAbility: CLazerTimerAbility
+    Make<CBaseAbility>,         // EOA_BodyAbility
+    Make<CMagnetAbility>,       // EOA_MagnetAbility
+    Make<CLazerAbility>,        // EOA_LazerAbility
+    Make<CMirrorAbility>,       // EOA_MirrorAbility
+    Make<CChainAbility>,        // EOA_ChainAbility
+    Make<CBaseAbility>,         // EOA_MagnetInfluenceAbility
+    Make<CGravitationAbility>,  // EOA_GravitationAbility
+    Make<CDynamitAbility>,      // EOA_DynamitAbility
+    Make<CBaseAbility>,         // EOA_ShieldAbility
+    Make<CBaseAbility>,         // EOA_AntiBoomAbility
+    Make<CPinionAbility>,       // EOA_PinionAbility
+    Make<CMineAbility>,         // EOA_MineAbility
+    Make<CConveyerAbility>,     // EOA_ConveyorAbility
+    Make<CFanAbility>,          // EOA_FanAbility
+    Make<CTransformerAbility>,  // EOA_TransformerAbility
+    Make<CSocketAbility>,       // EOA_SocketAbility
+    Make<CEngineAbility>,       // EOA_EngineAbility
+    Make<CInTeleportAbility>,   // EOA_InTeleportAbility
+    Make<COutTeleportAbility>,  // EOA_OutTeleportAbility
+    Make<CLeverAbility>,        // EOA_LeverAbility
+    Make<CSwitcherAbility>,     // EOA_SwitcherAbility
+    Make<CRocketAbility>,       // EOA_RocketAbility
+    Make<CAntiGravAbility>,     // EOA_AntiGravAbility
+    Make<CBlackHoleAbility>,    // EOA_BlackHoleAbility
+    Make<CLazerTimerAbility>,   // EOA_LazerTimerAbility
 };
 static_assert(std::size(kAbilityMakers) == kAbilityKindCount);
 
@@ -48,6 +64,6 @@ static_assert(std::size(kAbilityMakers) == kAbilityKindCount);
 
 CBaseAbility* CreateAbility(int kind)
 {
-    if (kind < 0 || kind >= kAbilityKindCount || !kAbilityMakers[kind]) return nullptr;
+    if (kind < 0 || kind >= kAbilityKindCount) return nullptr;
     return kAbilityMakers[kind]();
 }

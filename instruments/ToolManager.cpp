@@ -14,6 +14,7 @@
 #include "b2Body.h"
 #include "b2Joint.h"
 #include "b2RevoluteJoint.h"
+#include "b2Shape.h"
 
 ToolManager* g_ToolManager = nullptr;
 bool g_ToolHeldLatch = false;
@@ -26,6 +27,8 @@ constexpr uint16 kGroundCategory = 0x0001;
 constexpr uint16 kGroundMask = 0x0FFF;
 constexpr uint16 kStaticForDynamicCategory = 0x0008;
 constexpr uint16 kStaticForDynamicMask = 0x0004;
+constexpr uint16 kGroundOnlyCategory = 0x0002;
+constexpr uint16 kGroundOnlyMask = 0x0001;
 
 // The program's static tools; CollectTools hands each over once and clears its slot.
 CBodyDescInterface g_bodyTool;
@@ -142,12 +145,27 @@ void RotateBodyBy(b2Body* body, float angle)
     RefreshStaticBodyFilter(body);
 }
 
+namespace {
+
+// The solid shapes of a fixed body take the bits; a shape that touches only the ground (a teleport's mouth, a
+// belt, a sensor) keeps its own, or it would turn solid and its ability would no longer find it.
+void SetSolidShapeBits(b2Body* body, uint16 category, uint16 mask)
+{
+    for (PhysShape* s = body->shapeList; s; s = s->next) {
+        if (s->categoryBits == kGroundOnlyCategory || s->maskBits == kGroundOnlyMask) continue;
+        s->categoryBits = category;
+        s->maskBits = mask;
+    }
+}
+
+}  // namespace
+
 bool RefreshStaticBodyFilter(b2Body* body)
 {
     if (!body || !body->IsStatic() || body == PhysicsWorldHolder::groundBody) return false;
-    SetBodyCollisionBits(body, kGroundCategory, kGroundMask);
+    SetSolidShapeBits(body, kGroundCategory, kGroundMask);
     if (TrialBodyOverlap::BodyTouchesGroundKind(body)) return true;
-    SetBodyCollisionBits(body, kStaticForDynamicCategory, kStaticForDynamicMask);
+    SetSolidShapeBits(body, kStaticForDynamicCategory, kStaticForDynamicMask);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <atomic>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -90,7 +91,7 @@ public:
     Engine();
     ~Engine() override;
 
-    void AddRef() { ++refs_; }
+    void AddRef() { refs_.fetch_add(1, std::memory_order_relaxed); }
     void Release() override;
 
     bool System_Initiate() override;
@@ -237,7 +238,8 @@ private:
     void UpdateTiming();
     void PushEvent(int type, int key, int chr, int wheel);
 
-    int refs_ = 1;
+    // Taken and given back from any thread (the level loader makes resource sets too).
+    std::atomic<int> refs_{1};
     std::string error_;
 
     // States.
@@ -280,7 +282,7 @@ private:
     HTARGET sceneTarget_ = 0;
 
     // Timing.
-    int frame_ = 0;
+    std::atomic<int> frame_{0};  // read by the trace from any thread
     float time_ = 0, delta_ = 0;
     int fps_ = 0, fpsFrames_ = 0;
     uint64_t lastTicks_ = 0, fpsTicks_ = 0;
@@ -305,6 +307,8 @@ private:
 };
 
 Engine* g_engine = nullptr;
+// Guards g_engine: the first hgeCreate makes the engine, the last Release deletes it, on whichever thread.
+std::mutex g_engineMutex;
 
 Engine::Engine()
 {
@@ -322,10 +326,12 @@ Engine::~Engine()
 
 void Engine::Release()
 {
-    if (--refs_ == 0) {
+    {
+        std::lock_guard<std::mutex> lock(g_engineMutex);
+        if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
         g_engine = nullptr;
-        delete this;
     }
+    delete this;
 }
 
 void Engine::ReadRunOptions()
@@ -386,7 +392,7 @@ void Engine::System_Trace(const char* event, const char* details)
     const char* separator = details && *details ? " " : "";
     if (traceSink_) traceSink_((std::string(event ? event : "") + separator + (details ? details : "")).c_str());
     if (!trace_) return;
-    std::fprintf(trace_, "%d %s%s%s\n", frame_, event ? event : "", separator, details ? details : "");
+    std::fprintf(trace_, "%d %s%s%s\n", frame_.load(), event ? event : "", separator, details ? details : "");
     std::fflush(trace_);
 }
 
@@ -1124,6 +1130,7 @@ void Engine::System_SimulateDeviceLoss()
 hgeEngine* hgeCreate(int version)
 {
     if (version != HGE_VERSION) return nullptr;
+    std::lock_guard<std::mutex> lock(g_engineMutex);
     if (g_engine) {
         g_engine->AddRef();
         return g_engine;

@@ -7,6 +7,8 @@
 
 bool ReloadMainGameFlag = false;
 bool ReloadSubGameFlag = false;
+bool GameFinishingFlag = false;
+bool SubGameStateCaptureFlag = true;
 
 int32_t TruncateToInt32(float value)
 {

@@ -44,6 +44,10 @@ inline constexpr int32_t kSubGameResultOffset = 10000;
 // the progress file then take the place of the sub-location's own entry.
 extern bool ReloadMainGameFlag;
 extern bool ReloadSubGameFlag;
+// Set by the game flow while it finishes a game: the game's awarded achievements become the profile's.
+extern bool GameFinishingFlag;
+// True except while the game flow finishes a game: a sub-game's state is kept only while it is set.
+extern bool SubGameStateCaptureFlag;
 
 // A float stored as a whole number of the file: cut toward zero, held to the int32 range (NaN is 0).
 int32_t TruncateToInt32(float value);

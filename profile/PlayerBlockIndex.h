@@ -1,6 +1,6 @@
 #pragma once
-// PLACEHOLDER until the game flow is built: the active player block of the game flow (`CurrentPlayerIndex`),
-// defined here so the profile can reach it. The game flow takes the definition over and sets it.
+// The active player block of the game flow (`CurrentPlayerIndex`), defined with the profiles, which read it
+// (the inventory of the block, the time recorded with a game result); the game flow sets it.
 #include <cstdint>
 
 extern int32_t CurrentPlayerIndex;

@@ -101,6 +101,8 @@ bool PlayerProfile::ReadProfileFile(const char* path)
     if (!read) return false;
     // The stored name picks the folder the file is written back to: one that leaves the profiles is refused.
     if (!IsSafeFolderName(name)) return false;
+    // Ranked by the saved score: the settings file alone would give every start the lowest rank.
+    SerializeProgress(true);
     UpdateRank();
     WriteProfileFile();
     return true;

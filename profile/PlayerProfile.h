@@ -6,6 +6,11 @@
 
 #include "ProfileProgress.h"
 
+class RecordedGame;
+struct TGame;
+struct TLocation;
+struct TSubLocation;
+
 // Copied as a whole by the settings dialog, so the order of the members is part of its interface.
 struct ProfileSettings {
     int32_t music_volume = 0;  // 0 to 100
@@ -62,6 +67,11 @@ public:
     bool LoadProgress();
     // Writes the progress, except while FreePlayMode is set.
     void SaveProgress();
+    // Stores the running game's result under the sub-location's number and a copy under the number + 1000 (a
+    // main game) or + 10000 (a sub-game), then saves. `flag` lets the game add its extra state. Nothing in free
+    // play, without a sub-location or game record, or when the record holds no running game.
+    void RecordGameResult(const TLocation& location, const TSubLocation* subLocation, const TGame* game, bool flag,
+                          RecordedGame* running);
     // Takes one of the item from the inventory of the active player block; true when none is left of it.
     bool ConsumeLocationItem(const std::string& itemName);
 

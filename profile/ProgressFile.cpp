@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "EngineGlobal.h"
 #include "PlayerBlockIndex.h"
 #include "PlayerProfile.h"
 #include "ProfileFile.h"
@@ -262,7 +263,10 @@ bool PlayerProfile::SerializeProgress(bool read)
         if (!ReadNewProfileString(&file, &version) || version != kProgressFileVersion) return false;
         if (!ReadProgressHead(&file, &progress)) return false;
         score = progress.total_score;
-        return ReadProgressTail(&file, &progress);
+        const bool read = ReadProgressTail(&file, &progress);
+        // The rank shown follows the score just read, not the one the settings file last stored.
+        UpdateRank();
+        return read;
     }
 
     if (!ProfileManager::CreateFolder(folder)) return false;
@@ -274,6 +278,7 @@ bool PlayerProfile::SerializeProgress(bool read)
     score = progress.total_score;
     UpdateRank();
     WriteProfileFile();
+    if (g_Hge) g_Hge->System_Trace("progress-saved", name.c_str());
     return true;
 }
 

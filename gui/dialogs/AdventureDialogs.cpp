@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "CAchievementsDialog.h"
+#include "CGlobalMapHidingDialog.h"
+#include "CGlobalObjectDialog.h"
 #include "CTutorialDialog.h"
 #include "GuiClassFactory.h"
 
@@ -10,4 +12,6 @@ void RegisterAdventureDialogs()
 {
     RegisterGuiClass("CAchievementsDialog", [] { return std::unique_ptr<CBaseGui>(new CAchievementsDialog); });
     RegisterGuiClass("CTutorialDialog", [] { return std::unique_ptr<CBaseGui>(new CTutorialDialog); });
+    RegisterGuiClass("CGlobalObjectDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalObjectDialog); });
+    RegisterGuiClass("CGlobalMapHidingDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalMapHidingDialog); });
 }

@@ -4,11 +4,18 @@
 // score, bonus and time and shows the buttons it wants; the dialog places "button_ok" by whether "button_bonus"
 // is shown.
 #include "CXDialog.h"
+#include "LevelEndValues.h"
 
 class hgeSprite;
 
-class CLevelEndDialog : public CXDialog {
+class CLevelEndDialog : public CXDialog, public LevelEndValues {
 public:
+    void SetLevelEndValues(int bonusPoints, int score, float seconds) override
+    {
+        bonus = bonusPoints;
+        scores = score;
+        time = seconds;
+    }
     // Circles stand this far apart, the first at this offset from the dialog's position.
     static constexpr float kCircleX = 148.0f, kCircleY = 125.0f, kCircleStep = 30.0f;
     // Circles of a whole part of the levels.

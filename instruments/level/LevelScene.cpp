@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CBaseAbility.h"
+#include "CLinkAbility.h"
 #include "DescriptionConversion.h"
 #include "EngineGlobal.h"
 #include "InstrumentLibrary.h"
@@ -89,6 +90,8 @@ bool BuildPhysicsScene(const TB2Scene& scene)
             if (linked != built.end()) body->linkedBody = linked->second;
         }
     }
+    // The gadgets took no partner at their making: the links are set only now.
+    for (const auto& [id, body] : built) RestoreBodyLinks(body);
     for (const TJointDesc& jd : world.Joints) {
         b2Body* body1 = Resolve(built, world, jd.id_body1);
         b2Body* body2 = Resolve(built, world, jd.id_body2);

@@ -8,6 +8,7 @@
 #include "CBaseAbility.h"
 #include "CBaseListBox.h"
 #include "CBodyEntity.h"
+#include "CChainAbility.h"
 #include "CToolTip.h"
 #include "EngineGlobal.h"
 #include "GuiEventRegistry.h"
@@ -301,6 +302,9 @@ void InstrumentPlacement::PlacementDropInstrument(const CListBoxBaseElement* ite
         SetBodyTreeAngle(body, 0.0f);
         body->rotation0 = 0.0f;
         lastValidPosition = body->position;
+        // A chain is laid from here to the point of the player's next click.
+        if (auto* chain = dynamic_cast<CChainAbility*>(FindBodyAbilityOfType(body, AbilityKind::Chain)))
+            chain->StartChain();
     }
     if (IsEditing())
         UpdateListCounts();

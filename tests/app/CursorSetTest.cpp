@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -143,6 +144,17 @@ TEST_F(CursorSetTest, EachIndexShowsItsSpriteOrTheSystemCursor)
     EXPECT_EQ(CursorSet::EntrySprite(0), resources->GetSprite("spt_cursor_default"));
     EXPECT_EQ(CursorSet::EntrySprite(1), resources->GetSprite("spt_cursor_custom"));
     EXPECT_EQ(CursorSet::EntrySprite(10), nullptr);
+}
+
+TEST_F(CursorSetTest, AnotherThreadsSelectionChangesNothing)
+{
+    ASSERT_TRUE(LoadCursorSet(resources.get()));
+    CursorSet::SelectCursor(0);
+    // As the level loader's dialogs select while the loading view is drawn.
+    std::thread([] { CursorSet::SelectCursor(6); }).join();
+    EXPECT_EQ(CursorSet::CurrentSprite(), resources->GetSprite("spt_cursor_default"));
+    CursorSet::SelectCursor(6);
+    EXPECT_EQ(CursorSet::CurrentSprite(), resources->GetSprite("spt_cursor_hand"));
 }
 
 TEST_F(CursorSetTest, ReleaseForgetsEverySpriteAndLoadingNeedsAResourceSet)

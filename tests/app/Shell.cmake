@@ -3,6 +3,7 @@ game_add_test(app_shell_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShellTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HidingObjectsSceneTest.cpp
   LIBS app_shell PkgConfig::SDL2
   LABELS app)
 add_dependencies(app_shell_tests VFS)

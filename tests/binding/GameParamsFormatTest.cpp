@@ -120,7 +120,7 @@ TEST_F(GameParamsTest, SampleGameParametersLoadWithTheirLightsInOrder)
     EXPECT_EQ(GameParams.default_player_name, "Player");
     EXPECT_EQ(GameParams.black_alpha, 160.0f);
     EXPECT_TRUE(GameParams.global_map);
-    EXPECT_EQ(GameParams.Bubbles, (std::vector<std::string>{"bubble_find", "bubble_hint"}));
+    EXPECT_EQ(GameParams.Bubbles, (std::vector<std::string>{"spt_bubble"}));
     EXPECT_TRUE((GameParams.default_settings == TDefSettings{70, 80, false, false}));
     ASSERT_EQ(GameParams.ThunderStorm.size(), 2u);
     EXPECT_EQ(GameParams.ThunderStorm[0].name, "storm_left");

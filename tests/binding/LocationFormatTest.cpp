@@ -273,6 +273,10 @@ TEST(OpeningRules, KeywordsFoundAnywhereInTheEntry)
         // "subloc" also holds "sub", whose value has no '|'.
         {"subloc:1|2", {R{OpeningRuleKind::SubLocation, "1|2", "", ""}, R{OpeningRuleKind::SubGame, "1|2", "1", "2"}}},
         {"window", {}},
+        // A keyword without a value adds nothing, so it cannot keep a sub-location closed for ever.
+        {"window:", {}},
+        {"finish_window:", {}},
+        {"subloc:", {}},
         {"Window:x", {}},
         {"level:3", {}},
         {"", {}},

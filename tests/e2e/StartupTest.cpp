@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "GameRun.h"
@@ -155,4 +157,63 @@ TEST(Startup, AnExistingProfileIsFoundAndCompletedInsteadOfADefaultOne)
     EXPECT_EQ(prf.substr(4, 3), "Ann");
     EXPECT_EQ(prf.substr(11, 6), "Novice") << "a score of 0 has the first rank";
     EXPECT_EQ(prf[17], 70) << "the sample's default music volume";
+}
+
+namespace {
+
+// The names in backticks of the README's bullet on the shell-table hooks still empty.
+std::set<std::string> ReadmeEmptyHooks()
+{
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/README.md");
+    std::string line, bullet;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("- Shell-table hooks still empty", 0) == 0) {
+            inside = true;
+        } else if (inside && (line.rfind("- ", 0) == 0 || line.empty() || line.rfind("#", 0) == 0)) {
+            break;
+        }
+        if (inside) bullet += line + " ";
+    }
+    std::set<std::string> names;
+    for (size_t at = bullet.find('`'); at != std::string::npos; at = bullet.find('`', at + 1)) {
+        const size_t end = bullet.find('`', at + 1);
+        if (end == std::string::npos) break;
+        names.insert(bullet.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
+{
+    DataCopy data;
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "2"}});
+    ASSERT_EQ(run.exitCode, 0);
+    std::set<std::string> empty;
+    bool traced = false;
+    for (const std::string& line : run.trace) {
+        const std::string prefix = "0 empty-hooks";
+        if (line.rfind(prefix, 0) != 0) continue;
+        traced = true;
+        std::string list = line.size() > prefix.size() ? line.substr(prefix.size() + 1) : "";
+        for (size_t start = 0; start < list.size();) {
+            size_t comma = list.find(',', start);
+            if (comma == std::string::npos) comma = list.size();
+            empty.insert(list.substr(start, comma - start));
+            start = comma + 1;
+        }
+    }
+    ASSERT_TRUE(traced);
+    const std::set<std::string> readme = ReadmeEmptyHooks();
+    ASSERT_FALSE(readme.empty()) << "the README names its placeholders";
+    EXPECT_EQ(empty, readme);
+    // What the game flow and the hidden-object scene fill.
+    for (const char* filled : {"loadLocationSequence", "createGameFlow", "destroyGameFlow", "initGameFlow",
+                               "updateGameFlow", "leaveGameFlow", "renderCurrentGameBack", "renderCurrentGame",
+                               "renderGameFlow", "renderGameFlowFade", "startGameFlowFade", "updateGameFlowFade",
+                               "resetMiniGame", "releaseLocation"})
+        EXPECT_FALSE(empty.count(filled)) << filled;
 }

@@ -3,12 +3,17 @@
 // the animation manager and the draws recorded while the simulation runs.
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <typeinfo>
 
 #include <gtest/gtest.h>
 
 #include "AbilityFactory.h"
+#include "CLazerAbility.h"
+#include "CTeleportAbility.h"
 #include "DescriptionConversion.h"
 #include "DrawTestUtil.h"
+#include "GadgetBuild.h"
 #include "HolderTestUtil.h"
 #include "InstrumentLibrary.h"
 #include "ParticleSystem.h"
@@ -59,18 +64,6 @@ protected:
         delete g_InstrumentLibrary;
         g_InstrumentLibrary = nullptr;
         HolderTest::TearDown();
-    }
-
-    // A template in the library, its body definition built as the library builds it.
-    static InstrumentTemplate* AddTemplate(const TBodyDesc& desc)
-    {
-        auto t = std::make_unique<InstrumentTemplate>();
-        t->name = desc.type_name;
-        t->description = desc;
-        BuildBodyDef(desc, &t->bodyDef, t->circleDefs, t->polyDefs);
-        InstrumentTemplate* raw = t.get();
-        g_InstrumentLibrary->templates[desc.type_name] = std::move(t);
-        return raw;
     }
 };
 
@@ -184,9 +177,14 @@ TEST_F(AbilityAttachTest, AnInstrumentAndEachOfItsChildBodiesCarryTheirOwnTempla
     EXPECT_EQ(GetBodyEntity(wheel)->abilities[0]->body, wheel);
 }
 
-TEST(AbilityFactory, MakesThePlainKindsAndNothingOutsideTheTable)
+TEST(AbilityFactory, MakesEveryKindWithItsDefaultsAndNothingOutsideTheTable)
 {
-    for (int kind : {AbilityKind::Body, AbilityKind::MagnetInfluence, AbilityKind::Shield, AbilityKind::AntiBoom}) {
+    // The kinds whose gadgets take a link, and those that take power.
+    const std::set<int> linkable = {AbilityKind::Pinion,      AbilityKind::Transformer, AbilityKind::Socket,
+                                    AbilityKind::InTeleport,  AbilityKind::OutTeleport, AbilityKind::Lever,
+                                    AbilityKind::Switcher,    AbilityKind::BlackHole};
+    const std::set<int> powered = {AbilityKind::Socket, AbilityKind::Engine};
+    for (int kind = 0; kind < kAbilityKindCount; ++kind) {
         SCOPED_TRACE(kind);
         std::unique_ptr<CBaseAbility> a(CreateAbility(kind));
         ASSERT_NE(a, nullptr);
@@ -195,9 +193,18 @@ TEST(AbilityFactory, MakesThePlainKindsAndNothingOutsideTheTable)
         EXPECT_EQ(a->body, nullptr);
         EXPECT_EQ(a->bodyTemplate, nullptr);
         EXPECT_EQ(a->nextEffectHandle, 0);
-        EXPECT_FALSE(a->IsLinkable());
-        EXPECT_FALSE(a->NeedsPower());
+        EXPECT_EQ(a->IsLinkable(), linkable.count(kind) == 1);
+        EXPECT_EQ(a->NeedsPower(), powered.count(kind) == 1);
     }
+    // The marker kinds are plain abilities; the others are the gadgets' own classes.
+    for (int kind : {AbilityKind::Body, AbilityKind::MagnetInfluence, AbilityKind::Shield, AbilityKind::AntiBoom}) {
+        std::unique_ptr<CBaseAbility> a(CreateAbility(kind));
+        EXPECT_EQ(typeid(*a), typeid(CBaseAbility)) << kind;
+    }
+    std::unique_ptr<CBaseAbility> mirror(CreateAbility(AbilityKind::Mirror));
+    EXPECT_NE(dynamic_cast<CMirrorAbility*>(mirror.get()), nullptr);
+    std::unique_ptr<CBaseAbility> hole(CreateAbility(AbilityKind::BlackHole));
+    EXPECT_NE(dynamic_cast<CInTeleportAbility*>(hole.get()), nullptr) << "a black hole is an entrance";
     for (int kind : {-1, kAbilityKindCount, 1000}) EXPECT_EQ(CreateAbility(kind), nullptr) << kind;
 }
 

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "AbilityCounts.h"
+#include "AbilityFactory.h"
+#include "CLazerAbility.h"
+#include "CTeleportAbility.h"
 #include "HolderTestUtil.h"
 #include "InstrumentLibrary.h"
 #include "LevelGoals.h"
@@ -17,34 +20,17 @@
 
 namespace {
 
-// A mirror's hits or a teleport's deliveries.
-class CountedAbility : public CBaseAbility {
-public:
-    explicit CountedAbility(int k) { kind = k; }
-    int count = 0;
-};
-
-int ReadCount(const CBaseAbility* ability)
-{
-    const auto* counted = dynamic_cast<const CountedAbility*>(ability);
-    return counted ? counted->count : 0;
-}
-
 class MiniGameRulesTest : public HolderTest {
 protected:
     void SetUp() override
     {
         HolderTest::SetUp();
-        SetMirrorHitCountReader(ReadCount);
-        SetTeleportDeliveredCountReader(ReadCount);
         g_InstrumentLibrary = new InstrumentLibrary;
     }
     void TearDown() override
     {
         delete g_InstrumentLibrary;
         g_InstrumentLibrary = nullptr;
-        SetMirrorHitCountReader(nullptr);
-        SetTeleportDeliveredCountReader(nullptr);
         HolderTest::TearDown();
     }
 
@@ -54,13 +40,16 @@ protected:
         body->typeName = typeName;
         return body;
     }
-    static CountedAbility* Counter(b2Body* body, int kind)
+    // The hit count of a real mirror or the delivered count of a real out-teleport, added to the body.
+    static int& Counter(b2Body* body, int kind)
     {
-        auto ability = std::make_unique<CountedAbility>(kind);
-        CountedAbility* raw = ability.get();
-        ability->body = body;
+        std::unique_ptr<CBaseAbility> ability(CreateAbility(kind));
+        CBaseAbility* raw = ability.get();
+        raw->kind = kind;
+        raw->body = body;
         GetBodyEntity(body)->abilities.push_back(std::move(ability));
-        return raw;
+        if (auto* mirror = dynamic_cast<CMirrorAbility*>(raw)) return mirror->hitCount;
+        return dynamic_cast<COutTeleportAbility*>(raw)->deliveredCount;
     }
     static void Holding(const char* typeName, int count)
     {
@@ -124,22 +113,22 @@ TEST_F(MiniGameRulesTest, MirrorsWinOnceEachWasHitEvenLongAgo)
     Level(2);
     b2Body* goal = Box({500, 500}, {10, 10}, 0.0f);
     GoalBody(goal);
-    CountedAbility* first = Counter(Typed("mirror", {0, 0}), kMirrorAbilityKind);
-    CountedAbility* second = Counter(Typed("mirror", {100, 0}), kMirrorAbilityKind);
+    int& first = Counter(Typed("mirror", {0, 0}), kMirrorAbilityKind);
+    int& second = Counter(Typed("mirror", {100, 0}), kMirrorAbilityKind);
     // A hit counter on a body of another kind neither qualifies nor blocks.
-    Counter(Typed("lens", {200, 0}), kMirrorAbilityKind)->count = 5;
+    Counter(Typed("lens", {200, 0}), kMirrorAbilityKind) = 5;
 
     EXPECT_FALSE(Win());
-    first->count = 1;
+    first = 1;
     EXPECT_FALSE(Win());
     EXPECT_FALSE(last_);
-    first->count = 0;  // its beam has moved on
-    second->count = 2;
+    first = 0;  // its beam has moved on
+    second = 2;
     EXPECT_TRUE(Win());
     EXPECT_TRUE(last_);
 
     rules_.ClearSets();
-    second->count = 0;
+    second = 0;
     EXPECT_FALSE(Win());
 }
 
@@ -147,14 +136,14 @@ TEST_F(MiniGameRulesTest, TeleportsWinOnceEachDelivered)
 {
     Level(3);
     GoalBody(Box({500, 500}, {10, 10}, 0.0f));
-    CountedAbility* out = Counter(Typed("teleport_out", {0, 0}), kOutTeleportAbilityKind);
+    int& out = Counter(Typed("teleport_out", {0, 0}), kOutTeleportAbilityKind);
     // A mirror's hits are not deliveries.
     b2Body* other = Typed("teleport_out", {100, 0});
-    Counter(other, kMirrorAbilityKind)->count = 3;
-    CountedAbility* delivered = Counter(other, kOutTeleportAbilityKind);
-    out->count = 1;
+    Counter(other, kMirrorAbilityKind) = 3;
+    int& delivered = Counter(other, kOutTeleportAbilityKind);
+    out = 1;
     EXPECT_FALSE(Win());
-    delivered->count = 1;
+    delivered = 1;
     EXPECT_TRUE(Win());
 }
 

@@ -239,7 +239,7 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(Shell().loadPhysicsLevels, nullptr);
     Shell().loadPhysicsLevels();
     Shell().loadPhysicsLevels = nullptr;
-    ASSERT_EQ(PhysicsLevelList::Count(), 8);
+    ASSERT_EQ(PhysicsLevelList::Count(), 15);
     PhysicsLevelEntry* first = PhysicsLevelList::First();
     EXPECT_FALSE(first->isMiniGame);
     EXPECT_EQ(first->name, "first_steps");
@@ -254,7 +254,27 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(planks, nullptr);
     EXPECT_TRUE(planks->isMiniGame);
     EXPECT_EQ(FindPhysicsLevelByName("planks"), planks);
-    EXPECT_EQ(PhysicsLevelList::Next(planks, -1), nullptr);
+    // Then the gadgets' levels: two plain ones, the mirror and teleport mini-games, a third plain one, and two
+    // more of mini-game 1 last.
+    PhysicsLevelEntry* blast = PhysicsLevelList::Next(planks, -1);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->name, "blast_it");
+    EXPECT_EQ(PhysicsLevelList::IndexOf(blast, true), 6);
+    EXPECT_EQ(PhysicsLevelList::PlainCount(), 9);
+    PhysicsLevelEntry* mirrors = PhysicsLevelList::Next(first, 2);
+    ASSERT_NE(mirrors, nullptr);
+    EXPECT_EQ(mirrors->name, "mirrors");
+    PhysicsLevelEntry* teleports = PhysicsLevelList::Next(first, 3);
+    ASSERT_NE(teleports, nullptr);
+    EXPECT_EQ(teleports->name, "teleports");
+    PhysicsLevelEntry* switchedOff = PhysicsLevelList::Next(teleports, -1);
+    ASSERT_NE(switchedOff, nullptr);
+    EXPECT_EQ(switchedOff->name, "switched_off");
+    EXPECT_FALSE(switchedOff->isMiniGame);
+    PhysicsLevelEntry* carried = PhysicsLevelList::Next(PhysicsLevelList::Next(planks, 1), 1);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->name, "carried");
+    EXPECT_EQ(PhysicsLevelList::Next(carried, -1), nullptr);
 
     SetLevelSceneLoader(RecordScene);
     first->Load(true);

@@ -1,5 +1,6 @@
 // The sample game's instruments, read through the real file-system module: the list, the body files with a
 // nested body and its hinge, the panel texts, and a seesaw that tips under a dropped ball.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,17 @@ TEST_F(SampleInstruments, ListedInstrumentsLoadWithTheirPanelTexts)
 {
     std::vector<std::string> names;
     for (const auto& [name, t] : g_InstrumentLibrary->templates) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ball", "box", "bucket", "doska", "floor", "ramp", "seesaw",
-                                               "seesaw_chield0_recur0", "shelf", "wall", "zone"}));
+    // The level pieces and the player's bodies (the gadgets are the subject of SampleGadgetsTest).
+    for (const char* expected : {"ball", "box", "bucket", "doska", "floor", "ramp", "seesaw", "seesaw_chield0_recur0",
+                                 "shelf", "wall", "zone"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     const InstrumentTemplate* seesaw = g_InstrumentLibrary->FindTemplate("seesaw");
     ASSERT_NE(seesaw, nullptr);
     EXPECT_EQ(seesaw->description.entity.render_prior, 6);
     EXPECT_EQ(seesaw->displayName, "\xCA\xE0\xF7\xE5\xEB\xE8");
     EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "\xCC\xFF\xF7");
-    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), 11u);
+    EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), g_InstrumentLibrary->templates.size())
+        << "one prototype per template";
     // What the player takes has its icon and panel group; the levels' own bodies have neither.
     for (const char* placeable : {"ball", "box", "doska", "ramp", "seesaw"}) {
         const InstrumentTemplate* t = g_InstrumentLibrary->FindTemplate(placeable);

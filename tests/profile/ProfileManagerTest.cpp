@@ -304,6 +304,28 @@ TEST_F(ProfileManagerTest, TheRankFollowsTheScore)
     EXPECT_EQ(profile.rank_name, "B");
 }
 
+TEST_F(ProfileManagerTest, StartupRanksEachProfileByItsSavedScore)
+{
+    // Ann's settings file still names the lowest rank, but her saved progress holds 2500 points.
+    MakeProfiles({"Ann"}, "Ann");
+    {
+        ProfileManager::Startup();
+        PlayerProfile* ann = ProfileManager::FindProfile("Ann");
+        ASSERT_NE(ann, nullptr);
+        ann->progress.total_score = 2500;
+        ASSERT_TRUE(ann->SerializeProgress(false));
+        ann->rank_name = "Novice";
+        ASSERT_TRUE(ann->WriteProfileFile());
+        ProfileManager::ResetForTesting();
+    }
+    ProfileManager::Startup();
+    PlayerProfile* ann = ProfileManager::FindProfile("Ann");
+    ASSERT_NE(ann, nullptr);
+    EXPECT_EQ(ann->rank_name, "Expert") << "shown before any game saves again";
+    EXPECT_EQ(ann->score, 2500);
+    EXPECT_EQ(ReadBytes(Prf("Ann")).substr(11, 6), "Expert") << "and written back so";
+}
+
 TEST_F(ProfileManagerTest, UserDataFolderFollowsTheDesktopsDataFolderAndTheGameName)
 {
     unsetenv(kUserDataVariable);

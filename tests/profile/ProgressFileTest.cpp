@@ -312,7 +312,7 @@ TEST_F(ProgressFileTest, LoadAndSaveSetTheScoreAndSavingRanksAndRewritesTheSetti
     read.score = 77;
     ASSERT_TRUE(read.LoadProgress());
     EXPECT_EQ(read.score, 2500);
-    EXPECT_EQ(read.rank_name, "") << "loading does not rank";
+    EXPECT_EQ(read.rank_name, "Expert") << "the rank shown follows the loaded score";
 
     // Score added without a recorded result goes back to the saved total at the next save.
     read.score += 40;

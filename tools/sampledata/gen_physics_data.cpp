@@ -1,7 +1,8 @@
 // gen_physics_data <sample-data folder>: the physics part of the sample game. The instrument body files (their
 // masses and inertias from the physics engine itself), the physics scene document of every sample level (its
-// bodies, goal and the instruments the player gets) and the pictures of the instruments, the levels and the
-// physics layout. Deterministic, so the committed files can be checked against a fresh run.
+// bodies, goal and the instruments the player gets; the gadgets standing in a level come from their body files,
+// so gen_gadget_data runs first) and the pictures of the instruments, the levels and the physics layout.
+// Deterministic, so the committed files can be checked against a fresh run.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +108,28 @@ SampleBody Bucket()
 }
 
 // A ghost area: what falls into it lies on it for the mini-game rules.
+// A box of the level (the player's box, the level's own here).
+SampleBody LevelBox()
+{
+    SampleBody b = Crate();
+    b.levelBody = true;
+    b.iconSprite.clear();
+    b.category = 0;
+    b.actions.clear();
+    return b;
+}
+
+// A loose plank of the levels (the player's doska, the level's own here).
+SampleBody Plank()
+{
+    SampleBody b = Doska();
+    b.levelBody = true;
+    b.iconSprite.clear();
+    b.category = 0;
+    b.actions.clear();
+    return b;
+}
+
 SampleBody Zone()
 {
     SampleBody b = LevelPiece("zone", {Box(240, 140)});
@@ -161,10 +184,25 @@ SampleBody GoalZone()
     return b;
 }
 
+// A gadget standing in a level as one of its own bodies, from the gadget's body file (gen_gadget_data writes
+// them, so it runs first); link names the gadget of the level it is linked to, by its place in the list.
+struct PlacedGadget {
+    std::string type;
+    b2Vec2 at;
+    float angle = 0.0f;
+    int link = -1;
+};
+
+PlacedGadget Gadget(const std::string& type, float x, float y, float angle = 0.0f, int link = -1)
+{
+    return {type, b2Vec2(x, y), angle, link};
+}
+
 struct LevelSpec {
     const char* file;
     std::vector<Placed> bodies;
     std::vector<TInstrumentDef2> instruments;
+    std::vector<PlacedGadget> gadgets = {};
 };
 
 // The floor with the two walls at the edges of the screen that keep everything in.
@@ -202,6 +240,38 @@ std::vector<LevelSpec> Levels()
     levels.push_back({"boxes_physics.xml", Room({At(GoalZone(), 0, 70)}), {{2, "box"}}});
     // Mini-game 5: every plank into the zone.
     levels.push_back({"planks_physics.xml", Room({At(GoalZone(), -100, 70)}), {{2, "doska"}}});
+
+    // The gadgets' levels, each won only through its gadget.
+    // The ball rests on a plank across the gap between two shelves, over the basket: blow the plank up.
+    const auto bridge = [](std::vector<Placed> more) {
+        std::vector<Placed> b = {At(Shelf(), -220, 300), At(Shelf(), 220, 300), At(Plank(), 0, 320),
+                                 At(Hero(), 0, 370), At(Basket(), 0, 0)};
+        for (Placed& p : more) b.push_back(std::move(p));
+        return Room(std::move(b));
+    };
+    levels.push_back({"blast_physics.xml", bridge({}), {{1, "dynamite"}}});
+    // The ball lies on a shelf; the basket stands beyond its end: blow the ball off.
+    levels.push_back({"wind_physics.xml",
+                      Room({At(Shelf(), -250, 300), At(Hero(), -250, 360), At(Basket(), 150, 0)}),
+                      {{1, "fan"}}});
+    // The ball lies on a weight that hangs while it is switched on; a lever of the level is linked to the
+    // weight: drop a ball on the lever's left pad.
+    levels.push_back({"lever_physics.xml", Room({At(Hero(), 0, 366), At(Basket(), 0, 0)}), {{1, "ball"}},
+                      {Gadget("gravity_block", 0, 300), Gadget("lever", -300, 200, 0.0f, 0)}});
+    // Mini-game 1 again: the box lies on the bridge over the zone; a laser shoots the plank away.
+    levels.push_back({"laser_physics.xml",
+                      Room({At(Shelf(), -220, 300), At(Shelf(), 220, 300), At(Plank(), 0, 320),
+                            At(LevelBox(), 0, 370), At(GoalZone(), 0, 70)}),
+                      {{1, "laser"}}});
+    // Mini-game 1 again: the box falls far from the zone; a conveyor under it carries it over.
+    levels.push_back({"conveyor_physics.xml", Room({At(LevelBox(), -300, 650), At(GoalZone(), 100, 70)}),
+                      {{1, "conveyor"}}});
+    // Mini-game 2: every mirror hit by the laser of the level, which shoots to the right.
+    levels.push_back({"mirrors_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "mirror"}},
+                      {Gadget("laser", -440, 300, 3.1415927f)}});
+    // Mini-game 3: every exit delivers: the level's teleport waits for something to fall into it.
+    levels.push_back({"teleports_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "ball"}},
+                      {Gadget("teleport_in", -300, 150, 0.0f, 1), Gadget("teleport_out", 300, 600, 0.0f, 0)}});
     return levels;
 }
 
@@ -212,7 +282,23 @@ bool WriteBodyFile(const fs::path& path, const SampleBody& body)
     return WriteOutput(path, [&](const fs::path& p) { return SaveXmlDocument(p.c_str(), kBodyFileRoot, desc); });
 }
 
-bool WriteLevel(const fs::path& path, const LevelSpec& level)
+// The gadget's description at its place in the level, as the level's own body under the identity given.
+void PlaceGadget(TBodyDesc* desc, const PlacedGadget& g, uintptr_t identity)
+{
+    const b2Mat22 turn(g.angle);
+    for (TShapeDesc& shape : desc->Shapes) {
+        shape.pos = g.at + b2Mul(turn, shape.pos - desc->pos);
+        shape.R = turn;
+    }
+    desc->pos = desc->pos0 = g.at;
+    desc->rot = desc->rot0 = g.angle;
+    desc->R = turn;
+    desc->id = desc->save_id = reinterpret_cast<void*>(identity);
+    desc->body_static = true;
+    desc->flags &= kDescribedBodyFlags;
+}
+
+bool WriteLevel(const fs::path& root, const fs::path& path, const LevelSpec& level)
 {
     std::unique_ptr<PhysWorld> world(MakeSampleWorld());
     TB2Scene scene;
@@ -228,6 +314,15 @@ bool WriteLevel(const fs::path& path, const LevelSpec& level)
         body.position = p.at;
         body.angle = p.angle;
         w.Bodies.push_back(DescribeBody(*world, body, identity++));
+    }
+    const uintptr_t firstGadget = identity;
+    for (const PlacedGadget& g : level.gadgets) {
+        TBodyDesc desc;
+        const fs::path file = root / "Data/Scripts/Objects/Bodies" / (g.type + ".xml");
+        if (!LoadXmlDocument(file.c_str(), kBodyFileRoot, &desc)) return false;
+        PlaceGadget(&desc, g, identity++);
+        if (g.link >= 0) desc.save_linker_body_id = reinterpret_cast<void*>(firstGadget + g.link);
+        w.Bodies.push_back(desc);
     }
     scene.Instruments = level.instruments;
     return WriteOutput(path, [&](const fs::path& f) { return SavePhysicsSceneDocument(f.c_str(), scene); });
@@ -246,7 +341,8 @@ int main(int argc, char** argv)
         atOrigin.position.SetZero();
         ok = WriteBodyFile(bodies / (body.type + ".xml"), atOrigin) && ok;
     }
-    for (const LevelSpec& level : Levels()) ok = WriteLevel(*root / "Data/Maps/Physics" / level.file, level) && ok;
+    for (const LevelSpec& level : Levels())
+        ok = WriteLevel(*root, *root / "Data/Maps/Physics" / level.file, level) && ok;
     ok = WritePhysicsArt(*root) && ok;
     return FinishRun(ok);
 }

@@ -1,0 +1,8 @@
+#include "GoToMainMenu.h"
+
+#include "SceneManager.h"
+
+void GoToMainMenu()
+{
+    SceneManager::RequestScene(kSceneMainMenu, false);
+}

@@ -1,0 +1,165 @@
+#include "CChainAbility.h"
+
+#include <cmath>
+
+#include "AbilityConstants.h"
+#include "AbilitySupport.h"
+#include "CBodyEntity.h"
+#include "DescriptionConversion.h"
+#include "InstrumentLibrary.h"
+#include "Motion.h"
+#include "OverlapQueries.h"
+#include "PhysicsDrawing.h"
+#include "PhysicsWorldHolder.h"
+#include "b2Body.h"
+#include "b2DistanceJoint.h"
+#include "b2Joint.h"
+#include "b2PrismaticJoint.h"
+#include "b2RevoluteJoint.h"
+#include "b2World.h"
+
+CChainAbility::~CChainAbility()
+{
+    // A link's parent pointer would outlive the link it names.
+    PhysWorld* world = PhysicsWorldHolder::world;
+    if (!world || !body) return;
+    for (b2Body* b = world->bodyList; b; b = b->next)
+        if (b->parentBody == body) b->parentBody = nullptr;
+}
+
+void CChainAbility::Init()
+{
+    linkCountValue = ParamInteger(param1);
+    if (!param2.empty()) linkLength = ParamNumber(param2);
+    segmentSprite.sprite = InstrumentSprite(param3);
+    segmentShadowSprite.sprite = InstrumentSprite(param4);
+    endSprite.sprite = InstrumentSprite(param5);
+}
+
+b2Body* CChainAbility::Parent() const
+{
+    return ValidateWorldBody(body->parentBody);
+}
+
+void CChainAbility::StartChain()
+{
+    if (LeftButtonDown()) {
+        chainState = ChainState::WaitingForRelease;
+        return;
+    }
+    chainState = ChainState::Placing;
+    points.assign(1, MouseWorldPosition());
+}
+
+void CChainAbility::Update(float)
+{
+    const b2Vec2 mouse = MouseWorldPosition();
+    const bool down = LeftButtonDown();
+    if (chainState == ChainState::Placing && down) {
+        chainState = ChainState::Idle;
+        points.push_back(mouse);
+        Build();
+    } else if (chainState == ChainState::WaitingForRelease && !down) {
+        StartChain();
+    }
+    lastLeftButton = down;
+}
+
+bool CChainAbility::Join(b2Body* a, b2Body* b, size_t jointIndex, bool atFirstBody)
+{
+    if (!bodyTemplate) return false;
+    const std::vector<TJointDesc>& joints = bodyTemplate->description.joints;
+    // A template without the joint builds none.
+    if (jointIndex >= joints.size()) return false;
+    RevoluteJointDef revolute;
+    DistanceJointDef distance;
+    PrismaticJointDef prismatic;
+    JointDef* def = BuildJointDef(joints[jointIndex], &revolute, &distance, &prismatic, a, b);
+    if (!def) return false;
+    if (atFirstBody) {
+        // A fastening holds the chain's end where it lies, whatever the other body's size.
+        revolute.anchorPoint = a->position;
+        prismatic.anchorPoint = a->position;
+        distance.anchorPoint1 = distance.anchorPoint2 = a->position;
+    }
+    PhysJoint* joint = CreateJointWithEntity(def);
+    if (!joint) return false;
+    ApplyJointDesc(joints[jointIndex], joint);
+    return true;
+}
+
+void CChainAbility::Build()
+{
+    // A chain needs a way and links of some length.
+    if (points.size() < 2 || linkLength <= 0.0f || !bodyTemplate) {
+        points.clear();
+        return;
+    }
+    body->SetCenterPose(points[0], 0.0f);
+    b2Body* last = body;
+    for (size_t l = 1; l < points.size(); ++l) {
+        const b2Vec2 segment = points[l] - points[l - 1];
+        const float length = segment.Length();
+        const int count = static_cast<int>(length / linkLength) + 2;
+        const b2Vec2 step = length > 0.0f ? (linkLength / length) * segment : b2Vec2(0.0f, 0.0f);
+        const bool lastSegment = l + 1 == points.size();
+        for (int i = 1; i < count; ++i) {
+            if (l == 1 && i == 1) continue;
+            const bool firstOfSegment = l == 1 ? i == 2 : i == 1;
+            if (firstOfSegment)
+                if (b2Body* under = BodyAtPoint(last->position.x, last->position.y, last)) Join(last, under, 1, true);
+            b2Body* link = CreateBodyWithEntity(&bodyTemplate->bodyDef);
+            if (!link) break;
+            const b2Vec2 at = last->position + step;
+            InstantiateTemplate(bodyTemplate, at.x, at.y, link);
+            link->SetCenterPose(at, 0.0f);
+            link->parentBody = last;
+            if (Join(last, link, 0, false)) last = link;
+            if (lastSegment && i == count - 1)
+                if (b2Body* under = BodyAtPoint(link->position.x, link->position.y, link)) Join(last, under, 1, true);
+        }
+    }
+    points.clear();
+}
+
+void CChainAbility::OnRemoved()
+{
+    ScheduleBodyDestroy(body);
+    if (b2Body* parent = Parent()) {
+        CBaseAbility* up = FindBodyAbilityOfType(parent, AbilityKind::Chain);
+        if (up && !IsScheduledForDestroy(parent)) up->OnRemoved();
+    }
+    PhysWorld* world = PhysicsWorldHolder::world;
+    for (b2Body* b = world ? world->bodyList : nullptr; b; b = b->next) {
+        if (b->parentBody != body || IsScheduledForDestroy(b)) continue;
+        if (CBaseAbility* down = FindBodyAbilityOfType(b, AbilityKind::Chain)) down->OnRemoved();
+    }
+}
+
+void CChainAbility::Render()
+{
+    CBaseAbility::Render();
+    const b2Vec2 own = body->position;
+    if (b2Body* parent = Parent()) {
+        const b2Vec2 half = 0.5f * (parent->position - own);
+        const float angle = VectorAngle(half.x, half.y);
+        const b2Vec2 middle = own + half;
+        if (segmentShadowSprite.sprite)
+            DrawSpriteEffect(&segmentShadowSprite, middle.x - ShadowOffset, middle.y - ShadowOffset, -angle, nullptr);
+        if (segmentSprite.sprite) DrawSpriteEffect(&segmentSprite, middle.x, middle.y, -angle, nullptr);
+    } else if (endSprite.sprite) {
+        DrawSpriteEffect(&endSprite, own.x, own.y, -body->rotation, nullptr);
+    }
+    if (chainState == ChainState::Placing && !points.empty()) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const hgeVector a = ScreenPointOf(points[i]);
+            const hgeVector b = ScreenPointOf(i + 1 < points.size() ? points[i + 1] : MouseWorldPosition());
+            DrawThickLine(a.x, a.y, b.x, b.y, kChainLineColour, 0.0f, 0.0f);
+        }
+    }
+    JointNode* hingeNode = nullptr;
+    for (JointNode* node = body->jointList; node && !hingeNode; node = node->next)
+        if (node->joint && node->joint->type == e_revoluteJoint) hingeNode = node;
+    if (hingeNode && !FindBodyAbilityOfType(hingeNode->other, AbilityKind::Chain) && endSprite.sprite)
+        DrawSpriteEffect(&endSprite, own.x, own.y, -body->rotation, nullptr);
+}

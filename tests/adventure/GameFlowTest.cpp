@@ -1,0 +1,429 @@
+// The game flow over a location held in memory, with a game and a location map of the test's own: the step
+// queue, a new game's start on the first location, starting a game from the map, the level end won and lost,
+// the time of a game without one of its own, the dialogs the flow cannot go without, the move to the next
+// location and the release.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CBaseGame.h"
+#include "CXDialog.h"
+#include "EngineGlobal.h"
+#include "GameFactory.h"
+#include "GameFlow.h"
+#include "GameFlowGlobals.h"
+#include "GuiClassFactory.h"
+#include "GuiEventRegistry.h"
+#include "GuiTestUtil.h"
+#include "HiddenObjectWorld.h"
+#include "LocationLoading.h"
+#include "LocationMapDialog.h"
+#include "LocationSequence.h"
+#include "PlayerProfile.h"
+#include "ProfileManager.h"
+#include "ScoreAccumulator.h"
+#include "TestUserData.h"
+#include "hgeResourceManager.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A game of the test's own: it wins, fails or runs as the test says, and counts what the flow asks of it.
+class FlowTestGame : public CBaseGame {
+public:
+    FlowTestGame()
+    {
+        gameKind = 0;
+        ++made;
+    }
+    static inline int made = 0;
+    bool IsComplete() override { return finished; }
+    bool IsFinished() override { return finished; }
+    bool IsFailed() override { return failed; }
+    bool Load(const TGame& game) override
+    {
+        ++loads;
+        path = game.path;
+        return true;
+    }
+    bool Init() override
+    {
+        ++inits;
+        return CBaseGame::Init();
+    }
+    bool SaveState(GameResult* result) override
+    {
+        result->scene_state = result->game_state = "state of " + path;
+        return true;
+    }
+    bool Restore(const GameResult& result, bool) override { return !result.scene_state.empty(); }
+    bool KeepsSceneState() override { return true; }
+
+    bool finished = false;
+    bool failed = false;
+    int loads = 0;
+    int inits = 0;
+    std::string path;
+};
+
+FlowTestGame* Game()
+{
+    return dynamic_cast<FlowTestGame*>(CurrentGame);
+}
+
+// The location map of the test's own: it records how the flow builds it.
+class FlowTestMap : public CXDialog, public LocationMapDialog {
+public:
+    void BuildLocationMap(const TLocation& location, hgeResourceManager*) override { built = location.TechName; }
+    void SetLocation(const TLocation& location) override { copy = location.TechName; }
+    void SetHud(CBaseGui* h) override { hud = h; }
+    void SetHudMapMode(bool mapMode) override { lastMode = mapMode ? 1 : 0; }
+    void StopFade() override {}
+    float FadeAlpha() const override { return 0.0f; }
+    bool ClosedWithCancel() const override { return false; }
+    bool LocationDone() const override { return false; }
+
+    std::string built, copy;
+    CBaseGui* hud = nullptr;
+    int lastMode = -1;
+};
+
+std::string Control(const std::string& type, const std::string& name, const std::string& extra = "",
+                    const std::string& className = "")
+{
+    return "<ctrl>" + (className.empty() ? "" : "<class_name>" + className + "</class_name>") + "<type>" + type +
+           "</type><name>" + name + "</name><pos x=\"0\" y=\"0\"/><width>10</width><height>10</height>"
+           "<visible>0</visible><enable>0</enable>" + extra + "</ctrl>";
+}
+
+std::string DialogCtrl(const std::string& className, const std::string& name, const std::string& ext = "")
+{
+    return Control("Dialog", name,
+                   "<ok_id>1</ok_id><cancel_id>2</cancel_id>" + (ext.empty() ? "" : "<ext_path>" + ext + "</ext_path>"),
+                   className);
+}
+
+// In the order of the record's schema.
+std::string GameXml(int n, const std::string& path, int levelTime, bool subGame = false)
+{
+    return "<Game><n>" + std::to_string(n) + "</n>" + (subGame ? "<sub_game>1</sub_game>" : "") + "<level_time>" +
+           std::to_string(levelTime) + "</level_time><path>" + path +
+           "</path><back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
+           "<game_type>0</game_type><game_behavior size=\"2\"><action>global_map</action><action>game</action>"
+           "</game_behavior></Game>";
+}
+
+std::string LocationXml(const std::string& name, int gameTime, const std::string& subs)
+{
+    return "<Location><TechName>" + name + "</TechName><Resources>Data/Test/gui.res</Resources>"
+           "<Players_Desc_Blocks size=\"1\"><block><Name>" + name + "</Name><player_index>0</player_index>"
+           "<game_time>" + std::to_string(gameTime) + "</game_time></block></Players_Desc_Blocks><Location>" + subs +
+           "</Location></Location>";
+}
+
+std::string Sub(int n, const std::string& games)
+{
+    return "<SubLocation><n>" + std::to_string(n) + "</n><Games>" + games + "</Games></SubLocation>";
+}
+
+class GameFlowTest : public GuiMemoryTest {
+protected:
+    void SetUp() override
+    {
+        GuiMemoryTest::SetUp();
+        ASSERT_TRUE(user_.Make("game_flow"));
+        ProfileManager::Startup();
+        profile_ = ProfileManager::GetCurrentProfile();
+        ASSERT_NE(profile_, nullptr);
+        // The map class name of the game, made by the test.
+        RegisterGuiClass("CGlobalMapHidingDialog", [] { return std::unique_ptr<CBaseGui>(new FlowTestMap); });
+        InstallGameMaker(GameKind::FindObject, [] { return static_cast<CBaseGame*>(new FlowTestGame); });
+        g_Hge->System_SetFrameTime(kFrame);
+        vfs_.Add("Data/Scripts/Game/Maps.xml",
+                 "<Levels><Level><name>L1</name></Level><Level><name>L2</name></Level></Levels>");
+        vfs_.Add("data/Maps/L1/main.xml",
+                 LocationXml("L1", 600, Sub(0, GameXml(0, "a.xml", 0) + GameXml(1, "b.xml", 0)) +
+                                            Sub(1, GameXml(0, "c.xml", 2))));
+        vfs_.Add("data/Maps/L2/main.xml", LocationXml("L2", 300, Sub(0, GameXml(0, "d.xml", 0))));
+        LocationSequence::Load("Data/Scripts/Game/Maps.xml");
+        vfs_.Add("Data/Test/hud.xml", LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
+                                                  Control("Text", "text_scores") + Control("Text", "text_time_left")));
+        vfs_.Add("Data/Test/splash.xml",
+                 LayoutFile(Control("Button", "button_ok", "<id>1</id>") + Control("Button", "button_replay") +
+                            Control("Button", "button_bonus")));
+        UseLayout(true);
+    }
+    void TearDown() override
+    {
+        flow_.reset();
+        delete CurrentGame;
+        CurrentGame = nullptr;
+        CurrentGameRecords = FlowGameRecords();
+        LocationResources.reset();
+        CurrentLocation = TLocation();
+        RequestedLocationName.clear();
+        CurrentSubLocationNumber = CurrentGameIndex = -1;
+        CurrentPlayerIndex = 0;
+        HudDialog = nullptr;
+        ScoreCounter = TScoreCounter();
+        ResetGameMakers();
+        RegisterGuiClass("CGlobalMapHidingDialog", nullptr);
+        LocationSequence::Reset();
+        HiddenObjectWorld::Instance().ResetForTesting();
+        g_Hge->System_SetLogSink(nullptr);
+        user_.Release();
+        GuiMemoryTest::TearDown();
+    }
+    // Layout 2 with every dialog the flow needs, or without the four it must go on without.
+    void UseLayout(bool withDialogs)
+    {
+        std::string ctrls = Control("BackGround", "right_menu", "<ext_path>Data/Test/hud.xml</ext_path>");
+        if (withDialogs)
+            ctrls += DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
+                     DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
+                     DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog");
+        vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
+        ASSERT_TRUE(GuiManager::LoadTopLayout(2, "Data/Gui/Hiding/main.xml"));
+    }
+    void StartFlow()
+    {
+        flow_ = std::make_unique<GameFlow>();
+        flow_->Blender().Init();
+        flow_->InitGameFlow();
+    }
+    FlowTestMap* Map() { return dynamic_cast<FlowTestMap*>(FindGuiControl(2, "global_map_dialog")); }
+    CXDialog* Splash() { return dynamic_cast<CXDialog*>(FindGuiControl(2, "exit_splash")); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            GuiManager::Update(kFrame);
+            flow_->UpdateGameFlow(kFrame);
+        }
+    }
+    // Past the map: its OK starts the sub-location's game.
+    void PlayFirstGame()
+    {
+        StartFlow();
+        ASSERT_NE(Map(), nullptr);
+        Map()->Close(true);
+        ASSERT_NE(Game(), nullptr);
+    }
+
+    TestUserData user_;
+    PlayerProfile* profile_ = nullptr;
+    std::unique_ptr<GameFlow> flow_;
+};
+
+}  // namespace
+
+TEST_F(GameFlowTest, TheStepQueueFollowsTheGameBehaviourAndAResumedGameLosesItsIntro)
+{
+    flow_ = std::make_unique<GameFlow>();
+    TGame game;
+    struct Case {
+        std::vector<std::string> behavior;
+        bool fromMap;
+        bool freePlay;
+        std::vector<int32_t> queue;
+    } cases[] = {
+        {{"global_map", "dialog_before", "game"}, true, false, {0, 4}},
+        {{"global_map", "dialog_before", "game"}, false, false, {3, 0, 4}},
+        {{"Game", "game", "dialog_after"}, false, false, {4, 5}},  // names compare exactly
+        {{"dialog_before", "comics", "game"}, false, true, {4}},   // free play runs only the game
+    };
+    for (const Case& c : cases) {
+        game.game_behavior = c.behavior;
+        flow_->SetFromMapChoice(c.fromMap);
+        FreePlayMode = c.freePlay;
+        flow_->SetFlowSteps(&game);
+        EXPECT_EQ(flow_->StepQueue(), c.queue);
+    }
+    FreePlayMode = false;
+    game.game_behavior = {"dialog_before", "comics", "comics_global", "dialog_after", "game", "dialog_after"};
+    flow_->SetFromMapChoice(false);
+    flow_->SetFlowSteps(&game);
+    flow_->RemovePreGameSteps();
+    EXPECT_EQ(flow_->StepQueue(), (std::vector<int32_t>{2, 4, 5}));
+}
+
+TEST_F(GameFlowTest, ANewGameBeginsOnTheFirstLocationWithTheBlocksTimeAndTheMapOpen)
+{
+    StartFlow();
+    EXPECT_EQ(CurrentLocation.TechName, "L1");
+    EXPECT_EQ(profile_->progress.last_location, "L1");
+    EXPECT_EQ(profile_->progress.location_records.at(0).time_left, 600);
+    EXPECT_TRUE(std::filesystem::exists(ProfileManager::ProgressFilePath("Player"))) << "saved at once";
+    ASSERT_NE(Map(), nullptr);
+    EXPECT_EQ(Map()->built, "L1");
+    EXPECT_EQ(Map()->copy, "L1");
+    EXPECT_EQ(Map()->hud, HudDialog);
+    EXPECT_TRUE(Map()->IsVisible()) << "the map step opened it";
+    EXPECT_EQ(flow_->CurrentStep(), GameStep::GlobalMap);
+    EXPECT_EQ(flow_->StepQueue(), std::vector<int32_t>{GameStep::Game});
+
+    Map()->Close(true);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Map()->lastMode, 0) << "the HUD back in play mode";
+    EXPECT_EQ(Game()->inits, 1);
+    EXPECT_EQ(Game()->path, "a.xml") << "no saved result: the sub-location's first game, loaded";
+    EXPECT_EQ(Game()->timeBudget, 600);
+    EXPECT_EQ(flow_->State(), FlowState::Playing);
+    EXPECT_EQ(CurrentSubLocationNumber, 0);
+    EXPECT_EQ(CurrentGameIndex, 0);
+    EXPECT_EQ(profile_->progress.game_results.at(0).game, 0) << "the start is recorded";
+    EXPECT_EQ(profile_->progress.location_records.at(0).active_sub_location, 0);
+}
+
+TEST_F(GameFlowTest, AWonGamePaysRunsOnForTheCountdownThenItsEndDialogLeadsToTheNextGame)
+{
+    PlayFirstGame();
+    const int32_t moneyBefore = profile_->progress.money;
+    ScoreCounter.total = 50;
+    Game()->money = 7;
+    Game()->finished = true;
+    Frames(1);
+    EXPECT_EQ(flow_->State(), FlowState::LevelEnd);
+    EXPECT_EQ(profile_->progress.money, moneyBefore + 50) << "the score total paid when the game is won";
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) - 2);
+    EXPECT_EQ(flow_->State(), FlowState::LevelEnd) << "the game runs on for the countdown";
+    Frames(8);
+    EXPECT_EQ(profile_->progress.money, moneyBefore + 57) << "and the game's money once it ends";
+    ASSERT_NE(Splash(), nullptr);
+    EXPECT_TRUE(Splash()->IsVisible()) << "the end dialog opens once no other dialog is";
+    const int scoreBefore = profile_->score;
+
+    Splash()->Close(true);
+    EXPECT_EQ(profile_->score, scoreBefore + 50);
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_NE(Game()->gameDesc, nullptr);
+    EXPECT_EQ(Game()->gameDesc->n, 1) << "the sub-location's next game";
+    EXPECT_EQ(CurrentGameIndex, 1);
+    EXPECT_EQ(Game()->loads, 0) << "it goes on from the sub-location's scene as the first game left it";
+    EXPECT_TRUE(profile_->progress.free_play_unlocked);
+}
+
+TEST_F(GameFlowTest, AGameWithoutTimeOfItsOwnRunsOnTheBudgetAndOneOutOfTimeIsLostAndReplayed)
+{
+    PlayFirstGame();
+    Frames(3);
+    EXPECT_EQ(flow_->State(), FlowState::Playing) << "level time 0: the player's 600 seconds apply";
+
+    // Sub-location 1 has a game of 2 seconds, started as a map's choice (so without a map before it).
+    flow_->SetFromMapChoice(true);
+    flow_->StartGame(1, 0, true, false);
+    ASSERT_NE(Game(), nullptr);
+    flow_->SetState(FlowState::Playing);
+    Frames(static_cast<int>(2.0f / kFrame) + 5);
+    EXPECT_EQ(flow_->State(), FlowState::LostDialogOpen);
+    EXPECT_TRUE(flow_->LevelLost());
+    ASSERT_NE(Splash(), nullptr);
+    EXPECT_TRUE(Splash()->IsVisible());
+    EXPECT_TRUE(Splash()->GetChild("button_replay")->IsVisible());
+    EXPECT_FALSE(Splash()->GetChild("button_ok")->IsEnabled());
+
+    const int before = FlowTestGame::made;
+    flow_->ReplayLevel();
+    EXPECT_FALSE(Splash()->IsVisible());
+    EXPECT_EQ(FlowTestGame::made, before + 1) << "a new attempt";
+    EXPECT_EQ(Game()->flowElapsed, 0.0f);
+    EXPECT_EQ(CurrentSubLocationNumber, 1);
+
+    profile_->settings.relax_mode = true;
+    flow_->SetState(FlowState::Playing);
+    Frames(static_cast<int>(3.0f / kFrame));
+    EXPECT_EQ(flow_->State(), FlowState::Playing) << "relax mode has no time limit";
+}
+
+TEST_F(GameFlowTest, ALayoutWithoutTheDialogsTheFlowNeedsIsLoggedAndTheFlowGoesOn)
+{
+    GuiManager::UnloadCurrentLayout();
+    UseLayout(false);
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    StartFlow();
+    for (const char* name : {"global_map_dialog", "exit_splash", "end_location_dialog", "alert_dialog"}) {
+        bool named = false;
+        for (const std::string& line : log)
+            named |= line.find(name) != std::string::npos && line.find("Data/Gui/Hiding/main.xml") != std::string::npos;
+        EXPECT_TRUE(named) << name << " is not named in the log";
+    }
+    EXPECT_EQ(CurrentGame, nullptr);
+    Frames(1);
+    ASSERT_NE(Game(), nullptr) << "without a map the game starts as if it had been chosen";
+    EXPECT_EQ(flow_->State(), FlowState::Playing);
+
+    Game()->finished = true;
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(CurrentGameIndex, 1) << "without an end dialog the results count as confirmed";
+}
+
+TEST_F(GameFlowTest, TheNextLocationKeepsThePlayersProgress)
+{
+    profile_->progress.money = 77;
+    profile_->progress.seen_location_keys = {"L10"};
+    profile_->progress.found_type_names = {"key"};
+    profile_->progress.total_score = 1200;
+    profile_->progress.game_results[0].game = 1;
+    profile_->SaveProgress();
+    // The next-location pause empties the record; the scene reads it back.
+    profile_->progress = ProfileProgress();
+    RequestedLocationName = "L2";
+    StartFlow();
+    EXPECT_EQ(CurrentLocation.TechName, "L2");
+    EXPECT_TRUE(RequestedLocationName.empty());
+    EXPECT_EQ(profile_->progress.money, 77);
+    EXPECT_EQ(profile_->progress.seen_location_keys, std::set<std::string>{"L10"});
+    EXPECT_EQ(profile_->progress.found_type_names, std::set<std::string>{"key"});
+    EXPECT_EQ(profile_->score, 1200);
+    EXPECT_TRUE(profile_->progress.game_results.empty()) << "a new location starts without results";
+    EXPECT_EQ(profile_->progress.last_location, "L2");
+    EXPECT_EQ(profile_->progress.location_records.at(0).time_left, 300);
+
+    PlayerProfile read;
+    read.name = "Player";
+    ASSERT_TRUE(read.LoadProgress());
+    EXPECT_EQ(read.progress.money, 77) << "and so does the file";
+    EXPECT_EQ(read.progress.last_location, "L2");
+}
+
+TEST_F(GameFlowTest, ARestartResumesTheLastLocationAndLeavingSavesTheRunningGame)
+{
+    PlayFirstGame();
+    flow_->LeaveGameFlow();
+    flow_.reset();
+    EXPECT_EQ(CurrentGame, nullptr);
+    EXPECT_EQ(LocationResources, nullptr);
+    EXPECT_EQ(profile_->progress.game_results.at(0).scene_state, "state of a.xml");
+
+    profile_->progress = ProfileProgress();
+    PlayFirstGame();
+    EXPECT_EQ(CurrentLocation.TechName, "L1");
+    EXPECT_EQ(Game()->loads, 0) << "restored from its saved state, not loaded afresh";
+}
+
+TEST_F(GameFlowTest, AdvancingPassesOverSubGamesAndEndsAfterTheLastSubLocation)
+{
+    flow_ = std::make_unique<GameFlow>();
+    vfs_.Add("data/Maps/L3/main.xml",
+             LocationXml("L3", 60,
+                         Sub(0, GameXml(0, "a", 0) + GameXml(1, "b", 0, true) + GameXml(2, "c", 0)) +
+                             Sub(1, GameXml(0, "d", 0) + GameXml(1, "e", 0, true))));
+    ASSERT_TRUE(LoadLocation("L3"));
+    struct Case {
+        int sub, game;
+        int nextSub, nextGame;
+    } cases[] = {{-1, 0, 0, 0}, {0, 0, 0, 2}, {0, 2, 1, 0}, {1, 0, -1, 0}};
+    for (const Case& c : cases) {
+        CurrentSubLocationNumber = c.sub;
+        CurrentGameIndex = c.game;
+        flow_->AdvanceGame();
+        EXPECT_EQ(CurrentSubLocationNumber, c.nextSub) << c.sub << "/" << c.game;
+        EXPECT_EQ(CurrentGameIndex, c.nextGame) << c.sub << "/" << c.game;
+    }
+}

@@ -1,0 +1,143 @@
+#include "DataPositions.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include <tinyxml.h>
+
+namespace {
+
+int Int(const TiXmlElement* e, const char* child)
+{
+    const TiXmlElement* c = e ? e->FirstChildElement(child) : nullptr;
+    return c && c->GetText() ? std::atoi(c->GetText()) : 0;
+}
+
+std::string Text(const TiXmlElement* e, const char* child)
+{
+    const TiXmlElement* c = e ? e->FirstChildElement(child) : nullptr;
+    return c && c->GetText() ? c->GetText() : "";
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Data paths are written in any letter case and either separator, as the game finds them.
+bool Load(const std::string& data, const std::string& file, TiXmlDocument* doc)
+{
+    std::filesystem::path at = data;
+    std::string slashed = file;
+    for (char& c : slashed)
+        if (c == '\\') c = '/';
+    std::stringstream parts(slashed);
+    for (std::string part; std::getline(parts, part, '/');) {
+        if (part.empty()) continue;
+        std::filesystem::path next = at / part;
+        if (!std::filesystem::exists(next)) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(at, ec))
+                if (Lower(entry.path().filename().string()) == Lower(part)) next = entry.path();
+        }
+        at = next;
+    }
+    return doc->LoadFile(at.string().c_str());
+}
+
+bool Find(const std::string& data, const std::string& file, int ox, int oy, const std::string& name,
+          const std::string& parent, bool insideParent, Point* out)
+{
+    TiXmlDocument doc;
+    if (!Load(data, file, &doc)) return false;
+    const TiXmlElement* ctrls = doc.RootElement() ? doc.RootElement()->FirstChildElement("ctrls") : nullptr;
+    for (const TiXmlElement* c = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr; c;
+         c = c->NextSiblingElement("ctrl")) {
+        const TiXmlElement* pos = c->FirstChildElement("pos");
+        int x = ox, y = oy;
+        if (pos) {
+            x += std::atoi(pos->Attribute("x") ? pos->Attribute("x") : "0");
+            y += std::atoi(pos->Attribute("y") ? pos->Attribute("y") : "0");
+        }
+        const std::string own = Text(c, "name");
+        if (own == name && (parent.empty() || insideParent)) {
+            *out = {x + Int(c, "width") / 2, y + Int(c, "height") / 2};
+            return true;
+        }
+        const std::string ext = Text(c, "ext_path");
+        if (!ext.empty() && Find(data, ext, x, y, name, parent, insideParent || own == parent, out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Point ControlCentre(const std::string& data, const std::string& layoutFile, const std::string& name,
+                    const std::string& parent)
+{
+    Point p{-1, -1};
+    Find(data, layoutFile, 0, 0, name, parent, false, &p);
+    return p;
+}
+
+Point MapPlaceCentre(const std::string& data, const std::string& roomsFile, int n)
+{
+    TiXmlDocument doc;
+    if (!Load(data, roomsFile, &doc) || !doc.RootElement()) return {-1, -1};
+    const TiXmlElement* room = doc.RootElement()->FirstChildElement("Rooms");
+    room = room ? room->FirstChildElement("room") : nullptr;
+    const TiXmlElement* places = room ? room->FirstChildElement("location") : nullptr;
+    for (const TiXmlElement* s = places ? places->FirstChildElement("sub") : nullptr; s; s = s->NextSiblingElement("sub")) {
+        if (Int(s, "n") != n) continue;
+        const TiXmlElement* pos = s->FirstChildElement("position");
+        const TiXmlElement* rect = s->FirstChildElement("rect");
+        return {Int(pos, "x") + Int(rect, "right") / 2, Int(pos, "y") + Int(rect, "bottom") / 2};
+    }
+    return {-1, -1};
+}
+
+std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile)
+{
+    std::vector<SceneObject> out;
+    TiXmlDocument doc;
+    if (!Load(data, sceneFile, &doc) || !doc.RootElement()) return out;
+    std::function<void(const TiXmlElement*)> walk = [&](const TiXmlElement* e) {
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            if (c->ValueStr() == "object") {
+                const TiXmlElement* pos = c->FirstChildElement("position");
+                out.push_back({Text(c, "name"), {Int(pos, "x"), Int(pos, "y")}});
+            } else {
+                walk(c);
+            }
+        }
+    };
+    walk(doc.RootElement());
+    return out;
+}
+
+std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n)
+{
+    std::vector<std::string> types;
+    TiXmlDocument doc;
+    if (!Load(data, "Data/Maps/" + location + "/main.xml", &doc) || !doc.RootElement()) return types;
+    const TiXmlElement* subs = doc.RootElement()->FirstChildElement("Location");
+    for (const TiXmlElement* s = subs ? subs->FirstChildElement("SubLocation") : nullptr; s;
+         s = s->NextSiblingElement("SubLocation")) {
+        if (Int(s, "n") != n) continue;
+        const TiXmlElement* games = s->FirstChildElement("Games");
+        const TiXmlElement* game = games ? games->FirstChildElement("Game") : nullptr;
+        const TiXmlElement* params = game ? game->FirstChildElement("game_params") : nullptr;
+        for (const TiXmlElement* a = params ? params->FirstChildElement("action") : nullptr; a;
+             a = a->NextSiblingElement("action")) {
+            const std::string text = a->GetText() ? a->GetText() : "";
+            if (text.rfind("finds:", 0) != 0) continue;
+            std::stringstream pieces(text.substr(6));
+            for (std::string piece; std::getline(pieces, piece, '|');) types.push_back(piece.substr(0, piece.find('#')));
+        }
+    }
+    return types;
+}

@@ -1,0 +1,381 @@
+// The real program on the sample game's hidden-object locations, played from the main menu by clicks at the
+// places the data files give: the time-limit offer, the loading view with its bar, the location map, the way
+// back to the main menu, quitting while a level loads, and free play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "DataPositions.h"
+#include "GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMenuLayout = "Data/Gui/Authorize/AuthorizeInterface.xml";
+constexpr const char* kHidingLayout = "Data/Gui/Hiding/main.xml";
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// An input script built click by click.
+class Script {
+public:
+    Script& At(int frame)
+    {
+        frame_ = frame;
+        return *this;
+    }
+    Script& Wait(int frames)
+    {
+        frame_ += frames;
+        return *this;
+    }
+    Script& Click(Point p)
+    {
+        EXPECT_GE(p.x, 0) << "a place the data does not give";
+        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y)) + Line("press left", 2) +
+                 Line("release left", 4);
+        frame_ += 12;
+        return *this;
+    }
+    Script& Key(const char* key)
+    {
+        text_ += Line(std::string("keydown ") + key) + Line(std::string("keyup ") + key, 2);
+        frame_ += 6;
+        return *this;
+    }
+    int Frame() const { return frame_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string Line(const std::string& event, int delay = 0) const
+    {
+        return std::to_string(frame_ + delay) + " " + event + "\n";
+    }
+    int frame_ = 0;
+    std::string text_;
+};
+
+// Past the splash, then "Play" (or "FreePlay"), and the time-limit offer's answer for a new player.
+Script StartFromTheMenu(const std::string& data, const char* button, const char* offerAnswer)
+{
+    Script s;
+    s.At(5).Key("Escape");
+    s.At(60).Click(ControlCentre(data, kMenuLayout, button));
+    if (offerAnswer) s.At(120).Click(ControlCentre(data, kMenuLayout, offerAnswer, "offer_dialog"));
+    return s;
+}
+
+// The frames of the trace lines of one event, in order.
+std::vector<std::string> Details(const GameRun& run, const std::string& event)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : run.trace) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
+        const size_t rest = space + 1 + event.size();
+        if (rest < line.size() && line[rest] != ' ') continue;
+        out.push_back(rest < line.size() ? line.substr(rest + 1) : "");
+    }
+    return out;
+}
+
+// The relax-mode byte of the profile's settings file (name and rank texts, three numbers, then the flags).
+int RelaxModeByte(const std::string& userData)
+{
+    const std::string prf = ReadBytes(fs::path(userData) / "Profiles" / "Player" / "Player.prf");
+    const size_t texts = 4 + 6 + 4 + 6;  // "Player", "Novice"
+    return prf.size() > texts + 14 ? prf[texts + 14] : -1;
+}
+
+}  // namespace
+
+class TimeLimitOffer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarAndTheMapToAGame)
+{
+    const bool timeLimit = GetParam();
+    DataCopy data;
+    Script s = StartFromTheMenu(data.Path(), "Play", timeLimit ? "button_ok" : "button_cancel");
+    // Once the map is drawn, its first place starts the location's first game.
+    s.At(510).Click(MapPlaceCentre(data.Path(), "Data/Maps/garden/Global_Map.xml", 0));
+    data.Write("input.txt", s.Text());
+    const std::string loading = TempPath("loading.png"), map = TempPath("map.png");
+    // Each loading step is held 60 frames, so the level shows from a known frame on; the scene starts at frame 177
+    // of this script.
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "700"}, {"GAME_LOAD_FRAMES", "60"},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", "230:" + loading + ",500:" + map}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(RelaxModeByte(data.UserData()), timeLimit ? 0 : 1) << "OK plays against the clock";
+    const int created = TraceFrame(run, "scene-created", "4");
+    ASSERT_EQ(created, 177);
+    EXPECT_EQ(Details(run, "loading"), (std::vector<std::string>{"60", "95", "100"}));
+    EXPECT_GT(TraceFrame(run, "loading", "95"), TraceFrame(run, "loading", "60"));
+    EXPECT_EQ(Details(run, "location-started"), std::vector<std::string>{"garden"}) << "a new game: the first";
+    EXPECT_NE(TraceFrame(run, "flow-step", "global_map"), -1);
+    EXPECT_NE(TraceFrame(run, "progress-saved", "Player"), -1) << "the new game's progress";
+    EXPECT_GT(TraceFrame(run, "game-started", "0 Data/Maps/garden/scene0.xml"), 510) << "reached through the map";
+    if (timeLimit) {
+        ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
+        ExpectMatchesReference(ReadPng(map), "hidden_object_map.png");
+    }
+    fs::remove(loading);
+    fs::remove(map);
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenObjectRun, TimeLimitOffer, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("WithTimeLimit") : std::string("RelaxMode");
+                         });
+
+TEST(HiddenObjectRun, QuittingWhileTheLevelLoadsEndsCleanlyWithTheLoaderStopped)
+{
+    DataCopy data;
+    Script s = StartFromTheMenu(data.Path(), "Play", "button_ok");
+    data.Write("input.txt", s.Text());
+    // The loader holds its first step far longer than the run lasts: the program ends in the middle of it.
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "200"}, {"GAME_LOAD_FRAMES", "100000"},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(TraceFrame(run, "scene-created", "4"), 177);
+    EXPECT_EQ(Details(run, "loading"), std::vector<std::string>{"60"}) << "stopped before its next step";
+    EXPECT_EQ(TraceFrame(run, "location-started", "garden"), -1);
+    EXPECT_EQ(TraceFrame(run, "scene-released", "4"), 200);
+}
+
+TEST(HiddenObjectRun, EscapeInTheSceneOffersTheWayBackToTheMainMenu)
+{
+    DataCopy data;
+    Script s = StartFromTheMenu(data.Path(), "Play", "button_ok");
+    s.At(300).Key("Escape").Wait(40).Click(ControlCentre(data.Path(), kHidingLayout, "button_menu", "exit_dialog"));
+    data.Write("input.txt", s.Text());
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "500"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    ASSERT_EQ(run.exitCode, 0);
+    const int left = TraceFrame(run, "scene-released", "4");
+    ASSERT_NE(left, -1) << "the menu button of the exit dialog leaves the scene";
+    EXPECT_GT(left, 300);
+    // The main menu again, after its first time.
+    int menus = 0;
+    for (const std::string& line : run.trace) menus += line.find("scene-created 1") != std::string::npos;
+    EXPECT_EQ(menus, 2);
+}
+
+TEST(HiddenObjectRun, FreePlayReachesTheFlowsMapStep)
+{
+    DataCopy data;
+    // A player whose story has unlocked free play: a progress file up to its free-play byte.
+    const fs::path folder = fs::path(data.UserData()) / "Profiles" / "Player";
+    fs::create_directories(folder);
+    std::string save("\x03\0\0\0" "3.0" "\0\0\0\0", 11);
+    save += std::string(12, '\0');  // money, play time, player index
+    save += std::string("\x01\x01", 2);  // free play unlocked, hints on
+    std::ofstream(folder / "Player.save", std::ios::binary) << save;
+    Script s = StartFromTheMenu(data.Path(), "FreePlay", nullptr);
+    data.Write("input.txt", s.Text());
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "320"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_NE(TraceFrame(run, "scene-created", "4"), -1) << "free play starts without the offer";
+    EXPECT_NE(TraceFrame(run, "flow-step", "global_map"), -1);
+    EXPECT_EQ(TraceFrame(run, "progress-saved", "Player"), -1) << "free play saves nothing";
+}
+
+namespace {
+
+// The fields of a progress file that the playthrough checks, read as the profile writes them.
+struct SavedProgress {
+    bool read = false;
+    std::string lastLocation;
+    int32_t money = 0;
+    std::map<std::string, int32_t> foundTypeCounts;
+    int32_t totalScore = 0;
+};
+
+class SaveReader {
+public:
+    explicit SaveReader(std::string bytes) : bytes_(std::move(bytes)) {}
+    int32_t Int()
+    {
+        int32_t v = 0;
+        if (at_ + 4 <= bytes_.size()) std::memcpy(&v, bytes_.data() + at_, 4);
+        at_ += 4;
+        return v;
+    }
+    uint8_t Byte() { return at_ < bytes_.size() ? static_cast<uint8_t>(bytes_[at_++]) : 0; }
+    std::string Str()
+    {
+        const int32_t n = Int();
+        std::string s = n > 0 && at_ + static_cast<size_t>(n) <= bytes_.size() ? bytes_.substr(at_, static_cast<size_t>(n)) : "";
+        at_ += n > 0 ? static_cast<size_t>(n) : 0;
+        return s;
+    }
+    bool Ok() const { return at_ <= bytes_.size(); }
+
+private:
+    std::string bytes_;
+    size_t at_ = 0;
+};
+
+SavedProgress ReadProgress(const fs::path& file)
+{
+    SavedProgress p;
+    SaveReader r(ReadBytes(file));
+    if (r.Str() != "3.0") return p;
+    p.lastLocation = r.Str();
+    p.money = r.Int();
+    r.Int();  // play time
+    r.Int();  // player index
+    r.Byte();
+    r.Byte();
+    for (int field = 8; field <= 12; ++field) r.Int();
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) {
+        std::string type = r.Str();
+        p.foundTypeCounts[type] = r.Int();
+    }
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Int();             // tutorial pages
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // tutorial hints
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // spare names
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int();    // owned items
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int(), r.Int(), r.Int();  // garden
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // help keys
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // seen keys
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) {                    // location records
+        for (int k = 0; k < 6; ++k) r.Int();
+        for (int32_t m = r.Int(), j = 0; j < m; ++j) r.Str(), r.Int();
+    }
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // found type names
+    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Byte();   // item flags
+    p.totalScore = r.Int();
+    p.read = r.Ok();
+    return p;
+}
+
+// A point of the scene far from every object of it, where a click finds nothing.
+Point EmptySpot(const std::vector<SceneObject>& objects)
+{
+    for (int y = 100; y < 600; y += 20)
+        for (int x = 200; x < 900; x += 20) {
+            bool clear = true;
+            for (const SceneObject& o : objects)
+                clear &= std::abs(o.position.x - x) > 64 || std::abs(o.position.y - y) > 64;
+            if (clear) return {x, y};
+        }
+    return {-1, -1};
+}
+
+Point Offset(Point p, int dx, int dy)
+{
+    return {p.x + dx, p.y + dy};
+}
+
+}  // namespace
+
+TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestartResumes)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    Script s = StartFromTheMenu(d, "Play", "button_ok");
+    const Point offerOk = ControlCentre(d, kMenuLayout, "button_ok", "offer_dialog");
+    // The held load ends at frame 177 + 2 x 60; the map is then open.
+    s.At(360);
+    const std::string rooms = "Data/Maps/garden/Global_Map.xml";
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point awardOk = ControlCentre(d, kHidingLayout, "button_ok", "find_global_obj_dialog1");
+    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point locationOk = ControlCentre(d, kHidingLayout, "button_ok", "end_location_dialog");
+    // The promt dialog moves to the promt's place; its OK keeps its place within the dialog.
+    const Point promtOk = Offset(ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog"), 362 - 292, 300 - 274);
+    int midFrame = 0, levelEndFrame = 0;
+    Point midPointer, levelEndPointer;
+    for (int sub : {0, 1}) {
+        s.Click(MapPlaceCentre(d, rooms, sub)).Wait(100);
+        if (sub == 0) {
+            // The keeper's opening dialogue, a click a phrase.
+            for (int phrase = 0; phrase < 3; ++phrase) s.Wait(30).Click({512, 600});
+            s.Wait(100);
+        }
+        s.Click(helpStart).Wait(40);
+        const std::vector<SceneObject> objects = SceneObjects(d, "Data/Maps/garden/scene" + std::to_string(sub) + ".xml");
+        const std::vector<std::string> listed = ListedFinds(d, "garden", sub);
+        ASSERT_GE(listed.size(), 10u);
+        int found = 0;
+        for (const SceneObject& o : objects) {
+            if (std::find(listed.begin(), listed.end(), o.name) == listed.end()) continue;
+            s.Click(o.position).Wait(8);
+            ++found;
+            if (sub == 0 && found == 3) s.Click(EmptySpot(objects)).Wait(8);
+            if (sub == 0 && found == 5) s.Wait(40).Click(promtOk).Wait(20);
+            if (sub == 0 && found == 7) {
+                midFrame = s.Frame() + 10;
+                midPointer = o.position;
+            }
+        }
+        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens.
+        if (sub == 0) s.Wait(60).Click(awardOk).Wait(330);
+        else s.Wait(400);
+        if (sub == 0) {
+            levelEndFrame = s.Frame() - 2;
+            levelEndPointer = awardOk;
+        }
+        s.Click(endOk).Wait(120);
+    }
+    s.Click(locationOk);
+    const int quitFrame = s.Frame() + 500;
+    data.Write("input.txt", s.Text());
+    const std::string loading = TempPath("loading.png"), mid = TempPath("mid.png"), end = TempPath("end.png");
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(quitFrame)}, {"GAME_LOAD_FRAMES", "60"},
+                              {"GAME_INPUT", d + "/input.txt"},
+                              {"GAME_CAPTURE", "230:" + loading + "," + std::to_string(midFrame) + ":" + mid + "," +
+                                                   std::to_string(levelEndFrame) + ":" + end}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "library"}));
+    EXPECT_EQ(Details(run, "game-started"),
+              (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
+    EXPECT_EQ(Details(run, "object-found").size(), 20u) << "every listed object of both games";
+    EXPECT_EQ(Details(run, "wrong-click").size(), 1u);
+    EXPECT_EQ(Details(run, "game-finished"),
+              (std::vector<std::string>{"Data/Maps/garden/scene0.xml won", "Data/Maps/garden/scene1.xml won"}));
+    EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden"}));
+    const int nextLocation = TraceFrame(run, "scene-created", "5");
+    ASSERT_NE(nextLocation, -1) << "the next-location pause between the two";
+    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "library"));
+    ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
+    ExpectMatchesReference(ReadPng(mid), "hidden_object_mid_game.png");
+    ExpectMatchesReference(ReadPng(end), "hidden_object_level_end.png");
+    (void)midPointer;
+    (void)levelEndPointer;
+    (void)offerOk;
+
+    const fs::path save = fs::path(data.UserData()) / "Profiles" / "Player" / "Player.save";
+    const SavedProgress after = ReadProgress(save);
+    ASSERT_TRUE(after.read);
+    EXPECT_EQ(after.lastLocation, "library");
+    EXPECT_GT(after.totalScore, 10000) << "both games' scores, kept over the next location";
+    EXPECT_GT(after.money, 10000);
+    EXPECT_EQ(after.foundTypeCounts.size(), 14u) << "the types found in the garden";
+
+    // Played again with the same user data: "Play" resumes the second location, with the score kept.
+    Script again;
+    again.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
+    data.Write("input.txt", again.Text());
+    GameRun resumed = RunGame(d, {{"GAME_FRAMES", "400"}, {"GAME_INPUT", d + "/input.txt"}});
+    ASSERT_EQ(resumed.exitCode, 0);
+    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"library"});
+    const SavedProgress later = ReadProgress(save);
+    EXPECT_EQ(later.totalScore, after.totalScore);
+    EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);
+    for (const std::string& f : {loading, mid, end}) fs::remove(f);
+}

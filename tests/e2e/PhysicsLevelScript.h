@@ -1,0 +1,248 @@
+#pragma once
+// Scripted play of the physics levels from the main menu: the places of the controls read from the sample game's
+// layout files, the screen point of a world point, the known placements of tests/fixtures/physics, an input
+// script written frame by frame, and the trace read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "LevelSolutions.h"
+#include "tinyxml.h"
+
+namespace physics_script {
+
+constexpr int kScreenWidth = 1024;
+constexpr float kGroundLine = 768 * 0.95f;  // where world y = 0 is drawn
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// The control of that name in a layout file of the sample game: its position and size.
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    Point Centre() const { return {x + w / 2, y + h / 2}; }
+};
+
+inline Rect ControlIn(const std::string& layoutFile, const std::string& name)
+{
+    TiXmlDocument document;
+    EXPECT_TRUE(document.LoadFile((std::string(GAME_SOURCE_DIR) + "/sample-data/" + layoutFile).c_str())) << layoutFile;
+    const TiXmlElement* ctrls = document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    const TiXmlElement* first = ctrls ? ctrls->FirstChildElement("ctrl") : nullptr;
+    for (const TiXmlElement* c = first; c; c = c->NextSiblingElement("ctrl")) {
+        const TiXmlElement* n = c->FirstChildElement("name");
+        if (!n || !n->GetText() || name != n->GetText()) continue;
+        Rect r;
+        if (const TiXmlElement* pos = c->FirstChildElement("pos")) {
+            pos->QueryIntAttribute("x", &r.x);
+            pos->QueryIntAttribute("y", &r.y);
+        }
+        if (const TiXmlElement* w = c->FirstChildElement("width")) r.w = std::atoi(w->GetText());
+        if (const TiXmlElement* h = c->FirstChildElement("height")) r.h = std::atoi(h->GetText());
+        return r;
+    }
+    ADD_FAILURE() << name << " not in " << layoutFile;
+    return {};
+}
+
+inline Rect Inside(const Rect& parent, const Rect& child)
+{
+    return {parent.x + child.x, parent.y + child.y, child.w, child.h};
+}
+
+constexpr const char* kMenu = "Data/Gui/Authorize/AuthorizeInterface.xml";
+constexpr const char* kChooser = "Data/Gui/Authorize/mini_games_dialog.xml";
+constexpr const char* kBase = "Data/Gui/Base/MainIntarface.xml";
+
+inline Point MenuButton(const char* name)
+{
+    return ControlIn(kMenu, name).Centre();
+}
+inline Point ChooserLevels()
+{
+    return Inside(ControlIn(kMenu, "mini_games_dialog"), ControlIn(kChooser, "GL")).Centre();
+}
+// The chooser's slot of a mini-game number (1 to 6).
+inline Point ChooserMiniGame(int number)
+{
+    return Inside(ControlIn(kMenu, "mini_games_dialog"), ControlIn(kChooser, "G" + std::to_string(number))).Centre();
+}
+inline Point BaseButton(const char* name)
+{
+    return ControlIn(kBase, name).Centre();
+}
+inline Point DialogButton(const char* dialog, const char* childLayout, const char* button)
+{
+    return Inside(ControlIn(kBase, dialog), ControlIn(childLayout, button)).Centre();
+}
+inline Point MapOk()
+{
+    return DialogButton("global_map_dialog", "Data/Gui/Base/global_map.xml", "button_ok");
+}
+inline Point HelpOk()
+{
+    return DialogButton("help_dialog", "Data/Gui/Base/help_dialog.xml", "button_ok");
+}
+inline Point LevelEndNext()
+{
+    return DialogButton("exit_splash", "Data/Gui/Base/level_end.xml", "button_ok");
+}
+
+// The n-th instrument shown under the open category of the panel: the list, its category row, the instrument
+// list under it and that list's rows.
+inline Point PanelInstrument(int n)
+{
+    const Rect list = ControlIn(kBase, "list_comp");
+    const Rect row = ControlIn("Data/Gui/Base/list_comp.xml", "template");
+    const Rect sub = ControlIn("Data/Gui/Base/list_comp.xml", "instruments");
+    const Rect icon = ControlIn("Data/Gui/Base/instrument_list.xml", "template");
+    const int x = list.x + row.x + sub.x + icon.x + icon.h / 2;
+    const int y = list.y + row.y + row.h + sub.y + icon.y + icon.h * n + icon.h / 2;
+    return {x, y};
+}
+
+// The screen point of a world point of the physics levels.
+inline Point ScreenOf(float x, float y)
+{
+    return {static_cast<int>(std::lround(x + kScreenWidth / 2)), static_cast<int>(std::lround(kGroundLine - y))};
+}
+
+using Placement = LevelPlacement;
+
+inline std::vector<Placement> SolutionOf(const std::string& level)
+{
+    const std::vector<Placement> out = ReadLevelSolutions()[level];
+    EXPECT_FALSE(out.empty()) << level;
+    return out;
+}
+
+// An input script written frame by frame.
+class Script {
+public:
+    int Frame() const { return frame_; }
+    void Wait(int frames) { frame_ += frames; }
+    void Line(const std::string& line) { text_ << frame_ << ' ' << line << '\n'; }
+    void Move(Point p)
+    {
+        Line("move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        Wait(2);
+    }
+    void Click(Point p)
+    {
+        Move(p);
+        Line("press left");
+        Wait(2);
+        Line("release left");
+        Wait(2);
+    }
+    // Out of the panel into the world, held all the way, let go at the target.
+    void Drag(Point from, Point to)
+    {
+        Move(from);
+        Line("press left");
+        Wait(2);
+        for (int step = 1; step <= 8; ++step)
+            Move({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
+        Wait(4);
+        Line("release left");
+        Wait(4);
+    }
+    void Wheel(Point at, int notches)
+    {
+        Move(at);
+        Wait(10);  // the body tool takes the instrument under the mouse first
+        if (notches != 0) Line("wheel " + std::to_string(notches));
+        Wait(10);
+    }
+    void Key(const char* key)
+    {
+        Line(std::string("keydown ") + key);
+        Wait(2);
+        Line(std::string("keyup ") + key);
+        Wait(2);
+    }
+    std::string Text() const { return text_.str(); }
+
+private:
+    int frame_ = 0;
+    std::ostringstream text_;
+};
+
+// From the splash to the chooser's levels slot: the physics scene starts with its map and the level's help open.
+inline void OpenLevels(Script& s)
+{
+    s.Wait(5);
+    s.Key("Escape");
+    s.Wait(50);
+    s.Click(MenuButton("MGames"));
+    s.Wait(50);
+    s.Click(ChooserLevels());
+    s.Wait(70);
+}
+
+inline void CloseLevelDialogs(Script& s, bool withMap)
+{
+    if (withMap) {
+        s.Click(MapOk());
+        s.Wait(30);
+    }
+    s.Click(HelpOk());
+    s.Wait(30);
+}
+
+inline void Place(Script& s, const std::vector<Placement>& placements, int instrumentRow)
+{
+    for (const Placement& p : placements) {
+        const Point at = ScreenOf(p.x, p.y);
+        s.Drag(PanelInstrument(instrumentRow), at);
+        s.Wait(10);
+        s.Wheel({at.x + 4, at.y}, p.turns);
+    }
+}
+
+inline std::vector<std::string> EventsOf(const GameRun& run, const std::string& event)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : run.trace) {
+        std::istringstream in(line);
+        int frame = 0;
+        std::string name;
+        in >> frame >> name;
+        if (name != event) continue;
+        std::string details;
+        std::getline(in, details);
+        if (!details.empty() && details[0] == ' ') details.erase(0, 1);
+        out.push_back(details);
+    }
+    return out;
+}
+
+inline int FrameOf(const GameRun& run, const std::string& event, const std::string& details, int after = -1)
+{
+    for (const std::string& line : run.trace) {
+        std::istringstream in(line);
+        int frame = 0;
+        std::string name;
+        in >> frame >> name;
+        std::string rest;
+        std::getline(in, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        if (name == event && (details.empty() || rest == details) && frame > after) return frame;
+    }
+    return -1;
+}
+
+inline uint32_t Pixel(const ImageArgb& image, int x, int y)
+{
+    return image.pixels[static_cast<size_t>(y) * image.width + x];
+}
+
+
+}  // namespace physics_script

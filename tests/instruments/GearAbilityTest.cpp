@@ -1,0 +1,114 @@
+// Gears and the conveyor in a live world: a switched-on gear drags a linked switched-off gear along with
+// exactly its turn, two switched-on gears each run their own motor, and the conveyor carries a box at one unit
+// a step.
+#include <gtest/gtest.h>
+
+#include "AbilityConstants.h"
+#include "CPinionAbility.h"
+#include "GearTestUtil.h"
+#include "ToolManager.h"
+
+namespace {
+
+class GearTest : public GadgetTest {
+protected:
+    void SetUp() override
+    {
+        GadgetTest::SetUp();
+        holder = Make({0, 2800}, {Solid({400, 10}, 0)});
+        driverWheel = GearWheel(holder, {-100, 3000});
+        drivenWheel = GearWheel(holder, {100, 3000});
+        Attach(driverWheel, {AbilityEntry("EOA_PinionAbility", {"3", "20"})});
+        Attach(drivenWheel, {AbilityEntry("EOA_PinionAbility", {"2", "20"})});
+        driver = AbilityOf<CPinionAbility>(driverWheel, AbilityKind::Pinion);
+        driven = AbilityOf<CPinionAbility>(drivenWheel, AbilityKind::Pinion);
+        ASSERT_TRUE(driver && driven);
+        MouseAt(drivenWheel->position);
+        driver->BeginLink();
+        EXPECT_TRUE(driver->beltVisible);
+        driver->EndLink();
+        ASSERT_EQ(driven->partner.Get(), driverWheel);
+    }
+
+    b2Body* holder = nullptr;
+    b2Body* driverWheel = nullptr;
+    b2Body* drivenWheel = nullptr;
+    CPinionAbility* driver = nullptr;
+    CPinionAbility* driven = nullptr;
+};
+
+TEST_F(GearTest, ASwitchedOffGearTurnsExactlyAsTheGearThatDrivesIt)
+{
+    drivenWheel->enable = 0;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        ASSERT_EQ(drivenWheel->rotation, driverWheel->rotation) << "step " << i;
+    }
+    EXPECT_NEAR(driverWheel->angularVelocity, 3.0f, 0.1f);
+    EXPECT_GT(driverWheel->rotation, 2.5f);
+}
+
+TEST_F(GearTest, TwoSwitchedOnGearsEachRunTheirOwnMotor)
+{
+    Seconds(1.0f);
+    EXPECT_NEAR(driverWheel->angularVelocity, 3.0f, 0.1f);
+    EXPECT_NEAR(drivenWheel->angularVelocity, 2.0f, 0.1f);
+}
+
+TEST_F(GearTest, AMirroredGearTakesItsNewDirectionAtItsNextUpdate)
+{
+    drivenWheel->enable = 0;
+    driverWheel->enable = 0;
+    driven->motorSpeed = 2.0f;
+    drivenWheel->mirror = 1;
+    driven->Mirror();
+    EXPECT_FLOAT_EQ(driven->motorSpeed, 2.0f) << "switched off: unchanged for now";
+    Steps(1);
+    EXPECT_FLOAT_EQ(driven->motorSpeed, -2.0f);
+}
+
+TEST_F(GearTest, TheConveyorCarriesABoxOneUnitAStep)
+{
+    ClearPhysicsWorld();
+    // The belt: a solid top the box rests on, and the belt shape reaching just above it.
+    b2Body* conveyor = Make({0, 3000}, {Solid({200, 10}, 0), Marked({200, 14}, {0, 0}, kMouthCategoryBits, 0x0004)});
+    b2Body* front = GearWheel(conveyor, {-190, 3000}, 10);
+    b2Body* back = GearWheel(conveyor, {190, 3000}, 10);
+    for (b2Body* roller : {front, back}) {
+        Attach(roller, {AbilityEntry("EOA_PinionAbility", {"3"})});
+        conveyor->childBodies.push_back(roller);
+        roller->parentBody = conveyor;
+    }
+    Attach(conveyor, {AbilityEntry("EOA_ConveyorAbility", {"0", "", "", "0"})});
+    EXPECT_FALSE(GetBodyEntity(conveyor)->animForward);
+    // Set down by the player's tool: its solid top takes the fixed kind, the belt keeps its own bits.
+    EXPECT_FALSE(RefreshStaticBodyFilter(conveyor));
+    int belts = 0, fixed = 0;
+    for (const PhysShape* s = conveyor->shapeList; s; s = s->next)
+        (s->categoryBits == kMouthCategoryBits ? belts : fixed) += 1;
+    EXPECT_EQ(belts, 1);
+    EXPECT_EQ(fixed, 1);
+    b2Body* box = Make({0, 3020}, {Solid({10, 10})});
+    Steps(20);  // it settles on the belt
+    const float start = box->position.x;
+    Seconds(1.0f);
+    EXPECT_NEAR(box->position.x - start, 100.0f, 5.0f) << "belt sign 0: backwards along -x, that is to +x";
+
+    conveyor->enable = 0;
+    const float stopped = box->position.x;
+    Seconds(0.5f);
+    EXPECT_NEAR(box->position.x, stopped, 1.0f) << "switched off and not driven, the belt stands";
+}
+
+TEST_F(GearTest, AConveyorWithoutTwoRollersDoesNothing)
+{
+    b2Body* conveyor = Make({0, 3300}, {Solid({200, 10}, 0), Marked({200, 14}, {0, 0}, kMouthCategoryBits, 0x0004)});
+    Attach(conveyor, {AbilityEntry("EOA_ConveyorAbility", {"0", "", "", "0"})});
+    b2Body* box = Make({0, 3320}, {Solid({10, 10})});
+    Steps(20);
+    const float start = box->position.x;
+    Seconds(0.5f);
+    EXPECT_NEAR(box->position.x, start, 1.0f);
+}
+
+}  // namespace
