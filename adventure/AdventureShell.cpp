@@ -7,6 +7,7 @@
 #include "HiddenObjectWorld.h"
 #include "HintStepSystem.h"
 #include "LocationSequence.h"
+#include "SceneEditor.h"
 #include "ShellServices.h"
 
 namespace {
@@ -28,6 +29,10 @@ void InstallAdventureShellServices()
     s.loadAchievements = [] { AchievementList::Instance().Load(); };
     s.releaseAchievements = [] { AchievementList::Instance().Release(); };
     InstallHintStepSystem();
+    s.initSceneEditor = &InitSceneEditor;
+    s.updateSceneEditor = &EditorUpdate;
+    s.setEditingMode = &SetEditingMode;
+    s.releaseSceneEditor = &ReleaseSceneEditor;
     s.loadLocationSequence = [](const char* path) { LocationSequence::Load(path); };
 
     s.createGameFlow = [] {

@@ -205,6 +205,8 @@ void SetEditorPanelsVisible(bool visible)
 {
     ShowControl(SceneEditor::kPanelName, visible);
     ShowControl(SceneEditor::kListName, visible);
+    // The name under the mouse is the editor's, not the player's.
+    ShowControl(SceneEditor::kInfoName, visible);
 }
 
 void SetHudPanelVisible(bool visible)

@@ -60,7 +60,8 @@ private:
     std::vector<const THidingObjectDesc*> listed_;
 };
 
-// "MainBackGround" and "list_comp" of the hidden-object layout enabled and shown, or disabled and hidden.
+// "MainBackGround", "list_comp" and "intersect_obj" of the hidden-object layout enabled and shown, or disabled and
+// hidden.
 void SetEditorPanelsVisible(bool visible);
 // "right_menu" likewise.
 void SetHudPanelVisible(bool visible);

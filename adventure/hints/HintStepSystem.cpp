@@ -331,4 +331,5 @@ void InstallHintStepSystem()
     ShellServices& shell = Shell();
     shell.updateHintSteps = &UpdateHintSteps;
     shell.hintStepUpperGui = [](CBaseGui* splash) { return HintSplashUpperGui(splash); };
+    shell.bindHintSplashButtons = &BindHintSplashButtons;
 }

@@ -39,18 +39,6 @@ constexpr DWORD kWhite = 0xFFFFFFFF;  // a band across the backdrop
 constexpr int kBackdropEdge = 460;    // red left of it, green from it on
 constexpr int kBandTop = 350;         // the white band, 10 high
 
-// The scene drawn into the lens's target: the world, as the hidden-object scene's back pass draws it.
-class WorldScene : public CBaseScene {
-public:
-    bool Init(const char*) override { return true; }
-    void RenderBack() override { SpriteDrawQueue::Flush(); }
-};
-
-std::unique_ptr<CBaseScene> MakeWorldScene(int)
-{
-    return std::make_unique<WorldScene>();
-}
-
 class FindVariantsTest : public FindGameTest {
 protected:
     void SetUp() override
@@ -88,9 +76,6 @@ protected:
     void TearDown() override
     {
         EndGame();
-        SceneManager::ReleaseScene();
-        SceneManager::SetSceneFactory(nullptr);
-        SceneBackground::Reset();
         RenderTargetList::Clear();
         delete MainResources;
         MainResources = sampleResources_;
@@ -118,25 +103,6 @@ protected:
     }
     hgeResourceManager* sampleResources_ = nullptr;
 
-    // Frames drawn as the hidden-object scene draws them: the world, the game's front pass, then its overlay.
-    void RunInSceneOrder(int frames, const std::vector<ScriptedInput>& script = {})
-    {
-        RunGuiFrames(
-            frames, script,
-            [&](int) {
-                const float dt = g_Hge->Timer_GetDelta();
-                World().Update(dt);
-                if (game_) game_->Update(dt);
-            },
-            [&] {
-                SceneBackground::Render();
-                SpriteDrawQueue::Flush();
-                if (game_) game_->Render();
-            },
-            [&] {
-                if (game_) game_->RenderOverlay();
-            });
-    }
 };
 
 // Whether each channel of the colour lies within the tolerance of the expected one.
@@ -387,8 +353,7 @@ TEST_F(FindVariantsTest, AMagnifierWithoutAScaleKeepsTheDefault)
 
 TEST_F(FindVariantsTest, ObjectsOfTheHiddenLayerShowOnlyInsideTheGlass)
 {
-    SceneManager::SetSceneFactory(&MakeWorldScene);
-    ASSERT_NE(SceneManager::RequestScene(kSceneHiddenObject, true), nullptr);
+    UseWorldScene();
     UseScene(GameKind::GlassFinding, {Screen({Object("vase", 700, 300, "<hide_type>1</hide_type>")})}, "vase#1",
              {"width:120", "height:120", "glass:spt_glass"});
     ASSERT_NE(StartGame(), nullptr);

@@ -16,81 +16,16 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "RunScript.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kMenuLayout = "Data/Gui/Authorize/AuthorizeInterface.xml";
-constexpr const char* kHidingLayout = "Data/Gui/Hiding/main.xml";
-
 std::string ReadBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// An input script built click by click.
-class Script {
-public:
-    Script& At(int frame)
-    {
-        frame_ = frame;
-        return *this;
-    }
-    Script& Wait(int frames)
-    {
-        frame_ += frames;
-        return *this;
-    }
-    Script& Click(Point p)
-    {
-        EXPECT_GE(p.x, 0) << "a place the data does not give";
-        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y)) + Line("press left", 2) +
-                 Line("release left", 4);
-        frame_ += 12;
-        return *this;
-    }
-    Script& Key(const char* key)
-    {
-        text_ += Line(std::string("keydown ") + key) + Line(std::string("keyup ") + key, 2);
-        frame_ += 6;
-        return *this;
-    }
-    int Frame() const { return frame_; }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string Line(const std::string& event, int delay = 0) const
-    {
-        return std::to_string(frame_ + delay) + " " + event + "\n";
-    }
-    int frame_ = 0;
-    std::string text_;
-};
-
-// Past the splash, then "Play" (or "FreePlay"), and the time-limit offer's answer for a new player.
-Script StartFromTheMenu(const std::string& data, const char* button, const char* offerAnswer)
-{
-    Script s;
-    s.At(5).Key("Escape");
-    s.At(60).Click(ControlCentre(data, kMenuLayout, button));
-    if (offerAnswer) s.At(120).Click(ControlCentre(data, kMenuLayout, offerAnswer, "offer_dialog"));
-    return s;
-}
-
-// The frames of the trace lines of one event, in order.
-std::vector<std::string> Details(const GameRun& run, const std::string& event)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : run.trace) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
-        const size_t rest = space + 1 + event.size();
-        if (rest < line.size() && line[rest] != ' ') continue;
-        out.push_back(rest < line.size() ? line.substr(rest + 1) : "");
-    }
-    return out;
 }
 
 // The relax-mode byte of the profile's settings file (name and rank texts, three numbers, then the flags).
@@ -341,7 +276,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
                               {"GAME_CAPTURE", "230:" + loading + "," + std::to_string(midFrame) + ":" + mid + "," +
                                                    std::to_string(levelEndFrame) + ":" + end}});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "library"}));
+    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "museum"}));
     EXPECT_EQ(Details(run, "game-started"),
               (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
     EXPECT_EQ(Details(run, "object-found").size(), 20u) << "every listed object of both games";
@@ -351,7 +286,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden"}));
     const int nextLocation = TraceFrame(run, "scene-created", "5");
     ASSERT_NE(nextLocation, -1) << "the next-location pause between the two";
-    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "library"));
+    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "museum"));
     ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
     ExpectMatchesReference(ReadPng(mid), "hidden_object_mid_game.png");
     ExpectMatchesReference(ReadPng(end), "hidden_object_level_end.png");
@@ -362,7 +297,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     const fs::path save = fs::path(data.UserData()) / "Profiles" / "Player" / "Player.save";
     const SavedProgress after = ReadProgress(save);
     ASSERT_TRUE(after.read);
-    EXPECT_EQ(after.lastLocation, "library");
+    EXPECT_EQ(after.lastLocation, "museum");
     EXPECT_GT(after.totalScore, 10000) << "both games' scores, kept over the next location";
     EXPECT_GT(after.money, 10000);
     EXPECT_EQ(after.foundTypeCounts.size(), 14u) << "the types found in the garden";
@@ -373,7 +308,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     data.Write("input.txt", again.Text());
     GameRun resumed = RunGame(d, {{"GAME_FRAMES", "400"}, {"GAME_INPUT", d + "/input.txt"}});
     ASSERT_EQ(resumed.exitCode, 0);
-    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"library"});
+    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"museum"});
     const SavedProgress later = ReadProgress(save);
     EXPECT_EQ(later.totalScore, after.totalScore);
     EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "AnimationManager.h"
+#include "Fixtures.h"
 #include "CBackGround.h"
 #include "CButton.h"
 #include "CCheckBox.h"
@@ -134,11 +135,6 @@ void DumpControls(const GuiLayout& layout, int depth, std::ostringstream& out)
 
 std::unique_ptr<RecordingSoundDevice> g_sound;
 
-std::string ReadSampleFile(const std::string& path)
-{
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 ScriptedInput InputAt(int frame, ScriptedInput::Kind kind)
 {
