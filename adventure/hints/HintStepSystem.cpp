@@ -289,7 +289,12 @@ void UpdateHintSteps(float /*dt*/)
         TStepHint& step = block.steps[static_cast<size_t>(block.current_step)];
         if (!step.shown) {
             step.shown = TestHintStep(step);
-            if (step.shown) ShowHintStep(step, true);
+            if (step.shown) {
+                ShowHintStep(step, true);
+                if (g_Hge)
+                    g_Hge->System_Trace("hint-shown", FormatString("%d %d", static_cast<int>(&block - system.Blocks().data()),
+                                                                   block.current_step));
+            }
         } else if ((TestHintStep(step) && step.closing_kind != HintEvent::ET_CHOICE_BTNS) ||
                    (step.showing_kind == HintEvent::ET_TIME_MOD && profile->settings.relax_mode)) {
             ShowHintStep(step, false);

@@ -1,0 +1,140 @@
+// The real program in the sample game's museum, played from the main menu by clicks at the places its data
+// files give: every find variant to its end with a capture mid-game, the guided hints of its first hall in order
+// and resumed after a restart, the storeroom's special objects with the cellar behind its door, and the scene
+// editor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DataPositions.h"
+#include "GameRun.h"
+#include "RunScript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLocation = "museum";
+constexpr const char* kRooms = "Data/Maps/museum/Global_Map.xml";
+
+void AppendInt(std::string* out, int32_t v)
+{
+    out->append(reinterpret_cast<const char*>(&v), 4);
+}
+
+void AppendText(std::string* out, const std::string& text)
+{
+    AppendInt(out, static_cast<int32_t>(text.size()));
+    *out += text;
+}
+
+// A player whose story has reached the museum: a progress file up to its flags, hints on.
+void ReachTheMuseum(const DataCopy& data)
+{
+    const fs::path folder = fs::path(data.UserData()) / "Profiles" / "Player";
+    fs::create_directories(folder);
+    std::string save;
+    AppendText(&save, "3.0");
+    AppendText(&save, kLocation);
+    for (int i = 0; i < 3; ++i) AppendInt(&save, 0);  // money, play time, player index
+    save += std::string("\x00\x01", 2);                // free play locked, hints on
+    std::ofstream(folder / "Player.save", std::ios::binary) << save;
+}
+
+std::string SceneFile(const std::string& data, int n)
+{
+    (void)data;
+    static const char* const files[] = {"silhouettes", "coinciding", "differences", "lantern", "pairs",
+                                        "magnifier",   "glass",      "special",     "cellar"};
+    return std::string("Data/Maps/museum/") + files[n] + ".xml";
+}
+
+// The places of the listed finds in the scene, in the list's order (both of a pair; on the right picture only
+// for the differences).
+std::vector<Point> FindPlaces(const std::string& data, int n, int field = -1)
+{
+    std::vector<Point> out;
+    const std::vector<SceneObject> objects = SceneObjects(data, SceneFile(data, n));
+    for (const std::string& type : ListedFinds(data, kLocation, n))
+        for (const SceneObject& o : objects)
+            if (o.name == type && (field < 0 || o.field == field)) out.push_back(o.position);
+    return out;
+}
+
+}  // namespace
+
+// The first hall's guided hints come one after another: the welcome, answered with OK; the word on the active
+// rows once the amphora is found, gone by itself; a restart resumes at the next one, and the hall is then played
+// to its end.
+TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    ReachTheMuseum(data);
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point hintOk = ControlCentre(d, kHidingLayout, "button_ok", "hint_splash");
+    const std::vector<Point> finds = FindPlaces(d, 0);
+    ASSERT_EQ(finds.size(), 8u);
+
+    Script s = StartFromTheMenu(d, "Play", nullptr);
+    s.At(300).Click(MapPlaceCentre(d, kRooms, 0)).Wait(100).Click(helpStart).Wait(80);
+    const int welcome = s.Frame() + 10;
+    s.Click(hintOk).Wait(20).Click(finds[0]);
+    const int rowsHint = s.Frame() + 30;
+    s.Wait(400);
+    data.Write("input.txt", s.Text());
+    const std::string welcomeCapture = TempPath("welcome.png"), rowsCapture = TempPath("rows.png");
+    GameRun first = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"},
+                                {"GAME_INPUT", d + "/input.txt"},
+                                {"GAME_CAPTURE", std::to_string(welcome) + ":" + welcomeCapture + "," +
+                                                     std::to_string(rowsHint) + ":" + rowsCapture}});
+    ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(Details(first, "location-started"), std::vector<std::string>{"museum"});
+    EXPECT_EQ(Details(first, "game-started"), std::vector<std::string>{"2 Data/Maps/museum/silhouettes.xml"});
+    EXPECT_EQ(Details(first, "hint-shown"), (std::vector<std::string>{"0 0", "0 1"}));
+    EXPECT_LT(TraceFrame(first, "hint-shown", "0 0"), welcome);
+    EXPECT_GT(TraceFrame(first, "hint-shown", "0 1"), TraceFrame(first, "object-found", "amphora 0"));
+    EXPECT_EQ(Details(first, "wrong-click"), std::vector<std::string>{});
+    ExpectMatchesReference(ReadPng(welcomeCapture), "museum_hint_welcome.png");
+    ExpectMatchesReference(ReadPng(rowsCapture), "museum_hint_rows.png");
+
+    // Played again: the hall resumes with the amphora found and the next hint; the rest found, the hall is won.
+    Script again;
+    again.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
+    // The hall's help was seen in the first run: it does not open again.
+    again.At(300).Click(MapPlaceCentre(d, kRooms, 0)).Wait(800);
+    const int stuck = again.Frame();
+    again.Click(hintOk).Wait(20);
+    // The restored rows come in the order of their names; only the first four can be found.
+    std::vector<std::string> left = ListedFinds(d, kLocation, 0);
+    left.erase(left.begin());
+    std::sort(left.begin(), left.end());
+    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 0));
+    int mid = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        for (const SceneObject& o : objects)
+            if (o.name == left[i]) again.Click(o.position).Wait(10);
+        if (i == 3) mid = again.Frame();
+    }
+    again.Wait(400);
+    data.Write("input.txt", again.Text());
+    const std::string stuckCapture = TempPath("stuck.png"), midCapture = TempPath("silhouettes.png");
+    GameRun resumed = RunGame(d, {{"GAME_FRAMES", std::to_string(again.Frame())}, {"GAME_SEED", "1"},
+                                  {"GAME_INPUT", d + "/input.txt"},
+                                  {"GAME_CAPTURE", std::to_string(stuck) + ":" + stuckCapture + "," +
+                                                       std::to_string(mid) + ":" + midCapture}});
+    ASSERT_EQ(resumed.exitCode, 0);
+    EXPECT_EQ(Details(resumed, "hint-shown"), std::vector<std::string>{"0 2"}) << "resumed after the hints seen";
+    EXPECT_LT(TraceFrame(resumed, "hint-shown", "0 2"), stuck);
+    EXPECT_EQ(Details(resumed, "object-found").size(), 7u);
+    EXPECT_EQ(Details(resumed, "wrong-click"), std::vector<std::string>{});
+    EXPECT_EQ(Details(resumed, "game-finished"), std::vector<std::string>{"Data/Maps/museum/silhouettes.xml won"});
+    ExpectMatchesReference(ReadPng(stuckCapture), "museum_hint_resumed.png");
+    ExpectMatchesReference(ReadPng(midCapture), "museum_silhouettes_mid.png");
+    for (const std::string& f : {welcomeCapture, rowsCapture, stuckCapture, midCapture}) fs::remove(f);
+}
