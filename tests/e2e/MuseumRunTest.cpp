@@ -138,3 +138,57 @@ TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
     ExpectMatchesReference(ReadPng(midCapture), "museum_silhouettes_mid.png");
     for (const std::string& f : {welcomeCapture, rowsCapture, stuckCapture, midCapture}) fs::remove(f);
 }
+
+// The halls of the other variants, each chosen on the map and played to its end by clicks at the places of the
+// finds it lists (both of each pair; the differences on the right picture), with a capture halfway through.
+TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    ReachTheMuseum(data);
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    struct Hall {
+        int n;
+        const char* kind;
+        const char* reference;
+    } const halls[] = {{1, "3", "museum_coinciding_mid.png"}, {2, "4", "museum_differences_mid.png"},
+                       {3, "6", "museum_lantern_mid.png"},    {4, "7", "museum_pairs_mid.png"},
+                       {5, "8", "museum_magnifier_mid.png"},  {6, "9", "museum_glass_mid.png"}};
+    Script s = StartFromTheMenu(d, "Play", nullptr);
+    s.At(300);
+    std::string captures;
+    std::vector<std::string> captureFiles, started, finished;
+    size_t clicks = 0, pairs = 0;
+    for (const Hall& h : halls) {
+        s.Click(MapPlaceCentre(d, kRooms, h.n)).Wait(100).Click(helpStart).Wait(80);
+        const std::vector<Point> finds = FindPlaces(d, h.n, h.n == 2 ? 1 : -1);
+        EXPECT_GE(finds.size(), 4u) << h.reference;
+        for (size_t i = 0; i < finds.size(); ++i) {
+            if (i == finds.size() / 2) {
+                // The lens and the lantern are shown over an exhibit still to find.
+                s.Move(finds[i]).Wait(20);
+                captureFiles.push_back(TempPath(h.reference));
+                captures += (captures.empty() ? "" : ",") + std::to_string(s.Frame()) + ":" + captureFiles.back();
+            }
+            s.Click(finds[i]).Wait(10);
+        }
+        clicks += finds.size();
+        if (h.n == 4) pairs = finds.size() / 2;
+        s.Wait(400).Click(endOk).Wait(120);
+        started.push_back(std::string(h.kind) + " " + SceneFile(d, h.n));
+        finished.push_back(SceneFile(d, h.n) + " won");
+    }
+    data.Write("input.txt", s.Text());
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"},
+                              {"GAME_INPUT", d + "/input.txt"}, {"GAME_CAPTURE", captures}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "game-started"), started);
+    EXPECT_EQ(Details(run, "game-finished"), finished);
+    EXPECT_EQ(Details(run, "object-found").size(), clicks - pairs) << "a pair is found by its second click";
+    EXPECT_EQ(Details(run, "wrong-click").size(), pairs) << "the first of a pair finds nothing yet";
+    for (size_t i = 0; i < captureFiles.size(); ++i) {
+        ExpectMatchesReference(ReadPng(captureFiles[i]), halls[i].reference);
+        fs::remove(captureFiles[i]);
+    }
+}
