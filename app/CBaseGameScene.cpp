@@ -126,6 +126,7 @@ void CBaseGameScene::UpdateDeveloperKeys()
     const bool eDown = g_Hge && g_Hge->Input_GetKeyState(HGEK_E);
     if (eDown && !keyE_) {
         editing_ = !editing_;
+        if (g_Hge) g_Hge->System_Trace("editing", editing_ ? "1" : "0");
         if (editMode) {
             ShellGui::SetVisible(editMode, true);
             ShellGui::SetText(editMode, editing_ ? kEditingText : kPlayText);

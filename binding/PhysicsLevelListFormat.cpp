@@ -2,6 +2,18 @@
 
 #include "XmlDocument.h"
 
+void DeclareSchema(MemberTiXmlBinding<TPlacementHintDesc>& schema)
+{
+    schema.AddMember("type_name", &TPlacementHintDesc::type_name).SetOptional();
+    schema.AddMember("intro_text", &TPlacementHintDesc::intro_text).SetOptional();
+    schema.AddMember("target_point", &TPlacementHintDesc::target_point).SetOptional();
+    schema.AddMember("target_radius", &TPlacementHintDesc::target_radius).SetOptional();
+    schema.AddMember("target_text", &TPlacementHintDesc::target_text).SetOptional();
+    schema.AddMember("expected_action", &TPlacementHintDesc::expected_action).SetOptional();
+    schema.AddMember("action_text", &TPlacementHintDesc::action_text).SetOptional();
+    schema.AddMember("final_text", &TPlacementHintDesc::final_text).SetOptional();
+}
+
 void DeclareSchema(MemberTiXmlBinding<TPhysicsLevelDesc>& schema)
 {
     schema.AddMember("title", &TPhysicsLevelDesc::title);
@@ -14,6 +26,7 @@ void DeclareSchema(MemberTiXmlBinding<TPhysicsLevelDesc>& schema)
     schema.AddMember("full_time", &TPhysicsLevelDesc::full_time).SetOptional();
     schema.AddMember("mini_game", &TPhysicsLevelDesc::mini_game).SetOptional();
     schema.AddMember("name", &TPhysicsLevelDesc::name).SetOptional();
+    schema.AddMember("hint", &TPhysicsLevelDesc::hint).SetOptional();
 }
 
 bool LoadPhysicsLevelDescs(const char* path, std::vector<TPhysicsLevelDesc>* levels)

@@ -360,7 +360,7 @@ void CBaseListBox::Update(float dt)
     switch (state_) {
     case kStateIdle: {
         if (hovered_ >= 0) {
-            if (toolTip_) {
+            if (toolTip_ && toolTipEnabled_) {
                 toolTip_->SetVisible(true);
                 if (hovered_ != lastToolTipItem_) {
                     lastToolTipItem_ = hovered_;

@@ -87,6 +87,10 @@ public:
     // The item under the point, tested as single-column rows at scale 1; -1 for none.
     int ItemAt(float px, float py);
 
+    // While off, the hover tool tip stays hidden (and its hover event waits until it is on again).
+    void SetToolTipEnabled(bool enabled) { toolTipEnabled_ = enabled; }
+    bool IsToolTipEnabled() const { return toolTipEnabled_; }
+
     // Items from the limit on stay in the list but are neither drawn nor clicked; -1 draws every item.
     void SetDrawnItemLimit(int limit) { drawnItemLimit_ = limit; }
     int GetDrawnItemLimit() const { return drawnItemLimit_; }
@@ -167,6 +171,7 @@ protected:
     float ocFactorDx_ = 0;
     float ocFactorDy_ = 0;
     CBaseGui* toolTip_ = nullptr;
+    bool toolTipEnabled_ = true;
     int lastToolTipItem_ = -1;
     hgeSprite* draggedIcon_ = nullptr;
     float draggedIconX_ = 0;

@@ -1,7 +1,9 @@
 #include "PhysicsLevelList.h"
 
+#include <iterator>
 #include <vector>
 
+#include "EngineGlobal.h"
 #include "PhysicsLevelListFormat.h"
 #include "ShellServices.h"
 #include "hgeResourceManager.h"
@@ -31,6 +33,26 @@ std::list<PhysicsLevelEntry>::iterator FindEntry(const PhysicsLevelEntry* entry)
     for (auto it = entries.begin(); it != entries.end(); ++it)
         if (&*it == entry) return it;
     return entries.end();
+}
+
+// The level's walkthrough record; an action name of none of the placement's actions asks for no action.
+PlacementHint HintOf(const TPhysicsLevelDesc& level)
+{
+    const TPlacementHintDesc& d = level.hint;
+    PlacementHint hint;
+    hint.typeName = d.type_name;
+    hint.introText = d.intro_text;
+    hint.targetPoint = d.target_point;
+    hint.targetRadius = d.target_radius;
+    hint.targetText = d.target_text;
+    hint.actionText = d.action_text;
+    hint.finalText = d.final_text;
+    for (int i = 0; i < static_cast<int>(std::size(kHintActionNames)); ++i)
+        if (d.expected_action == kHintActionNames[i]) hint.expectedAction = i;
+    if (!d.expected_action.empty() && hint.expectedAction < 0 && g_Hge)
+        g_Hge->System_Log("Physics level %s: the walkthrough's action %s is none of the placement's",
+                          level.title.c_str(), d.expected_action.c_str());
+    return hint;
 }
 
 }  // namespace
@@ -185,6 +207,7 @@ bool LoadPhysicsLevelList(const char* path)
         entry.timeLeft = level.full_time;
         entry.isMiniGame = level.mini_game >= kFirstMiniGameNumber && level.mini_game <= kLastMiniGameNumber;
         entry.miniGameNumber = level.mini_game;
+        entry.placementRecord = HintOf(level);
         PhysicsLevelList::Add(entry);
     }
     return true;

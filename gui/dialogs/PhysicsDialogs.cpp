@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CBodyDialog.h"
 #include "CGlobalMapDialog.h"
 #include "CLevelEndDialog.h"
 #include "CMiniGameDialog.h"
@@ -35,6 +36,7 @@ void RegisterPhysicsDialogs()
     RegisterGuiClass("CLevelEndDialog", [] { return std::unique_ptr<CBaseGui>(new CLevelEndDialog); });
     RegisterGuiClass("CMiniGameDialog", [] { return std::unique_ptr<CBaseGui>(new CMiniGameDialog); });
     RegisterGuiClass("CGlobalMapDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalMapDialog); });
+    RegisterGuiClass("CBodyDialog", [] { return std::unique_ptr<CBaseGui>(new CBodyDialog); });
     LevelDialogHooks hooks;
     hooks.setLevelEndResults = [](CBaseGui* dialog, int scores, int bonus, float seconds) {
         if (auto* end = dynamic_cast<CLevelEndDialog*>(dialog)) {
@@ -48,6 +50,9 @@ void RegisterPhysicsDialogs()
             map->requestedPart = part;
             map->reveal = reveal;
         }
+    };
+    hooks.setBodyDialogBody = [](CBaseGui* dialog, b2Body* body) {
+        if (auto* roles = dynamic_cast<CBodyDialog*>(dialog)) roles->SetBody(body);
     };
     InstallLevelDialogHooks(hooks);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The dialogs that work on the physics levels (the level end, the mini-game chooser, the level-parts map),
-// registered by class name at start-up with what the level session hands them before it opens them.
+// The dialogs that work on the physics levels (the level end, the mini-game chooser, the level-parts map, the
+// level editor's body roles), registered by class name at start-up with what the level session and the
+// editor hand them before they open them.
 #include "PhysicsLevelList.h"  // CurrentPhysicsLevel, the running level
 
 class PlayerProfile;

@@ -20,3 +20,8 @@ void SetMapProgress(CBaseGui* dialog, int part, bool reveal)
 {
     if (dialog && g_hooks.setMapProgress) g_hooks.setMapProgress(dialog, part, reveal);
 }
+
+void SetBodyDialogBody(CBaseGui* dialog, b2Body* body)
+{
+    if (dialog && g_hooks.setBodyDialogBody) g_hooks.setBodyDialogBody(dialog, body);
+}

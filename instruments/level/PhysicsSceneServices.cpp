@@ -48,6 +48,10 @@ void StartLevel()
     SceneParts& parts = Parts();
     parts.session.SetListDragEnabled(true);
     parts.placement.PlacementInit();
+    // The editor changed bodies, events or the goal: the goals of the next run are those of the edited level.
+    parts.placement.levelEdited = [] {
+        if (g_parts) g_parts->session.goals.CollectGoals();
+    };
     parts.session.SetPlacement(&parts.placement);
     parts.session.BindButtons();
     LoadExplodeLibrary();

@@ -146,9 +146,10 @@ void InstrumentPlacement::UpdateActionPanel(float)
         break;
     }
 
-    // The hovered ring button's tool tip.
-    if (!PlacementToolTip || PlacementHintRunning()) return;
+    // The hovered ring button's tool tip; hidden while a walkthrough step has the screen.
+    if (!PlacementToolTip) return;
     PlacementToolTip->SetVisible(false);
+    if (PlacementHintRunning()) return;
     for (const auto& [action, uid] : actionButtons) {
         auto* button = dynamic_cast<CButton*>(GuiManager::GetControlByUid(uid));
         if (!button || !button->IsVisible()) continue;

@@ -15,6 +15,7 @@
 #include "GuiManager.h"
 #include "InstrumentCategories.h"
 #include "InstrumentLibrary.h"
+#include "LevelEditor.h"
 #include "OverlapQueries.h"
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
@@ -43,21 +44,6 @@ constexpr int kCircleSegments = 48;
 
 // The controls of the ring, by action index.
 constexpr const char* kActionButtonNames[] = {"right_rot", "action", "delete", "link", "left_rot", "mirror"};
-
-b2Vec2 MouseWorld()
-{
-    hgeVector screen, world;
-    GetVirtualMousePos(&screen.x, &screen.y);
-    ViewTransform::ScreenToWorld(&world, &screen);
-    return b2Vec2(world.x, world.y);
-}
-
-bool MouseOverLayout()
-{
-    float x = 0, y = 0;
-    GetVirtualMousePos(&x, &y);
-    return GuiManager::FindControlAt(x, y, kLayout, -1, nullptr);
-}
 
 // An outline circle of a world radius around a world point, on the screen.
 void DrawRing(const b2Vec2& centre, float radius, DWORD colour)
@@ -118,6 +104,16 @@ void OnPanelHover(void* source, void* listener)
     tip->SetDescription(t->descriptionText);
 }
 
+void OnPanelItemChosen(void* source, void* listener)
+{
+    static_cast<InstrumentPlacement*>(listener)->OnTemplateListSelection(static_cast<CBaseListBox*>(source));
+}
+
+void OnEditorDialogOk(void* source, void* listener)
+{
+    static_cast<InstrumentPlacement*>(listener)->OnEditTemplateDialog(static_cast<CBaseGui*>(source));
+}
+
 template <int Type, int AngleSign>
 void OnActionButton(void*, void* listener)
 {
@@ -125,6 +121,21 @@ void OnActionButton(void*, void* listener)
 }
 
 }  // namespace
+
+b2Vec2 PlacementMouseWorld()
+{
+    hgeVector screen, world;
+    GetVirtualMousePos(&screen.x, &screen.y);
+    ViewTransform::ScreenToWorld(&world, &screen);
+    return b2Vec2(world.x, world.y);
+}
+
+bool PlacementMouseOverLayout()
+{
+    float x = 0, y = 0;
+    GetVirtualMousePos(&x, &y);
+    return GuiManager::FindControlAt(x, y, kLayout, -1, nullptr);
+}
 
 CBaseListBox* InstrumentPlacement::Panel() const
 {
@@ -138,7 +149,8 @@ void InstrumentPlacement::SetListDragEnabled(bool enabled)
 
 InstrumentTemplate* InstrumentPlacement::TemplateOfItem(const CListBoxBaseElement* item) const
 {
-    if (!item || item->userValue < 0 || item->userValue >= static_cast<int>(itemTemplates_.size())) return nullptr;
+    // Only sub-items carry an icon; a category item's value is its category number, no index.
+    if (!item || !item->icon || item->userValue < 0 || item->userValue >= static_cast<int>(itemTemplates_.size())) return nullptr;
     return itemTemplates_[static_cast<size_t>(item->userValue)];
 }
 
@@ -158,6 +170,8 @@ void InstrumentPlacement::SuspendForRun()
     selected_ = BodyRef();
     dragging_ = false;
     if (toolTip_) toolTip_->SetVisible(false);
+    // The walkthrough's tool tip would stand frozen over the run; its steps wait until the level is set up again.
+    if (toolTip2_) toolTip2_->SetVisible(false);
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
     if (CBaseListBox* panel = Panel())
         if (CBaseListBox* second = panel->GetSecondList()) second->Clear();
@@ -174,6 +188,7 @@ void InstrumentPlacement::PlacementInit()
     if (CBaseListBox* panel = Panel()) {
         GuiEventRegistry::Subscribe(0, kGuiItemDragging, panel, this, OnPanelDragging);
         GuiEventRegistry::Subscribe(0, kGuiItemDropped, panel, this, OnPanelDropped);
+        GuiEventRegistry::Subscribe(0, kGuiItemDoubleClick, panel, this, OnPanelItemChosen);
         if (CBaseListBox* second = panel->GetSecondList())
             GuiEventRegistry::Subscribe(0, kGuiHoverChanged, second, this, OnPanelHover);
     }
@@ -189,8 +204,8 @@ void InstrumentPlacement::PlacementInit()
     subscribe("action", kGuiUnlatched, OnActionButton<PlacementActionType::SwitchOff, 0>);
     subscribe("link", kGuiClick, OnActionButton<PlacementActionType::Link, 0>);
     subscribe("mirror", kGuiClick, OnActionButton<PlacementActionType::Mirror, 0>);
-    // PLACEHOLDER until the level editor is built: its dialogs ("save_scene_dialog", "body_dialog") get no
-    // handler.
+    subscribe(kSaveSceneDialogName, kGuiDialogOk, OnEditorDialogOk);
+    subscribe(kBodyDialogName, kGuiDialogOk, OnEditorDialogOk);
     for (int action = 0; action < static_cast<int>(std::size(kActionButtonNames)); ++action)
         if (CBaseGui* button = FindGuiControl(kLayout, kActionButtonNames[action]))
             actionButtons[action] = button->GetUniqueId();
@@ -211,7 +226,9 @@ void InstrumentPlacement::PlacementRelease()
     GuiEventRegistry::RemoveListener(this);
     PlacementToolTip = PlacementToolTip2 = nullptr;
     toolTip_ = toolTip2_ = nullptr;
-    selected_ = carried_ = BodyRef();
+    selected_ = carried_ = editedBody_ = BodyRef();
+    editedEvent_ = -1;
+    countTemplate_ = nullptr;
     itemTemplates_.clear();
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
     SpriteDrawQueue::SetLinkBody(nullptr);
@@ -289,7 +306,7 @@ void InstrumentPlacement::UpdateListCounts()
 void InstrumentPlacement::PlacementDropInstrument(const CListBoxBaseElement* item)
 {
     InstrumentTemplate* t = TemplateOfItem(item);
-    if (!dropArmed || !t || !g_InstrumentLibrary || MouseOverLayout()) return;
+    if (!dropArmed || !t || !g_InstrumentLibrary || PlacementMouseOverLayout()) return;
     // The panel's copy and the library's template are one here; the count goes down once.
     InstrumentTemplate* library = g_InstrumentLibrary->FindTemplate(t->name);
     if (!library) return;
@@ -297,7 +314,7 @@ void InstrumentPlacement::PlacementDropInstrument(const CListBoxBaseElement* ite
     rememberedCategory = library->description.category;
     b2Body* body = CreateBodyWithEntity(&library->bodyDef);
     if (body) {
-        const b2Vec2 at = MouseWorld();
+        const b2Vec2 at = PlacementMouseWorld();
         InstantiateTemplate(library, at.x, at.y, body);
         SetBodyTreeAngle(body, 0.0f);
         body->rotation0 = 0.0f;
@@ -355,7 +372,7 @@ void InstrumentPlacement::UpdateCarry(bool left)
     UpdateOverlapState(carried);
     if (left) return;
     SetListDragEnabled(true);
-    if (MouseOverLayout()) {
+    if (PlacementMouseOverLayout()) {
         PlacementDeleteSelected();
     } else {
         // Dropped onto another body: back to where it last was free while carried.
@@ -402,7 +419,7 @@ void InstrumentPlacement::LinkBodyTree(b2Body* body, bool begin)
 
 void InstrumentPlacement::UpdateIdle(bool left)
 {
-    // PLACEHOLDER until the level editor is built: F5 and F6 do nothing.
+    UpdateEditorKeys();
     if (!g_ToolManager) return;
     g_ToolManager->Update();
     SetListDragEnabled(!g_ToolMovedBody);
@@ -420,7 +437,7 @@ void InstrumentPlacement::UpdateIdle(bool left)
             dragging_ = false;
         }
     }
-    const b2Vec2 mouse = MouseWorld();
+    const b2Vec2 mouse = PlacementMouseWorld();
     b2Body* under = BodyAtPoint(mouse.x, mouse.y, nullptr);
     if (under && (!under->bodyStatic || IsEditing())) {
         SelectBody(under);
@@ -430,6 +447,7 @@ void InstrumentPlacement::UpdateIdle(bool left)
     } else {
         SelectBody(nullptr);
     }
+    UpdateEditorDoubleClick(under);
 }
 
 void InstrumentPlacement::UpdateDoubleClick(float mx, float my, bool left)
@@ -457,12 +475,17 @@ void InstrumentPlacement::PlacementUpdate(float dt)
     const bool right = g_Hge && g_Hge->Input_GetKeyState(HGEK_RBUTTON);
     PinionLinkSource = nullptr;
     UpdateDoubleClick(mx, my, left);
+    // The walkthrough's tool tip stands alone: the panel's own waits while a step runs.
+    if (CBaseListBox* panel = Panel())
+        if (CBaseListBox* second = panel->GetSecondList()) second->SetToolTipEnabled(!PlacementHintRunning());
     UpdatePlacementHint();
 
     switch (mode) {
+    case PlacementMode::ReceiverEditing: UpdateReceiverEditing(left, right); break;
+    case PlacementMode::GoalEditing: UpdateGoalEditing(left, right); break;
     case PlacementMode::Link: UpdateLink(left, right); break;
     case PlacementMode::Carry: UpdateCarry(left); break;
-    default: UpdateIdle(left); break;  // receiver and goal editing wait for the level editor
+    default: UpdateIdle(left); break;  // the dialog modes 1 to 3 are idle
     }
 
     if (mode != PlacementMode::Carry && g_ToolManager &&
@@ -535,8 +558,9 @@ void InstrumentPlacement::PlacementDeleteSelected()
 
 void InstrumentPlacement::PlacementAction(int type, float angle, b2Body* body)
 {
+    // The dialog modes are idle: a count dialog closed leaves its mode, and the ring must still work then.
     if (mode != PlacementMode::Idle && mode != PlacementMode::SaveSceneDialog &&
-        mode != PlacementMode::LoadSceneDialog)
+        mode != PlacementMode::LoadSceneDialog && mode != PlacementMode::TemplateCountDialog)
         return;
     if (type >= PlacementActionType::Delete && type <= PlacementActionType::Mirror) {
         recentAction = true;

@@ -3,17 +3,21 @@
 // group and a sub-item per instrument and its count), taking an instrument out of the panel into the world,
 // moving placed instruments with the body tool, the ring of action buttons around the instrument under the
 // mouse (turn left and right, switch, link, mirror, delete), the rule that sends a dropped instrument back to
-// its last free place, and the editor's circles. One object is a member of the physics scene.
+// its last free place, and the editor's circles. One object is a member of the physics scene. With its editing
+// flag set it is the level editor (LevelEditor.cpp): map save and load, instrument counts, body roles and
+// receivers, and the world's goal.
 #include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "EntityFormat.h"
 #include "PhysicsWorldHolder.h"
 #include "b2Math.h"
 
 class CBaseGui;
 class CBaseListBox;
+class CXDialog;
 class CListBoxBaseElement;
 class ParticleSystem;
 struct InstrumentTemplate;
@@ -80,7 +84,7 @@ public:
     void UpdateListCounts();
     void SetListDragEnabled(bool enabled);
 
-    // Accepted in modes 0 to 2; body null means the selected body (the active tool's for a snap back).
+    // Accepted in modes 0 to 3; body null means the selected body (the active tool's for a snap back).
     void PlacementAction(int type, float angle, b2Body* body);
     // The instrument of a dragged panel item comes out into the world once the mouse has left the panel.
     void PlacementDropInstrument(const CListBoxBaseElement* item);
@@ -93,6 +97,19 @@ public:
     void SetEditing(bool on);
     // A run begins: the ring, its tool tips and the selection go until the player sets up again.
     void SuspendForRun();
+
+    // The level editor. The handler of OK in "save_scene_dialog" and "body_dialog", by mode: save or load the
+    // map named by the dialog's "edit_template", set the waiting instrument's count, name the selected body.
+    void OnEditTemplateDialog(CBaseGui* dialog);
+    // A double click on an instrument of the panel while editing: its count is asked for.
+    void OnTemplateListSelection(CBaseListBox* list);
+    // The map "data/Maps/N/N.xml": the live world's bodies (made level bodies first), joints, goal and counts. A
+    // name that is refused or a map that cannot be read changes nothing; false then.
+    bool SaveMap(const std::string& name);
+    bool LoadMap(const std::string& name);
+    // The receiver event of the selected body being edited; null when none.
+    TBodyEvent* EditedEvent() const;
+    InstrumentTemplate* CountTemplate() const { return countTemplate_; }
 
     // The action ring.
     void SelectBody(b2Body* body);
@@ -128,6 +145,10 @@ public:
     bool dropArmed = true;
     int mode = PlacementMode::SaveSceneDialog;
     int clickCount = 0;
+    b2Vec2 anchor;  // receiver editing: where the first click was, in world units
+    // Called after the editor changed the level's bodies, events or goal (the session collects its goals
+    // again).
+    void (*levelEdited)() = nullptr;
 
     // The category of the instrument taken or given back last; the panel opens it at its next rebuild.
     static int rememberedCategory;
@@ -137,6 +158,15 @@ private:
     void UpdateCarry(bool left);
     void UpdateLink(bool left, bool right);
     void UpdateIdle(bool left);
+    // The editor's parts of the update.
+    void UpdateEditorKeys();
+    void UpdateEditorDoubleClick(b2Body* under);
+    void UpdateReceiverEditing(bool left, bool right);
+    void UpdateGoalEditing(bool left, bool right);
+    void EndReceiverEditing();
+    // A release of a press made in the editing mode counts one click; true when this update counted one.
+    bool CountEditClick(bool left);
+    void OpenEditorDialog(CXDialog* dialog, int newMode);
     CBaseListBox* Panel() const;
     CBaseGui* ActionButton(int action) const;
     void MoveTreeTo(b2Body* body, const b2Vec2& position);
@@ -147,7 +177,17 @@ private:
     std::vector<InstrumentTemplate*> itemTemplates_;  // a sub-item's user value is its index here
     CBaseGui* toolTip_ = nullptr;
     CBaseGui* toolTip2_ = nullptr;
+    // The editor.
+    bool f5Held_ = false, f6Held_ = false;
+    bool editPressSeen_ = false;
+    BodyRef editedBody_;       // whose receiver event is edited
+    int editedEvent_ = -1;     // its place in the entity's events
+    InstrumentTemplate* countTemplate_ = nullptr;  // the instrument whose count the dialog asks for
 };
+
+// The virtual mouse as a world point, and whether it is over a control of the physics layout.
+b2Vec2 PlacementMouseWorld();
+bool PlacementMouseOverLayout();
 
 // The control "tool_tip" of layout 0 that the placement found at its initialisation (the physics scene hides
 // it while a level is stored), and "tool_tip2" of the walkthrough.

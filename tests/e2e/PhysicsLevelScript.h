@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -243,6 +244,5 @@ inline uint32_t Pixel(const ImageArgb& image, int x, int y)
 {
     return image.pixels[static_cast<size_t>(y) * image.width + x];
 }
-
 
 }  // namespace physics_script

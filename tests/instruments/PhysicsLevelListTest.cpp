@@ -217,6 +217,43 @@ TEST_F(LevelListTest, FileFillsTheListInOrderAndStopsAtALevelThatDoesNotRead)
     EXPECT_FALSE(PhysicsLevelList::Next(two, -1)->isMiniGame);
 }
 
+TEST_F(LevelListTest, ALevelsWalkthroughIsReadWithItsActionByName)
+{
+    MemoryVfs vfs;
+    vfs.Add("levels.xml",
+            "<PhysicsLevels>"
+            "<level><title>Taught</title><name>taught</name><hint>"
+            "<type_name>seesaw</type_name><intro_text>Take it</intro_text><target_point x=\"-280\" y=\"340\"/>"
+            "<target_radius>60</target_radius><target_text>Here</target_text><expected_action>mirror</expected_action>"
+            "<action_text>Mirror it</action_text><final_text>Go</final_text></hint></level>"
+            // No action named: none is asked for (a number left out would have read as 0, the delete).
+            "<level><title>Quiet</title><hint><type_name>ramp</type_name><action_text>Look</action_text></hint></level>"
+            "<level><title>Odd</title><hint><type_name>ramp</type_name><expected_action>jump</expected_action></hint>"
+            "</level>"
+            "<level><title>Plain</title></level>"
+            "</PhysicsLevels>");
+    ASSERT_TRUE(LoadPhysicsLevelList("levels.xml"));
+    ASSERT_EQ(PhysicsLevelList::Count(), 4);
+    const PhysicsLevelEntry* taught = PhysicsLevelList::First();
+    PlacementHint expected;
+    expected.typeName = "seesaw";
+    expected.introText = "Take it";
+    expected.targetPoint.Set(-280, 340);
+    expected.targetRadius = 60;
+    expected.targetText = "Here";
+    expected.expectedAction = 5;
+    expected.actionText = "Mirror it";
+    expected.finalText = "Go";
+    EXPECT_EQ(taught->placementRecord, expected);
+    const PhysicsLevelEntry* quiet = PhysicsLevelList::Next(taught, -1);
+    EXPECT_EQ(quiet->placementRecord.typeName, "ramp");
+    EXPECT_EQ(quiet->placementRecord.expectedAction, -1);
+    EXPECT_EQ(quiet->placementRecord.actionText, "Look");
+    const PhysicsLevelEntry* odd = PhysicsLevelList::Next(quiet, -1);
+    EXPECT_EQ(odd->placementRecord.expectedAction, -1) << "an action of no name the placement knows";
+    EXPECT_EQ(PhysicsLevelList::Next(odd, -1)->placementRecord, PlacementHint()) << "no walkthrough";
+}
+
 class SampleLevels : public SampleDataSuite {
 protected:
     void SetUp() override

@@ -71,3 +71,24 @@ TEST(DataPath, MakesMissingFoldersInsideTheRootInTheSpellingThatExists)
     EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
     fs::remove_all(root);
 }
+
+TEST(DataPath, FoldersAreMadeBelowTheExistingOnesAsTheDiskSpellsThem)
+{
+    fs::path root = fs::temp_directory_path() / ("datafolder_b_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "Maps");
+    std::ofstream(root / "Data" / "file") << "x";
+    const std::string r = root.string();
+
+    EXPECT_FALSE(CreateDataFolder("data/maps/level_a", r).empty());
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "Maps" / "level_a")) << "no second \"data\" beside \"Data\"";
+    EXPECT_FALSE(fs::exists(root / "data"));
+    EXPECT_FALSE(CreateDataFolder("data/Maps/level_a", r).empty()) << "an existing folder is fine";
+    EXPECT_FALSE(CreateDataFolder("Data/new/deeper", r).empty());
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "new" / "deeper"));
+    EXPECT_TRUE(CreateDataFolder("Data/file/below", r).empty()) << "a file in the way";
+    EXPECT_TRUE(CreateDataFolder("Data/../../outside", r).empty());
+    EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
+    EXPECT_TRUE(CreateDataFolder("", r).empty());
+    fs::remove_all(root);
+}
