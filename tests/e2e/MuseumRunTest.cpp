@@ -146,6 +146,7 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
     DataCopy data;
     const std::string d = data.Path();
     ReachTheMuseum(data);
+    // Each loading step is held 60 frames, so the map opens at a known frame whatever the machine's load.
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
     const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
     struct Hall {
@@ -180,7 +181,7 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
         finished.push_back(SceneFile(d, h.n) + " won");
     }
     data.Write("input.txt", s.Text());
-    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"},
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"}, {"GAME_LOAD_FRAMES", "60"},
                               {"GAME_INPUT", d + "/input.txt"}, {"GAME_CAPTURE", captures}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Details(run, "game-started"), started);
