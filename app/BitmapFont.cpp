@@ -71,7 +71,10 @@ void BitmapFont::ReadDescription(const char* filename, bool mipmap)
     if (!filename) return;
     DWORD size = 0;
     void* data = hge_->Resource_Load(filename, &size);
-    if (!data) return;
+    if (!data) {
+        hge_->System_Log("Font %s cannot be read; its texts are not drawn", filename);
+        return;
+    }
     std::string text(static_cast<const char*>(data), size);
     hge_->Resource_Free(data);
     if (size_t zero = text.find('\0'); zero != std::string::npos) text.resize(zero);

@@ -72,32 +72,24 @@ void CSplashScene::Update(float)
     ShellGui::SetVisible(skip_, false);
     ShellGui::SetEnabled(skip_, false);
     const float opaque = 255.0f, clear = 0.0f;
-    switch (state_) {
-    case kStart:
+    // The steps run in order within one update: a state or phase that one step enters is handled by the later
+    // steps of the same update, so no change of phase costs a frame of its own.
+    if (state_ == kStart) {
         phase_ = kFadingIn;
         alpha_ = 0.0f;
         state_ = pictures_.empty() ? kDone : kShowing;
-        break;
-    case kShowing:
-        if (phase_ == kFadingIn) {
-            if (!MoveToward(&alpha_, &opaque, kFadeSpeed)) {
-                phase_ = kHolding;
-                hold_ = kHoldSeconds;
-            }
-        } else if (phase_ == kHolding) {
-            if (!MoveToward(&hold_, &clear, 1.0f)) phase_ = kFadingOut;
-        } else if (phase_ == kFadingOut) {
-            if (!MoveToward(&alpha_, &clear, kFadeSpeed)) {
-                ++index_;
-                phase_ = kFadingIn;
-                if (index_ >= static_cast<int>(pictures_.size())) state_ = kDone;
-            }
-        }
-        break;
-    case kDone:
-        SceneManager::RequestScene(kSceneMainMenu, false);
-        break;
     }
+    if (state_ == kShowing && phase_ == kFadingIn && !MoveToward(&alpha_, &opaque, kFadeSpeed)) {
+        phase_ = kHolding;
+        hold_ = kHoldSeconds;
+    }
+    if (state_ == kShowing && phase_ == kHolding && !MoveToward(&hold_, &clear, 1.0f)) phase_ = kFadingOut;
+    if (state_ == kShowing && phase_ == kFadingOut && !MoveToward(&alpha_, &clear, kFadeSpeed)) {
+        ++index_;
+        phase_ = kFadingIn;
+        if (index_ >= static_cast<int>(pictures_.size())) state_ = kDone;
+    }
+    if (state_ == kDone) SceneManager::RequestScene(kSceneMainMenu, false);
 }
 
 void CSplashScene::RenderBack()

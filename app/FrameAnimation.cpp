@@ -1,5 +1,6 @@
 #include "FrameAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
 FrameAnimation::FrameAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
@@ -67,8 +68,20 @@ void FrameAnimation::Update(float deltaTime)
         fSinceLastFrame += deltaTime;
     }
     if (fSpeed <= 0) return;
-    while (fSinceLastFrame >= fSpeed) {
-        fSinceLastFrame -= fSpeed;
+    if (fSinceLastFrame < fSpeed) return;
+    // The steps owed, counted at once: at a huge rate subtracting one step's time no longer changes the sum,
+    // and stepping one by one would never end. Past a whole number of cycles of every mode the frame repeats,
+    // so only the steps beyond them are taken.
+    double steps = std::floor(static_cast<double>(fSinceLastFrame) / fSpeed);
+    fSinceLastFrame = static_cast<float>(std::fmod(static_cast<double>(fSinceLastFrame), fSpeed));
+    if (!(fSinceLastFrame >= 0 && fSinceLastFrame < fSpeed)) fSinceLastFrame = 0;
+    if (!(nMode & HGEANIM_LOOP)) {
+        steps = std::min(steps, 2.0 * nFrames + 2);  // enough to reach the end from anywhere
+    } else {
+        const double cycle = (nMode & HGEANIM_PINGPONG) ? 2.0 * std::max(1, nFrames - 1) : nFrames;
+        if (steps > 2 * cycle) steps = cycle + std::fmod(steps, cycle);
+    }
+    for (long long owed = static_cast<long long>(steps); owed > 0; --owed) {
         if (nCurFrame + nDelta == nFrames) {
             switch (nMode) {
             case HGEANIM_FWD | HGEANIM_NOLOOP:

@@ -92,6 +92,8 @@ void HandleEscape()
     if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
         if (exitDialog && !ShellGui::IsEnabled(exitDialog)) ShellGui::Open(exitDialog);
+        // A layout that failed to load still lets the player leave.
+        if (!exitDialog) g_Hge->System_PostQuit();
     } else if (layout == kSplashLayout) {
         ShellGui::CloseModalDialogs(nullptr);
         SceneManager::RequestScene(kSceneMainMenu, false);

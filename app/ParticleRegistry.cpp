@@ -26,6 +26,10 @@ struct State {
     std::unique_ptr<hgeResourceManager> resources;
     std::map<Key, ParticleSystem*> keys;
     std::unordered_map<ParticleSystem*, Handed> handed;
+    // Systems destroyed by Clear while holders still had them: their memory is kept, with the count of those
+    // holders, until each has given them back, so that no new system takes the address and an old holder's
+    // late release cannot destroy it.
+    std::unordered_map<void*, int> cleared;
 
     void Destroy(ParticleSystem* system)
     {
@@ -74,6 +78,13 @@ void ParticleRegistry::ReleaseParticleEffect(ParticleSystem* system)
 {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
+    if (auto dead = s.cleared.find(system); dead != s.cleared.end()) {
+        if (--dead->second <= 0) {
+            ::operator delete(dead->first);
+            s.cleared.erase(dead);
+        }
+        return;
+    }
     auto it = s.handed.find(system);
     if (!system || it == s.handed.end()) return;
     Handed& h = it->second;
@@ -88,7 +99,16 @@ void ParticleRegistry::Clear()
 {
     State& s = TheState();
     std::lock_guard lock(s.mutex);
-    for (auto& [key, system] : s.keys) s.Destroy(system);
+    for (auto& [key, system] : s.keys) {
+        const int holders = s.handed[system].holders;
+        if (holders <= 0) {
+            s.Destroy(system);
+            continue;
+        }
+        s.handed.erase(system);
+        system->~ParticleSystem();
+        s.cleared[system] += holders;
+    }
     s.keys.clear();
 }
 

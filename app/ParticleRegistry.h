@@ -29,7 +29,8 @@ public:
     // destroyed when no other holder of it remains.
     static void ReleaseParticleEffect(ParticleSystem* system);
 
-    // Destroys every registered system and empties the registry.
+    // Destroys every registered system and empties the registry. The address of a system that holders still
+    // had stays taken until each has given it back, so their late releases reach nothing else.
     static void Clear();
 
     // Closes the script, then Clear (shut-down, and tests).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -16,12 +17,16 @@
 
 namespace {
 
+constexpr size_t kFirstEffectSweepAt = 512;
+
 struct SoundTables {
     std::map<std::string, SoundId, std::less<>> ids;
     std::map<SoundId, SoundChannelInfo> channels;
     // Channels of effect plays. Ended ones stay: a gadget may start its channel again, and it must keep
-    // following the effects volume; the sound library ignores ids whose sound is gone.
+    // following the effects volume; the sound library ignores ids whose sound is gone. Ids the sound
+    // library has forgotten are swept out whenever the set has doubled since the last sweep.
     std::set<int32_t> effectChannels;
+    size_t sweepAt = kFirstEffectSweepAt;
     bool initialised = false;
 };
 
@@ -90,6 +95,14 @@ bool LoadSettings()
     return true;
 }
 
+void ForgetEndedEffectChannels()
+{
+    std::set<int32_t>& channels = g_sounds.effectChannels;
+    for (auto it = channels.begin(); it != channels.end();)
+        it = SQUALL_Channel_GetVolume(*it) < 0 ? channels.erase(it) : std::next(it);
+    g_sounds.sweepAt = std::max(kFirstEffectSweepAt, 2 * channels.size());
+}
+
 SoundChannelInfo* FindSound(SoundId id)
 {
     auto it = g_sounds.channels.find(id);
@@ -127,6 +140,7 @@ void SoundManager::Shutdown()
     g_sounds.ids.clear();
     g_sounds.channels.clear();
     g_sounds.effectChannels.clear();
+    g_sounds.sweepAt = kFirstEffectSweepAt;
     g_sounds.initialised = false;
     g_effectGroup = 0;
     SQUALL_Free();
@@ -175,6 +189,7 @@ int SoundManager::Play(SoundId id, bool loop, int volume)
     const int channel = SQUALL_Sample_Play(id, loop, g_effectGroup++, 1);
     info->loop = loop;
     if (channel < 0) return -1;
+    if (g_sounds.effectChannels.size() >= g_sounds.sweepAt) ForgetEndedEffectChannels();
     g_sounds.effectChannels.insert(channel);
     SetEffectsVolume(volume);
     return channel;
@@ -188,6 +203,11 @@ void SoundManager::SetEffectsVolume(int volume)
         if (music && channel == music->channel) continue;
         SQUALL_Channel_SetVolume(channel, mapped);
     }
+}
+
+size_t SoundManager::EffectChannelCount()
+{
+    return g_sounds.effectChannels.size();
 }
 
 void SoundManager::Update(float)

@@ -3,6 +3,7 @@
 // channel of its own, which carries the background music and the volume fades; every other play of a sound
 // starts a fresh channel, so plays of one sound overlap. Volumes are the player's settings, 0 to 100. Until
 // Init has succeeded every lookup gives -1 and every call does nothing.
+#include <cstddef>
 #include <cstdint>
 
 using SoundId = int32_t;  // the sound library's sample id; -1 none
@@ -38,7 +39,10 @@ public:
     // a new channel. Returns that channel, which callers may stop and start themselves; -1 for an unknown id.
     static int Play(SoundId id, bool loop, int volume);
     // Applies the volume to every channel an effect play has started, ended ones included.
+    // Ids the sound library has forgotten (long-ended plays) leave that set as later effects play.
     static void SetEffectsVolume(int volume);
+    // How many effect channels the manager follows.
+    static size_t EffectChannelCount();
     // Advances the fades by the engine's frame time; dt is not used.
     static void Update(float dt);
 };

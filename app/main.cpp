@@ -2,7 +2,10 @@
 // into it, and runs the game.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "AdventureDialogs.h"
@@ -10,6 +13,7 @@
 #include "AdventureShell.h"
 #include "GuiShell.h"
 #include "CMatch3.h"
+#include "EconomyDialogs.h"
 #include "HiddenObjectWorld.h"
 #include "HintBodyReader.h"
 #include "MiniGameMakers.h"
@@ -19,6 +23,7 @@
 #include "PhysicsWorldHolder.h"
 #include "ProfileDialogs.h"
 #include "ProfileShell.h"
+#include "RunOptions.h"
 #include "ScenePlacer.h"
 #include "ScoreCounter.h"
 #include "Startup.h"
@@ -27,13 +32,21 @@
 
 int main(int argc, char** argv)
 {
-    if (const char* data = std::getenv("GAME_DATA"); data && *data && chdir(data) != 0) return 1;
+    if (const std::string refused = CheckRunOptions(); !refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        return 2;
+    }
+    if (const char* data = std::getenv("GAME_DATA"); data && *data && chdir(data) != 0) {
+        std::fprintf(stderr, "GAME_DATA: cannot use the data folder %s: %s\n", data, std::strerror(errno));
+        return 1;
+    }
     InstallGuiShellServices();
     InstallProfileServices();
     RegisterProfileDialogs();
     RegisterAdventureDialogs();
     RegisterPhysicsDialogs();
     RegisterStripControls();
+    RegisterEconomyDialogs();
     InstallHiddenObjectWorldDrawing();
     InstallAdventureShellServices();
     InstallAdventureGameMakers();

@@ -56,6 +56,9 @@ public:
     GuiLayout* GetChildLayout() const;
     int GetChildLayoutId() const { return childLayoutId_; }
     void SetChildLayoutId(int id) { childLayoutId_ = id; }
+    // The child layout file the control names could not be loaded (the log says which and why).
+    bool IsChildLayoutMissing() const { return childLayoutMissing_; }
+    void SetChildLayoutMissing(bool missing) { childLayoutMissing_ = missing; }
 
     // Fires (channel 0, code, this control) to its subscribers.
     void FireEvent(int code);
@@ -105,6 +108,7 @@ protected:
     bool visible_ = true;
     bool manualRender_ = false;
     int childLayoutId_ = -1;
+    bool childLayoutMissing_ = false;
     int uniqueId_ = -1;
     bool manualUpdate_ = false;
     std::string uniqueName_;

@@ -110,6 +110,8 @@ public:
     // The item an event is about, and its user value, while the event fires.
     int GetEventValue() const { return eventValue_; }
     CListBoxBaseElement* GetEventItem() const { return eventItem_; }
+    // The child "tool_tip_id" names, null without one.
+    CBaseGui* GetToolTip() const { return toolTip_; }
     hgeSprite* GetDraggedIcon() const { return draggedIcon_; }
     float GetDraggedIconX() const { return draggedIconX_; }
     float GetDraggedIconY() const { return draggedIconY_; }

@@ -104,6 +104,13 @@ void CXDialog::Open()
     if (stack.size() == 1 && stack.front()->GetName() == kSubSubLocationDialogName) return;
     CursorSet::SelectCursor(kCursorDefault);
     if (state_ == kStateShown || state_ == kStateGrowing || state_ == kStateSettling) return;
+    // Without its layout the dialog would be an invisible wall over the screen that nothing can close.
+    if (IsChildLayoutMissing()) {
+        if (g_Hge) g_Hge->System_Log("Dialog \"%s\" is not opened: its layout could not be loaded", GetName().c_str());
+        // The exit dialog only asks to confirm the exit: the player still leaves without it.
+        if (GetName() == kExitDialogName && g_Hge) g_Hge->System_PostQuit();
+        return;
+    }
     PushModalDialog(this);
     particleAlpha_ = 0;
     if (effectActive_) {

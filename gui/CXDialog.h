@@ -73,6 +73,8 @@ constexpr float kDialogParticleAlphaSpeed = 500.0f;
 constexpr float kDialogFrameWalkSpeed = 100.0f;
 // The only open dialog while it blocks every other dialog from opening.
 constexpr const char* kSubSubLocationDialogName = "subsublocation_dlg";
+// The dialog that asks to confirm the end of the program (Escape, "Exit").
+constexpr const char* kExitDialogName = "exit_dialog";
 
 // A GUI event callback closing the dialog part of its listener dialog with OK (CXDialog::Close, whatever the
 // dialog's own close does); dialogs subscribe it to the fader's covered report (channel 1, code 0) to close

@@ -2,9 +2,12 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <array>
 
 #include "CBaseGui.h"
+#include "CXDialog.h"
+#include "ModalDialogStack.h"
 #include "hgeResourceManager.h"
 
 namespace {
@@ -78,14 +81,32 @@ void RenderLayoutControls(GuiLayout& layout)
 
 void RenderLayoutDialogs(GuiLayout& layout)
 {
-    for (size_t i = 0; i < layout.controls.size(); ++i) {
-        CBaseGui* control = layout.controls[i].get();
-        if (!control || !control->IsVisible() || control->IsManualRender() || control->GetType() != kGuiTypeDialog)
-            continue;
+    // Open dialogs draw in the order they were opened, the top one last: a dialog opened over another (the
+    // exit dialog by Escape) is seen where its clicks go. The others keep the layout's order, beneath them.
+    const ModalDialogStack& stack = GetModalDialogStack();
+    auto render = [&layout](CBaseGui* control) {
         const float x = control->GetX(), y = control->GetY();
         control->Place(x + layout.offsetX, y + layout.offsetY);
         control->Render();
         control->Place(x, y);
+    };
+    auto drawable = [](const CBaseGui* control) {
+        return control && control->IsVisible() && !control->IsManualRender() && control->GetType() == kGuiTypeDialog;
+    };
+    auto stacked = [&stack](const CBaseGui* control) {
+        return std::find(stack.begin(), stack.end(), control) != stack.end();
+    };
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        CBaseGui* control = layout.controls[i].get();
+        if (drawable(control) && !stacked(control)) render(control);
+    }
+    for (size_t i = 0; i < stack.size(); ++i) {
+        CBaseGui* dialog = stack[i];
+        // Once, at its topmost place on the stack, and only a dialog of this layout.
+        if (std::find(stack.begin() + static_cast<std::ptrdiff_t>(i) + 1, stack.end(), dialog) != stack.end()) continue;
+        const bool ours = std::any_of(layout.controls.begin(), layout.controls.end(),
+                                      [dialog](const auto& owned) { return owned.get() == dialog; });
+        if (ours && drawable(dialog)) render(dialog);
     }
 }
 

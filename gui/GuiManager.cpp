@@ -11,6 +11,7 @@
 #include "CBaseGui.h"
 #include "CXDialog.h"
 #include "CodePage1251.h"
+#include "EngineGlobal.h"
 #include "GuiClassFactory.h"
 #include "ModalDialogStack.h"
 #include "ScalarText.h"
@@ -100,6 +101,18 @@ bool ReadLayoutDocument(const TiXmlDocument& document, LayoutDocument* out)
     return out->resources && out->pos && out->ctrls;
 }
 
+// Reads and parses a layout file; a file that is missing, damaged or lacks a required part is named in the log
+// (and on standard error) with what is wrong, so a blank menu or an empty dialog says why.
+bool ReadLayoutFile(const char* path, TiXmlDocument* document, LayoutDocument* parts)
+{
+    const char* problem = nullptr;
+    if (!LoadXmlFromVfs(path, document)) problem = "cannot be read";
+    else if (!ReadLayoutDocument(*document, parts)) problem = "is damaged or no layout (it needs a gui element with Resources, pos and ctrls)";
+    if (!problem) return true;
+    if (g_Hge) g_Hge->System_Log("GUI layout %s %s", path, problem);
+    return false;
+}
+
 void StartLayoutRecord(const LayoutDocument& parts, int index, GuiLayout* layout)
 {
     layout->index = index;
@@ -151,9 +164,12 @@ void LoadChildLayout(CBaseGui* owner, const char* path)
         std::find(state.loadingFiles.begin(), state.loadingFiles.end(), file) != state.loadingFiles.end())
         return;
     TiXmlDocument document;
-    if (!LoadXmlFromVfs(path, &document)) return;
     LayoutDocument parts;
-    if (!ReadLayoutDocument(document, &parts)) return;
+    if (!ReadLayoutFile(path, &document, &parts)) {
+        owner->SetChildLayoutMissing(true);
+        return;
+    }
+    owner->SetChildLayoutMissing(false);
     auto layout = std::make_unique<GuiLayout>();
     StartLayoutRecord(parts, kChildLayoutIndex, layout.get());
     const int id = state.nextChildLayoutId++;
@@ -204,10 +220,9 @@ bool GuiManager::LoadTopLayout(int n, const char* path)
 {
     if (!ValidLayout(n) || !path) return false;
     TiXmlDocument document;
-    if (!LoadXmlFromVfs(path, &document)) return false;
-    LoadingProgress = kProgressParsed;
     LayoutDocument parts;
-    if (!ReadLayoutDocument(document, &parts)) return false;
+    if (!ReadLayoutFile(path, &document, &parts)) return false;
+    LoadingProgress = kProgressParsed;
 
     GuiState& state = State();
     GuiLayout layout;

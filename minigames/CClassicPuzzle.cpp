@@ -13,11 +13,13 @@
 #include "GuiManager.h"
 #include "MiniGameParams.h"
 #include "MiniGameStateFormat.h"
+#include "MiniGameTrace.h"
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
 #include "SpriteDrawing.h"
+#include "TextHelpers.h"
 #include "Utilities.h"
 #include "VfsInterface.h"
 #include "ViewTransform.h"
@@ -114,6 +116,7 @@ bool CClassicPuzzle::Init()
              OnBox<&CClassicPuzzle::SetShowPicture, false>);
     SetUpBox(kCellsBoxName, &showCells, OnBox<&CClassicPuzzle::SetShowCells, true>,
              OnBox<&CClassicPuzzle::SetShowCells, false>);
+    TraceLoosePieces();
     return true;
 }
 
@@ -221,7 +224,10 @@ bool CClassicPuzzle::SaveState(GameResult* result)
 {
     if (!result) return false;
     std::string text;
-    if (Serialize(&text)) result->game_state = std::move(text);
+    if (Serialize(&text)) {
+        TraceMiniGame("minigame-state", text);
+        result->game_state = std::move(text);
+    }
     return false;
 }
 
@@ -374,6 +380,18 @@ void CClassicPuzzle::OnSettingsClosed()
     if (!profile || profile->settings.jigsaw_difficulty == cutDifficulty) return;
     ReleasePieces();
     playable = BuildJigsaw();
+    TraceLoosePieces();
+}
+
+void CClassicPuzzle::TraceLoosePieces() const
+{
+    std::string text;
+    for (const auto& [corner, piece] : loosePieces) {
+        const hgeVector home = HomeCentre(corner);
+        text += FormatString("%s%.1f %.1f %d %.1f %.1f", text.empty() ? "" : " / ", piece.x, piece.y, piece.turns,
+                             home.x, home.y);
+    }
+    TraceMiniGame("jigsaw-pieces", text);
 }
 
 void CClassicPuzzle::SetShowImage(bool show)

@@ -78,6 +78,8 @@ public:
     hgeVector HomeCentre(const PiecePoint& piece) const;
     // Whether pieces may be turned: the profile's rotation choice (on without a profile).
     bool RotationOn() const;
+    // The loose pieces to the trace, in drawing order: centre, turns and home centre of each.
+    void TraceLoosePieces() const;
 
     TClassicPuzzleDesc desc;
     PieceMap pieces;  // every piece of the cut by its home corner; owns the sprites and their textures

@@ -7,6 +7,7 @@
 #include "GuiSound.h"
 #include "MiniGameParams.h"
 #include "MiniGameStateFormat.h"
+#include "MiniGameTrace.h"
 #include "Motion.h"
 #include "ParticleRegistry.h"
 #include "ParticleSystem.h"
@@ -45,7 +46,10 @@ bool CFieldMiniGame::SaveState(GameResult* result)
 {
     if (!result) return false;
     std::string text;
-    if (Serialize(&text)) result->game_state = std::move(text);
+    if (Serialize(&text)) {
+        TraceMiniGame("minigame-state", text);
+        result->game_state = std::move(text);
+    }
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "GameFactory.h"
 #include "GameResult.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameTrace.h"
 #include "ScenePlacer.h"
 #include "ScoreAccumulator.h"
 #include "ViewTransform.h"
@@ -87,6 +88,7 @@ bool CFindPairMiniGame::SaveState(GameResult* result)
     if (!result) return false;
     CFindObject::SaveState(result);
     result->scene_state.clear();
+    TraceMiniGame("minigame-state", result->game_state);
     return true;
 }
 

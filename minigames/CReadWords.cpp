@@ -12,6 +12,7 @@
 #include "GuiSound.h"
 #include "MiniGameParams.h"
 #include "MiniGameStateFormat.h"
+#include "MiniGameTrace.h"
 #include "ModalDialogStack.h"
 #include "Motion.h"
 #include "ScoreAccumulator.h"
@@ -50,6 +51,12 @@ bool CReadWords::Init()
     charScore = IntParam(*this, "char_score");
     fadeSpeed = FloatParam(*this, "fade_out_coeff");
     placeDescText = ShowPlaceDescription();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string letters, utf8;
+        for (const LetterTile& tile : rows[r].tiles) letters += tile.letter;
+        AnsiToUtf8(letters, &utf8);
+        TraceMiniGame("letter-row", FormatString("%d %s", static_cast<int>(r), utf8.c_str()));
+    }
     return true;
 }
 

@@ -101,10 +101,12 @@ void ContactManager::PairRemoved(void*, void*, void* pairUserData)
     if (pairUserData == nullptr || pairUserData == &nullContact)
         return;
     auto* c = static_cast<PhysContact*>(pairUserData);
-    if (destroyImmediate)
+    if (destroyImmediate) {
         DestroyContact(c);
-    else
+    } else {
         c->flags |= PhysContact::e_destroyFlag;
+        ++flaggedCount;
+    }
 }
 
 void ContactManager::DestroyContact(PhysContact* c)
@@ -128,6 +130,10 @@ void ContactManager::DestroyContact(PhysContact* c)
 
 void ContactManager::CleanContactList()
 {
+    // Most steps end no pair: the walk over every contact is for the steps that do.
+    if (flaggedCount == 0)
+        return;
+    flaggedCount = 0;
     PhysContact* c = world->contactList;
     while (c != nullptr) {
         PhysContact* next = c->next;

@@ -21,6 +21,8 @@ public:
     PhysWorld* world = nullptr;
     NullContact nullContact;
     uint8 destroyImmediate = 0;
+    // Contacts flagged for destruction since the last clean-up (at least: one may have gone another way).
+    int32 flaggedCount = 0;
     // Written by the puzzle mode before every step: no collision while set.
     uint8 simulationStopped = 0;
 };

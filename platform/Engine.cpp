@@ -689,11 +689,20 @@ HTEXTURE Engine::Texture_Load(const char* filename, DWORD size, bool)
     DWORD len = size;
     if (size == 0) {
         owned = Resource_Load(filename, &len);
-        if (!owned) return 0;
+        if (!owned) {
+            System_Log("Picture %s cannot be read", filename);
+            return 0;
+        }
         data = owned;
     }
     ImageArgb image;
-    bool ok = DecodeImageArgb(data, len, image);
+    int w = 0, h = 0;
+    bool ok = false;
+    if (ImageOverPixelCap(data, len, &w, &h))
+        System_Log("Picture %s is %d x %d pixels, over the limit of %llu pixels; not loaded",
+                   size == 0 ? filename : "(from memory)", w, h, static_cast<unsigned long long>(kMaxImagePixels));
+    else if (!(ok = DecodeImageArgb(data, len, image)))
+        System_Log("Picture %s is damaged or of an unknown kind", size == 0 ? filename : "(from memory)");
     if (owned) Resource_Free(owned);
     if (!ok) return 0;
     return renderer_.CreateTexture(image.width, image.height, image.pixels.data());

@@ -105,11 +105,23 @@ bool Complete(const unsigned char* b, size_t size)
 
 }  // namespace
 
+bool ImageOverPixelCap(const void* bytes, size_t size, int* width, int* height)
+{
+    int w = 0, h = 0, channels = 0;
+    if (!bytes || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h, &channels))
+        return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    return static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxImagePixels;
+}
+
 bool DecodeImageArgb(const void* bytes, size_t size, ImageArgb& out)
 {
     out = ImageArgb();
     if (!bytes || size == 0 || size > static_cast<size_t>(std::numeric_limits<int>::max())) return false;
     if (!Complete(static_cast<const unsigned char*>(bytes), size)) return false;
+    if (ImageOverPixelCap(bytes, size, nullptr, nullptr)) return false;
     int w = 0, h = 0, channels = 0;
     stbi_uc* rgba = stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &w, &h,
                                           &channels, 4);

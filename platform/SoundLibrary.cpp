@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
     int SetVolume(int channel, int volume) override;
     int GetVolume(int channel) override;
     int Status(int channel) override;
+    size_t RecordCount() const { return channels_.size(); }
 
 private:
     enum class State { Prepared, Playing, Paused, Stopped };
@@ -36,11 +38,19 @@ private:
     };
 
     Channel* Find(int channel);
+    // Forgets channels that played to their end by themselves, all but the latest kKeptEndedChannels;
+    // prepared, stopped and paused ones stay, since their holder may start them again.
+    void ForgetEndedChannels();
     // True while the mixer channel still plays this channel's sound.
     bool OwnsMixer(int id, const Channel& c) const;
     static int MixVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
 
     static constexpr int kMixerChannels = 64;
+    static constexpr int kKeptEndedChannels = 256;
+    // The sweep runs when the table has doubled since the last, so a play costs the same on average
+    // however many sounds played before.
+    static constexpr size_t kFirstSweepAt = 2 * (kMixerChannels + kKeptEndedChannels);
+    size_t sweepAt_ = kFirstSweepAt;
     bool open_ = false;
     std::unordered_map<int, Mix_Chunk*> samples_;
     std::unordered_map<int, Channel> channels_;
@@ -72,6 +82,7 @@ void MixerSoundDevice::Free()
     for (auto& [id, chunk] : samples_) Mix_FreeChunk(chunk);
     samples_.clear();
     channels_.clear();
+    sweepAt_ = kFirstSweepAt;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -115,9 +126,21 @@ bool MixerSoundDevice::OwnsMixer(int id, const Channel& c) const
     return c.mix >= 0 && c.mix < kMixerChannels && owner_[c.mix] == id && Mix_Playing(c.mix);
 }
 
+void MixerSoundDevice::ForgetEndedChannels()
+{
+    const int keepFrom = nextChannel_ - kKeptEndedChannels;
+    for (auto it = channels_.begin(); it != channels_.end();) {
+        const Channel& c = it->second;
+        const bool ended = c.state == State::Playing && !OwnsMixer(it->first, c);
+        it = ended && it->first < keepFrom ? channels_.erase(it) : std::next(it);
+    }
+    sweepAt_ = std::max(kFirstSweepAt, 2 * channels_.size());
+}
+
 int MixerSoundDevice::Play(int sample, bool loop, int group, bool start)
 {
     if (!open_ || !samples_.count(sample)) return -1;
+    if (channels_.size() >= sweepAt_) ForgetEndedChannels();
     int id = nextChannel_++;
     Channel& c = channels_[id];
     c.sample = sample;
@@ -239,6 +262,11 @@ void SetSoundDevice(SoundDevice* device)
 SoundDevice* GetSoundDevice()
 {
     return g_device;
+}
+
+size_t MixerChannelRecordCount()
+{
+    return g_mixer.RecordCount();
 }
 
 int SQUALL_Init(void*) { return g_device->Init(); }

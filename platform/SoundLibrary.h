@@ -3,6 +3,7 @@
 // paused and started later, with per-channel loop and a volume of 0 to 100. Channel ids are never reused, so
 // a stale id (a stopped or finished sound) never reaches a later sound that plays on the same mixer channel.
 // Every call is a safe no-op while no audio device is open.
+#include <cstddef>
 
 constexpr int SQUALL_CHANNEL_STATUS_NONE = 0;
 constexpr int SQUALL_CHANNEL_STATUS_PLAY = 1;
@@ -18,7 +19,8 @@ void SQUALL_Sample_Unload(int sample);
 // A new channel, negative on failure; start = 0 leaves it prepared (paused) until SQUALL_Channel_Start.
 int SQUALL_Sample_Play(int sample, int loop, int group, int start);
 int SQUALL_Channel_SetLoop(int channel, int loop);
-// Starts a prepared channel, resumes a paused one, plays a stopped or finished one again from its start.
+// Starts a prepared channel, resumes a paused one, plays a stopped or finished one again from its start (a
+// finished one while the device still knows it: see MixerChannelRecordCount).
 int SQUALL_Channel_Start(int channel);
 int SQUALL_Channel_Stop(int channel);
 int SQUALL_Channel_Pause(int channel, int pause);
@@ -48,3 +50,6 @@ public:
 // Puts a device in place of the current one (null: back to the SDL_mixer device); the caller keeps ownership.
 void SetSoundDevice(SoundDevice* device);
 SoundDevice* GetSoundDevice();
+// The channels the SDL_mixer device keeps a record of; a channel that played to its end by itself is
+// forgotten (unknown from then on) once many later sounds have ended.
+size_t MixerChannelRecordCount();

@@ -1,5 +1,9 @@
 #include "PlayerProfile.h"
 
+#include <algorithm>
+#include <filesystem>
+
+
 #include "CursorSet.h"
 #include "GameParamsFormat.h"
 #include "ProfileFile.h"
@@ -101,6 +105,20 @@ bool PlayerProfile::ReadProfileFile(const char* path)
     if (!read) return false;
     // The stored name picks the folder the file is written back to: one that leaves the profiles is refused.
     if (!IsSafeFolderName(name)) return false;
+    // A file that names another profile, whose own settings file is there, would overwrite that profile's
+    // data with its own: it is left out, and both files stay as they are.
+    const std::filesystem::path own(path);
+    std::error_code ec;
+    if (own.parent_path().filename() != name &&
+        std::filesystem::is_regular_file(ProfileManager::SettingsFilePath(name), ec)) {
+        LogProfileProblem("Profile file %s names the profile \"%s\", which has a file of its own; not read", path,
+                          name.c_str());
+        return false;
+    }
+    // Volumes outside what the controls show, from a damaged or hand-edited file.
+    settings.music_volume = std::clamp(settings.music_volume, kMinVolume, kMaxVolume);
+    settings.sound_volume = std::clamp(settings.sound_volume, kMinVolume, kMaxVolume);
+    settings.jigsaw_difficulty = std::clamp(settings.jigsaw_difficulty, 0, kMaxJigsawDifficulty);
     // Ranked by the saved score: the settings file alone would give every start the lowest rank.
     SerializeProgress(true);
     UpdateRank();

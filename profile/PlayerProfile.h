@@ -28,6 +28,11 @@ struct ProfileSettings {
     bool operator==(const ProfileSettings&) const = default;
 };
 
+// The ranges a settings file's values are held to when read.
+inline constexpr int32_t kMinVolume = 0;
+inline constexpr int32_t kMaxVolume = 100;
+inline constexpr int32_t kMaxJigsawDifficulty = 3;
+
 // Name and rank texts, then the fields below; the difficulty stands before the eight bytes in the file.
 inline constexpr int kSettingsFileFixedBytes = 28;
 

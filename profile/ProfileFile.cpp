@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
+
+#include "EngineGlobal.h"
+#include "UserDataFolder.h"
 
 void AppendInt32(std::string* bytes, int32_t value)
 {
@@ -122,25 +126,63 @@ bool ReadNewProfileString(ProfileFileReader* file, std::string* text)
     return file->ReadProfileString(text);
 }
 
+void LogProfileProblem(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (g_Hge) g_Hge->System_Log("%s", line);
+    else std::fprintf(stderr, "%s\n", line);
+}
+
+namespace {
+
+// A save that fails says so, naming the file and why, so that a player whose folder cannot be written learns
+// it before the data is missed.
+void LogFailedSave(const std::string& path, int error)
+{
+    LogProfileProblem("Cannot save %s: %s; the file on disk was kept", path.c_str(), std::strerror(error));
+}
+
+}  // namespace
+
 bool WriteFileReplacing(const std::string& path, const std::string& bytes)
 {
     if (path.empty()) return false;
     const std::filesystem::path target(path);
-    std::string temp = (target.parent_path() / ".write-XXXXXX").string();
+    const std::string folder = target.parent_path().string();
+    std::string temp = (target.parent_path() / (std::string(kTempFilePrefix) + "XXXXXX")).string();
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        LogFailedSave(path, errno);
+        return false;
+    }
     struct stat st;
     fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
     bool ok = true;
+    int error = 0;
     size_t done = 0;
     while (ok && done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) ok = errno == EINTR;
         else done += static_cast<size_t>(n);
+        if (!ok) error = errno;
     }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (fsync(fd) != 0 && ok) ok = false, error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+        // The rename is only lasting once the folder's entry is on disk too.
+        const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+        return true;
+    }
+    if (ok) error = errno;
     unlink(temp.c_str());
+    LogFailedSave(path, error);
     return false;
 }

@@ -62,6 +62,10 @@ bool ReadElements(ProfileFileReader* file, ReadElement&& readElement)
     return true;
 }
 
+// A line for the player's log (and standard error) about a profile file that could not be read or saved.
+void LogProfileProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Writes the bytes to a new file in the target's folder and renames it over the target, so a crash mid-write
-// leaves the old file. The new file's name holds no ".prf", so the profile scan never takes it for a profile.
+// leaves the old file; the folder is synced after the rename. The new file's name holds no ".prf", so the
+// profile scan never takes it for a profile. A failure is logged with the file's path and the reason.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);

@@ -92,6 +92,14 @@ void ProfileManager::Startup()
     const std::string rank = s.ranks.empty() ? std::string() : s.ranks.front().name;
     const std::string& name = GameParams.default_player_name;
     CreateProfile(name.c_str(), rank.c_str());
+    if (s.profiles.empty() && IsSafeFolderName(name)) {
+        // No file could be written: the game still needs a player, kept for this run only.
+        PlayerProfile unsaved;
+        unsaved.name = name;
+        unsaved.rank_name = rank;
+        unsaved.ApplyDefaultSettings();
+        s.profiles.insert_or_assign(name, std::move(unsaved));
+    }
     s.currentName = name;
     WriteOptionsFile();
 }
@@ -138,6 +146,10 @@ void ProfileManager::CreateProfile(const char* name, const char* rankName)
     if (!name || !rankName || !IsSafeFolderName(name)) return;
     PlayerProfile profile;
     if (!profile.InitProfile(name, rankName)) return;
+    // A profile whose file could not be written (the save said why in the log) would be gone at the next
+    // start: it is not offered as made.
+    std::error_code ec;
+    if (!State().userData.empty() && !fs::is_regular_file(SettingsFilePath(profile.name), ec)) return;
     State().profiles.insert_or_assign(profile.name, std::move(profile));
 }
 
@@ -193,6 +205,12 @@ void ProfileManager::DeleteProfileFolder(const PlayerProfile& profile)
 
 void ProfileManager::DeleteFolderTree(const std::string& path)
 {
+    // A profile folder that is a link goes itself; the folder it points to is not the profile's.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        unlink(path.c_str());
+        return;
+    }
     ScanProfileFolder(path.c_str(), nullptr, kScanDelete);
 }
 

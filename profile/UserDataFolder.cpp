@@ -7,6 +7,11 @@
 bool IsSafeFolderName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..") return false;
+    // Names the profile folder itself uses: the scan skips or takes them for something else, or a save's
+    // temporary file could take the place.
+    for (std::string_view reserved : kReservedFolderNames)
+        if (name == reserved) return false;
+    if (name.substr(0, kTempFilePrefix.size()) == kTempFilePrefix) return false;
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 

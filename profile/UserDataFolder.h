@@ -12,6 +12,12 @@ inline constexpr const char* kUserDataVariable = "GAME_USER_DATA";
 // that is empty or not a plain folder name.
 std::string GetUserDataFolder();
 
-// A name that stays one entry of its folder: not empty, not "." or "..", and without '/', '\\' or a zero
-// byte. Profile names come from the player and become folder and file names.
+// Entries of the profiles folder that the folder scheme itself uses; no profile may be named so.
+inline constexpr std::string_view kReservedFolderNames[] = {".svn", "options.cfg", "Thumbs.db"};
+// Saves write a temporary file of this prefix beside the target before renaming it over the target.
+inline constexpr std::string_view kTempFilePrefix = ".write-";
+
+// A name that stays one entry of its folder: not empty, not "." or "..", none of the reserved names, not
+// starting like a save's temporary file, and without '/', '\\' or a zero byte. Profile names come from the
+// player and become folder and file names.
 bool IsSafeFolderName(std::string_view name);

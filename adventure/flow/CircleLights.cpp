@@ -21,7 +21,6 @@ void CircleLights::MakeRow(std::vector<CircleLight>* row, const std::vector<hgeV
         CircleLight light;
         light.x = at.x;
         light.y = at.y;
-        light.timer = RandomSeconds(desc_.min_random_limit_wait, desc_.max_random_limit_wait);
         light.animation = AnimationManager::CreateAnimation(name.c_str());
         AnimationManager::StartAnimation(light.animation, true, false, false);
         row->push_back(light);
@@ -38,11 +37,21 @@ bool CircleLights::Load(const char* path)
     MakeRow(&row1_, desc_.Circles1_pos, desc_.Circle_Light1);
     MakeRow(&row2_, desc_.Circles2_pos, desc_.Circle_Light2);
     MakeRow(&open_, desc_.Open_Pos, desc_.Circle_Open);
+    waitsDrawn_ = false;
     return true;
+}
+
+void CircleLights::DrawFirstWaits()
+{
+    for (std::vector<CircleLight>* row : {&row1_, &row2_, &open_})
+        for (CircleLight& light : *row)
+            light.timer = RandomSeconds(desc_.min_random_limit_wait, desc_.max_random_limit_wait);
+    waitsDrawn_ = true;
 }
 
 void CircleLights::Update(float dt, bool modalOpen)
 {
+    if (!waitsDrawn_) DrawFirstWaits();
     for (std::vector<CircleLight>* row : {&row1_, &row2_}) {
         for (CircleLight& light : *row) {
             AnimationManager::UpdateAnimation(light.animation, dt);

@@ -26,7 +26,8 @@ public:
     ~CircleLights();
 
     // Reads the file and builds the three rows in file order; false (the rows kept) for a null path, no file or
-    // another root. The open delay restarts in any case.
+    // another root. The open delay restarts in any case. The rows' first random waits are drawn by the next
+    // Update, on the main thread: the game flow loads them on the loader thread.
     bool Load(const char* path);
     // modalOpen: a modal dialog is open, so the open row waits.
     void Update(float dt, bool modalOpen);
@@ -43,8 +44,10 @@ public:
 private:
     void MakeRow(std::vector<CircleLight>* row, const std::vector<hgeVector>& places, const std::string& name);
     float RandomSeconds(float min, float max) const;
+    void DrawFirstWaits();
 
     TCirclesDesc desc_;
     std::vector<CircleLight> row1_, row2_, open_;
     float openDelay_ = kOpenDelay;
+    bool waitsDrawn_ = true;
 };

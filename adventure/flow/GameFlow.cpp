@@ -176,7 +176,8 @@ void GameFlow::InitGameFlow()
     timeGreen_ = MainSprite("spt_time_green");
     timeYellow_ = MainSprite("spt_time_yellow");
     timeOver_ = MainSprite("spt_time_over");
-    sparkTimer_ = g_Hge ? g_Hge->Random_Float(0.0f, 1.0f) : 0.0f;
+    sparkTimer_ = 0.0f;
+    sparkTimerDrawn_ = false;
     if (!profile) return;
     CurrentPlayerIndex = profile->progress.player_index;
 

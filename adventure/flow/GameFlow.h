@@ -171,6 +171,9 @@ private:
     hgeSprite* timeYellow_ = nullptr;
     hgeSprite* timeOver_ = nullptr;
     float sparkTimer_ = 0.0f;
+    // The first pause is drawn by the first update: the loader thread must not take numbers from the engine's
+    // random stream, which the main thread draws from meanwhile (a race, and runs that differ by timing).
+    bool sparkTimerDrawn_ = false;
     std::vector<hgeSprite*> bubbleSprites_;
     std::vector<TimeBarSpark> sparks_;
     bool levelLost_ = false;

@@ -454,7 +454,12 @@ void GameFlow::OnLocationsMapChoice()
 {
     auto* map = dynamic_cast<FreePlayMapDialog*>(Control("global_map_dialog_locations"));
     if (!map) return;
-    LoadLocation(map->GetChosenLocation());
+    map->SetHudMapMode(false);
+    // Closed without a choice, or on a location that cannot be loaded: back to the main menu.
+    if (map->GetChosenLocation().empty() || !LoadLocation(map->GetChosenLocation())) {
+        LeaveForMainMenu();
+        return;
+    }
     fromMapChoice_ = true;
     StartGame(map->GetChosenSubLocation(), map->GetChosenGame(), false, false);
 }

@@ -75,6 +75,10 @@ void GameFlow::UpdateGameFlow(float dt)
     pendingAfterMap_ = PendingAfterMap::None;
     if (pending == PendingAfterMap::Choice) OnMapChoice();
     if (pending == PendingAfterMap::NextStep) PopFlowStep();
+    if (!sparkTimerDrawn_) {
+        sparkTimer_ = g_Hge ? g_Hge->Random_Float(0.0f, 1.0f) : 0.0f;
+        sparkTimerDrawn_ = true;
+    }
     sparkTimer_ -= dt;
     HiddenObjectWorld::Instance().Update(dt);
     blender_.Update(dt);

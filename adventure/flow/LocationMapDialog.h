@@ -35,6 +35,7 @@ public:
     virtual void BuildRoom(hgeResourceManager* resources) = 0;
     virtual void SetLocation(const TLocation& location) = 0;
     virtual void SetHud(CBaseGui* hud) = 0;
+    virtual void SetHudMapMode(bool mapMode) = 0;
     virtual std::string GetChosenLocation() const = 0;
     virtual int GetChosenSubLocation() const = 0;
     virtual int GetChosenGame() const = 0;

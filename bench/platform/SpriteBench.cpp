@@ -4,8 +4,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,14 @@
 namespace {
 
 constexpr int kW = 1024, kH = 768;
+
+// Sprites per wall-clock ms by sprite count, for the summary: [count] = {ours, peer}.
+std::map<long, std::pair<double, double>> g_rates;
+
+double SpritesPerMs(const benchmark::State& state, double seconds)
+{
+    return seconds > 0 ? static_cast<double>(state.range(0)) * static_cast<double>(state.iterations()) / (seconds * 1000.0) : 0;
+}
 
 struct Placement {
     float x, y, rot;
@@ -69,6 +80,7 @@ void BM_EngineSprites(benchmark::State& state)
     hgeSprite spr(tex, 0, 0, 32, 32);
     spr.SetHotSpot(16, 16);
     std::vector<Placement> places = Placements(static_cast<int>(state.range(0)));
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         hge->Gfx_BeginScene();
         hge->Gfx_Clear(0xFF000000);
@@ -79,6 +91,7 @@ void BM_EngineSprites(benchmark::State& state)
         hge->Gfx_EndScene();
         gl::glFinish();
     }
+    g_rates[state.range(0)].first = SpritesPerMs(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     hge->Texture_Free(tex);
     state.counters["sprites_per_ms"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations() / 1000.0,
                                                           benchmark::Counter::kIsRate);  // per ms
@@ -107,6 +120,7 @@ void BM_SdlRenderGeometry(benchmark::State& state)
     std::vector<Placement> places = Placements(static_cast<int>(state.range(0)));
     std::vector<SDL_Vertex> verts(places.size() * 4);
     std::vector<int> indices(places.size() * 6);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
         SDL_RenderClear(ren);
@@ -133,6 +147,7 @@ void BM_SdlRenderGeometry(benchmark::State& state)
         SDL_Rect one = {0, 0, 1, 1};
         SDL_RenderReadPixels(ren, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
+    g_rates[state.range(0)].second = SpritesPerMs(state, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     SDL_DestroyTexture(tex);
     state.counters["sprites_per_ms"] = benchmark::Counter(static_cast<double>(state.range(0)) * state.iterations() / 1000.0,
                                                           benchmark::Counter::kIsRate);  // per ms
@@ -143,4 +158,21 @@ void BM_SdlRenderGeometry(benchmark::State& state)
 // Rates are per wall-clock millisecond: the software renderer draws on threads of its own.
 BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SdlRenderGeometry)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Above 1.0 the engine draws more sprites per ms than the peer.
+    std::printf("\n%-10s %16s %16s %8s\n", "sprites", "ours per ms", "peer per ms", "ratio");
+    for (const auto& [count, rate] : g_rates) {
+        if (rate.second > 0)
+            std::printf("%-10ld %16.1f %16.1f %8.2f\n", count, rate.first, rate.second, rate.first / rate.second);
+        else
+            std::printf("%-10ld %16.1f %16s %8s\n", count, rate.first, "-", "-");
+    }
+    return 0;
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A scripted headless play of the sample game's hidden-object locations: from the main menu through every
-location, each listed object clicked at the place its scene file gives, then on in the last map until the run
-has lasted the given number of frames (default 36000: ten minutes at 60 frames a second). Prints the CPU time
+find-game location, each listed object clicked at the place its scene file gives, then the next location's first
+game (the workshop's match-3 board) left running until the run has lasted the given number of frames (default 36000: ten minutes at 60 frames a second). Prints the CPU time
 per frame, the frames spent in the hidden-object scene and the peak memory.
     bench/shell/hidden_object_play.py [frames] [build dir]"""
 import os
@@ -12,6 +12,8 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from datafiles import resolve_in
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "sample-data")
 frames = int(sys.argv[1]) if len(sys.argv) > 1 else 36000
@@ -20,15 +22,7 @@ build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "build")
 
 def resolve(path):
     """The data file a path names, found without regard to letter case, as the game finds it."""
-    at = DATA
-    for part in path.replace("\\", "/").split("/"):
-        if not part:
-            continue
-        nxt = os.path.join(at, part)
-        if not os.path.exists(nxt) and os.path.isdir(at):
-            nxt = next((os.path.join(at, e) for e in os.listdir(at) if e.lower() == part.lower()), nxt)
-        at = nxt
-    return at
+    return resolve_in(DATA, path)
 
 
 def layout_centre(path, name, parent=None, ox=0, oy=0, inside=False):
@@ -88,6 +82,18 @@ click(layout_centre("Data/Gui/Authorize/AuthorizeInterface.xml", "Play"))
 frame = 120
 click(layout_centre("Data/Gui/Authorize/AuthorizeInterface.xml", "button_ok", "offer_dialog"))
 levels = [l.findtext("name") for l in ET.parse(os.path.join(DATA, "Data/Scripts/Game/Maps.xml")).getroot().iter("Level")]
+
+
+def find_games_only(location):
+    root = ET.parse(os.path.join(DATA, "Data/Maps", location, "main.xml")).getroot()
+    return all(g.findtext("game_type", "0").strip() == "0" for g in root.iter("Game"))
+
+
+# The script clicks find games; the story's locations of other games (match-3, the cell-field mini-games) come
+# after the find-game locations, where the play starts the first one's game and leaves it running.
+first_other = next((i for i, l in enumerate(levels) if not find_games_only(l)), len(levels))
+other = levels[first_other] if first_other < len(levels) else None
+levels = levels[:first_other]
 frame = 300
 for index, location in enumerate(levels):
     for sub in (0, 1):
@@ -121,6 +127,11 @@ for index, location in enumerate(levels):
         frame += 120
     click(layout_centre(hiding, "button_ok", "end_location_dialog"))
     frame += 400
+# The next location's first game (the workshop's board) starts and runs on untouched for the rest of the play.
+if other:
+    click(place(other, 0))
+    frame += 100
+    click(layout_centre(hiding, "button_ok", "help_dialog"))
 
 work = tempfile.mkdtemp(prefix="hidden_object_play_")
 try:
@@ -147,8 +158,9 @@ try:
     if entered is not None:
         scene_frames += frames - entered
     games = len(re.findall(r" game-finished .* won$", trace, re.M))
-    print("frames %d (%d in the hidden-object scene), games won %d: CPU %.2f ms per frame (user+sys, all threads), "
-          "wall %.2f ms per frame, peak memory %.1f MB" % (frames, scene_frames, games,
+    started = len(re.findall(r" game-started ", trace))
+    print("frames %d (%d in the hidden-object scene), games started %d, won %d: CPU %.2f ms per frame (user+sys, all threads), "
+          "wall %.2f ms per frame, peak memory %.1f MB" % (frames, scene_frames, started, games,
                                                             (float(user) + float(system)) * 1000 / frames,
                                                             float(wall) * 1000 / frames, int(peak) / 1024))
 finally:

@@ -4,6 +4,7 @@
 
 #include "CAchievementsDialog.h"
 #include "CGlobalMapHidingDialog.h"
+#include "CGlobalMapLocations.h"
 #include "CGlobalObjectDialog.h"
 #include "CTutorialDialog.h"
 #include "GuiClassFactory.h"
@@ -14,4 +15,5 @@ void RegisterAdventureDialogs()
     RegisterGuiClass("CTutorialDialog", [] { return std::unique_ptr<CBaseGui>(new CTutorialDialog); });
     RegisterGuiClass("CGlobalObjectDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalObjectDialog); });
     RegisterGuiClass("CGlobalMapHidingDialog", [] { return std::unique_ptr<CBaseGui>(new CGlobalMapHidingDialog); });
+    RegisterGuiClass("CGlobalMapLocations", [] { return std::unique_ptr<CBaseGui>(new CGlobalMapLocations); });
 }

@@ -186,6 +186,12 @@ void CGlobalMapHidingDialog::BuildLocationMap(const TLocation& location, hgeReso
     }
 }
 
+void CGlobalMapHidingDialog::SetCaptions(std::vector<std::string> captions)
+{
+    labelFont_ = nullptr;
+    captions_ = std::move(captions);
+}
+
 void CGlobalMapHidingDialog::Open()
 {
     CXDialog::Open();
@@ -398,6 +404,7 @@ void CGlobalMapHidingDialog::Render()
 {
     if (!MapShown() && !locationDone_) return;
     CXDialog::Render();
+    RenderPlaces(255.0f - CBlackBlender::GetAlpha());
     float mx = 0, my = 0;
     GetVirtualMousePos(&mx, &my);
     const TGlobalMapSub* under = PlaceAt(mx, my);

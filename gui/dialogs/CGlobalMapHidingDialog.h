@@ -59,6 +59,12 @@ public:
     bool Finishing() const { return finishing_; }
     const TLocation& Location() const { return location_; }
 
+protected:
+    // Drawn over the room's picture, under the captions and the fade; alpha 255 when the map is in full view.
+    virtual void RenderPlaces(float /*alpha*/) {}
+    // The captions of the room's places, in order, in the display code page.
+    void SetCaptions(std::vector<std::string> captions);
+
 private:
     void WorkOutLocationDone();
 

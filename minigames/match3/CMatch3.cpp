@@ -5,6 +5,7 @@
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
+#include "GameFlowGlobals.h"
 #include "GameResult.h"
 #include "GoalPromts.h"
 #include "Match3CellMaker.h"
@@ -67,4 +68,6 @@ void InstallMatch3Makers()
 {
     InstallGameMaker(GameKind::Match3, [] { return static_cast<CBaseGame*>(new CMatch3()); });
     InstallMatch3CellMaker(MakeMatch3WorldObject);
+    // The flow's level-end countdown: it keeps updating the won game until the end dialog opens.
+    SetLevelEndReader([] { return LevelEndingFlag; });
 }

@@ -1,12 +1,17 @@
 #include "Match3Services.h"
 
+#include "GameFlow.h"
 #include "GameFlowGlobals.h"
 #include "HintEventRecords.h"
 #include "Match3Constants.h"
 
-bool FindCircleLight(int, hgeVector*)
+bool FindCircleLight(int index, hgeVector* position)
 {
-    return false;
+    GameFlow* flow = GameFlow::Active();
+    float x = 0.0f, y = 0.0f;
+    if (!flow || !flow->Circles().GetCirclePosition(index, &x, &y)) return false;
+    if (position) *position = hgeVector(x, y);
+    return true;
 }
 
 void ClearEndedGameHintFlag()

@@ -54,20 +54,33 @@ public:
     bool Init() override
     {
         ++inits;
+        paramsAtInit = params;
+        descriptionAtInit = descriptionText;
         return CBaseGame::Init();
     }
+    void Restart() override { ++restarts; }
+    void OnTemplateButton() override { ++templateClicks; }
     bool SaveState(GameResult* result) override
     {
         result->scene_state = result->game_state = "state of " + path;
         return true;
     }
-    bool Restore(const GameResult& result, bool) override { return !result.scene_state.empty(); }
+    bool Restore(const GameResult& result, bool) override
+    {
+        restoredFrom = result.spare_text;
+        return !result.scene_state.empty();
+    }
     bool KeepsSceneState() override { return true; }
 
     bool finished = false;
     bool failed = false;
     int loads = 0;
     int inits = 0;
+    int restarts = 0;
+    int templateClicks = 0;
+    std::vector<std::string> paramsAtInit;
+    std::string descriptionAtInit;
+    std::string restoredFrom;
     std::string path;
 };
 
@@ -182,9 +195,11 @@ protected:
     // Layout 2 with every dialog the flow needs, or without the four it must go on without.
     void UseLayout(bool withDialogs)
     {
-        std::string ctrls = Control("BackGround", "right_menu", "<ext_path>Data/Test/hud.xml</ext_path>");
+        std::string ctrls = Control("BackGround", "right_menu", "<ext_path>Data/Test/hud.xml</ext_path>") +
+                            Control("Button", "template_btn");
         if (withDialogs)
-            ctrls += DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
+            ctrls += DialogCtrl("CXDialog", "restart_splash") +
+                     DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
                      DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
                      DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog");
         vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
@@ -425,5 +440,68 @@ TEST_F(GameFlowTest, AdvancingPassesOverSubGamesAndEndsAfterTheLastSubLocation)
         flow_->AdvanceGame();
         EXPECT_EQ(CurrentSubLocationNumber, c.nextSub) << c.sub << "/" << c.game;
         EXPECT_EQ(CurrentGameIndex, c.nextGame) << c.sub << "/" << c.game;
+    }
+}
+
+TEST_F(GameFlowTest, AGameGetsItsRecordsParametersAndTextsAndTheHudControlsItOffersReachIt)
+{
+    vfs_.Add("data/Maps/L1/main.xml",
+             LocationXml("L1", 600,
+                         Sub(0, "<Game><n>0</n><path>Data/Games/field.xml</path><back_width>1024</back_width>"
+                                "<back_height>768</back_height><Backgrounds size=\"0\"/><game_type>0</game_type>"
+                                "<game_params size=\"2\"><action>speed:4</action><action>finds:a;b</action></game_params>"
+                                "<game_behavior size=\"1\"><action>game</action></game_behavior>"
+                                "<game_desc>Help page text</game_desc><game_desc_local>Swap the pieces</game_desc_local>"
+                                "</Game>")));
+    PlayFirstGame();
+    EXPECT_EQ(Game()->paramsAtInit, (std::vector<std::string>{"speed:4", "finds:a;b"}));
+    EXPECT_EQ(Game()->descriptionAtInit, "Swap the pieces");
+
+    // The safe's button and the board's restart offer, cancelled, are the running game's.
+    CBaseGui* button = FindGuiControl(2, "template_btn");
+    ASSERT_NE(button, nullptr);
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, button);
+    EXPECT_EQ(Game()->templateClicks, 1);
+    auto* restart = dynamic_cast<CXDialog*>(FindGuiControl(2, "restart_splash"));
+    ASSERT_NE(restart, nullptr);
+    restart->Open();
+    restart->Close(false);
+    EXPECT_EQ(Game()->restarts, 1);
+    restart->Open();
+    restart->Close(true);
+    EXPECT_EQ(Game()->restarts, 1) << "its OK is the game's own";
+
+    // A resumed game finds its description path in the result it restores from.
+    flow_->LeaveGameFlow();
+    flow_.reset();
+    profile_->progress = ProfileProgress();
+    PlayFirstGame();
+    EXPECT_EQ(Game()->loads, 0);
+    EXPECT_EQ(Game()->restoredFrom, "Data/Games/field.xml");
+    EXPECT_EQ(Game()->paramsAtInit.size(), 2u);
+}
+
+TEST_F(GameFlowTest, TheLoaderThreadsPartDrawsNoRandomNumbersAndTheFirstUpdateDrawsTheLightsWaits)
+{
+    vfs_.Add(kCirclesPath,
+             "<Circles_desc><Circle_Light1>none</Circle_Light1><Circle_Light2>none</Circle_Light2>"
+             "<Circle_Open>none</Circle_Open><min_random_limit_wait>2</min_random_limit_wait>"
+             "<max_random_limit_wait>5</max_random_limit_wait><min_random_limit_play>1</min_random_limit_play>"
+             "<max_random_limit_play>2</max_random_limit_play><counters_delta><x>0</x><y>0</y></counters_delta>"
+             "<Circles1_pos size=\"2\"><hge_vector><x>1</x><y>1</y></hge_vector><hge_vector><x>2</x><y>2</y>"
+             "</hge_vector></Circles1_pos><Circles2_pos size=\"0\"/><Open_Pos size=\"0\"/></Circles_desc>");
+    // The main thread draws from the engine's one random stream while the loader runs: a number the loader took
+    // would race with it and make runs differ by timing.
+    g_Hge->Random_Seed(9);
+    const int expected = g_Hge->Random_Int(0, 1 << 30);
+    g_Hge->Random_Seed(9);
+    StartFlow();
+    EXPECT_EQ(g_Hge->Random_Int(0, 1 << 30), expected);
+    ASSERT_EQ(flow_->Circles().Row(1).size(), 2u);
+
+    Frames(1);
+    for (const CircleLight& light : flow_->Circles().Row(1)) {
+        EXPECT_GE(light.timer, 2.0f - kFrame);
+        EXPECT_LE(light.timer, 5.0f);
     }
 }

@@ -153,12 +153,14 @@ TEST_F(BitmapFontTest, BadDescriptionsGiveEmptyOrPartialFonts)
         EXPECT_EQ(missing.GetTexture(), 0u);
         EXPECT_FLOAT_EQ(missing.GetStringWidth("AB"), 0);
         missing.Render(0, 0, HGETEXT_LEFT, "AB");
-        EXPECT_TRUE(log.empty());
+        // A missing font says so, naming its file: its texts are not drawn.
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("fonts/missing.fnt"), std::string::npos) << log[0];
 
         BitmapFont bad("fonts/bad.fnt");
         EXPECT_FALSE(bad.GetSprite('A'));
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0], "Font fonts/bad.fnt has incorrect format.");
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[1], "Font fonts/bad.fnt has incorrect format.");
 
         BitmapFont notex("fonts/notex.fnt");
         EXPECT_TRUE(notex.GetSprite('A'));  // made before the texture line stays

@@ -64,6 +64,46 @@ TEST_F(FrameAnimationTest, ModesStepStopAndTurnAsTheirBitsSay)
     }
 }
 
+TEST_F(FrameAnimationTest, ManyStepsInOneUpdateEndWhereSingleStepsDo)
+{
+    // Rates and times in powers of two, so the step count is exact: one update of k steps against k updates
+    // of one step.
+    for (int mode = 0; mode < 8; ++mode) {
+        for (int k : {1, 2, 4, 8, 16, 64, 1024}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << k << " steps");
+            HTEXTURE tex = SolidTexture(16, 4, 0xFFFFFFFF);
+            FrameAnimation anim(tex, 4, 8.0f * k, 0, 0, 4, 4);
+            anim.SetMode(mode);
+            anim.Play();
+            anim.Update(0.0f);
+            anim.Update(0.125f);
+            const int shown = anim.IsPlaying() ? anim.GetFrame() : -1 - anim.GetFrame();
+            EXPECT_EQ(shown, Sequence(mode, 4, k).back());
+            g_Hge->Texture_Free(tex);
+        }
+    }
+}
+
+TEST_F(FrameAnimationTest, AHugeRateStillEndsItsUpdate)
+{
+    HTEXTURE tex = SolidTexture(16, 4, 0xFFFFFFFF);
+    for (float fps : {1e9f, 3.4e38f}) {
+        for (int mode = 0; mode < 8; ++mode) {
+            FrameAnimation anim(tex, 4, fps, 0, 0, 4, 4);
+            anim.SetMode(mode);
+            anim.Play();
+            anim.Update(0.0f);
+            for (int i = 0; i < 3; ++i) anim.Update(1.0f / 60);  // each returns: before, the first never did
+            EXPECT_GE(anim.GetFrame(), 0);
+            EXPECT_LT(anim.GetFrame(), 4);
+            if (!(mode & HGEANIM_LOOP)) {
+                EXPECT_FALSE(anim.IsPlaying()) << "mode " << mode << " reaches its end";
+            }
+        }
+    }
+    g_Hge->Texture_Free(tex);
+}
+
 TEST_F(FrameAnimationTest, FramesContinueOnTheNextRowAndWrap)
 {
     HTEXTURE tex = SolidTexture(256, 256, 0xFFFFFFFF);

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "EngineGlobal.h"
@@ -241,3 +242,22 @@ TEST_F(ImageToolsTest, MaskCutRefusesMissingAndMismatchedImages)
 }
 
 }  // namespace
+
+TEST_F(ImageToolsTest, APictureOverThePixelCapIsNotLoadedAndTheLogSaysWhy)
+{
+    ScratchFolder folder;
+    // Only the header of a 16384 x 16384 picture: it is refused before anything of it is decoded.
+    std::string header(18, '\0');
+    header[2] = 2;
+    header[13] = 0x40;
+    header[15] = 0x40;
+    header[16] = 32;
+    folder.Write("huge.tga", header);
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&](const char* line) { log.emplace_back(line); });
+    EXPECT_EQ(g_Hge->Texture_Load("huge.tga"), 0u);
+    g_Hge->System_SetLogSink(nullptr);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("huge.tga"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("16384 x 16384"), std::string::npos) << log[0];
+}

@@ -1,6 +1,8 @@
 // The particle registry: copies of declared systems, the key semantics, giving systems back and clearing.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
 #include "ParticleRegistry.h"
@@ -128,6 +130,31 @@ TEST_F(ParticleRegistryTest, ClearDestroysTheRegisteredAndLeavesTheRest)
     ParticleSystem* again = ParticleRegistry::CreateParticleEffect("par_a", &owner_, 1, true);
     ParticleRegistry::LoadParticleEffects();
     EXPECT_EQ(ParticleRegistry::CreateParticleEffect("par_a", &owner_, 1, true), again);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleRegistryTest, AReleaseAfterClearNeverReachesANewSystem)
+{
+    // Holders of systems the clear destroyed, then many new systems: none may land on an old address, or the
+    // old holder's release would destroy it.
+    std::vector<ParticleSystem*> old;
+    for (int id = 0; id < 8; ++id) old.push_back(ParticleRegistry::CreateParticleEffect("par_a", &owner_, id, true));
+    ASSERT_EQ(ParticleRegistry::CreateParticleEffect("par_a", &owner_, 0, true), old[0]);  // two holders
+    ParticleRegistry::Clear();
+    EXPECT_EQ(ParticleRegistry::LiveCount(), 0u);
+    std::vector<ParticleSystem*> fresh;
+    for (int id = 0; id < 64; ++id) fresh.push_back(ParticleRegistry::CreateParticleEffect("par_b", &otherOwner_, id, id % 2));
+    for (ParticleSystem* f : fresh)
+        for (ParticleSystem* o : old) ASSERT_NE(f, o);
+    ParticleRegistry::ReleaseParticleEffect(old[0]);
+    for (ParticleSystem* o : old) ParticleRegistry::ReleaseParticleEffect(o);
+    EXPECT_EQ(ParticleRegistry::LiveCount(), fresh.size());
+    for (ParticleSystem* f : fresh) f->Update(0.1f);  // all still alive
+    for (ParticleSystem* f : fresh) ParticleRegistry::ReleaseParticleEffect(f);
+    EXPECT_EQ(ParticleRegistry::LiveCount(), 0u);
 }
 
 }  // namespace

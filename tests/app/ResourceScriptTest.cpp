@@ -402,11 +402,14 @@ TEST(ResourceSet, SampleMainScriptMakesEveryResourceWithoutMessages)
         auto* kept = dynamic_cast<const RTexture*>(rm.Find(ResKind::Texture, "Data/Textures/particles.png"));
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->resgroup, 3);
+        EXPECT_TRUE(log.empty()) << log.front();
+        // A file that is not there is named in the log.
         EXPECT_EQ(rm.GetTexture("Data/Textures/none.png"), 0u);
         EXPECT_FALSE(rm.Find(ResKind::Texture, "Data/Textures/none.png"));
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("Data/Textures/none.png"), std::string::npos) << log[0];
     }
     g_Hge->System_SetLogSink(nullptr);
-    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST(ResourceSet, StringTableResourceReadsItsFile)

@@ -254,7 +254,10 @@ TEST_F(SplashTiming, EachPictureFadesInHoldsAndFadesOutFrameExactly)
     ASSERT_EQ(splash.PictureCount(), 2u);
 
     // Frame counts at 1/60 s: 500 alpha per second reaches 255 in 31 updates (snapping within 1), the 3 s hold
-    // ends in 121 (snapping once below 1.0), the fade out in 31 again.
+    // ends in 121 (snapping once below 1.0), the fade out in 31 again. A step that enters a phase hands over to
+    // it in the same update: the start update fades in first, the update that ends the fade in is the first of
+    // the hold, the one that ends the hold the first of the fade out; the next picture starts in the update
+    // after the last fade-out step.
     std::vector<int> phaseChanges;
     int lastPhase = splash.Phase(), lastIndex = 0;
     splash.Update(0);  // the start
@@ -265,7 +268,7 @@ TEST_F(SplashTiming, EachPictureFadesInHoldsAndFadesOutFrameExactly)
         lastPhase = splash.Phase();
         lastIndex = splash.PictureIndex();
     }
-    EXPECT_EQ(phaseChanges, (std::vector<int>{31, 152, 183, 214, 335, 366}));
+    EXPECT_EQ(phaseChanges, (std::vector<int>{30, 150, 180, 211, 331, 361}));
     EXPECT_EQ(splash.State(), CSplashScene::kDone);
     splash.Release();
 }

@@ -143,3 +143,37 @@ TEST_F(SoundManagerMixer, QuieterSettingGivesALowerPeakOnTheDiskDriver)
     // The setting 25 plays at 62 of the library's 100.
     EXPECT_NEAR(static_cast<double>(quiet) / loud, 0.62, 0.05);
 }
+
+// Every effect play used to leave its channel id in the manager's set and in the sound library's table for
+// good, so each later play (which sets the effects volume on all of them) cost more.
+TEST_F(SoundManagerMixer, ChannelTablesStayBoundedOverManyEffectPlaysAndHeldChannelsSurvive)
+{
+    Init();
+    const SoundId blip = SoundManager::GetSoundId("blip");
+    // A gadget's way: a looping channel it stops and starts again later.
+    const int held = SoundManager::Play(SoundManager::GetSoundId("tone"), true, 100);
+    ASSERT_GT(held, 0);
+    SQUALL_Channel_Stop(held);
+
+    constexpr int kRounds = 128, kPerRound = 32;  // well past what the tables keep
+    constexpr size_t kBound = kRounds * kPerRound / 2;
+    size_t largestSet = 0, largestTable = 0;
+    int last = -1;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kPerRound; ++i) {
+            last = SoundManager::Play(blip, false, 100);
+            ASSERT_GT(last, 0);
+        }
+        ASSERT_TRUE(WaitForStatus(last, SQUALL_CHANNEL_STATUS_NONE));
+        largestSet = std::max(largestSet, SoundManager::EffectChannelCount());
+        largestTable = std::max(largestTable, MixerChannelRecordCount());
+    }
+    EXPECT_LT(largestSet, kBound);
+    EXPECT_LT(largestTable, kBound);
+
+    SoundManager::SetEffectsVolume(40);
+    EXPECT_EQ(SQUALL_Channel_GetVolume(last), 70);
+    EXPECT_EQ(SQUALL_Channel_GetVolume(held), 70);
+    ASSERT_EQ(SQUALL_Channel_Start(held), 0);
+    EXPECT_EQ(SQUALL_Channel_Status(held), SQUALL_CHANNEL_STATUS_PLAY);
+}

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <functional>
 #include <sstream>
 
@@ -49,8 +50,13 @@ bool Load(const std::string& data, const std::string& file, TiXmlDocument* doc)
     return doc->LoadFile(at.string().c_str());
 }
 
+struct Found {
+    Box box;
+    std::map<std::string, std::string> members;  // the control's own text members
+};
+
 bool Find(const std::string& data, const std::string& file, int ox, int oy, const std::string& name,
-          const std::string& parent, bool insideParent, Point* out)
+          const std::string& parent, bool insideParent, Found* out)
 {
     TiXmlDocument doc;
     if (!Load(data, file, &doc)) return false;
@@ -65,7 +71,9 @@ bool Find(const std::string& data, const std::string& file, int ox, int oy, cons
         }
         const std::string own = Text(c, "name");
         if (own == name && (parent.empty() || insideParent)) {
-            *out = {x + Int(c, "width") / 2, y + Int(c, "height") / 2};
+            out->box = {x, y, x + Int(c, "width"), y + Int(c, "height")};
+            for (const TiXmlElement* m = c->FirstChildElement(); m; m = m->NextSiblingElement())
+                if (m->GetText()) out->members[m->ValueStr()] = m->GetText();
             return true;
         }
         const std::string ext = Text(c, "ext_path");
@@ -79,9 +87,26 @@ bool Find(const std::string& data, const std::string& file, int ox, int oy, cons
 Point ControlCentre(const std::string& data, const std::string& layoutFile, const std::string& name,
                     const std::string& parent)
 {
-    Point p{-1, -1};
-    Find(data, layoutFile, 0, 0, name, parent, false, &p);
-    return p;
+    Found found;
+    if (!Find(data, layoutFile, 0, 0, name, parent, false, &found)) return {-1, -1};
+    return {(found.box.left + found.box.right) / 2, (found.box.top + found.box.bottom) / 2};
+}
+
+Box ControlBox(const std::string& data, const std::string& layoutFile, const std::string& name,
+               const std::string& parent)
+{
+    Found found;
+    Find(data, layoutFile, 0, 0, name, parent, false, &found);
+    return found.box;
+}
+
+int ControlMember(const std::string& data, const std::string& layoutFile, const std::string& name,
+                  const std::string& member)
+{
+    Found found;
+    if (!Find(data, layoutFile, 0, 0, name, std::string(), false, &found)) return -1;
+    auto it = found.members.find(member);
+    return it == found.members.end() ? -1 : std::atoi(it->second.c_str());
 }
 
 Point MapPlaceCentre(const std::string& data, const std::string& roomsFile, int n)
@@ -98,6 +123,36 @@ Point MapPlaceCentre(const std::string& data, const std::string& roomsFile, int 
         return {Int(pos, "x") + Int(rect, "right") / 2, Int(pos, "y") + Int(rect, "bottom") / 2};
     }
     return {-1, -1};
+}
+
+Point LocationPlaceCentre(const std::string& data, const std::string& roomFile, const std::string& location)
+{
+    TiXmlDocument doc;
+    if (!Load(data, roomFile, &doc) || !doc.RootElement()) return {-1, -1};
+    const TiXmlElement* places = doc.RootElement()->FirstChildElement("location");
+    for (const TiXmlElement* s = places ? places->FirstChildElement("sub") : nullptr; s; s = s->NextSiblingElement("sub")) {
+        if (Text(s, "name") != location) continue;
+        const TiXmlElement* pos = s->FirstChildElement("position");
+        const TiXmlElement* rect = s->FirstChildElement("rect");
+        return {Int(pos, "x") + Int(rect, "right") / 2, Int(pos, "y") + Int(rect, "bottom") / 2};
+    }
+    return {-1, -1};
+}
+
+Box FindBox(const std::string& data, const std::string& file, const std::string& element)
+{
+    TiXmlDocument doc;
+    if (!Load(data, file, &doc) || !doc.RootElement()) return {};
+    std::function<const TiXmlElement*(const TiXmlElement*)> find = [&](const TiXmlElement* e) -> const TiXmlElement* {
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            if (c->ValueStr() == element) return c;
+            if (const TiXmlElement* below = find(c)) return below;
+        }
+        return nullptr;
+    };
+    const TiXmlElement* box = find(doc.RootElement());
+    if (!box) return {};
+    return {Int(box, "left"), Int(box, "top"), Int(box, "right"), Int(box, "bottom")};
 }
 
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile)
@@ -140,4 +195,27 @@ std::vector<std::string> ListedFinds(const std::string& data, const std::string&
         }
     }
     return types;
+}
+
+Point Match3BoardPlace::CellCentre(int column, int row) const
+{
+    return {centreX + (2 * column - columns + 1) * cellWidth / 2, centreY + (2 * row - rows + 1) * cellHeight / 2};
+}
+
+Match3BoardPlace Match3Board(const std::string& data, const std::string& descriptionFile)
+{
+    Match3BoardPlace board;
+    TiXmlDocument doc;
+    if (!Load(data, descriptionFile, &doc) || !doc.RootElement()) return board;
+    const TiXmlElement* root = doc.RootElement();
+    const TiXmlElement* puzzle = root->FirstChildElement("Puzzle");
+    const TiXmlElement* field = puzzle ? puzzle->FirstChildElement("field_data") : nullptr;
+    const TiXmlElement* position = field ? field->FirstChildElement("position") : nullptr;
+    board.centreX = position ? Int(position, "x") : -1;
+    board.centreY = position ? Int(position, "y") : -1;
+    board.columns = Int(root, "width");
+    board.rows = Int(root, "height");
+    board.cellWidth = Int(root, "width_segment");
+    board.cellHeight = Int(root, "height_segment");
+    return board;
 }

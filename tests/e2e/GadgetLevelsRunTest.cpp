@@ -2,8 +2,10 @@
 // (a player whose saved level comes after the mini-games, so that the chooser offers them): a mirror put in the
 // level laser's beam and turned wins the mirror mini-game, a ball dropped into the level's teleport wins the
 // teleport mini-game, and after the boxes a laser shooting a plank away and a conveyor carrying a box win the
-// two gadget levels of the box mini-game. Every click is aimed at a place read from the sample game's layout
-// files and the known placements of tests/fixtures/physics; the gadgets are captured at work.
+// two gadget levels of the box mini-game. The plain gadget levels are played on from the chooser's levels slot:
+// the dynamite and the fan, the lever, and the black hole, mine, rocket, magnet and power chain one after the
+// other. Every click is aimed at a place read from the sample game's layout files and the known placements of
+// tests/fixtures/physics; the gadgets are captured at work.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +61,70 @@ int PlaceAndGo(Script& s, const char* level)
     const int go = s.Frame();
     s.Click(BaseButton("ButtonGo"));
     return go;
+}
+
+// From the level end of a won level on to the next, its help closed, and its map where it reaches a new part.
+void NextLevel(Script& s, const char* level)
+{
+    s.Click(LevelEndNext());
+    s.Wait(60);
+    CloseLevelDialogs(s, MapOpensOnReaching(level));
+}
+
+// A plain level's run: where its Go was pressed, when a capture of it at work is taken and where the capture goes.
+struct LevelRun {
+    const char* name;
+    const char* title;
+    const char* instrument;  // what the player puts down
+    int captureAfterGo;      // frames
+    const char* reference;
+    int go = 0;
+    std::string shot = {};
+};
+
+// The plain levels from the saved first one, each won by its known placement and followed by the next; every
+// level's run is captured at work and compared with its reference, and each is won after its Go.
+void PlayPlainLevelsInTurn(std::vector<LevelRun>& levels, int framesPerLevel)
+{
+    DataCopy data;
+    SaveLevel(data, levels.front().name);
+    Script s;
+    OpenLevels(s);
+    CloseLevelDialogs(s, true);
+    std::string captures;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        LevelRun& level = levels[i];
+        if (i > 0) NextLevel(s, level.name);
+        level.go = PlaceAndGo(s, level.name);
+        level.shot = TempPath(level.reference);
+        if (!captures.empty()) captures += ",";
+        captures += std::to_string(level.go + 6 + level.captureAfterGo) + ":" + level.shot;
+        s.Wait(framesPerLevel);
+    }
+    data.Write("input.txt", s.Text());
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame())},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", captures}});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> started = EventsOf(run, "level-started");
+    const std::vector<std::string> placed = EventsOf(run, "instrument-placed");
+    ASSERT_EQ(started.size(), levels.size()) << "each level won leads on to the next";
+    ASSERT_EQ(placed.size(), levels.size());
+    int after = -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelRun& level = levels[i];
+        SCOPED_TRACE(level.title);
+        EXPECT_EQ(started[i], level.title);
+        EXPECT_EQ(placed[i].substr(0, placed[i].find(' ')), level.instrument);
+        const int running = FrameOf(run, "run-started", level.title, after);
+        ASSERT_GT(running, 0);
+        const int decided = FrameOf(run, "level-decided", "", running);
+        ASSERT_GT(decided, running);
+        EXPECT_EQ(FrameOf(run, "level-decided", "1", running), decided) << "won, not lost";
+        after = decided;
+        ExpectMatchesReference(ReadPng(level.shot), level.reference);
+        std::remove(level.shot.c_str());
+    }
 }
 
 bool StartsWith(const std::string& text, const std::string& head)
@@ -173,4 +239,28 @@ TEST(GadgetLevelsRun, AfterTheBoxesALaserAndAConveyorWinTheBoxMiniGamesGadgetLev
     ExpectMatchesReference(ReadPng(laserShot), "gadget_laser_plank.png");
     ExpectMatchesReference(ReadPng(conveyorShot), "gadget_conveyor_box.png");
     for (const std::string& file : {laserShot, conveyorShot}) std::remove(file.c_str());
+}
+
+TEST(GadgetLevelsRun, TheDynamiteBlowsThePlankAwayAndTheFanBlowsTheBallOffTheShelf)
+{
+    // The fuse burns two seconds of the run; the fan's wind has the ball at the shelf's end after a second.
+    std::vector<LevelRun> levels = {{"blast_it", "Blast it", "dynamite", 124, "gadget_dynamite_blast.png"},
+                                    {"windy", "Windy", "fan", 40, "gadget_fan_blowing.png"}};
+    PlayPlainLevelsInTurn(levels, 360);
+}
+
+TEST(GadgetLevelsRun, ABallOnTheLeversPadSwitchesTheWeightOff)
+{
+    std::vector<LevelRun> levels = {{"switched_off", "Switched off", "ball", 40, "gadget_lever_switched.png"}};
+    PlayPlainLevelsInTurn(levels, 360);
+}
+
+TEST(GadgetLevelsRun, BlackHoleMineRocketMagnetAndPowerChainWinTheirLevelsInTurn)
+{
+    std::vector<LevelRun> levels = {{"swallowed", "Swallowed", "black_hole", 80, "gadget_black_hole.png"},
+                                    {"mined", "Mined", "mine", 74, "gadget_mine_triggered.png"},
+                                    {"up_there", "Up there", "rocket", 30, "gadget_rocket_flying.png"},
+                                    {"drawn", "Drawn", "magnet", 42, "gadget_magnet_drawing.png"},
+                                    {"powered", "Powered", "ball", 34, "gadget_power_chain.png"}};
+    PlayPlainLevelsInTurn(levels, 300);
 }

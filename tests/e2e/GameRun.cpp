@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,9 @@ std::string TempPath(const std::string& name)
 
 DataCopy::DataCopy() : path_(TempPath("data"))
 {
+    // A folder of this name is left over from a killed run whose process had our number.
+    fs::remove_all(path_);
+    fs::remove_all(path_ + ".user");
     fs::copy(GAME_SOURCE_DIR "/sample-data", path_, fs::copy_options::recursive);
     // One running copy per title: runs side by side need titles of their own.
     const std::string translations = path_ + "/Data/Scripts/System/Translate.xml";
@@ -95,10 +100,23 @@ GameRun RunGame(const std::string& data, const std::map<std::string, std::string
     for (std::string& s : argStrings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
+    const std::string errors = TempPath("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+    const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
     int status = 0;
     waitpid(pid, &status, 0);
+    {
+        std::ifstream err(errors, std::ios::binary);
+        run.errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+        fs::remove(errors);
+        // Shown as a run without the capture would show it.
+        std::fwrite(run.errors.data(), 1, run.errors.size(), stderr);
+    }
     if (WIFEXITED(status)) run.exitCode = static_cast<signed char>(WEXITSTATUS(status));
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
@@ -153,4 +171,10 @@ void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int
         }
     }
     EXPECT_EQ(bad, 0u) << name << ": pixels differing from the reference";
+    // GAME_FAILED_CAPTURES names a folder that keeps the capture that differed, to look at.
+    const char* keep = std::getenv("GAME_FAILED_CAPTURES");
+    if (bad != 0 && keep && *keep) {
+        fs::create_directories(keep);
+        WritePngArgb((fs::path(keep) / name).string(), image.pixels.data(), image.width, image.height);
+    }
 }

@@ -24,6 +24,7 @@ private:
 struct GameRun {
     int exitCode = -1000;
     std::vector<std::string> trace;  // the lines of GAME_TRACE
+    std::string errors;              // what the program wrote to standard error
 };
 
 // The user data folder the runs on a data folder use unless the test names one: beside the data folder, so
@@ -40,7 +41,8 @@ int TraceFrame(const GameRun& run, const std::string& event, const std::string& 
 
 // A capture written by the run.
 ImageArgb ReadPng(const std::string& path);
-// Compares with tests/fixtures/e2e/<name> within a per-channel tolerance; GAME_UPDATE_REFERENCES=1 writes it.
+// Compares with tests/fixtures/e2e/<name> within a per-channel tolerance; GAME_UPDATE_REFERENCES=1 writes it, and
+// GAME_FAILED_CAPTURES=<folder> keeps a capture that differs there, to look at.
 void ExpectMatchesReference(const ImageArgb& image, const std::string& name, int tolerance = 8);
 
 std::string TempPath(const std::string& name);

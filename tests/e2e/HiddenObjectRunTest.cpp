@@ -19,14 +19,9 @@
 #include "RunScript.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The relax-mode byte of the profile's settings file (name and rank texts, three numbers, then the flags).
 int RelaxModeByte(const std::string& userData)
@@ -75,6 +70,68 @@ TEST_P(TimeLimitOffer, EitherAnswerLeadsThroughTheLoadingBarAndTheMapToAGame)
 INSTANTIATE_TEST_SUITE_P(HiddenObjectRun, TimeLimitOffer, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("WithTimeLimit") : std::string("RelaxMode");
+                         });
+
+// The story's locations of other games: the flow starts the match-3 board and each cell-field mini-game from
+// their location's map as it starts the find games.
+struct OtherGameCase {
+    const char* location;
+    int place;
+    const char* started;  // "kind path" of the game-started event
+    bool capture;         // one game of each HUD look is compared with its reference
+    int settle = 60;      // frames after the help page: the board falls in before it rests
+    const char* rests = nullptr;  // the event of a board come to rest, where the game traces one
+};
+
+class OtherGameLocation : public ::testing::TestWithParam<OtherGameCase> {};
+
+TEST_P(OtherGameLocation, ItsMapPlaceStartsItsGame)
+{
+    const OtherGameCase& c = GetParam();
+    DataCopy data;
+    // A story of that one location, so that a new player starts there.
+    data.Write("Data/Scripts/Game/Maps.xml", std::string("<Levels><Level><name>") + c.location +
+                                                 "</name></Level></Levels>");
+    Script s = StartFromTheMenu(data.Path(), "Play", "button_ok");
+    s.At(510).Click(MapPlaceCentre(data.Path(), std::string("Data/Maps/") + c.location + "/Global_Map.xml", c.place));
+    // The help page before the game.
+    s.Wait(100).Click(ControlCentre(data.Path(), kHidingLayout, "button_ok", "help_dialog"));
+    s.Wait(c.settle);
+    const int total = s.Frame();
+    data.Write("input.txt", s.Text());
+    const std::string name = std::string("hidden_object_") + c.location + std::to_string(c.place) + ".png";
+    const std::string shot = TempPath(name);
+    std::map<std::string, std::string> env = {{"GAME_FRAMES", std::to_string(total + 1)},
+                                              {"GAME_LOAD_FRAMES", "60"},
+                                              {"GAME_INPUT", data.Path() + "/input.txt"}};
+    if (c.capture) env["GAME_CAPTURE"] = std::to_string(total) + ":" + shot;
+    GameRun run = RunGame(data.Path(), env);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "location-started"), std::vector<std::string>{c.location});
+    EXPECT_GT(TraceFrame(run, "game-started", c.started), 510) << "reached through the map";
+    EXPECT_TRUE(Details(run, "game-finished").empty());
+    if (c.rests) {
+        EXPECT_EQ(Details(run, c.rests).size(), 1u) << "filled once, then at rest";
+    }
+    if (!c.capture) return;
+    // The game on its backdrop under the HUD, with the controls it shows.
+    ExpectMatchesReference(ReadPng(shot), name);
+    fs::remove(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(HiddenObjectRun, OtherGameLocation,
+                         ::testing::Values(OtherGameCase{"workshop", 0, "14 Data/Maps/workshop/match3.xml", true, 240,
+                                                         "match3-board"},
+                                           OtherGameCase{"minigames", 0, "5 Data/Maps/minigames/Games/puzzle.xml", true},
+                                           OtherGameCase{"minigames", 1, "10 Data/Maps/minigames/Games/tag.xml", false},
+                                           OtherGameCase{"minigames", 2, "11 Data/Maps/minigames/Games/words.xml", false},
+                                           OtherGameCase{"minigames", 3, "12 Data/Maps/minigames/Games/rows.xml", false},
+                                           OtherGameCase{"minigames", 4, "13 Data/Maps/minigames/Games/jigsaw.xml", true},
+                                           OtherGameCase{"minigames", 5, "15 Data/Maps/minigames/Games/pairs.xml", false},
+                                           OtherGameCase{"minigames", 6, "16 Data/Maps/minigames/Games/memory.xml", false},
+                                           OtherGameCase{"minigames", 7, "17 Data/Maps/minigames/Games/safe.xml", true}),
+                         [](const ::testing::TestParamInfo<OtherGameCase>& info) {
+                             return std::string(info.param.location) + std::to_string(info.param.place);
                          });
 
 TEST(HiddenObjectRun, QuittingWhileTheLevelLoadsEndsCleanlyWithTheLoaderStopped)
@@ -127,96 +184,6 @@ TEST(HiddenObjectRun, FreePlayReachesTheFlowsMapStep)
     EXPECT_NE(TraceFrame(run, "flow-step", "global_map"), -1);
     EXPECT_EQ(TraceFrame(run, "progress-saved", "Player"), -1) << "free play saves nothing";
 }
-
-namespace {
-
-// The fields of a progress file that the playthrough checks, read as the profile writes them.
-struct SavedProgress {
-    bool read = false;
-    std::string lastLocation;
-    int32_t money = 0;
-    std::map<std::string, int32_t> foundTypeCounts;
-    int32_t totalScore = 0;
-};
-
-class SaveReader {
-public:
-    explicit SaveReader(std::string bytes) : bytes_(std::move(bytes)) {}
-    int32_t Int()
-    {
-        int32_t v = 0;
-        if (at_ + 4 <= bytes_.size()) std::memcpy(&v, bytes_.data() + at_, 4);
-        at_ += 4;
-        return v;
-    }
-    uint8_t Byte() { return at_ < bytes_.size() ? static_cast<uint8_t>(bytes_[at_++]) : 0; }
-    std::string Str()
-    {
-        const int32_t n = Int();
-        std::string s = n > 0 && at_ + static_cast<size_t>(n) <= bytes_.size() ? bytes_.substr(at_, static_cast<size_t>(n)) : "";
-        at_ += n > 0 ? static_cast<size_t>(n) : 0;
-        return s;
-    }
-    bool Ok() const { return at_ <= bytes_.size(); }
-
-private:
-    std::string bytes_;
-    size_t at_ = 0;
-};
-
-SavedProgress ReadProgress(const fs::path& file)
-{
-    SavedProgress p;
-    SaveReader r(ReadBytes(file));
-    if (r.Str() != "3.0") return p;
-    p.lastLocation = r.Str();
-    p.money = r.Int();
-    r.Int();  // play time
-    r.Int();  // player index
-    r.Byte();
-    r.Byte();
-    for (int field = 8; field <= 12; ++field) r.Int();
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) {
-        std::string type = r.Str();
-        p.foundTypeCounts[type] = r.Int();
-    }
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Int();             // tutorial pages
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // tutorial hints
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // spare names
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int();    // owned items
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Int(), r.Int(), r.Int();  // garden
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // help keys
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // seen keys
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) {                    // location records
-        for (int k = 0; k < 6; ++k) r.Int();
-        for (int32_t m = r.Int(), j = 0; j < m; ++j) r.Str(), r.Int();
-    }
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str();             // found type names
-    for (int32_t n = r.Int(), i = 0; i < n; ++i) r.Str(), r.Byte();   // item flags
-    p.totalScore = r.Int();
-    p.read = r.Ok();
-    return p;
-}
-
-// A point of the scene far from every object of it, where a click finds nothing.
-Point EmptySpot(const std::vector<SceneObject>& objects)
-{
-    for (int y = 100; y < 600; y += 20)
-        for (int x = 200; x < 900; x += 20) {
-            bool clear = true;
-            for (const SceneObject& o : objects)
-                clear &= std::abs(o.position.x - x) > 64 || std::abs(o.position.y - y) > 64;
-            if (clear) return {x, y};
-        }
-    return {-1, -1};
-}
-
-Point Offset(Point p, int dx, int dy)
-{
-    return {p.x + dx, p.y + dy};
-}
-
-}  // namespace
 
 TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestartResumes)
 {

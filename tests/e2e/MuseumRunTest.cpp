@@ -16,6 +16,7 @@
 #include "RunScript.h"
 
 namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
 

@@ -61,7 +61,8 @@ TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
     EXPECT_GT(FrameOf(run, "level-end", "First steps 200"), decided);
     const int second = FrameOf(run, "level-started", "Seesaw");
     EXPECT_GT(second, levelEnd);
-    EXPECT_GT(FrameOf(run, "map-opened", "1 1", second - 1), 0) << "level 2 reaches the second part";
+    // The sample game has two plain levels to a part of the map: level 2 lies inside the first, so no map opens.
+    EXPECT_EQ(FrameOf(run, "map-opened", "", second - 1), -1) << "level 2 is still in the first part";
     EXPECT_GE(EventsOf(run, "level-saved").size(), 2u);
 
     // The ball rolling down the turned ramp, and the level end with the score, the bonus and the part's circles.
@@ -166,7 +167,7 @@ TEST(PhysicsLevelsRun, QuitDuringTheThirdLevelAndTheChooserResumesThere)
                                         {"GAME_INPUT", data.Path() + "/first.txt"}});
     ASSERT_EQ(one.exitCode, 0);
     ASSERT_GT(FrameOf(one, "level-started", "Zig-zag"), 0) << "the second level was won";
-    EXPECT_GT(FrameOf(one, "map-opened", "2 1"), 0) << "level 3 reaches the third part";
+    EXPECT_GT(FrameOf(one, "map-opened", "1 1"), 0) << "level 3 reaches the second part";
     EXPECT_GT(FrameOf(one, "level-saved", "Zig-zag"), 0);
 
     Script second;
@@ -187,7 +188,7 @@ TEST(PhysicsLevelsRun, QuitDuringTheThirdLevelAndTheChooserResumesThere)
     const std::vector<std::string> started = EventsOf(two, "level-started");
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front(), "Zig-zag") << "resumed at the saved level";
-    EXPECT_EQ(EventsOf(two, "map-opened").front(), "2 1");
+    EXPECT_EQ(EventsOf(two, "map-opened").front(), "1 1");
     // The chooser names the saved level on its levels slot.
     ExpectMatchesReference(ReadPng(offer), "physics_chooser_resume.png");
     std::remove(offer.c_str());

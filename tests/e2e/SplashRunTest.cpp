@@ -13,11 +13,13 @@ TEST(SplashRun, PicturesFadeFrameExactlyAndTheMainMenuFollows)
     for (int f : frames) captures += (captures.empty() ? "" : ",") + std::to_string(f) + ":" + TempPath(std::to_string(f) + ".png");
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "600"}, {"GAME_CAPTURE", captures}});
     ASSERT_EQ(run.exitCode, 0);
-    // Splash made at start-up; two pictures of 183 updates each (31 in, 121 held, 31 out) after the first
-    // update, the request, one frame of waiting, and the main menu in the frame after.
+    // Splash made at start-up; from the first update (frame 1) two pictures of 31 fade-in, 121 hold and 31
+    // fade-out steps, a phase's first step taken in the update that ended the phase before (the first picture
+    // starts with the first update, the second in the update after the first's last step): the request in
+    // frame 362 (the 362nd update), one frame of waiting, and the main menu in the frame after.
     EXPECT_EQ(TraceFrame(run, "scene-created", "3"), 0);
-    EXPECT_EQ(TraceFrame(run, "scene-released", "3"), 370);
-    EXPECT_EQ(TraceFrame(run, "scene-created", "1"), 370);
+    EXPECT_EQ(TraceFrame(run, "scene-released", "3"), 364);
+    EXPECT_EQ(TraceFrame(run, "scene-created", "1"), 364);
     EXPECT_EQ(TraceFrame(run, "scene-released", "1"), 600);
 
     std::string item;
@@ -40,4 +42,15 @@ TEST(SplashRun, HoldingEscapeSwitchesOnlyAfterTheKeyIsReleased)
     // Every frame with Escape down asks again and restarts the wait; the frame after the release ends it and
     // the next makes the main menu.
     EXPECT_EQ(TraceFrame(run, "scene-created", "1"), 41);
+}
+
+TEST(SplashRun, WithoutPicturesTheMainMenuFollowsTwoFramesAfterTheFirstUpdate)
+{
+    DataCopy data;
+    data.Remove("branding");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "10"}});
+    ASSERT_EQ(run.exitCode, 0);
+    // The first update (frame 1) goes to the end and asks for the menu at once.
+    EXPECT_EQ(TraceFrame(run, "scene-released", "3"), 3);
+    EXPECT_EQ(TraceFrame(run, "scene-created", "1"), 3);
 }

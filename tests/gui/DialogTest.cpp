@@ -115,6 +115,30 @@ TEST_F(Dialogs, AModalDialogFreezesTheLayoutBeneath)
     EXPECT_GT(under->GetLight(), light);
 }
 
+TEST_F(Dialogs, ADialogOpenedOverAnotherIsDrawnOverIt)
+{
+    // Two dialogs at one place, told apart by their panels; the one later in the layout is opened first.
+    AddSprite("spt_red", 200, 100, 0xFFC02020);
+    vfs_.Add("Data/Test/red.xml",
+             LayoutFile(Ctrl("<type>BackGround</type><name>panel</name><width>200</width><height>100</height>"
+                             "<sprites><spt>spt_red</spt></sprites>")));
+    Load(Under() + Dialog("exit_dialog", Hidden()) +
+         Ctrl("<class_name>CXDialog</class_name><type>Dialog</type><name>settings</name><pos x=\"400\" y=\"300\"/>"
+              "<width>200</width><height>100</height><ext_path>Data/Test/red.xml</ext_path>" + Hidden()));
+    Find("settings")->Open();
+    RunGuiFrames(60, {});
+    EXPECT_EQ(LastScreen()[310 * kGuiScreenWidth + 410] & 0xFFFFFF, 0xC02020u);
+    Find("exit_dialog")->Open();
+    RunGuiFrames(60, {});
+    EXPECT_EQ(LastScreen()[310 * kGuiScreenWidth + 410] & 0xFFFFFF, 0x304050u) << "the top dialog is seen";
+    // Its cancel child, now in sight, closes it and the dialog beneath shows again.
+    RunGuiFrames(4, ClickAt(1, 540, 370));
+    RunGuiFrames(60, {});
+    EXPECT_FALSE(Find("exit_dialog")->IsVisible());
+    EXPECT_EQ(GetModalDialogStack(), ModalDialogStack{Find("settings")});
+    EXPECT_EQ(LastScreen()[310 * kGuiScreenWidth + 410] & 0xFFFFFF, 0xC02020u);
+}
+
 TEST_F(Dialogs, ADialogShownByItsLayoutStartsOnTheStack)
 {
     Load(Under() + Dialog("shown") + Dialog("hidden", Hidden()));

@@ -135,7 +135,6 @@ void DumpControls(const GuiLayout& layout, int depth, std::ostringstream& out)
 
 std::unique_ptr<RecordingSoundDevice> g_sound;
 
-
 ScriptedInput InputAt(int frame, ScriptedInput::Kind kind)
 {
     ScriptedInput e;

@@ -13,6 +13,7 @@
 
 #include "EffectsTestUtil.h"
 #include "Engine.h"
+#include "Fixtures.h"
 #include "CBaseGui.h"
 #include "GuiManager.h"
 #include "MemoryVfs.h"

@@ -118,3 +118,61 @@ TEST(ImageDecoder, CompleteBmpAndRunLengthTgaDecode)
         EXPECT_FALSE(DecodeImageArgb(bytes.data(), bytes.size() - 1, img)) << c.file;
     }
 }
+
+namespace {
+
+// A run-length TGA of one colour: a huge picture in a small file.
+std::string MakeFlatRleTga(int w, int h)
+{
+    std::string t(18, '\0');
+    t[2] = 10;
+    t[12] = static_cast<char>(w & 0xFF);
+    t[13] = static_cast<char>(w >> 8);
+    t[14] = static_cast<char>(h & 0xFF);
+    t[15] = static_cast<char>(h >> 8);
+    t[16] = 32;
+    t[17] = 0x28;
+    uint64_t left = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    while (left > 0) {
+        const uint64_t run = left < 128 ? left : 128;
+        t += static_cast<char>(0x80 | (run - 1));
+        t += std::string("\x10\x20\x30\xFF", 4);
+        left -= run;
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(ImageDecoder, PicturesOverThePixelCapAreRefusedFromTheirHeader)
+{
+    struct Case {
+        int w, h;
+        bool over;
+    };
+    const Case cases[] = {{4096, 4096, false}, {4097, 4096, true}, {16384, 16384, true}, {65535, 1, false}};
+    for (const Case& c : cases) {
+        // The header alone tells: an uncompressed TGA header with no pixels behind it.
+        std::string header(18, '\0');
+        header[2] = 2;
+        header[12] = static_cast<char>(c.w & 0xFF);
+        header[13] = static_cast<char>(c.w >> 8);
+        header[14] = static_cast<char>(c.h & 0xFF);
+        header[15] = static_cast<char>(c.h >> 8);
+        header[16] = 32;
+        int w = 0, h = 0;
+        EXPECT_EQ(ImageOverPixelCap(header.data(), header.size(), &w, &h), c.over) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+    // A complete picture just over the cap decodes to nothing; one just under decodes.
+    ImageArgb image;
+    const std::string over = MakeFlatRleTga(4097, 4096);
+    EXPECT_FALSE(DecodeImageArgb(over.data(), over.size(), image));
+    EXPECT_EQ(image.width, 0);
+    EXPECT_TRUE(image.pixels.empty());
+    const std::string under = MakeFlatRleTga(4096, 64);
+    ASSERT_TRUE(DecodeImageArgb(under.data(), under.size(), image));
+    EXPECT_EQ(image.width, 4096);
+    EXPECT_EQ(image.pixels[0], 0xFF302010u);
+}

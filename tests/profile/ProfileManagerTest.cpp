@@ -371,3 +371,78 @@ TEST_F(ProfileManagerTest, WithoutAUserDataFolderProfilesLiveInMemoryOnly)
     EXPECT_TRUE(ProfileManager::RenameProfile("Player", "Ann"));
     EXPECT_EQ(Names(), std::vector<std::string>{"Ann"});
 }
+
+TEST_F(ProfileManagerTest, AFileNamingAnotherProfileNeverWritesThatProfilesData)
+{
+    std::string aliceTail = kDefaultTail, strayTail = kDefaultTail;
+    aliceTail[0] = 11;
+    strayTail[0] = 99;
+    const std::string alice = SettingsFileBytes("Alice", "Novice", aliceTail);
+    const std::string stray = SettingsFileBytes("Alice", "Novice", strayTail);
+    PutProfile("Alice", "Alice.prf", alice);
+    PutProfile("Player", "Player.prf", stray);
+    testing::internal::CaptureStderr();
+    ProfileManager::Startup();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(Prf("Alice")), alice);
+    EXPECT_EQ(ReadBytes(Profiles() + "/Player/Player.prf"), stray) << "the stray file stays as it was";
+    ASSERT_NE(ProfileManager::FindProfile("Alice"), nullptr);
+    EXPECT_EQ(ProfileManager::FindProfile("Alice")->settings.music_volume, 11);
+    EXPECT_NE(log.find(Profiles() + "/Player/Player.prf"), std::string::npos) << log;
+}
+
+TEST_F(ProfileManagerTest, StoredVolumesAndDifficultyAreHeldToTheirRanges)
+{
+    struct Case {
+        int32_t music, sound, difficulty;
+        int32_t wantMusic, wantSound, wantDifficulty;
+    };
+    const Case cases[] = {{4613475, -3, 77, 100, 0, 3}, {INT32_MIN, INT32_MAX, -1, 0, 100, 0}, {0, 100, 3, 0, 100, 3}};
+    for (const Case& c : cases) {
+        std::string tail;
+        AppendInt32(&tail, c.music);
+        AppendInt32(&tail, c.sound);
+        AppendInt32(&tail, c.difficulty);
+        tail += std::string(8, '\1');
+        PutProfile("Ann", "Ann.prf", SettingsFileBytes("Ann", "Novice", tail));
+        ProfileManager::ResetForTesting();
+        ProfileManager::Startup();
+        const PlayerProfile* ann = ProfileManager::FindProfile("Ann");
+        ASSERT_NE(ann, nullptr);
+        EXPECT_EQ(ann->settings.music_volume, c.wantMusic) << c.music;
+        EXPECT_EQ(ann->settings.sound_volume, c.wantSound) << c.sound;
+        EXPECT_EQ(ann->settings.jigsaw_difficulty, c.wantDifficulty) << c.difficulty;
+    }
+}
+
+TEST_F(ProfileManagerTest, NamesTheFolderSchemeUsesAreRefused)
+{
+    ProfileManager::Startup();
+    for (const char* name : {".svn", "options.cfg", "Thumbs.db", ".write-a1B2c3"}) {
+        ProfileManager::CreateProfile(name, "Novice");
+        EXPECT_FALSE(ProfileManager::RenameProfile("Player", name)) << name;
+        EXPECT_EQ(ProfileManager::FindProfile(name), nullptr) << name;
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"Player"});
+    EXPECT_TRUE(fs::is_regular_file(OptionsFile()));
+    // Names merely like them are a player's own.
+    ProfileManager::CreateProfile("svn", "Novice");
+    ProfileManager::CreateProfile("options", "Novice");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Player", "options", "svn"}));
+}
+
+TEST_F(ProfileManagerTest, DeletingAProfileWhoseFolderIsALinkLeavesWhatItPointsTo)
+{
+    ProfileManager::Startup();
+    ProfileManager::CreateProfile("Zoe", "Novice");
+    ASSERT_NE(ProfileManager::FindProfile("Zoe"), nullptr);
+    // The folder is replaced by a link while the game runs.
+    WriteBytes(root_ + "/elsewhere/precious", "keep");
+    WriteBytes(root_ + "/elsewhere/Zoe.prf", SettingsFileBytes("Zoe", "Novice", kDefaultTail));
+    fs::remove_all(Profiles() + "/Zoe");
+    fs::create_directory_symlink(root_ + "/elsewhere", Profiles() + "/Zoe");
+    ProfileManager::DeleteProfile("Zoe");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Profiles() + "/Zoe")));
+    EXPECT_EQ(ReadBytes(root_ + "/elsewhere/precious"), "keep");
+    EXPECT_TRUE(fs::is_regular_file(root_ + "/elsewhere/Zoe.prf"));
+}

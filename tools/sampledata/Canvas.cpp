@@ -17,6 +17,23 @@ uint32_t Lerp(uint32_t a, uint32_t b, float t)
     return out;
 }
 
+uint32_t Shade(uint32_t colour, float t)
+{
+    return Lerp(colour, t < 0 ? 0xFF000000 : 0xFFFFFFFF, std::fabs(t));
+}
+
+void Blob(Canvas& c, float cx, float cy, float rx, float ry, uint32_t colour)
+{
+    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
+        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
+            if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) continue;
+            const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+            const float d = dx * dx + dy * dy;
+            if (d > 1.0f) continue;
+            c.At(x, y) = Shade(colour, 0.35f * (-dx - dy) * 0.5f - (d > 0.8f ? 0.25f : 0.0f));
+        }
+}
+
 void Canvas::Gradient(uint32_t top, uint32_t bottom)
 {
     for (int y = 0; y < h_; ++y) {

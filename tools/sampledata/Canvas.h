@@ -31,3 +31,7 @@ private:
 };
 
 uint32_t Lerp(uint32_t a, uint32_t b, float t);
+// Toward white by t in (0, 1], toward black by -t for a negative t.
+uint32_t Shade(uint32_t colour, float t);
+// A filled ellipse, lighter toward its top left.
+void Blob(Canvas& c, float cx, float cy, float rx, float ry, uint32_t colour);

@@ -19,24 +19,6 @@ namespace {
 constexpr int kCell = 64;
 constexpr float kPi = 3.14159265f;
 
-uint32_t Shade(uint32_t colour, float t)
-{
-    return Lerp(colour, t < 0 ? 0xFF000000 : 0xFFFFFFFF, std::fabs(t));
-}
-
-// A filled ellipse, lighter toward its top left.
-void Blob(Canvas& c, float cx, float cy, float rx, float ry, uint32_t colour)
-{
-    for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y)
-        for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
-            if (x < 0 || y < 0 || x >= c.Width() || y >= c.Height()) continue;
-            const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
-            const float d = dx * dx + dy * dy;
-            if (d > 1.0f) continue;
-            c.At(x, y) = Shade(colour, 0.35f * (-dx - dy) * 0.5f - (d > 0.8f ? 0.25f : 0.0f));
-        }
-}
-
 void Rect(Canvas& c, int x, int y, int w, int h, uint32_t colour)
 {
     c.FillRect(x, y, w, h, colour);

@@ -17,71 +17,10 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "DotText.h"
 #include "SampleDataOutput.h"
 
 namespace {
-
-// Glyphs of five by seven dots, a row a string.
-struct Glyph {
-    char c;
-    const char* rows[7];
-};
-const Glyph kGlyphs[] = {
-    {'A', {"01110", "10001", "10001", "11111", "10001", "10001", "10001"}},
-    {'B', {"11110", "10001", "10001", "11110", "10001", "10001", "11110"}},
-    {'C', {"01110", "10001", "10000", "10000", "10000", "10001", "01110"}},
-    {'D', {"11110", "10001", "10001", "10001", "10001", "10001", "11110"}},
-    {'E', {"11111", "10000", "10000", "11110", "10000", "10000", "11111"}},
-    {'F', {"11111", "10000", "10000", "11110", "10000", "10000", "10000"}},
-    {'G', {"01110", "10001", "10000", "10111", "10001", "10001", "01111"}},
-    {'H', {"10001", "10001", "10001", "11111", "10001", "10001", "10001"}},
-    {'I', {"01110", "00100", "00100", "00100", "00100", "00100", "01110"}},
-    {'J', {"00111", "00010", "00010", "00010", "00010", "10010", "01100"}},
-    {'K', {"10001", "10010", "10100", "11000", "10100", "10010", "10001"}},
-    {'L', {"10000", "10000", "10000", "10000", "10000", "10000", "11111"}},
-    {'M', {"10001", "11011", "10101", "10101", "10001", "10001", "10001"}},
-    {'N', {"10001", "10001", "11001", "10101", "10011", "10001", "10001"}},
-    {'O', {"01110", "10001", "10001", "10001", "10001", "10001", "01110"}},
-    {'P', {"11110", "10001", "10001", "11110", "10000", "10000", "10000"}},
-    {'Q', {"01110", "10001", "10001", "10001", "10101", "10010", "01101"}},
-    {'R', {"11110", "10001", "10001", "11110", "10100", "10010", "10001"}},
-    {'S', {"01111", "10000", "10000", "01110", "00001", "00001", "11110"}},
-    {'T', {"11111", "00100", "00100", "00100", "00100", "00100", "00100"}},
-    {'U', {"10001", "10001", "10001", "10001", "10001", "10001", "01110"}},
-    {'V', {"10001", "10001", "10001", "10001", "10001", "01010", "00100"}},
-    {'W', {"10001", "10001", "10001", "10101", "10101", "10101", "01010"}},
-    {'X', {"10001", "10001", "01010", "00100", "01010", "10001", "10001"}},
-    {'Y', {"10001", "10001", "01010", "00100", "00100", "00100", "00100"}},
-    {'Z', {"11111", "00001", "00010", "00100", "01000", "10000", "11111"}},
-    {'0', {"01110", "10001", "10011", "10101", "11001", "10001", "01110"}},
-    {'1', {"00100", "01100", "00100", "00100", "00100", "00100", "01110"}},
-    {'2', {"01110", "10001", "00001", "00010", "00100", "01000", "11111"}},
-    {'3', {"11110", "00001", "00001", "01110", "00001", "00001", "11110"}},
-    {'4', {"00010", "00110", "01010", "10010", "11111", "00010", "00010"}},
-    {'5', {"11111", "10000", "11110", "00001", "00001", "10001", "01110"}},
-    {'6', {"00110", "01000", "10000", "11110", "10001", "10001", "01110"}},
-    {'7', {"11111", "00001", "00010", "00100", "01000", "01000", "01000"}},
-    {'8', {"01110", "10001", "10001", "01110", "10001", "10001", "01110"}},
-    {'9', {"01110", "10001", "10001", "01111", "00001", "00010", "01100"}},
-};
-
-// Draws a text of glyphs with dots of the scale, centred on (cx, cy).
-void Text(Canvas& c, const std::string& text, float cx, float cy, int scale, uint32_t colour)
-{
-    const int advance = 6 * scale;
-    const int width = static_cast<int>(text.size()) * advance - scale;
-    int x0 = static_cast<int>(cx) - width / 2;
-    const int y0 = static_cast<int>(cy) - 7 * scale / 2;
-    for (char ch : text) {
-        for (const Glyph& g : kGlyphs) {
-            if (g.c != ch) continue;
-            for (int r = 0; r < 7; ++r)
-                for (int k = 0; k < 5; ++k)
-                    if (g.rows[r][k] == '1') c.FillRect(x0 + k * scale, y0 + r * scale, scale, scale, colour);
-        }
-        x0 += advance;
-    }
-}
 
 // A copy of the picture with every pixel passed through the function.
 Canvas Tinted(const Canvas& from, const std::function<uint32_t(uint32_t)>& tint)
@@ -147,7 +86,7 @@ Canvas TagTiles(int side)
         }
         c.FillRect(x, y, side, side, Lerp(0xFFE0C080u, 0xFFC08040u, i / 15.0f));
         c.Frame(x, y, side, side, 3, 0xFF7A4A20u);
-        Text(c, std::to_string(i + 1), x + side / 2.0f, y + side / 2.0f, side / 14, 0xFF402010u);
+        DrawDotText(c, std::to_string(i + 1), x + side / 2.0f, y + side / 2.0f, side / 14, 0xFF402010u);
     }
     return c;
 }
@@ -163,7 +102,7 @@ Canvas WordBoard(int side, bool lit)
         const int x = (i % kBoardColumns) * side, y = (i / kBoardColumns) * side;
         c.FillRect(x, y, side, side, lit ? 0xFFF8E070u : 0xFFE8DCC0u);
         c.Frame(x, y, side, side, 1, 0xFFB0A080u);
-        Text(c, std::string(1, kBoard[i]), x + side / 2.0f, y + side / 2.0f, side / 12, lit ? 0xFF803000u : 0xFF404040u);
+        DrawDotText(c, std::string(1, kBoard[i]), x + side / 2.0f, y + side / 2.0f, side / 12, lit ? 0xFF803000u : 0xFF404040u);
     }
     return c;
 }
@@ -180,7 +119,7 @@ Canvas LetterTiles(int side)
             const int x = i * side, y = look * side;
             c.FillRect(x + 2, y + 2, side - 4, side - 4, look ? 0xFFFFD860u : 0xFFC8A878u);
             c.Frame(x + 2, y + 2, side - 4, side - 4, 3, look ? 0xFFB06010u : 0xFF6A4A28u);
-            Text(c, std::string(1, kTileLetters[i]), x + side / 2.0f, y + side / 2.0f, side / 11, 0xFF302010u);
+            DrawDotText(c, std::string(1, kTileLetters[i]), x + side / 2.0f, y + side / 2.0f, side / 11, 0xFF302010u);
         }
     return c;
 }
@@ -287,7 +226,7 @@ Canvas Dials(int side)
         c.Disc(cx, cy, side * 0.38f, 0xFF8A94A4u);
         const float a = -1.5708f + i * 1.5708f;
         c.Disc(cx + std::cos(a) * side * 0.42f, cy + std::sin(a) * side * 0.42f, side * 0.05f, 0xFFF04030u);
-        Text(c, std::to_string(i), cx, cy, side / 16, 0xFF202428u);
+        DrawDotText(c, std::to_string(i), cx, cy, side / 16, 0xFF202428u);
     }
     return c;
 }
@@ -299,7 +238,7 @@ Canvas SafeButton(int look)
     const uint32_t fills[] = {0xFF6A5A3Au, 0xFF8A7A4Au, 0xFFB0A060u};
     Canvas c(160, 50, fills[look]);
     c.Frame(0, 0, 160, 50, 3, 0xFF2A2010u);
-    Text(c, "OPEN", 80, 25.0f, 4, 0xFF201808u);
+    DrawDotText(c, "OPEN", 80, 25.0f, 4, 0xFF201808u);
     return c;
 }
 
@@ -346,12 +285,12 @@ Canvas MiniGameMap()
         for (int x = 0; x < 1024; ++x)
             c.At(x, y) = Lerp(0xFFE8D8B0u, 0xFFC8B088u, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
     c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28u);
-    Text(c, "MINI GAMES", 512, 90, 8, 0xFF5A3A18u);
+    DrawDotText(c, "MINI GAMES", 512, 90, 8, 0xFF5A3A18u);
     for (int i = 0; i < 8; ++i) {
         const float cx = 122.0f + 220.0f * (i % 4) + 60.0f, cy = 230.0f + 240.0f * (i / 4) + 60.0f;
         c.Disc(cx, cy, 58, 0xFF8A6A40u);
         c.Disc(cx, cy, 50, 0xFFF4E8C8u);
-        Text(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
+        DrawDotText(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
     }
     return c;
 }

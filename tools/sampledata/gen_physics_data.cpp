@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr int kMachinesCategory = 2;
 
 constexpr int kInitiator = 0;
 constexpr int kReceiver = 1;
+constexpr int kMustGo = 2;
+constexpr int kMustBeOn = 3;
 
 // ---- instruments ----
 
@@ -191,11 +194,29 @@ struct PlacedGadget {
     b2Vec2 at;
     float angle = 0.0f;
     int link = -1;
+    std::optional<bool> enable = {};  // the body file's when not given
+    std::vector<TBodyEvent> events = {};
+    std::string name = {};  // for goals naming it; its type when empty
 };
 
 PlacedGadget Gadget(const std::string& type, float x, float y, float angle = 0.0f, int link = -1)
 {
     return {type, b2Vec2(x, y), angle, link};
+}
+
+TBodyEvent Event(int type)
+{
+    TBodyEvent e;
+    e.type = type;
+    return e;
+}
+
+// A box of the level that has to be gone for the level to be won.
+SampleBody DoomedBox()
+{
+    SampleBody b = LevelBox();
+    b.events = {Event(kMustGo)};
+    return b;
 }
 
 struct LevelSpec {
@@ -272,6 +293,27 @@ std::vector<LevelSpec> Levels()
     // Mini-game 3: every exit delivers: the level's teleport waits for something to fall into it.
     levels.push_back({"teleports_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "ball"}},
                       {Gadget("teleport_in", -300, 150, 0.0f, 1), Gadget("teleport_out", 300, 600, 0.0f, 0)}});
+
+    // A box has to go: it falls onto the floor unless a black hole waits for it.
+    levels.push_back({"black_hole_physics.xml", Room({At(DoomedBox(), 200, 600)}), {{1, "black_hole"}}});
+    // A box has to go: it falls onto the floor, where a mine under it breaks it.
+    levels.push_back({"mine_physics.xml", Room({At(DoomedBox(), -200, 600)}), {{1, "mine"}}});
+    // A box has to go: it lies on a high shelf, out of reach of everything but a rocket.
+    levels.push_back({"rocket_physics.xml", Room({At(Shelf(), 250, 520), At(DoomedBox(), 250, 570)}),
+                      {{1, "rocket"}}});
+    // The level's iron ball lies on a shelf beside the basket; only a magnet draws it in.
+    PlacedGadget iron = Gadget("iron_ball", -200, 230);
+    iron.name = "hero";
+    iron.events = {Event(kInitiator)};
+    levels.push_back({"magnet_physics.xml", Room({At(Shelf(), -200, 200), At(Basket(), 100, 0)}), {{1, "magnet"}}, {iron}});
+    // The power chain: the socket has to light up. The push button is linked to the transformer, switched
+    // off, whose cable is plugged into the socket: drop a ball on the button.
+    PlacedGadget button = Gadget("switch", 200, 10, 0.0f, 1);
+    PlacedGadget transformer = Gadget("transformer", -100, 200, 0.0f, 2);
+    transformer.enable = false;
+    PlacedGadget socket = Gadget("socket", -350, 300);
+    socket.events = {Event(kMustBeOn)};
+    levels.push_back({"power_physics.xml", Room({}), {{1, "ball"}}, {button, transformer, socket}});
     return levels;
 }
 
@@ -296,6 +338,9 @@ void PlaceGadget(TBodyDesc* desc, const PlacedGadget& g, uintptr_t identity)
     desc->id = desc->save_id = reinterpret_cast<void*>(identity);
     desc->body_static = true;
     desc->flags &= kDescribedBodyFlags;
+    if (g.enable) desc->enable = *g.enable;
+    if (!g.name.empty()) desc->name = g.name;
+    if (!g.events.empty()) desc->entity.body_events = g.events;
 }
 
 bool WriteLevel(const fs::path& root, const fs::path& path, const LevelSpec& level)

@@ -5,8 +5,12 @@
 
 #include "CCheckBox.h"
 #include "GameFactory.h"
+#include "GameFlow.h"
+#include "GameFlowGlobals.h"
 #include "GuiManager.h"
+#include "Match3Services.h"
 #include "Match3TestUtil.h"
+#include "MemoryVfs.h"
 #include "PlayerBlockIndex.h"
 #include "ScoreCounter.h"
 
@@ -173,6 +177,35 @@ TEST_F(Match3Goals, TheFactoryMakesTheGameOfKindFourteen)
     ASSERT_NE(dynamic_cast<CMatch3*>(made.get()), nullptr);
     EXPECT_EQ(made->gameKind, GameKind::Match3);
     InstallGameMaker(GameKind::Match3, nullptr);
+}
+
+TEST(Match3FlowServices, TheBoardReadsTheFlowsLevelEndCountdownAndCircleLights)
+{
+    InstallMatch3Makers();
+    LevelEndingFlag = true;
+    EXPECT_TRUE(IsLevelEndPending()) << "the flow keeps updating the won game until its end dialog";
+    LevelEndingFlag = false;
+    EXPECT_FALSE(IsLevelEndPending());
+    SetLevelEndReader(nullptr);
+    InstallGameMaker(GameKind::Match3, nullptr);
+
+    hgeVector at(-1, -1);
+    EXPECT_FALSE(FindCircleLight(0, &at)) << "no flow runs";
+    MemoryVfs vfs;
+    vfs.Add("Circles.xml",
+            "<Circles_desc><Circle_Light1>none</Circle_Light1><Circle_Light2>none</Circle_Light2>"
+            "<Circle_Open>none</Circle_Open><min_random_limit_wait>2</min_random_limit_wait>"
+            "<max_random_limit_wait>5</max_random_limit_wait><min_random_limit_play>1</min_random_limit_play>"
+            "<max_random_limit_play>2</max_random_limit_play><counters_delta><x>5</x><y>6</y></counters_delta>"
+            "<Circles1_pos size=\"0\"/><Circles2_pos size=\"0\"/><Open_Pos size=\"2\"><hge_vector><x>100</x><y>700</y></hge_vector>"
+            "<hge_vector><x>140</x><y>700</y></hge_vector></Open_Pos></Circles_desc>");
+    GameFlow flow;
+    GameFlow::SetActive(&flow);
+    ASSERT_TRUE(flow.Circles().Load("Circles.xml"));
+    ASSERT_TRUE(FindCircleLight(1, &at));
+    EXPECT_EQ(at, hgeVector(145, 706)) << "the counter place of the open light";
+    EXPECT_FALSE(FindCircleLight(2, &at));
+    GameFlow::SetActive(nullptr);
 }
 
 }  // namespace

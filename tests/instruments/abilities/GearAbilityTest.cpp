@@ -3,6 +3,8 @@
 // a step.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "AbilityConstants.h"
 #include "CPinionAbility.h"
 #include "GearTestUtil.h"
@@ -46,6 +48,33 @@ TEST_F(GearTest, ASwitchedOffGearTurnsExactlyAsTheGearThatDrivesIt)
     }
     EXPECT_NEAR(driverWheel->angularVelocity, 3.0f, 0.1f);
     EXPECT_GT(driverWheel->rotation, 2.5f);
+}
+
+// The belt's ratio is one to one whatever the wheels' sizes: the driven wheel copies the driver's turn.
+class BeltRatioTest : public GadgetTest {};
+
+TEST_F(BeltRatioTest, ABeltedGearOfAnySizeTurnsOneToOneWithItsDriver)
+{
+    b2Body* holder = Make({0, 2800}, {Solid({400, 10}, 0)});
+    for (const float radius : {8.0f, 20.0f, 45.0f}) {
+        SCOPED_TRACE(radius);
+        const float x = -300.0f + radius * 10.0f;
+        b2Body* driverWheel = GearWheel(holder, {x, 3000});
+        b2Body* drivenWheel = GearWheel(holder, {x, 3200}, radius);
+        Attach(driverWheel, {AbilityEntry("EOA_PinionAbility", {"3", "20"})});
+        Attach(drivenWheel, {AbilityEntry("EOA_PinionAbility", {"2", std::to_string(radius)})});
+        auto* driver = AbilityOf<CPinionAbility>(driverWheel, AbilityKind::Pinion);
+        ASSERT_NE(driver, nullptr);
+        MouseAt(drivenWheel->position);
+        driver->BeginLink();
+        driver->EndLink();
+        drivenWheel->enable = 0;
+        const float start = driverWheel->rotation;
+        Seconds(0.5f);
+        EXPECT_GT(driverWheel->rotation - start, 1.2f) << "turning at 3 a second";
+        EXPECT_EQ(drivenWheel->rotation, driverWheel->rotation);
+        EXPECT_EQ(drivenWheel->angularVelocity, driverWheel->angularVelocity);
+    }
 }
 
 TEST_F(GearTest, TwoSwitchedOnGearsEachRunTheirOwnMotor)

@@ -1,5 +1,6 @@
 // The sample game's physics levels, each played headless through its physics scene document: with the known
-// placement of tests/fixtures/physics/level_solutions.xml it is won, without instruments it is not.
+// placement of tests/fixtures/physics/level_solutions.xml it is won; without instruments, or with any one of the
+// placement's instruments left out (a gadget level without its gadget), it is not.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -113,6 +114,12 @@ TEST_F(SamplePhysicsLevels, EachLevelIsWonByItsKnownPlacementAndNotWithoutIt)
         EXPECT_TRUE(won.success);
         const Outcome empty = Play(level, {});
         EXPECT_FALSE(empty.decided && empty.success) << "won without instruments";
+        for (size_t left = 0; solution.size() > 1 && left < solution.size(); ++left) {
+            std::vector<Placement> fewer = solution;
+            fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(left));
+            const Outcome without = Play(level, fewer);
+            EXPECT_FALSE(without.decided && without.success) << "won without its " << solution[left].type;
+        }
     }
     EXPECT_GE(plain, 6);
     EXPECT_GE(miniGames, 2);

@@ -1,0 +1,120 @@
+// The real program on damaged copies of the sample game: each broken or missing file is named on standard
+// error, the menu stays usable and the player can always leave; bad run variables are refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "DataPositions.h"
+#include "GameRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMenuLayout = "Data/Gui/Authorize/AuthorizeInterface.xml";
+constexpr int kFrames = 1000;
+
+// Escape over the splash, then input lines from frame 60 on.
+std::string PastTheSplash(const std::string& more)
+{
+    return "5 keydown Escape\n7 keyup Escape\n" + more;
+}
+
+std::string Click(int frame, Point p)
+{
+    return std::to_string(frame) + " move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n" +
+           std::to_string(frame + 2) + " press left\n" + std::to_string(frame + 4) + " release left\n";
+}
+
+// The frame the main menu ended in: the program's last frame, when the player left it.
+int MenuEnd(const GameRun& run)
+{
+    return TraceFrame(run, "scene-released", "1");
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(BrokenData, ADataFolderThatDoesNotExistIsNamed)
+{
+    const std::string missing = TempPath("no_such_data");
+    GameRun run = RunGame(missing, {{"GAME_FRAMES", "10"}});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.errors.find(missing), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.trace.empty());
+}
+
+TEST(BrokenData, RunVariablesThatAreNoNumbersAreRefused)
+{
+    DataCopy data;
+    for (const char* frames : {"abc", "-5", "0"}) {
+        GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", frames}});
+        EXPECT_EQ(run.exitCode, 2) << frames;
+        EXPECT_NE(run.errors.find("GAME_FRAMES"), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.trace.empty()) << "refused before the first frame";
+    }
+}
+
+class BrokenMenuLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenMenuLayout, IsNamedAndEscapeStillEndsTheProgram)
+{
+    DataCopy data;
+    const std::string kind = GetParam();
+    const std::string whole = ReadText(data.Path() + "/" + kMenuLayout);
+    if (kind == "missing") data.Remove(kMenuLayout);
+    if (kind == "empty") data.Write(kMenuLayout, "");
+    if (kind == "cut") data.Write(kMenuLayout, whole.substr(0, whole.size() / 2));
+    data.Write("input.txt", PastTheSplash("100 keydown Escape\n102 keyup Escape\n"));
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(kFrames)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("AuthorizeInterface.xml"), std::string::npos) << run.errors;
+    ASSERT_NE(TraceFrame(run, "scene-created", "1"), -1);
+    EXPECT_GE(MenuEnd(run), 100);
+    EXPECT_LT(MenuEnd(run), 110) << "Escape ends the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenData, BrokenMenuLayout, ::testing::Values("missing", "empty", "cut"));
+
+TEST(BrokenData, AMissingSettingsLayoutLeavesTheMenuUsable)
+{
+    DataCopy data;
+    data.Remove("Data/Gui/Authorize/setting_dialog.xml");
+    // "Settings" opens nothing; "Exit" and its dialog's OK still end the program.
+    data.Write("input.txt", PastTheSplash(Click(60, ControlCentre(data.Path(), kMenuLayout, "Settings")) +
+                                          Click(120, ControlCentre(data.Path(), kMenuLayout, "Exit")) +
+                                          Click(200, ControlCentre(data.Path(), kMenuLayout, "button_ok", "exit_dialog"))));
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(kFrames)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("setting_dialog.xml"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("setting_dialog"), std::string::npos);
+    EXPECT_GE(MenuEnd(run), 200);
+    EXPECT_LT(MenuEnd(run), 300) << "the exit dialog opened and its OK ended the program";
+}
+
+class MissingMenuPicture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MissingMenuPicture, IsNamedAndTheMenuStillComes)
+{
+    DataCopy data;
+    data.Remove(GetParam());
+    data.Write("input.txt", PastTheSplash("100 keydown Escape\n102 keyup Escape\n" +
+                                          Click(160, ControlCentre(data.Path(), kMenuLayout, "button_ok", "exit_dialog"))));
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(kFrames)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find(GetParam()), std::string::npos) << run.errors;
+    EXPECT_NE(TraceFrame(run, "scene-created", "1"), -1);
+    EXPECT_LT(MenuEnd(run), 300) << "Escape and the exit dialog's OK end the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenData, MissingMenuPicture,
+                         ::testing::Values("Data/Textures/menu_back.png", "Data/Textures/Gui/menu_button_0.png",
+                                           "Data/Fonts/fnt_main.fnt"));
