@@ -5,7 +5,9 @@
 #include "AchievementList.h"
 #include "GameFlow.h"
 #include "HiddenObjectWorld.h"
+#include "HintStepSystem.h"
 #include "LocationSequence.h"
+#include "SceneEditor.h"
 #include "ShellServices.h"
 
 namespace {
@@ -26,6 +28,11 @@ void InstallAdventureShellServices()
     s.releaseLocation = [] { HiddenObjectWorld::Instance().ReleaseLocation(); };
     s.loadAchievements = [] { AchievementList::Instance().Load(); };
     s.releaseAchievements = [] { AchievementList::Instance().Release(); };
+    InstallHintStepSystem();
+    s.initSceneEditor = &InitSceneEditor;
+    s.updateSceneEditor = &EditorUpdate;
+    s.setEditingMode = &SetEditingMode;
+    s.releaseSceneEditor = &ReleaseSceneEditor;
     s.loadLocationSequence = [](const char* path) { LocationSequence::Load(path); };
 
     s.createGameFlow = [] {

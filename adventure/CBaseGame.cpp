@@ -16,6 +16,7 @@
 #include "ModalDialogStack.h"
 #include "ProfileManager.h"
 #include "ShellState.h"
+#include "TextHelpers.h"
 
 namespace {
 
@@ -112,6 +113,16 @@ std::string CBaseGame::GetParam(const char* name) const
 int32_t CBaseGame::GetParamInt(const char* name) const
 {
     return ParamInt(GetParam(name));
+}
+
+CText* CBaseGame::ShowPlaceDescription()
+{
+    auto* text = hudPanel ? dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName)) : nullptr;
+    if (!text) return nullptr;
+    std::string ansi;
+    Utf8ToAnsi(descriptionText, &ansi);
+    text->SetText(ansi.c_str());
+    return text;
 }
 
 int32_t CBaseGame::GetFlowElapsedSeconds() const

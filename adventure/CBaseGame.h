@@ -31,6 +31,8 @@ public:
     static constexpr const char* kHudPanelName = "right_menu";
     static constexpr const char* kRemainingTextName = "remaining_obj";
     static constexpr const char* kFindListBoxName = "list_game";
+    // The text that tells what to do where a game shows no list.
+    static constexpr const char* kPlaceDescName = "place_desc";
     static constexpr const char* kLeftRotateButtonName = "left_rotate_btn";
     static constexpr const char* kRightRotateButtonName = "right_rotate_btn";
     static constexpr int kInitialFindCount = 100;
@@ -90,6 +92,8 @@ public:
     virtual int32_t GetActiveCount() { return activeRows; }
 
     // --- Other operations ---
+    // The HUD's "place_desc" text, given the game's description text; null when the HUD has none.
+    CText* ShowPlaceDescription();
     // The value of the first parameter named exactly so, else of the first that holds the name anywhere (a
     // substring test, value included).
     std::string GetParam(const char* name) const;

@@ -15,6 +15,7 @@
 #include "CMatch3.h"
 #include "EconomyDialogs.h"
 #include "HiddenObjectWorld.h"
+#include "HintBodyReader.h"
 #include "MiniGameMakers.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     InstallAdventureShellServices();
     InstallAdventureGameMakers();
     InstallPhysicsModeDrawing();
+    InstallHintBodyReader();
     InstallPhysicsLevelList();
     InstallToolManager();
     InstallPhysicsScene();

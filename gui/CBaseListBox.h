@@ -103,6 +103,8 @@ public:
     int GetDraggedItem() const { return draggedItem_; }
     float GetScrollOffset() const { return scrollOffset_; }
     float GetHeightStep() const { return heightStep_; }
+    // The distance between the tops of two rows, as the layout's "height_step" gives it.
+    void SetHeightStep(float step) { heightStep_ = step; }
     bool IsSecondList() const { return isSecondList_; }
     CBaseListBox* GetSecondList() const;
     // The item an event is about, and its user value, while the event fires.

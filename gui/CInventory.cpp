@@ -73,7 +73,9 @@ void CInventory::AddObject(const std::string& name, int, int index)
     auto held = [inventory](const std::string& object) { return inventory && inventory->contains(object); };
 
     std::string group;
-    if (const THidingObjectDesc* composite = world.GetDescription(description->general_object_name.c_str())) {
+    // A take-away object names itself as its general object: it is an item of its own, not a finished composite.
+    const THidingObjectDesc* composite = world.GetDescription(description->general_object_name.c_str());
+    if (composite && composite != description) {
         bool complete = true;
         for (const std::string& part : composite->parts_names) complete = complete && held(part);
         if (!complete) {

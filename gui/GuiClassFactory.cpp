@@ -21,6 +21,7 @@
 #include "dialogs/CDialogsDialog.h"
 #include "dialogs/CGlobalHelpDialog.h"
 #include "dialogs/CGlobalObjectFindDialog.h"
+#include "dialogs/CHintDialog.h"
 #include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
@@ -63,6 +64,7 @@ struct Registry {
         {"CDialogsDialog", &Make<CDialogsDialog>},
         {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
         {"CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>},
+        {"CHintDialog", &Make<CHintDialog>},
     };
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // What the controls and the games tell the guided-hint driver: a button pressed, a dialog shown or closed, each
 // by its "unique_name", and the type of an object the player found or picked up to assemble. The driver
-// belongs to the adventure above the toolkit and installs its receivers at start-up.
-// PLACEHOLDER until the guided-hint driver is built: no receiver is installed, so the reports go nowhere.
+// belongs to the adventure above the toolkit and installs its receivers at start-up (InstallHintEventReceivers).
 #include <string>
 
 struct HintReportReceivers {

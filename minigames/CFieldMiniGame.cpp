@@ -143,16 +143,6 @@ FieldCell* CFieldMiniGame::CellOfPiece(int pieceId, CellKey* key)
     return nullptr;
 }
 
-CText* CFieldMiniGame::ShowPlaceDescription()
-{
-    auto* text = hudPanel ? dynamic_cast<CText*>(hudPanel->GetChild(kPlaceDescName)) : nullptr;
-    if (!text) return nullptr;
-    std::string ansi;
-    Utf8ToAnsi(descriptionText, &ansi);
-    text->SetText(ansi.c_str());
-    return text;
-}
-
 void CFieldMiniGame::UpdateFlights(float dt)
 {
     bool allArrived = true;

@@ -52,7 +52,6 @@ public:
     static constexpr const char* kMoveSpeedParam = "effect_coeff";
     static constexpr const char* kParticleDxParam = "effect_dx";
     static constexpr const char* kParticleDyParam = "effect_dy";
-    static constexpr const char* kPlaceDescName = "place_desc";
 
     CFieldMiniGame() = default;
     ~CFieldMiniGame() override;
@@ -105,8 +104,6 @@ public:
     bool playable = false;
 
 protected:
-    // The HUD's "place_desc" text, given the game's description text; null when the HUD has none.
-    CText* ShowPlaceDescription();
     void UpdateFlights(float dt);
     void RenderFlights();
 };

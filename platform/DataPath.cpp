@@ -94,27 +94,30 @@ std::string ResolveDataPath(std::string_view path, const std::string& root)
     return current;
 }
 
-bool CreateDataFolder(std::string_view path, const std::string& root)
+std::string CreateDataFolder(std::string_view path, const std::string& root)
 {
     std::string norm;
-    if (!NormalizeDataPath(path, norm)) return false;
-    std::string base = root;
-    if (!base.empty() && base.back() != '/') base += '/';
-    std::string made;  // the folders that exist so far, as the disk spells them, below base
+    if (!NormalizeDataPath(path, norm)) return std::string();
+    std::string current = root;
+    if (!current.empty() && current.back() != '/') current += '/';
     size_t start = 0;
     while (start < norm.size()) {
         size_t end = norm.find('/', start);
         if (end == std::string::npos) end = norm.size();
-        const std::string wanted = (made.empty() ? std::string() : made + '/') + norm.substr(start, end - start);
-        std::string real = ResolveDataPath(wanted, root);
-        if (real.empty()) {
-            real = base + wanted;
-            if (mkdir(real.c_str(), 0755) != 0 && !Exists(real)) return false;
+        const std::string part = norm.substr(start, end - start);
+        std::string candidate = current + part;
+        if (!Exists(candidate)) {
+            std::string found;
+            if (FindNoCase(current.empty() ? std::string() : current.substr(0, current.size() - 1), part, found))
+                candidate = current + found;
+            else if (mkdir(candidate.c_str(), 0755) != 0 && !Exists(candidate))
+                return std::string();
         }
         struct stat st;
-        if (stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-        made = real.substr(base.size());
+        if (stat(candidate.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+        current = candidate;
+        if (end < norm.size()) current += '/';
         start = end + 1;
     }
-    return true;
+    return current;
 }

@@ -12,9 +12,10 @@ bool NormalizeDataPath(std::string_view path, std::string& out);
 // without regard to ASCII letter case; an exact spelling wins. Empty when nothing matches or the path is refused.
 std::string ResolveDataPath(std::string_view path, const std::string& root = std::string());
 
-// Makes the folder the data path names under root, with the parents it lacks; the parts that exist are found
-// as ResolveDataPath finds them. False for a refused path, a part that is a file, or one that cannot be made.
-bool CreateDataFolder(std::string_view path, const std::string& root = std::string());
+// Makes the folders of the data path under root that do not exist yet, each found first without regard to
+// letter case (so "data/Maps" goes into an existing "Data/Maps"); the folder on disk, or empty when the path is
+// refused, a part is a file, or a folder cannot be made.
+std::string CreateDataFolder(std::string_view path, const std::string& root = std::string());
 
 // ASCII-only case folding, the way file names and XML child names compare; the process locale is never used.
 char AsciiLower(char c);

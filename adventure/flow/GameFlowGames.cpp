@@ -15,6 +15,7 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "HiddenObjectWorld.h"
+#include "HintStepSystem.h"
 #include "InventoryStrip.h"
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
@@ -228,7 +229,8 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
 
     game->Init();
     SceneBackground::SetWind(CreateWind(g->wind_name));
-    // The guided hints of g->hint_path_name are the hint driver's to load once it is built.
+    // A game without guided hints of its own drops the previous game's.
+    LoadHintBehavior(g->hint_path_name.c_str(), g->hint_path_res.c_str());
     std::set<int32_t> lights;
     game->FillCircleSet(&lights);
     circles_.ApplyGameCircleSet(lights);

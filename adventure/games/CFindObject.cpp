@@ -32,12 +32,12 @@
 namespace {
 
 // The HUD's controls of the find game and their texts.
-constexpr const char* kPlaceDescName = "place_desc";
 constexpr const char* kFreePlayBackExName = "HidingBackGround_add_ex";
 constexpr const char* kFreePlayBackReName = "HidingBackGround_add_re";
 constexpr const char* kMapButtonName = "ButtonMap";
 constexpr const char* kWindowDialogName = kSubSubLocationDialogName;
 constexpr const char* kAlertDialogName = "alert_dialog";
+constexpr const char* kHintWindowName = "hint_splash";
 constexpr const char* kAlertTitleChild = "rich_text_alert";
 constexpr const char* kAlertTextChild = "rich_text_desc";
 constexpr const char* kAlertKey = "Alert";
@@ -61,6 +61,17 @@ bool RelaxMode()
 void SetText(CBaseGui* control, const std::string& text)
 {
     if (auto* label = dynamic_cast<CText*>(control)) label->SetText(text.c_str());
+}
+
+// Whether the press lands on the guided hints' window, whose answers are no clicks on the scene.
+bool PressOnHintWindow()
+{
+    CBaseGui* window = FindGuiControl(kLayoutHiding, kHintWindowName);
+    if (!window || !window->IsVisible() || !g_Hge) return false;
+    float x = 0, y = 0;
+    g_Hge->Input_GetMousePos(&x, &y);
+    return x >= window->GetX() && y >= window->GetY() && x < window->GetX() + window->GetWidth() &&
+           y < window->GetY() + window->GetHeight();
 }
 
 }  // namespace
@@ -199,7 +210,7 @@ bool CFindObject::Update(float dt)
     } else if (!pressed) {
         heldPart = nullptr;
     }
-    if (!previousRelease && pressed && !blocked) findStep = true;
+    if (!previousRelease && pressed && !blocked && !PressOnHintWindow()) findStep = true;
     if (findStep) RunFindStep(frame);
 
     comboTimer -= dt;

@@ -120,8 +120,7 @@ protected:
         bool assembled = false;     // the object is a composite just assembled ("find_composite_object")
     };
 
-    // The rules of the special objects, called at their places in the frame. PLACEHOLDER until the special
-    // objects are built (CFindObjectSpecialObjects.cpp): no object is special, so none of them acts.
+    // The rules of the special objects, called at their places in the frame (CFindObjectSpecialObjects.cpp).
     // Entrances of the scene that lead somewhere now, into the set when given; false in free play.
     virtual bool CollectEntrances(WorldObjectSet* entrances);
     // A take-away object pressed flies to the inventory; true ends the frame.
@@ -142,6 +141,8 @@ protected:
     virtual void UpdateSecretCountdown(float dt);
     // After a find: the close-up window of the object is recorded as done when it is empty.
     virtual void UpdateWindowCompletion(CWorldObject* found);
+    // The close-up window of the block, dressed in the block's pictures, opened over the scene.
+    void OpenCloseUpWindow(const TSubGameBlock& block);
 
     // The find step of a press: scoring a find, or a wrong click.
     void RunFindStep(FindFrame& frame);

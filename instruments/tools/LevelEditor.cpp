@@ -316,7 +316,7 @@ bool InstrumentPlacement::SaveMap(const std::string& name)
         return false;
     }
     const std::string path = MapFilePath(name);
-    if (!CreateDataFolder(MapFolderPath(name))) {
+    if (CreateDataFolder(MapFolderPath(name)).empty()) {
         if (g_Hge) g_Hge->System_Log("Map folder %s cannot be made", MapFolderPath(name).c_str());
         return false;
     }

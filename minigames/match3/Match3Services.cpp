@@ -1,6 +1,9 @@
 #include "Match3Services.h"
 
 #include "GameFlow.h"
+#include "GameFlowGlobals.h"
+#include "HintEventRecords.h"
+#include "Match3Constants.h"
 
 bool FindCircleLight(int index, hgeVector* position)
 {
@@ -11,9 +14,16 @@ bool FindCircleLight(int index, hgeVector* position)
     return true;
 }
 
-void ClearEndedGameHintFlag() {}
+void ClearEndedGameHintFlag()
+{
+    LevelEndedFlag = false;
+}
 
-void RaiseFirstGoalHintEvent(int) {}
+void RaiseFirstGoalHintEvent(int goal)
+{
+    if (goal == Match3::Goal::PairCells) HintEvents().firstPairGamePlay = true;
+    if (goal == Match3::Goal::FallenCells) HintEvents().firstFallenGamePlay = true;
+}
 
 namespace {
 

@@ -119,7 +119,7 @@ void Match3Board::Update(float dt)
     DropDeadPieces();
     if (!IsAlive(chosenPiece) || CellOfPiece(chosenPiece) < 0) chosenPiece = nullptr;
     if (!IsAlive(pressedPiece)) pressedPiece = nullptr;
-    if (CBaseGui* hint = FindGuiControl(kLayoutHiding, Control::HintSplash); hint && hint->IsActive()) {
+    if (CBaseGui* hint = FindGuiControl(kLayoutHiding, Control::HintSplash); hint && hint->IsVisible()) {
         SettlePieces();
         return;
     }

@@ -267,12 +267,14 @@ TEST_F(FindGameTest, ALockedObjectLosesItsMarkerAtItsFirstFind)
     CWorldObject* vase = PlacedAt("vase", 700, 300);
     ASSERT_EQ(Game().blockMarkers.size(), 1u);
     EXPECT_EQ(Game().blockMarkers.begin()->first, vase);
+    // Opened once its key is found.
+    ClickAll({At(kKeyThroughRing)});
     ClickAll({At(kVase)});
     EXPECT_TRUE(Game().blockMarkers.empty());
     EXPECT_TRUE(World().ContainsObject(vase)) << "the first find only takes the marker";
-    EXPECT_TRUE(Traces("object-found").empty());
+    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"key 10"}));
     ClickAll({At(kVase)});
-    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"vase 10"}));
+    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"key 10", "vase 20"}));
 }
 
 TEST_F(FindGameTest, TheSavedSceneBringsTheGameBackMidGame)

@@ -4,6 +4,7 @@
 
 #include "AchievementList.h"
 #include "CBaseListBox.h"
+#include "CBaseScene.h"
 #include "EngineGlobal.h"
 #include "FlyToInventory.h"
 #include "InventoryStrip.h"
@@ -17,6 +18,8 @@
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
 #include "SoundManager.h"
+#include "SceneBackground.h"
+#include "SceneManager.h"
 #include "SpriteDrawQueue.h"
 #include "StripControls.h"
 #include "TranslationTable.h"
@@ -28,6 +31,17 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> g_traces;
+
+class WorldScene : public CBaseScene {
+public:
+    bool Init(const char*) override { return true; }
+    void RenderBack() override { SpriteDrawQueue::Flush(); }
+};
+
+std::unique_ptr<CBaseScene> MakeWorldScene(int)
+{
+    return std::make_unique<WorldScene>();
+}
 std::vector<std::pair<int, bool>> g_added;
 
 int RecordAddScore(int points, bool force)
@@ -104,6 +118,9 @@ void FindGameTest::SetUp()
 void FindGameTest::TearDown()
 {
     EndGame();
+    SceneManager::ReleaseScene();
+    SceneManager::SetSceneFactory(nullptr);
+    SceneBackground::Reset();
     ClearFlyToInventoryEffects();
     InstallInventoryStripOperations(InventoryStripOperations());
     ResetGameMakers();
@@ -177,6 +194,31 @@ void FindGameTest::Run(int frames, const std::vector<ScriptedInput>& script)
         [&] {
             if (game_) game_->Render();
         });
+}
+
+void FindGameTest::RunInSceneOrder(int frames, const std::vector<ScriptedInput>& script)
+{
+    RunGuiFrames(
+        frames, script,
+        [&](int) {
+            const float dt = g_Hge->Timer_GetDelta();
+            World().Update(dt);
+            if (game_) game_->Update(dt);
+        },
+        [&] {
+            SceneBackground::Render();
+            SpriteDrawQueue::Flush();
+            if (game_) game_->Render();
+        },
+        [&] {
+            if (game_) game_->RenderOverlay();
+        });
+}
+
+void FindGameTest::UseWorldScene()
+{
+    SceneManager::SetSceneFactory(&MakeWorldScene);
+    SceneManager::RequestScene(kSceneHiddenObject, true);
 }
 
 void FindGameTest::ClickAll(const std::vector<std::pair<float, float>>& points, int gap)

@@ -33,6 +33,12 @@ protected:
     void EndGame();
     // Frames with the world and the game updated and drawn as the hidden-object scene does.
     void Run(int frames, const std::vector<ScriptedInput>& script = {});
+    // As Run, the scene's background first and the game's passes in the scene's order: its front pass over the
+    // world, its overlay above.
+    void RunInSceneOrder(int frames, const std::vector<ScriptedInput>& script = {});
+    // A current scene whose back pass draws the world (through the sprite draw queue), for the games that draw
+    // the scene into a render target; gone at the end of the test.
+    static void UseWorldScene();
     // A click at the point in the next run, frames from `frame` to frame + 2.
     static std::vector<ScriptedInput> Click(int frame, float x, float y) { return ClickAt(frame, x, y); }
     // Clicks one after another, `gap` frames apart, then enough frames for the last one.

@@ -1,6 +1,9 @@
 #include "WorldTestUtil.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "AnimationManager.h"
@@ -196,4 +199,16 @@ std::string SceneXml(const std::vector<std::string>& fields)
     std::string out = "<Scene><fields size=\"" + std::to_string(fields.size()) + "\">";
     for (const std::string& f : fields) out += f;
     return out + "</fields></Scene>";
+}
+
+void WorldTest::ServeSampleFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(GAME_SOURCE_DIR) / "sample-data";
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        vfs_.Add(fs::relative(entry.path(), root).generic_string(),
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
 }

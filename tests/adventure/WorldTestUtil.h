@@ -50,6 +50,8 @@ protected:
     WorldField* AddField(int index, int left, int top, int right, int bottom);
     // A sprite description "name" with a sprite of that size and colour, registered through the location.
     CWorldObject* PlaceSprite(WorldField* field, const std::string& desc, float x, float y);
+    // Serves every file below the sample game's folder under its path in the sample data.
+    void ServeSampleFolder(const std::string& folder);
     // Declares animations in memory: each name a looping strip of frames of one colour each.
     void DeclareAnimations(const std::vector<std::string>& names, int frames = 4, float fps = 8);
 

@@ -160,17 +160,17 @@ std::vector<SceneObject> SceneObjects(const std::string& data, const std::string
     std::vector<SceneObject> out;
     TiXmlDocument doc;
     if (!Load(data, sceneFile, &doc) || !doc.RootElement()) return out;
-    std::function<void(const TiXmlElement*)> walk = [&](const TiXmlElement* e) {
+    std::function<void(const TiXmlElement*, int)> walk = [&](const TiXmlElement* e, int field) {
         for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
             if (c->ValueStr() == "object") {
                 const TiXmlElement* pos = c->FirstChildElement("position");
-                out.push_back({Text(c, "name"), {Int(pos, "x"), Int(pos, "y")}});
+                out.push_back({Text(c, "name"), {Int(pos, "x"), Int(pos, "y")}, field});
             } else {
-                walk(c);
+                walk(c, c->ValueStr() == "field" ? Int(c, "index") : field);
             }
         }
     };
-    walk(doc.RootElement());
+    walk(doc.RootElement(), -1);
     return out;
 }
 

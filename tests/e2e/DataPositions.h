@@ -36,6 +36,7 @@ Box FindBox(const std::string& data, const std::string& file, const std::string&
 struct SceneObject {
     std::string name;
     Point position;
+    int field = -1;  // the index of the field the object is placed in
 };
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile);
 // The types of the "finds" parameter of game 0 of sub-location n of a location's "main.xml".

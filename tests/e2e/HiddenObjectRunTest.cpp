@@ -243,7 +243,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
                               {"GAME_CAPTURE", "230:" + loading + "," + std::to_string(midFrame) + ":" + mid + "," +
                                                    std::to_string(levelEndFrame) + ":" + end}});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "library"}));
+    EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "museum"}));
     EXPECT_EQ(Details(run, "game-started"),
               (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
     EXPECT_EQ(Details(run, "object-found").size(), 20u) << "every listed object of both games";
@@ -253,7 +253,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden"}));
     const int nextLocation = TraceFrame(run, "scene-created", "5");
     ASSERT_NE(nextLocation, -1) << "the next-location pause between the two";
-    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "library"));
+    EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "museum"));
     ExpectMatchesReference(ReadPng(loading), "hidden_object_loading.png");
     ExpectMatchesReference(ReadPng(mid), "hidden_object_mid_game.png");
     ExpectMatchesReference(ReadPng(end), "hidden_object_level_end.png");
@@ -264,7 +264,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     const fs::path save = fs::path(data.UserData()) / "Profiles" / "Player" / "Player.save";
     const SavedProgress after = ReadProgress(save);
     ASSERT_TRUE(after.read);
-    EXPECT_EQ(after.lastLocation, "library");
+    EXPECT_EQ(after.lastLocation, "museum");
     EXPECT_GT(after.totalScore, 10000) << "both games' scores, kept over the next location";
     EXPECT_GT(after.money, 10000);
     EXPECT_EQ(after.foundTypeCounts.size(), 14u) << "the types found in the garden";
@@ -275,7 +275,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     data.Write("input.txt", again.Text());
     GameRun resumed = RunGame(d, {{"GAME_FRAMES", "400"}, {"GAME_INPUT", d + "/input.txt"}});
     ASSERT_EQ(resumed.exitCode, 0);
-    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"library"});
+    EXPECT_EQ(Details(resumed, "location-started"), std::vector<std::string>{"museum"});
     const SavedProgress later = ReadProgress(save);
     EXPECT_EQ(later.totalScore, after.totalScore);
     EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);

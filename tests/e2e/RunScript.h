@@ -108,7 +108,7 @@ inline Script StartFromTheMenu(const std::string& data, const char* button, cons
     return s;
 }
 
-// The frames of the trace lines of one event, in order.
+// The details of the trace lines of one event, in order.
 inline std::vector<std::string> Details(const GameRun& run, const std::string& event)
 {
     std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -161,8 +162,8 @@ TEST(Startup, AnExistingProfileIsFoundAndCompletedInsteadOfADefaultOne)
 
 namespace {
 
-// The names in backticks of the README's bullet on the shell-table hooks still empty.
-std::set<std::string> ReadmeEmptyHooks()
+// The names in backticks of the README's bullet on the shell-table hooks still empty; none without the bullet.
+std::optional<std::set<std::string>> ReadmeEmptyHooks()
 {
     std::ifstream in(std::string(GAME_SOURCE_DIR) + "/README.md");
     std::string line, bullet;
@@ -175,6 +176,7 @@ std::set<std::string> ReadmeEmptyHooks()
         }
         if (inside) bullet += line + " ";
     }
+    if (!inside) return std::nullopt;
     std::set<std::string> names;
     for (size_t at = bullet.find('`'); at != std::string::npos; at = bullet.find('`', at + 1)) {
         const size_t end = bullet.find('`', at + 1);
@@ -207,9 +209,9 @@ TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
         }
     }
     ASSERT_TRUE(traced);
-    const std::set<std::string> readme = ReadmeEmptyHooks();
-    ASSERT_FALSE(readme.empty()) << "the README names its placeholders";
-    EXPECT_EQ(empty, readme);
+    const std::optional<std::set<std::string>> readme = ReadmeEmptyHooks();
+    ASSERT_TRUE(readme.has_value()) << "the README lists its placeholders (or says there are none)";
+    EXPECT_EQ(empty, *readme);
     // What the game flow and the hidden-object scene fill.
     for (const char* filled : {"loadLocationSequence", "createGameFlow", "destroyGameFlow", "initGameFlow",
                                "updateGameFlow", "leaveGameFlow", "renderCurrentGameBack", "renderCurrentGame",

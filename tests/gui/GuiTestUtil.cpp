@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "AnimationManager.h"
+#include "Fixtures.h"
 #include "CBackGround.h"
 #include "CButton.h"
 #include "CCheckBox.h"
@@ -49,12 +50,6 @@ void RouteResourcesThroughVfs(bool on)
 {
     g_Hge->System_SetState(HGE_RESLOADFUNC, on ? LoadThroughVfs : nullptr);
     g_Hge->System_SetState(HGE_RESFREEFUNC, on ? FreeThroughVfs : nullptr);
-}
-
-std::string ReadSampleFile(const std::string& path)
-{
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/sample-data/" + path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 namespace {

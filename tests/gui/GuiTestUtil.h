@@ -13,6 +13,7 @@
 
 #include "EffectsTestUtil.h"
 #include "Engine.h"
+#include "Fixtures.h"
 #include "CBaseGui.h"
 #include "GuiManager.h"
 #include "MemoryVfs.h"
@@ -45,9 +46,6 @@ std::vector<DWORD> LastScreen();
 // GAME_UPDATE_REFERENCES=1 writes the reference instead (then review and commit it).
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
                                   const std::string& name, int tolerance = 8, const std::string& folder = "gui");
-
-// A file of sample-data/ as its bytes; empty when it cannot be read.
-std::string ReadSampleFile(const std::string& path);
 
 // The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it.
 void RouteResourcesThroughVfs(bool on);

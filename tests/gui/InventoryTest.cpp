@@ -31,6 +31,8 @@ protected:
         AddIconDescription("star", "icon_star");
         AddIconDescription("whole", "icon_whole", {"a", "b", "c"});
         for (const char* part : {"a", "b", "c"}) AddIconDescription(part, std::string("icon_") + part, {}, "whole");
+        // A take-away object's description names its own type as the general object it flies in as.
+        AddIconDescription("torch", "icon_key", {}, "torch");
         SwitchToTestLocation();
         DeclareAnimations({"inv_open", "inv_close"}, 4, 8);
         vfs_.Add("Data/Test/Translate.xml",
@@ -105,6 +107,15 @@ TEST_F(Inventories, RebuildShowsTheActiveBlocksObjectsInOrderWithTheirCounts)
     ProfileManager::SetCurrentProfileForTesting(nullptr);
     inventory->Rebuild();
     EXPECT_EQ(inventory->GetItemCount(), 0);
+}
+
+TEST_F(Inventories, AnObjectNamingItselfAsItsGeneralObjectIsAnItemOfItsOwn)
+{
+    CInventory* inventory = Load();
+    ASSERT_NE(inventory, nullptr);
+    Held(0) = {{"torch", 1}};
+    inventory->Rebuild();
+    EXPECT_EQ(Slots(inventory), (Slotted{"torch:[]"}));
 }
 
 TEST_F(Inventories, PartsShareTheCompositesSlotUntilTheLastPartReplacesItByTheComposite)

@@ -194,18 +194,6 @@ void MiniGameTest::ClickGame(CBaseGame& game, float x, float y)
     RunGame(game, 5, ClickAt(1, x, y));
 }
 
-void MiniGameTest::ServeSampleFolder(const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(GAME_SOURCE_DIR) / "sample-data";
-    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        vfs_.Add(fs::relative(entry.path(), root).generic_string(),
-                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    }
-}
-
 namespace {
 
 void OnTemplateButton(void* /*source*/, void* /*listener*/)

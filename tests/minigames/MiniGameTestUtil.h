@@ -53,8 +53,6 @@ protected:
     void RunGame(CBaseGame& game, int frames, const std::vector<ScriptedInput>& script = {});
     // A click at the point in a run of its own: move, press, release and two frames more.
     void ClickGame(CBaseGame& game, float x, float y);
-    // Every file below the sample game's folder (e.g. "Data/Maps/minigames"), served under its path there.
-    void ServeSampleFolder(const std::string& folder);
     // The flow's wiring of the HUD button "template_btn": a click calls the current game's OnTemplateButton.
     void WireTemplateButton();
     // A sound manager over a recording device, knowing the mini-games' sound "mini_games_operations".

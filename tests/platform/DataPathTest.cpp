@@ -53,7 +53,7 @@ TEST(DataPath, ResolvesWithoutRegardToLetterCaseAndPrefersTheExactSpelling)
     fs::remove_all(root);
 }
 
-TEST(DataPath, FoldersAreMadeBelowTheExistingOnesAsTheDiskSpellsThem)
+TEST(DataPath, MakesMissingFoldersInsideTheRootInTheSpellingThatExists)
 {
     fs::path root = fs::temp_directory_path() / ("datafolder_" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -61,15 +61,34 @@ TEST(DataPath, FoldersAreMadeBelowTheExistingOnesAsTheDiskSpellsThem)
     std::ofstream(root / "Data" / "file") << "x";
     const std::string r = root.string();
 
-    EXPECT_TRUE(CreateDataFolder("data/maps/level_a", r));
+    EXPECT_EQ(CreateDataFolder("data/maps/cellar/Subs", r), r + "/Data/Maps/cellar/Subs");
+    EXPECT_TRUE(fs::is_directory(root / "Data" / "Maps" / "cellar" / "Subs"));
+    EXPECT_FALSE(fs::exists(root / "data")) << "no second folder in another letter case";
+    EXPECT_EQ(CreateDataFolder("Data/Maps/CELLAR", r), r + "/Data/Maps/cellar") << "an existing folder is taken";
+    EXPECT_EQ(CreateDataFolder("Data/file/x", r), "") << "a file is no folder";
+    EXPECT_EQ(CreateDataFolder("Data/../../outside", r), "");
+    EXPECT_EQ(CreateDataFolder("/tmp/outside", r), "");
+    EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
+    fs::remove_all(root);
+}
+
+TEST(DataPath, FoldersAreMadeBelowTheExistingOnesAsTheDiskSpellsThem)
+{
+    fs::path root = fs::temp_directory_path() / ("datafolder_b_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Data" / "Maps");
+    std::ofstream(root / "Data" / "file") << "x";
+    const std::string r = root.string();
+
+    EXPECT_FALSE(CreateDataFolder("data/maps/level_a", r).empty());
     EXPECT_TRUE(fs::is_directory(root / "Data" / "Maps" / "level_a")) << "no second \"data\" beside \"Data\"";
     EXPECT_FALSE(fs::exists(root / "data"));
-    EXPECT_TRUE(CreateDataFolder("data/Maps/level_a", r)) << "an existing folder is fine";
-    EXPECT_TRUE(CreateDataFolder("Data/new/deeper", r));
+    EXPECT_FALSE(CreateDataFolder("data/Maps/level_a", r).empty()) << "an existing folder is fine";
+    EXPECT_FALSE(CreateDataFolder("Data/new/deeper", r).empty());
     EXPECT_TRUE(fs::is_directory(root / "Data" / "new" / "deeper"));
-    EXPECT_FALSE(CreateDataFolder("Data/file/below", r)) << "a file in the way";
-    EXPECT_FALSE(CreateDataFolder("Data/../../outside", r));
+    EXPECT_TRUE(CreateDataFolder("Data/file/below", r).empty()) << "a file in the way";
+    EXPECT_TRUE(CreateDataFolder("Data/../../outside", r).empty());
     EXPECT_FALSE(fs::exists(root.parent_path() / "outside"));
-    EXPECT_FALSE(CreateDataFolder("", r));
+    EXPECT_TRUE(CreateDataFolder("", r).empty());
     fs::remove_all(root);
 }

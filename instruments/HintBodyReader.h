@@ -1,0 +1,3 @@
+#pragma once
+// Start-up: the guided hints read the live world's bodies through the shell's physics body query.
+void InstallHintBodyReader();
