@@ -150,6 +150,10 @@ TEST_F(HidingObjectsScene, TheOverlayDrawsOnlyTheFadeUntilTheLoaderPublishesItsG
 {
     g_gateOpen = false;
     ASSERT_NE(SceneManager::RequestScene(kSceneHiddenObject, true), nullptr);
+    // The loader logs as it enters the flow's initialisation, where the closed gate holds it: clear after that.
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (Logged().size() < 3 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(Logged().size(), 3u);
     ClearLog();
     SceneManager::RenderOverlay();
     EXPECT_EQ(Logged(), (std::vector<std::string>{"render fade"}));
