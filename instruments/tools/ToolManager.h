@@ -68,9 +68,8 @@ public:
     b2Vec2 grabPoint;  // in the picked body's local frame
 };
 
-// PLACEHOLDER: nothing calls CollectTools, Update or ClearActiveTool yet. The instrument placement will (its
-// PlacementInit collects, its frame updates and drops the active tool), and the description tools, the level
-// editor, the action ring and the level session will add their tools and read the moved flag there.
+// The instrument placement collects the tools when it starts, updates them each frame and drops the active
+// one; the level editor drops it too when it takes the pointer.
 class ToolManager {
 public:
     // Higher wins; -1 for a type of no tool.
