@@ -227,8 +227,13 @@ void CConveyerAbility::Update(float)
         const b2Vec2 along = Rotated(b2Vec2(-1.0f, 0.0f), beltAngle + body->rotation);
         const bool forward = entity ? entity->animForward : true;
         const float sign = beltSign * (forward ? 1.0f : 0.0f) != 0.0f ? 1.0f : -1.0f;
-        for (b2Body* b : g_onBelt)
-            if (!b->prototype) b->SetCenterPose(b->position + kConveyorStep * sign * along, b->rotation);
+        // Moved, not pushed: a body asleep on the belt is woken, or once carried past the end it would hang
+        // there in the air.
+        for (b2Body* b : g_onBelt) {
+            if (b->prototype) continue;
+            b->SetCenterPose(b->position + kConveyorStep * sign * along, b->rotation);
+            b->WakeUp();
+        }
     }
     g_onBelt.clear();
 }

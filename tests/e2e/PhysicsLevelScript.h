@@ -219,6 +219,41 @@ inline void CloseLevelDialogs(Script& s, bool withMap)
     s.Wait(30);
 }
 
+// The ring of action buttons around the instrument under the mouse, as the placement lays it out: its buttons
+// in the order of their action numbers (turn right, action, delete, link, turn left, mirror), the k-th of them
+// (from 1) at k sixths of a turn from straight up, the open ring's radius less the buttons' inset from the
+// middle.
+constexpr int kRingButtons = 6;
+constexpr int kRingLinkButton = 4;
+constexpr float kRingButtonDistance = 90.0f - 25.0f;
+
+inline Point RingButton(Point centre, int k)
+{
+    const double angle = 2.0 * 3.14159265358979 * k / kRingButtons;
+    return {centre.x + static_cast<int>(std::lround(std::sin(angle) * kRingButtonDistance)),
+            centre.y - static_cast<int>(std::lround(std::cos(angle) * kRingButtonDistance))};
+}
+
+// What the player does once the instrument is down: a click where the chain is to end, or the link gesture:
+// the mouse onto the body the link starts from until its ring has opened, the ring's link button, then a
+// click on the partner.
+inline void Gesture(Script& s, const Placement& p, const LevelGesture& g)
+{
+    const Point target = ScreenOf(g.x, g.y);
+    if (g.kind == "click") {
+        s.Click(target);
+        s.Wait(10);
+        return;
+    }
+    const Point from = g.fromElsewhere ? ScreenOf(g.fromX, g.fromY) : ScreenOf(p.x, p.y);
+    s.Move(from);
+    s.Wait(40);
+    s.Click(RingButton(from, kRingLinkButton));
+    s.Wait(10);
+    s.Click(target);
+    s.Wait(40);
+}
+
 inline void Place(Script& s, const std::vector<Placement>& placements, int instrumentRow)
 {
     for (const Placement& p : placements) {
@@ -226,6 +261,7 @@ inline void Place(Script& s, const std::vector<Placement>& placements, int instr
         s.Drag(PanelInstrument(instrumentRow), at);
         s.Wait(10);
         s.Wheel({at.x + 4, at.y}, p.turns);
+        for (const LevelGesture& g : p.then) Gesture(s, p, g);
     }
 }
 
