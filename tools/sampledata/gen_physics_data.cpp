@@ -322,6 +322,11 @@ std::vector<LevelSpec> Levels()
     PlacedGadget socket = Gadget("socket", -350, 300);
     socket.events = {Event(kMustBeOn)};
     levels.push_back({"power_physics.xml", Room({}), {{1, "ball"}}, {button, transformer, socket}});
+    // The anti-gravity: the ball rolls off a shelf and lands short of the basket; in the beam of an emitter
+    // turned along its way it flies on straight, as far as the beam reaches, and drops into the basket.
+    levels.push_back({"antigrav_physics.xml",
+                      Room({At(Hero(), -400, 650), At(Shelf(), -330, 420, -0.3f), At(Basket(), 260, 0)}),
+                      {{1, "antigrav"}}});
     // The chain: the ball falls past the shelf's end onto the floor, far from the basket; a chain laid from the
     // shelf down to the basket's rim rolls it in.
     levels.push_back({"chain_physics.xml", Room({At(Hero(), -200, 650), At(Shelf(), -400, 400), At(Basket(), 250, 0)}),

@@ -171,4 +171,3 @@ TEST_F(SamplePhysicsLevels, EachLevelIsWonByItsKnownPlacementAndNotWithoutIt)
     EXPECT_GE(plain, 6);
     EXPECT_GE(miniGames, 2);
 }
-
