@@ -171,7 +171,12 @@ void CPinionAbility::DrawBelt()
 void CPinionAbility::Render()
 {
     CBaseAbility::Render();
-    if (beltVisible || partner.Get()) {
+    // One belt between two gears linked both ways: the older gear draws it.
+    b2Body* other = partner.Get();
+    const CPinionAbility* otherGear = other ? GearOf(other) : nullptr;
+    const bool drawnByPartner =
+        !beltVisible && otherGear && otherGear->partner.Get() == body && other->serial < body->serial;
+    if (beltVisible || (other && !drawnByPartner)) {
         DrawBelt();
         DrawGear();
         beltVisible = PinionLinkSource != nullptr && PinionLinkSource == body;
