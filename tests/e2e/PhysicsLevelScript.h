@@ -209,6 +209,28 @@ inline bool MapOpensOnReaching(const std::string& level, int mapParts = 5)
     return index == 0 || (step > 0 && index % step == 0 && index / step < mapParts);
 }
 
+// The plain levels of the sample level list in order: their level-save names and titles.
+struct PlainLevel {
+    std::string name, title;
+};
+
+inline std::vector<PlainLevel> PlainLevels()
+{
+    TiXmlDocument document;
+    EXPECT_TRUE(document.LoadFile(GAME_SOURCE_DIR "/sample-data/Data/Scripts/Physics/Levels.xml"));
+    std::vector<PlainLevel> out;
+    const TiXmlElement* root = document.RootElement();
+    for (const TiXmlElement* l = root ? root->FirstChildElement("level") : nullptr; l;
+         l = l->NextSiblingElement("level")) {
+        const TiXmlElement* mini = l->FirstChildElement("mini_game");
+        if (mini && mini->GetText() && std::atoi(mini->GetText()) != 0) continue;
+        const TiXmlElement* name = l->FirstChildElement("name");
+        const TiXmlElement* title = l->FirstChildElement("title");
+        out.push_back({name && name->GetText() ? name->GetText() : "", title && title->GetText() ? title->GetText() : ""});
+    }
+    return out;
+}
+
 inline void CloseLevelDialogs(Script& s, bool withMap)
 {
     if (withMap) {
