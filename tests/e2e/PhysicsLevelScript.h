@@ -188,27 +188,6 @@ inline void OpenLevels(Script& s)
     s.Wait(70);
 }
 
-// Whether the level-parts map opens when the player goes on to the named plain level from the one before: only a
-// level that reaches a new part shows it (the sample level list's plain levels shared out over the map's parts).
-inline bool MapOpensOnReaching(const std::string& level, int mapParts = 5)
-{
-    TiXmlDocument document;
-    EXPECT_TRUE(document.LoadFile(GAME_SOURCE_DIR "/sample-data/Data/Scripts/Physics/Levels.xml"));
-    int plain = 0, index = -1;
-    const TiXmlElement* root = document.RootElement();
-    for (const TiXmlElement* l = root ? root->FirstChildElement("level") : nullptr; l;
-         l = l->NextSiblingElement("level")) {
-        const TiXmlElement* mini = l->FirstChildElement("mini_game");
-        if (mini && mini->GetText() && std::atoi(mini->GetText()) != 0) continue;
-        const TiXmlElement* name = l->FirstChildElement("name");
-        if (name && name->GetText() && level == name->GetText()) index = plain;
-        ++plain;
-    }
-    EXPECT_GE(index, 0) << level << " is no plain level";
-    const int step = plain / mapParts;
-    return index == 0 || (step > 0 && index % step == 0 && index / step < mapParts);
-}
-
 // The plain levels of the sample level list in order: their level-save names and titles.
 struct PlainLevel {
     std::string name, title;
@@ -229,6 +208,20 @@ inline std::vector<PlainLevel> PlainLevels()
         out.push_back({name && name->GetText() ? name->GetText() : "", title && title->GetText() ? title->GetText() : ""});
     }
     return out;
+}
+
+// Whether the level-parts map opens when the player goes on to the named plain level from the one before: only a
+// level that reaches a new part shows it (the sample level list's plain levels shared out over the map's parts).
+inline bool MapOpensOnReaching(const std::string& level, int mapParts = 5)
+{
+    const std::vector<PlainLevel> levels = PlainLevels();
+    const int plain = static_cast<int>(levels.size());
+    int index = -1;
+    for (int i = 0; i < plain; ++i)
+        if (levels[i].name == level) index = i;
+    EXPECT_GE(index, 0) << level << " is no plain level";
+    const int step = plain / mapParts;
+    return index == 0 || (step > 0 && index % step == 0 && index / step < mapParts);
 }
 
 inline void CloseLevelDialogs(Script& s, bool withMap)
