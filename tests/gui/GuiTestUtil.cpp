@@ -281,6 +281,8 @@ void SetTestProfile(bool exists, int soundVolume)
 void GuiMemoryTest::SetUp()
 {
     StartHeadless(kGuiScreenWidth, kGuiScreenHeight);
+    // The engine outlives the test: keys an earlier test left held would still be down here.
+    g_Hge->Input_Reset();
     RouteResourcesThroughVfs(true);
     GuiManager::ResetForTesting();
     GuiEventRegistry::Clear();
@@ -358,6 +360,7 @@ void SampleGuiTest::TearDownTestSuite()
 void SampleGuiTest::SetUp()
 {
     SampleDataSuite::SetUp();
+    g_Hge->Input_Reset();
     GuiManager::ResetForTesting();
     // The declared animations' parts keep what earlier tests played: every test starts from fresh ones.
     AnimationManager::ReleaseAll();
