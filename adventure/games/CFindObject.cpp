@@ -85,6 +85,14 @@ bool PressOnWindowButton(CBaseGui* window)
            y < top + static_cast<float>(button->GetHeight());
 }
 
+// Whether the pointer is on a control of the hidden-object layout (the HUD panel, its buttons, the inventory): the
+// control takes the click, the scene behind it sees none. The layout's dialogs are left out: an open one stops
+// the game anyway, and the close-up window shows scene objects of its own.
+bool PointerOnControl(float x, float y)
+{
+    return GuiManager::FindControlAt(x, y, kLayoutHiding, kGuiTypeDialog, nullptr);
+}
+
 }  // namespace
 
 CFindObject::CFindObject()
@@ -196,7 +204,8 @@ bool CFindObject::Update(float dt)
     const bool freshPress = pressed && !previousPress;
     UpdateCompletion(true);
 
-    frame.object = ObjectAtPoint(frame.x, frame.y);
+    const bool onControl = PointerOnControl(frame.x, frame.y);
+    frame.object = onControl ? nullptr : ObjectAtPoint(frame.x, frame.y);
     if (frame.object && frame.object->clickType == (FreePlayMode ? 2 : 1)) frame.object = nullptr;
     if (ApplyTakeAwayRule(frame)) return flying;
     CursorSet::SelectCursor(kCursorDefault);
@@ -221,7 +230,8 @@ bool CFindObject::Update(float dt)
     } else if (!pressed) {
         heldPart = nullptr;
     }
-    if (!previousRelease && pressed && !blocked && !PressOnHintWindow() && !PressOnWindowButton(windowDialog))
+    if (!previousRelease && pressed && !blocked && !onControl && !PressOnHintWindow() &&
+        !PressOnWindowButton(windowDialog))
         findStep = true;
     if (findStep) RunFindStep(frame);
 

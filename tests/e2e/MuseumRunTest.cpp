@@ -334,14 +334,15 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     std::vector<std::string> expected = {"ring", "brooch", "star", "lamp", "urn", "key"};
     for (const std::string& type : ListedFinds(d, kLocation, 8)) expected.push_back(type);
     EXPECT_EQ(found, expected);
-    // The door before the cabinet is a wrong click, the presses that take the torch from the strip and carry it
-    // down on the lamp are two, and so is the press that picks up a half of the urn; the dagger once gone is
-    // no find either.
+    // The door before the cabinet is a wrong click, and so are the press that carries the torch down on the
+    // lamp and the one that picks up a half of the urn; the dagger once gone is no find either. The presses on
+    // the window's close button and on the strip are none.
     const std::vector<std::string> wrong = Details(run, "wrong-click");
-    ASSERT_GE(wrong.size(), 5u);
+    ASSERT_GE(wrong.size(), 4u);
     EXPECT_EQ(wrong[0], std::to_string(at("door").x) + " " + std::to_string(at("door").y));
-    EXPECT_EQ(wrong[2], std::to_string(at("lamp").x) + " " + std::to_string(at("lamp").y));
-    EXPECT_EQ(wrong[4], std::to_string(at("dagger").x) + " " + std::to_string(at("dagger").y));
+    EXPECT_EQ(wrong[1], std::to_string(at("lamp").x) + " " + std::to_string(at("lamp").y));
+    EXPECT_EQ(wrong[2], std::to_string(at("urn_left").x) + " " + std::to_string(at("urn_left").y));
+    EXPECT_EQ(wrong[3], std::to_string(at("dagger").x) + " " + std::to_string(at("dagger").y));
     EXPECT_EQ(Details(run, "game-finished"), std::vector<std::string>{SceneFile(d, 8) + " won"});
     ExpectMatchesReference(ReadPng(windowCapture), "museum_storeroom_window.png");
     ExpectMatchesReference(ReadPng(revealedCapture), "museum_storeroom_revealed.png");
