@@ -88,10 +88,57 @@ void ResolveHintEventKinds(THintBehavior* behavior)
     }
 }
 
-bool LoadHintBehaviorDocument(const char* path, THintBehavior* behavior)
+namespace {
+
+// The child elements of that name, in order, the name compared as the reader compares it.
+std::vector<const TiXmlElement*> ChildrenNamed(const TiXmlElement& parent, const char* name)
+{
+    std::vector<const TiXmlElement*> out;
+    for (const TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement())
+        if (!name || EqualsNoCase(child->ValueStr(), name)) out.push_back(child);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> FindUnreadHintMembers(const TiXmlElement& root)
+{
+    std::vector<std::string> out;
+    int b = 0;
+    for (const TiXmlElement* blocks : ChildrenNamed(root, "Blocks"))
+        for (const TiXmlElement* block : ChildrenNamed(*blocks, nullptr)) {
+            int s = 0;
+            for (const TiXmlElement* steps : ChildrenNamed(*block, "steps"))
+                for (const TiXmlElement* step : ChildrenNamed(*steps, nullptr)) {
+                    const std::string place = "block " + std::to_string(b) + " step " + std::to_string(s++);
+                    // A step member skipped takes the rest with it, the window among them.
+                    if (const TiXmlElement* unread = GetRecordBinding<TStepHint>().FirstUnreadChild(*step)) {
+                        out.push_back(place + ": " + unread->ValueStr());
+                        continue;
+                    }
+                    for (const TiXmlElement* window : ChildrenNamed(*step, "hint_desc"))
+                        if (const TiXmlElement* unread = GetRecordBinding<THintDesc>().FirstUnreadChild(*window))
+                            out.push_back(place + " hint_desc: " + unread->ValueStr());
+                }
+            ++b;
+        }
+    return out;
+}
+
+bool LoadHintBehaviorDocument(const char* path, THintBehavior* behavior, std::vector<std::string>* unread)
 {
     if (!path || !*path || !behavior) return false;
-    if (!LoadXmlDocument(path, kHintBehaviorRoot, behavior)) return false;
+    TiXmlDocument document;
+    if (!LoadXmlFile(path, &document)) return false;
+    const TiXmlElement* root = FindDocumentRoot(document, kHintBehaviorRoot);
+    if (!root) return false;
+    ReadXmlInto(*root, behavior);
     ResolveHintEventKinds(behavior);
+    if (unread) *unread = FindUnreadHintMembers(*root);
     return true;
+}
+
+bool LoadHintBehaviorDocument(const char* path, THintBehavior* behavior)
+{
+    return LoadHintBehaviorDocument(path, behavior, nullptr);
 }

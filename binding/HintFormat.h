@@ -124,3 +124,8 @@ void ResolveHintEventKinds(THintBehavior* behavior);
 // file-system module) or a root other than "hint_behavior"; otherwise the record is read and its kinds
 // resolved. The sprites and the saved step number are the hint-step system's to apply.
 bool LoadHintBehaviorDocument(const char* path, THintBehavior* behavior);
+// The members of a hint document's steps and windows that the reader skips, each as "block B step S: NAME"
+// (" hint_desc" after the step for a window's member), places counted from 0.
+std::vector<std::string> FindUnreadHintMembers(const TiXmlElement& root);
+// As LoadHintBehaviorDocument, with the skipped members of the document in unread.
+bool LoadHintBehaviorDocument(const char* path, THintBehavior* behavior, std::vector<std::string>* unread);

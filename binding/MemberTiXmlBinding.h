@@ -203,6 +203,22 @@ public:
         return true;
     }
 
+    // The first child element the member-by-member read leaves unread: one standing before a member already
+    // passed, or of a name the schema lacks (it and every child after it are skipped). Null when none is.
+    const TiXmlElement* FirstUnreadChild(const TiXmlElement& element) const
+    {
+        size_t next = 0;
+        for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+            size_t at = next;
+            while (at < holders_.size() &&
+                   (holders_[at]->IsAttribute() || !EqualsNoCase(child->ValueStr(), holders_[at]->GetTag())))
+                ++at;
+            if (at == holders_.size()) return child;
+            next = at + 1;
+        }
+        return nullptr;
+    }
+
     // A member that fails to write is left out; the record itself always succeeds.
     bool StoreToElement(TiXmlElement* element, const T& record) const override
     {

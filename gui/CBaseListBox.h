@@ -105,6 +105,12 @@ public:
     float GetHeightStep() const { return heightStep_; }
     // The distance between the tops of two rows, as the layout's "height_step" gives it.
     void SetHeightStep(float step) { heightStep_ = step; }
+    // Rows in a column before the next column begins ("max_in_column", at least 1), and the distance between
+    // two columns ("width_step").
+    int GetMaxInColumn() const { return maxInColumn_; }
+    void SetMaxInColumn(int rows) { maxInColumn_ = rows < 1 ? 1 : rows; }
+    float GetWidthStep() const { return widthStep_; }
+    void SetWidthStep(float step) { widthStep_ = step; }
     bool IsSecondList() const { return isSecondList_; }
     CBaseListBox* GetSecondList() const;
     // The item an event is about, and its user value, while the event fires.

@@ -10,8 +10,10 @@
 #include "CGuiWorldObject.h"
 #include "CSubSubLocationDialog.h"
 #include "CText.h"
+#include "CXDialog.h"
 #include "CursorSet.h"
 #include "EngineGlobal.h"
+#include "FindTrace.h"
 #include "GameAchievementKinds.h"
 #include "GameFlowGlobals.h"
 #include "GuiEventRegistry.h"
@@ -47,11 +49,6 @@ constexpr const char* kHintParticleName = "Get_Hint";
 constexpr const char* kFindSound = "find_object";
 constexpr const char* kAssembledSound = "find_composite_object";
 
-void Trace(const char* event, const std::string& details)
-{
-    if (g_Hge) g_Hge->System_Trace(event, details.c_str());
-}
-
 bool RelaxMode()
 {
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
@@ -72,6 +69,20 @@ bool PressOnHintWindow()
     g_Hge->Input_GetMousePos(&x, &y);
     return x >= window->GetX() && y >= window->GetY() && x < window->GetX() + window->GetWidth() &&
            y < window->GetY() + window->GetHeight();
+}
+
+// The pointer is on the close button of the shown close-up window: the press closes the window, it is no click
+// on the scene beneath.
+bool PressOnWindowButton(CBaseGui* window)
+{
+    auto* dialog = dynamic_cast<CXDialog*>(window);
+    CBaseGui* button = dialog && dialog->IsVisible() ? dialog->GetOkControl() : nullptr;
+    if (!button || !g_Hge) return false;
+    float x = 0, y = 0;
+    GetVirtualMousePos(&x, &y);
+    const float left = dialog->GetX() + button->GetX(), top = dialog->GetY() + button->GetY();
+    return x >= left && y >= top && x < left + static_cast<float>(button->GetWidth()) &&
+           y < top + static_cast<float>(button->GetHeight());
 }
 
 // Whether the pointer is on a control of the hidden-object layout (the HUD panel, its buttons, the inventory): the
@@ -219,7 +230,9 @@ bool CFindObject::Update(float dt)
     } else if (!pressed) {
         heldPart = nullptr;
     }
-    if (!previousRelease && pressed && !blocked && !onControl && !PressOnHintWindow()) findStep = true;
+    if (!previousRelease && pressed && !blocked && !onControl && !PressOnHintWindow() &&
+        !PressOnWindowButton(windowDialog))
+        findStep = true;
     if (findStep) RunFindStep(frame);
 
     comboTimer -= dt;
@@ -322,7 +335,7 @@ void CFindObject::ScoreFind(FindFrame& frame)
         // In relax mode a find counts whatever time is left.
         AddScore(points, relax);
     }
-    Trace("object-found", (desc ? desc->name : std::string()) + " " + std::to_string(points));
+    TraceFindEvent("object-found", (desc ? desc->name : std::string()) + " " + std::to_string(points));
     if (desc && desc->part_of_global_obj) RecordGlobalPart(desc);
     OnFound(object);
     if (desc) ReportObjectFound(desc->type);
@@ -370,7 +383,7 @@ void CFindObject::RecordGlobalPart(const THidingObjectDesc* description)
 
 void CFindObject::CountWrongClick(const FindFrame& frame)
 {
-    Trace("wrong-click", std::to_string(static_cast<int>(frame.x)) + " " + std::to_string(static_cast<int>(frame.y)));
+    TraceFindEvent("wrong-click", std::to_string(static_cast<int>(frame.x)) + " " + std::to_string(static_cast<int>(frame.y)));
     CBaseGui* alert = FindGuiControl(kLayoutHiding, kAlertDialogName);
     if (!alert) return;
     SetText(alert->GetChild(kAlertTitleChild), TranslationTable::Translate(kAlertKey));

@@ -10,6 +10,7 @@
 #include "CSubSubLocationDialog.h"
 #include "CXDialog.h"
 #include "FindList.h"
+#include "FindTrace.h"
 #include "FlyToInventory.h"
 #include "GameFlowGlobals.h"
 #include "GuiLayout.h"
@@ -103,6 +104,7 @@ bool CFindObject::ApplyTakeAwayRule(FindFrame& frame)
     const THidingObjectDesc* desc = frame.object ? frame.object->GetDescription() : nullptr;
     if (!freshPress || !desc || desc->general_object_name.empty()) return false;
     FlyObjectToInventory(desc->type, this);
+    TraceFindEvent("object-taken", desc->type);
     HiddenObjectWorld::Instance().DeleteObject(frame.object);
     frame.object = nullptr;
     // The press is used up: held on, it neither clicks nor counts as a wrong click in the next frame.
@@ -120,6 +122,7 @@ bool CFindObject::ApplySubLocationEntranceRule(FindFrame& frame)
     cursorKind = kCursorHand;
     if (!(frame.pressed && !previousPress && canOpen)) return false;
     requestedSubLocation = n;
+    TraceFindEvent("entrance-used", std::to_string(n));
     previousPress = previousRelease = frame.pressed;
     return true;
 }
@@ -142,7 +145,11 @@ void CFindObject::OpenCloseUpWindow(const TSubGameBlock& block)
     if (auto* dialog = dynamic_cast<CXDialog*>(windowDialog)) {
         dialog->SetPos2(block.window_pos.x, block.window_pos.y);
         hgeSprite* back = LocationSprite(block.back_spt);
-        if (CBaseGui* backGround = dialog->GetChild(kWindowBackChild)) backGround->SetSprite(back);
+        // A picture given to a background the layout left without one must be selected too, or it is not drawn.
+        if (CBaseGui* backGround = dialog->GetChild(kWindowBackChild); backGround && back) {
+            backGround->SetSprite(back);
+            backGround->SetImageSet(0);
+        }
         if (CBaseGui* ok = dialog->GetOkControl()) {
             hgeSprite* active = LocationSprite(block.button_spt_active);
             // The sets of the three button states, in their order; the size is the active sprite's.
@@ -162,6 +169,7 @@ void CFindObject::OpenCloseUpWindow(const TSubGameBlock& block)
     }
     if (PlayerProfile* profile = ProfileManager::GetCurrentProfile())
         profile->progress.item_flags[block.unique_name] = false;
+    TraceFindEvent("window-opened", block.unique_name);
 }
 
 void CFindObject::UpdateWindowCompletion(CWorldObject* found)
@@ -171,6 +179,7 @@ void CFindObject::UpdateWindowCompletion(CWorldObject* found)
     if (FindSubGameByCategory(found, &block) == -1 || CountWindowObjects(found->subSubLocation) > 0) return;
     if (PlayerProfile* profile = ProfileManager::GetCurrentProfile())
         profile->progress.item_flags[block.unique_name] = true;
+    TraceFindEvent("window-done", block.unique_name);
 }
 
 bool CFindObject::FindOpenClickText(FindFrame& frame)
@@ -192,10 +201,12 @@ bool CFindObject::FindOpenClickText(FindFrame& frame)
             if (!foundCounts.count(block.find)) {
                 text = &block.empty_click_text;
                 blocked = true;
+                TraceFindEvent("object-locked", desc->type);
             } else {
                 text = &block.open_click_text;
                 frame.countsAsFind = true;
                 frame.object->locked = false;
+                TraceFindEvent("object-unlocked", desc->type);
             }
             break;
         }
@@ -269,6 +280,7 @@ void CFindObject::ApplySecretReveal(FindFrame& frame)
     for (CWorldObject* secret : secrets) {
         secret->hideObjectMutex = -1;
         secret->Pulse();
+        if (const THidingObjectDesc* desc = secret->GetDescription()) TraceFindEvent("secret-revealed", desc->name);
     }
     frame.countsAsFind = true;
 }
@@ -285,6 +297,7 @@ void CFindObject::UpdateSecretCountdown(float /*dt*/)
             continue;
         }
         it = revealedSecrets.erase(it);
+        if (const THidingObjectDesc* desc = secret->GetDescription()) TraceFindEvent("secret-gone", desc->name);
         world.DeleteObject(secret);
     }
 }

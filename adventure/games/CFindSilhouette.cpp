@@ -5,6 +5,8 @@
 
 #include "CBaseListBox.h"
 #include "GameFactory.h"
+#include "GuiLayout.h"
+#include "GuiManager.h"
 #include "HiddenObjectWorld.h"
 
 CFindSilhouette::CFindSilhouette()
@@ -12,10 +14,27 @@ CFindSilhouette::CFindSilhouette()
     gameKind = GameKind::FindSilhouette;
 }
 
+CFindSilhouette::~CFindSilhouette()
+{
+    // Looked up again: the layout may be gone before the game is.
+    CBaseGui* hud = arrangementKept_ ? FindGuiControl(kLayoutHiding, kHudPanelName) : nullptr;
+    if (auto* list = hud ? dynamic_cast<CBaseListBox*>(hud->GetChild(kFindListBoxName)) : nullptr) {
+        list->SetHeightStep(keptHeightStep_);
+        list->SetMaxInColumn(keptRowsPerColumn_);
+        list->SetWidthStep(keptColumnStep_);
+    }
+}
+
 bool CFindSilhouette::Init()
 {
     activeRows = kActiveRows;
     CFindObject::Init();
+    if (findListBox && !arrangementKept_) {
+        arrangementKept_ = true;
+        keptHeightStep_ = findListBox->GetHeightStep();
+        keptRowsPerColumn_ = findListBox->GetMaxInColumn();
+        keptColumnStep_ = findListBox->GetWidthStep();
+    }
     SetRowHeight();
     return true;
 }
@@ -29,7 +48,11 @@ bool CFindSilhouette::Update(float dt)
 
 void CFindSilhouette::SetRowHeight()
 {
-    if (findListBox) findListBox->SetHeightStep(kRowHeight);
+    if (!findListBox) return;
+    findListBox->SetHeightStep(kRowHeight);
+    // A silhouette's row holds it whole: the list's height decides how many stand one above the other.
+    findListBox->SetMaxInColumn(static_cast<int>(static_cast<float>(findListBox->GetHeight()) / kRowHeight));
+    findListBox->SetWidthStep(kRowHeight);
 }
 
 bool CFindSilhouette::IsInFindList(const CWorldObject* object)

@@ -1,6 +1,8 @@
 #pragma once
 // The silhouette find game, game kind 2: the list shows the silhouettes of the objects to find, one row per
-// description, and only the first four rows can be found. Objects count by their description's name.
+// description, and only the first four rows can be found. Objects count by their description's name. The rows,
+// as tall as a silhouette, fill as many columns as the list's height needs, one silhouette wide each; the list
+// gets its own rows back when the game goes.
 #include "CFindObject.h"
 
 class CFindSilhouette : public CFindObject {
@@ -11,6 +13,7 @@ public:
     static constexpr float kIconOffsetY = 10.0f;
 
     CFindSilhouette();
+    ~CFindSilhouette() override;
 
     bool Init() override;
     bool Update(float dt) override;
@@ -29,4 +32,10 @@ public:
 
 private:
     void SetRowHeight();
+
+    // The list's own arrangement, taken at Init.
+    bool arrangementKept_ = false;
+    float keptHeightStep_ = 0.0f;
+    int keptRowsPerColumn_ = 1;
+    float keptColumnStep_ = 0.0f;
 };

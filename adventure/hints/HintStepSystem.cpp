@@ -165,7 +165,13 @@ bool LoadHintBehavior(const char* path, const char* resourcePath)
     splash->Close(true);
     if (!path || !*path || !resourcePath || !*resourcePath) return false;
     THintBehavior behavior;
-    if (!LoadHintBehaviorDocument(path, &behavior)) return false;
+    std::vector<std::string> unread;
+    if (!LoadHintBehaviorDocument(path, &behavior, &unread)) return false;
+    // The reader takes a step's members in their order only: one out of place is skipped with all after it.
+    if (g_Hge)
+        for (const std::string& field : unread)
+            g_Hge->System_Log("Hint file %s: %s is out of its element's order; it and the members after it are not read",
+                              path, field.c_str());
     system.blocks_ = std::move(behavior.Blocks);
     system.resources_ = std::make_unique<hgeResourceManager>(resourcePath);
     if (!system.blocks_.empty() && ProfileManager::GetCurrentProfile()) {

@@ -157,6 +157,21 @@ TEST_F(HintStepSystemTest, ABehaviourLoadsWithItsPicturesAndResumesAtTheSavedSte
     EXPECT_FALSE(Load({{Step("ET_TIME_MOD", "ET_OK")}}));
 }
 
+// A window member out of its order is skipped, and the log names the file and the member.
+TEST_F(HintStepSystemTest, AMemberOutOfOrderIsLoggedWithItsFile)
+{
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    ASSERT_TRUE(Load({{Step("ET_OK", "ET_OK", "", "<upper_gui>1</upper_gui>" + Text("late"))}}));
+    g_Hge->System_SetLogSink(nullptr);
+    ASSERT_EQ(HintStepSystem::Instance().Blocks().size(), 1u);
+    EXPECT_EQ(HintStepSystem::Instance().Blocks()[0].steps[0].hint_desc.text, "") << "skipped, as the reader has it";
+    int named = 0;
+    for (const std::string& line : log)
+        named += line.find(kHintPath) != std::string::npos && line.find("block 0 step 0 hint_desc: text") != std::string::npos;
+    EXPECT_EQ(named, 1);
+}
+
 TEST_F(HintStepSystemTest, StepsShowOnTheirEventsAndCloseOnTheirsInTurn)
 {
     const std::string window = "<back_positions><x>100</x><y>100</y></back_positions>";

@@ -269,3 +269,31 @@ TEST(TutorialFormat, DocumentLoadsUnderItsRootAndReadsBackEqual)
     ASSERT_TRUE(ReadRecordText(WriteRecordText(tutorial, kTutorialRoot), &read));
     EXPECT_TRUE(read == tutorial);
 }
+
+// The reader takes members in the order the format declares them: one out of place is skipped with all that
+// follow it, and the loader names it (with the step, and the window when it is the window's member).
+TEST(HintFormat, MembersOutOfOrderAreNamedWithTheirStep)
+{
+    const struct {
+        std::string second;  // the second block's only step
+        std::vector<std::string> unread;
+    } cases[] = {
+        {Step("ET_OK", "ET_OK", "<param1>1</param1><hint_desc><text>a</text><upper_gui>1</upper_gui></hint_desc>"), {}},
+        {Step("ET_OK", "ET_OK", "<hint_desc><text>a</text></hint_desc><param1>1</param1>"), {"block 1 step 0: param1"}},
+        {Step("ET_OK", "ET_OK", "<hint_desc><upper_gui>1</upper_gui><text>a</text></hint_desc>"),
+         {"block 1 step 0 hint_desc: text"}},
+        {Step("ET_OK", "ET_OK", "<param2>1</param2><param1>1</param1><hint_desc><font>f</font><back_spt>b</back_spt></hint_desc>"),
+         {"block 1 step 0: param1"}},
+        {Step("ET_OK", "ET_OK", "<unknown/>"), {"block 1 step 0: unknown"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        InFolder in;
+        WriteText("hints.xml", "<hint_behavior><Blocks><Block><steps>" + Step("ET_OK", "ET_OK") + Step("ET_OK", "ET_OK") +
+                                   "</steps></Block><Block><steps>" + c.second + "</steps></Block></Blocks></hint_behavior>");
+        THintBehavior hints;
+        std::vector<std::string> unread = {"left from before"};
+        ASSERT_TRUE(LoadHintBehaviorDocument("hints.xml", &hints, &unread));
+        EXPECT_EQ(unread, c.unread);
+    }
+}

@@ -139,20 +139,36 @@ Point LocationPlaceCentre(const std::string& data, const std::string& roomFile, 
     return {-1, -1};
 }
 
+namespace {
+
+// The first element of that name anywhere below the root of a loaded document; null when none.
+const TiXmlElement* FirstBelow(const TiXmlElement* e, const std::string& element)
+{
+    for (const TiXmlElement* c = e ? e->FirstChildElement() : nullptr; c; c = c->NextSiblingElement()) {
+        if (c->ValueStr() == element) return c;
+        if (const TiXmlElement* below = FirstBelow(c, element)) return below;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Box FindBox(const std::string& data, const std::string& file, const std::string& element)
 {
     TiXmlDocument doc;
     if (!Load(data, file, &doc) || !doc.RootElement()) return {};
-    std::function<const TiXmlElement*(const TiXmlElement*)> find = [&](const TiXmlElement* e) -> const TiXmlElement* {
-        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
-            if (c->ValueStr() == element) return c;
-            if (const TiXmlElement* below = find(c)) return below;
-        }
-        return nullptr;
-    };
-    const TiXmlElement* box = find(doc.RootElement());
+    const TiXmlElement* box = FirstBelow(doc.RootElement(), element);
     if (!box) return {};
     return {Int(box, "left"), Int(box, "top"), Int(box, "right"), Int(box, "bottom")};
+}
+
+Point FindPoint(const std::string& data, const std::string& file, const std::string& element)
+{
+    TiXmlDocument doc;
+    if (!Load(data, file, &doc) || !doc.RootElement()) return {-1, -1};
+    const TiXmlElement* point = FirstBelow(doc.RootElement(), element);
+    if (!point) return {-1, -1};
+    return {Int(point, "x"), Int(point, "y")};
 }
 
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile)

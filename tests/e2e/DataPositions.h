@@ -32,6 +32,8 @@ Point MapPlaceCentre(const std::string& data, const std::string& roomsFile, int 
 Point LocationPlaceCentre(const std::string& data, const std::string& roomFile, const std::string& location);
 // The members "left", "top", "right", "bottom" of the first element of that name anywhere below a file's root.
 Box FindBox(const std::string& data, const std::string& file, const std::string& element);
+// The members "x" and "y" of the first element of that name anywhere below a file's root; (-1, -1) when none.
+Point FindPoint(const std::string& data, const std::string& file, const std::string& element);
 
 struct SceneObject {
     std::string name;

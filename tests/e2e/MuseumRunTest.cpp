@@ -240,3 +240,247 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
         fs::remove(captureFiles[i]);
     }
 }
+
+// The storeroom played from the map: the door leads nowhere yet (a wrong click); the cabinet opens its close-up
+// window, whose two finds are made in it before it is closed; the star reveals the dagger, which goes when its
+// time runs out; the torch is taken, picked up from the strip and put down on the lamp; the urn's halves dragged
+// together mend it; the chest waits for its key. The door then leads to the cellar, played to its end, and the
+// map comes back.
+TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    ReachTheMuseum(data);
+    const char* kMain = "Data/Maps/museum/main.xml";
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    // The click texts stand where their block puts the dialog, which is where the layout has it too.
+    const Point promtOk = ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog1");
+    ASSERT_EQ(FindPoint(d, kMain, "dlg_pos").x, ControlBox(d, kHidingLayout, "promt_dialog1").left);
+    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 7));
+    auto at = [&](const std::string& name) {
+        for (const SceneObject& o : objects)
+            if (o.name == name) return o.position;
+        ADD_FAILURE() << name << " is not in the storeroom";
+        return Point{-1, -1};
+    };
+    // The close-up window's objects stand relative to the window; its close button is the block's button, as
+    // large as its picture (40 pixels square).
+    const Point window = FindPoint(d, kMain, "window_pos");
+    const Point button = FindPoint(d, kMain, "button_delta");
+    const Point close = Offset(window, button.x + 20, button.y + 20);
+    // The middle of the first slot of the inventory strip, which begins at the strip's hot spot.
+    const Box strip = ControlBox(d, kHidingLayout, "inventory");
+    const Point slot = {strip.left + ControlMember(d, kHidingLayout, "inventory", "hos_spot_x") +
+                            ControlMember(d, kHidingLayout, "inventory", "width_segment") / 2,
+                        strip.top + ControlMember(d, kHidingLayout, "inventory", "hos_spot_y") +
+                            ControlMember(d, kHidingLayout, "inventory", "height_segment") / 2};
+
+    Script s = StartFromTheMenu(d, "Play", nullptr);
+    s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
+    s.Click(at("door")).Wait(20);
+    s.Click(at("cabinet")).Wait(60);
+    s.Click(Offset(window, at("ring").x, at("ring").y)).Wait(60);
+    const int windowShown = s.Frame();
+    s.Click(Offset(window, at("brooch").x, at("brooch").y)).Wait(60);
+    s.Move(close).Wait(10).Click(close).Wait(30);
+    s.Click(at("star")).Wait(60);
+    const int revealed = s.Frame();
+    s.Click(at("torch")).Wait(120);
+    // Taken up by a click, put down by the next release.
+    s.Click(slot).Wait(20).Move(at("lamp")).Wait(20);
+    const int carried = s.Frame();
+    s.Click(at("lamp")).Wait(60);
+    s.Drag(at("urn_left"), at("urn_right")).Wait(60);
+    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
+    s.Click(at("key")).Wait(30).Click(promtOk).Wait(30);
+    // The key found, the chest's first click takes its lock away.
+    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
+    // The dagger's seconds run out; a click where it stood finds nothing.
+    const int secretSeconds = 12;
+    s.At(revealed + secretSeconds * 60 + 60).Click(at("dagger")).Wait(30);
+    // The door leads to the cellar, whose sub-location begins at the map: its place there starts its game, which
+    // is played to its end.
+    s.Click(at("door")).Wait(100).Click(MapPlaceCentre(d, kRooms, 8)).Wait(100).Click(helpStart).Wait(80);
+    const std::vector<Point> cellar = FindPlaces(d, 8);
+    for (const Point& p : cellar) s.Click(p).Wait(10);
+    s.Wait(400).Click(endOk).Wait(120);
+    data.Write("input.txt", s.Text());
+    const std::string windowCapture = TempPath("window.png"), revealedCapture = TempPath("revealed.png"),
+                      carriedCapture = TempPath("carried.png");
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"}, {"GAME_LOAD_FRAMES", "60"},
+                              {"GAME_INPUT", d + "/input.txt"},
+                              {"GAME_CAPTURE", std::to_string(windowShown) + ":" + windowCapture + "," +
+                                                   std::to_string(revealed) + ":" + revealedCapture + "," +
+                                                   std::to_string(carried) + ":" + carriedCapture}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "game-started").front(), "0 " + SceneFile(d, 7));
+    EXPECT_EQ(Details(run, "game-started").back(), "0 " + SceneFile(d, 8));
+    EXPECT_EQ(Details(run, "window-opened"), std::vector<std::string>{"museum_cabinet"});
+    EXPECT_EQ(Details(run, "window-done"), std::vector<std::string>{"museum_cabinet"});
+    EXPECT_EQ(Details(run, "object-taken"), std::vector<std::string>{"torch"});
+    EXPECT_EQ(Details(run, "object-locked"), std::vector<std::string>{"chest"});
+    EXPECT_EQ(Details(run, "object-unlocked"), std::vector<std::string>{"chest"});
+    EXPECT_GT(TraceFrame(run, "object-unlocked", "chest"), TraceFrame(run, "object-found", "key 0"));
+    EXPECT_EQ(Details(run, "secret-revealed"), std::vector<std::string>{"dagger"});
+    EXPECT_EQ(Details(run, "secret-gone"), std::vector<std::string>{"dagger"});
+    EXPECT_GE(TraceFrame(run, "secret-gone", "dagger") - TraceFrame(run, "secret-revealed", "dagger"),
+              (secretSeconds - 1) * 60);
+    // The door leads somewhere only once the cabinet's window is done.
+    EXPECT_EQ(Details(run, "entrance-used"), std::vector<std::string>{"8"});
+    EXPECT_GT(TraceFrame(run, "entrance-used", "8"), TraceFrame(run, "window-done", "museum_cabinet"));
+    std::vector<std::string> found;
+    for (const std::string& line : Details(run, "object-found")) found.push_back(line.substr(0, line.find(' ')));
+    std::vector<std::string> expected = {"ring", "brooch", "star", "lamp", "urn", "key"};
+    for (const std::string& type : ListedFinds(d, kLocation, 8)) expected.push_back(type);
+    EXPECT_EQ(found, expected);
+    // The door before the cabinet is a wrong click, and so are the press that carries the torch down on the
+    // lamp and the one that picks up a half of the urn; the dagger once gone is no find either. The presses on
+    // the window's close button and on the strip are none.
+    const std::vector<std::string> wrong = Details(run, "wrong-click");
+    ASSERT_GE(wrong.size(), 4u);
+    EXPECT_EQ(wrong[0], std::to_string(at("door").x) + " " + std::to_string(at("door").y));
+    EXPECT_EQ(wrong[1], std::to_string(at("lamp").x) + " " + std::to_string(at("lamp").y));
+    EXPECT_EQ(wrong[2], std::to_string(at("urn_left").x) + " " + std::to_string(at("urn_left").y));
+    EXPECT_EQ(wrong[3], std::to_string(at("dagger").x) + " " + std::to_string(at("dagger").y));
+    EXPECT_EQ(Details(run, "game-finished"), std::vector<std::string>{SceneFile(d, 8) + " won"});
+    ExpectMatchesReference(ReadPng(windowCapture), "museum_storeroom_window.png");
+    ExpectMatchesReference(ReadPng(revealedCapture), "museum_storeroom_revealed.png");
+    ExpectMatchesReference(ReadPng(carriedCapture), "museum_storeroom_carried.png");
+    for (const std::string& f : {windowCapture, revealedCapture, carriedCapture}) fs::remove(f);
+}
+
+namespace {
+
+// The names of the museum's object descriptions, in name order, as the scene editor lists them.
+std::vector<std::string> DescriptionNames(const std::string& data)
+{
+    std::vector<std::string> names;
+    const std::string list = ReadBytes(fs::path(data) / "Data/Maps/museum/Objects.xml");
+    for (size_t at = list.find("<Object>"); at != std::string::npos; at = list.find("<Object>", at + 1)) {
+        const size_t from = at + 8, to = list.find("</Object>", from);
+        const std::string file = ReadBytes(fs::path(data) / list.substr(from, to - from));
+        const size_t name = file.find("<name>") + 6;
+        names.push_back(file.substr(name, file.find("</name>", name) - name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The three fields of the editor's save dialog filled and its OK clicked.
+void FillSaveDialog(Script* s, const std::string& data, const std::string& location, const std::string& number,
+                    const std::string& game)
+{
+    const char* fields[] = {"edit_template", "edit_template2", "edit_template3"};
+    const std::string texts[] = {location, number, game};
+    for (int i = 0; i < 3; ++i)
+        s->Click(ControlCentre(data, kHidingLayout, fields[i], "save_scene_dialog")).Wait(4).Type(texts[i]).Wait(4);
+    s->Click(ControlCentre(data, kHidingLayout, "button_ok", "save_scene_dialog")).Wait(20);
+}
+
+}  // namespace
+
+// The scene editor inside the golden things' hall: key E, a necklace dragged from the list of descriptions onto
+// the scene, an exhibit moved, the scene saved as the hall's game. Once the location's record names the saved
+// file, a second run on the same folders shows the hall as it was saved; a location name leading out of the data
+// folder is refused and nothing is written outside it.
+TEST(MuseumRun, TheSceneEditorSavesAHallThatTheNextRunShows)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    ReachTheMuseum(data);
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const int hall = 1;
+    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, hall));
+    ASSERT_FALSE(objects.empty());
+    // Two free places of the scene, away from its objects and from the texts the editor shows at the top left.
+    const Box info = ControlBox(d, kHidingLayout, "intersect_obj");
+    std::vector<Point> free;
+    for (int y = info.bottom + 40; y < 600 && free.size() < 2; y += 20)
+        for (int x = 200; x < 800 && free.size() < 2; x += 20) {
+            bool clear = true;
+            for (const SceneObject& o : objects) clear &= std::abs(o.position.x - x) > 80 || std::abs(o.position.y - y) > 80;
+            for (const Point& p : free) clear &= std::abs(p.x - x) > 120 || std::abs(p.y - y) > 120;
+            if (clear) free.push_back({x, y});
+        }
+    ASSERT_EQ(free.size(), 2u);
+    const Point dropped = free[0], moved = free[1];
+    const SceneObject& exhibit = objects.front();
+
+    // The list's first row opens the descriptions under it, one row each.
+    const Box list = ControlBox(d, kHidingLayout, "list_comp");
+    const int row = ControlMember(d, kHidingLayout, "list_comp", "height_step");
+    const int subRow = ControlMember(d, "Data/Gui/Hiding/list_comp.xml", "list_descriptions", "height_step");
+    const std::vector<std::string> names = DescriptionNames(d);
+    const int necklace = static_cast<int>(std::find(names.begin(), names.end(), "necklace") - names.begin());
+    ASSERT_LT(necklace, static_cast<int>(names.size()));
+    const Point title = {(list.left + list.right) / 2, list.top + row / 2};
+    const Point necklaceRow = {title.x, list.top + row + necklace * subRow + subRow / 2};
+
+    Script s = StartFromTheMenu(d, "Play", nullptr);
+    s.At(300).Click(MapPlaceCentre(d, kRooms, hall)).Wait(100).Click(helpStart).Wait(80);
+    s.Key("E").Wait(20).Click(title).Wait(20);
+    s.Drag(necklaceRow, dropped).Wait(20);
+    s.Drag(exhibit.position, moved).Wait(20);
+    const int editing = s.Frame();
+    s.Key("F5").Wait(20);
+    FillSaveDialog(&s, d, "museum", std::to_string(hall), "0");
+    s.Wait(20);
+    data.Write("input.txt", s.Text());
+    const std::string editingCapture = TempPath("editing.png");
+    GameRun first = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"}, {"GAME_LOAD_FRAMES", "60"},
+                                {"GAME_INPUT", d + "/input.txt"},
+                                {"GAME_CAPTURE", std::to_string(editing) + ":" + editingCapture}});
+    ASSERT_EQ(first.exitCode, 0);
+    // The editor writes below the maps folder as the game names it.
+    const std::string saved = "data/Maps/museum/Subs/sub" + std::to_string(hall) + "/game0.xml";
+    EXPECT_EQ(Details(first, "scene-saved"), std::vector<std::string>{saved});
+    EXPECT_EQ(Details(first, "scene-refused"), std::vector<std::string>{});
+    ExpectMatchesReference(ReadPng(editingCapture), "museum_editor_editing.png");
+    fs::remove(editingCapture);
+
+    // The saved scene, object by object: the hall's own, the exhibit where it was put, and the necklace.
+    std::vector<SceneObject> expected = objects;
+    expected.front().position = moved;
+    expected.push_back({"necklace", dropped, 0});
+    const std::vector<SceneObject> written = SceneObjects(d, saved);
+    ASSERT_EQ(written.size(), expected.size());
+    for (const SceneObject& want : expected) {
+        const auto same = [&](const SceneObject& o) {
+            return o.name == want.name && o.position.x == want.position.x && o.position.y == want.position.y &&
+                   o.field == want.field;
+        };
+        EXPECT_EQ(std::count_if(written.begin(), written.end(), same), 1)
+            << want.name << " at " << want.position.x << ", " << want.position.y;
+    }
+
+    // The location's record names the new file for the hall; the player stands where the first run began.
+    const fs::path main = fs::path(d) / "Data/Maps/museum/main.xml";
+    std::string record = ReadBytes(main);
+    const std::string old = "<path>" + SceneFile(d, hall) + "</path>";
+    ASSERT_NE(record.find(old), std::string::npos);
+    record.replace(record.find(old), old.size(), "<path>" + saved + "</path>");
+    data.Write("Data/Maps/museum/main.xml", record);
+    ReachTheMuseum(data);
+    Script again = StartFromTheMenu(d, "Play", nullptr);
+    again.At(300).Click(MapPlaceCentre(d, kRooms, hall)).Wait(100).Click(helpStart).Wait(80);
+    const int shown = again.Frame() - 10;
+    again.Key("E").Wait(20).Key("F5").Wait(20);
+    FillSaveDialog(&again, d, "../outside", std::to_string(hall), "0");
+    again.Wait(20);
+    data.Write("input.txt", again.Text());
+    const std::string shownCapture = TempPath("reloaded.png");
+    GameRun second = RunGame(d, {{"GAME_FRAMES", std::to_string(again.Frame())}, {"GAME_SEED", "1"},
+                                 {"GAME_LOAD_FRAMES", "60"}, {"GAME_INPUT", d + "/input.txt"},
+                                 {"GAME_CAPTURE", std::to_string(shown) + ":" + shownCapture}});
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(Details(second, "game-started"), std::vector<std::string>{"3 " + saved});
+    EXPECT_EQ(Details(second, "scene-refused"), std::vector<std::string>{"../outside"});
+    EXPECT_EQ(Details(second, "scene-saved"), std::vector<std::string>{});
+    EXPECT_NE(second.errors.find("refuses the location ../outside"), std::string::npos) << second.errors;
+    for (const fs::path& place : {fs::path(d) / "outside", fs::path(d) / "Data" / "outside",
+                                  fs::path(d).parent_path() / "outside"})
+        EXPECT_FALSE(fs::exists(place)) << place;
+    ExpectMatchesReference(ReadPng(shownCapture), "museum_editor_reloaded.png");
+    fs::remove(shownCapture);
+}

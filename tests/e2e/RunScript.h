@@ -86,6 +86,13 @@ public:
         frame_ += 6;
         return *this;
     }
+    // Typed characters: one reaches the game a frame.
+    Script& Type(const std::string& text)
+    {
+        text_ += Line("text " + text);
+        frame_ += static_cast<int>(text.size()) + 4;
+        return *this;
+    }
     int Frame() const { return frame_; }
     const std::string& Text() const { return text_; }
 
