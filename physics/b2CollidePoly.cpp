@@ -99,26 +99,17 @@ float FindMaxSeparation(int32* edgeIndex, const PolyShape* poly1, const PolyShap
 
 void FindIncidentEdge(ClipVertex c[2], const PolyShape* poly1, int32 edge1, const PolyShape* poly2)
 {
-    const int32 count1 = poly1->vertexCount;
-    const b2Vec2* vert1s = poly1->vertices;
     const int32 count2 = poly2->vertexCount;
     const b2Vec2* vert2s = poly2->vertices;
 
-    const int32 vertex11 = edge1;
-    const int32 vertex12 = NextIndex(edge1, count1);
-
-    b2Vec2 normal1Local1 = b2Cross(vert1s[vertex12] - vert1s[vertex11], 1.0f);
-    normal1Local1.MakeUnit();
-    const b2Vec2 normal1 = b2Mul(poly1->R, normal1Local1);
+    // The shapes' edge normals are these same unit vectors, made once when the shape was built.
+    const b2Vec2 normal1 = b2Mul(poly1->R, poly1->normals[edge1]);
     const b2Vec2 normal1Local2 = b2MulT(poly2->R, normal1);
 
     int32 vertex21 = 0;
     float minDot = b2_maxFloat;
     for (int32 i = 0; i < count2; ++i) {
-        const int32 i2 = NextIndex(i, count2);
-        b2Vec2 normal2Local2 = b2Cross(vert2s[i2] - vert2s[i], 1.0f);
-        normal2Local2.MakeUnit();
-        const float dot = b2Dot(normal2Local2, normal1Local2);
+        const float dot = b2Dot(poly2->normals[i], normal1Local2);
         if (dot < minDot) {
             minDot = dot;
             vertex21 = i;

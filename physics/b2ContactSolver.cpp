@@ -52,6 +52,10 @@ ContactSolver::ContactSolver(const PhysTimeStep& step, PhysContact** contacts, i
             ContactConstraint* c = constraints + index++;
             c->body1 = b1;
             c->body2 = b2;
+            c->invMass1 = b1->invMass;
+            c->invI1 = b1->invI;
+            c->invMass2 = b2->invMass;
+            c->invI2 = b2->invI;
             c->manifold = manifold;
             c->normal = normal;
             c->pointCount = manifold->pointCount;
@@ -117,45 +121,64 @@ void ContactSolver::PreSolve()
     }
 }
 
+// The iterations keep each constraint's two bodies in locals and write them back once: the same arithmetic in
+// the same order as pushing the bodies point by point, without reloading them after every store.
 void ContactSolver::SolveVelocityConstraints()
 {
     for (int32 i = 0; i < constraintCount; ++i) {
         ContactConstraint* c = constraints + i;
         b2Body* b1 = c->body1;
         b2Body* b2 = c->body2;
+        const float im1 = c->invMass1, ii1 = c->invI1, im2 = c->invMass2, ii2 = c->invI2;
+        b2Vec2 v1 = b1->linearVelocity;
+        float w1 = b1->angularVelocity;
+        b2Vec2 v2 = b2->linearVelocity;
+        float w2 = b2->angularVelocity;
         const b2Vec2 normal = c->normal;
         const b2Vec2 tangent = b2Cross(normal, 1.0f);
+        const int32 pointCount = c->pointCount;
 
-        for (int32 j = 0; j < c->pointCount; ++j) {
+        for (int32 j = 0; j < pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
-            const b2Vec2& r1 = ccp.r1;
-            const b2Vec2& r2 = ccp.r2;
-            const b2Vec2 dv = RelativeVelocity(b1, r1, b2, r2);
+            const b2Vec2 r1 = ccp.r1;
+            const b2Vec2 r2 = ccp.r2;
+            const b2Vec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
             const float vn = b2Dot(dv, normal);
             const float lambda = -ccp.normalMass * (vn - ccp.velocityBias);
             const float newImpulse = b2Max(ccp.normalImpulse + lambda, 0.0f);
             const float applied = newImpulse - ccp.normalImpulse;
             const b2Vec2 P = applied * normal;
-            PushBody(b1, r1, -P);
-            PushBody(b2, r2, P);
+            const b2Vec2 minusP = -P;
+            v1 += im1 * minusP;
+            w1 += ii1 * b2Cross(r1, minusP);
+            v2 += im2 * P;
+            w2 += ii2 * b2Cross(r2, P);
             ccp.normalImpulse = newImpulse;
         }
 
-        for (int32 j = 0; j < c->pointCount; ++j) {
+        for (int32 j = 0; j < pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
-            const b2Vec2& r1 = ccp.r1;
-            const b2Vec2& r2 = ccp.r2;
-            const b2Vec2 dv = RelativeVelocity(b1, r1, b2, r2);
+            const b2Vec2 r1 = ccp.r1;
+            const b2Vec2 r2 = ccp.r2;
+            const b2Vec2 dv = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
             const float vt = b2Dot(dv, tangent);
             const float lambda = ccp.tangentMass * -vt;
             const float maxFriction = c->friction * ccp.normalImpulse;
             const float newImpulse = b2Clamp(ccp.tangentImpulse + lambda, -maxFriction, maxFriction);
             const float applied = newImpulse - ccp.tangentImpulse;
             const b2Vec2 P = applied * tangent;
-            PushBody(b1, r1, -P);
-            PushBody(b2, r2, P);
+            const b2Vec2 minusP = -P;
+            v1 += im1 * minusP;
+            w1 += ii1 * b2Cross(r1, minusP);
+            v2 += im2 * P;
+            w2 += ii2 * b2Cross(r2, P);
             ccp.tangentImpulse = newImpulse;
         }
+
+        b1->linearVelocity = v1;
+        b1->angularVelocity = w1;
+        b2->linearVelocity = v2;
+        b2->angularVelocity = w2;
     }
 }
 
@@ -166,14 +189,22 @@ bool ContactSolver::SolvePositionConstraints(float beta)
         ContactConstraint* c = constraints + i;
         b2Body* b1 = c->body1;
         b2Body* b2 = c->body2;
+        const float im1 = c->invMass1, ii1 = c->invI1, im2 = c->invMass2, ii2 = c->invI2;
+        b2Vec2 position1 = b1->position;
+        float rotation1 = b1->rotation;
+        b2Mat22 R1 = b1->R;
+        b2Vec2 position2 = b2->position;
+        float rotation2 = b2->rotation;
+        b2Mat22 R2 = b2->R;
         const b2Vec2 normal = c->normal;
+        bool moved = false;
 
         for (int32 j = 0; j < c->pointCount; ++j) {
             ContactConstraintPoint& ccp = c->points[j];
-            const b2Vec2 r1 = b2Mul(b1->R, ccp.localAnchor1);
-            const b2Vec2 r2 = b2Mul(b2->R, ccp.localAnchor2);
-            const b2Vec2 p1 = b1->position + r1;
-            const b2Vec2 p2 = b2->position + r2;
+            const b2Vec2 r1 = b2Mul(R1, ccp.localAnchor1);
+            const b2Vec2 r2 = b2Mul(R2, ccp.localAnchor2);
+            const b2Vec2 p1 = position1 + r1;
+            const b2Vec2 p2 = position2 + r2;
             const float separation = b2Dot(p2 - p1, normal) + ccp.separation;
             minSeparation = b2Min(minSeparation, separation);
 
@@ -183,12 +214,32 @@ bool ContactSolver::SolvePositionConstraints(float beta)
             ccp.positionImpulse = b2Max(impulse0 + dImpulse, 0.0f);
             dImpulse = ccp.positionImpulse - impulse0;
 
-            // Rebuilding a matrix costs a sine and a cosine; an unchanged pose keeps its matrix.
+            // Rebuilding a matrix costs a sine and a cosine; an unchanged pose keeps its matrix. A body that
+            // cannot turn keeps its angle and matrix, as ShiftBody does.
             if (dImpulse == 0.0f)
                 continue;
+            moved = true;
             const b2Vec2 impulse = dImpulse * normal;
-            ShiftBody(b1, r1, -impulse);
-            ShiftBody(b2, r2, impulse);
+            const b2Vec2 minusImpulse = -impulse;
+            position1 += im1 * minusImpulse;
+            if (ii1 != 0.0f) {
+                rotation1 += ii1 * b2Cross(r1, minusImpulse);
+                R1.SetAngle(rotation1);
+            }
+            position2 += im2 * impulse;
+            if (ii2 != 0.0f) {
+                rotation2 += ii2 * b2Cross(r2, impulse);
+                R2.SetAngle(rotation2);
+            }
+        }
+
+        if (moved) {
+            b1->position = position1;
+            b1->rotation = rotation1;
+            b1->R = R1;
+            b2->position = position2;
+            b2->rotation = rotation2;
+            b2->R = R2;
         }
     }
     return minSeparation >= -b2_linearSlop;
