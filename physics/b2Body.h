@@ -2,6 +2,7 @@
 
 #include "b2Math.h"
 
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -114,6 +115,10 @@ struct b2Body
     uint8 gravitySuspended = 0;
     uint8 mirror = 0;
     uint8 animateAlways = 0;
+    // The matrix the island solver left the body with and its angle: the next step starts at that angle, and
+    // synchronising the shapes then takes the matrix from here in place of a sine and a cosine of its own.
+    b2Mat22 builtR;
+    float builtAngle = std::numeric_limits<float>::quiet_NaN();
     // Given by the world at creation, never twice in one run: a stored body pointer whose serial differs names
     // another body that took the freed memory.
     uint32 serial = 0;

@@ -6,20 +6,89 @@ namespace {
 int32 NextIndex(int32 i, int32 count) { return i + 1 < count ? i + 1 : 0; }
 int32 PrevIndex(int32 i, int32 count) { return i - 1 >= 0 ? i - 1 : count - 1; }
 
+// Below this many vertices a plain walk is quickest.
+constexpr int32 kLongWalk = 16;
+
+// The index of the first smallest of value(0) .. value(count - 1), counting only values below the largest float;
+// 0 when none is: the plain walk "if (value < min) take it" from min = the largest float. The smallest value comes
+// from four independent running minima (a minimum does not depend on the order it is taken in), then the first
+// index that reaches it, without one long chain of dependent comparisons.
+template <typename Value>
+int32 FirstLowest(int32 count, Value value)
+{
+    constexpr int32 kLanes = 4;
+    float values[b2_maxPolyVertices];
+    float lane[kLanes] = {b2_maxFloat, b2_maxFloat, b2_maxFloat, b2_maxFloat};
+    int32 i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        for (int32 k = 0; k < kLanes; ++k) {
+            const float v = value(i + k);
+            values[i + k] = v;
+            lane[k] = v < lane[k] ? v : lane[k];
+        }
+    }
+    for (; i < count; ++i) {
+        const float v = value(i);
+        values[i] = v;
+        lane[0] = v < lane[0] ? v : lane[0];
+    }
+    float lowest = lane[0];
+    for (int32 k = 1; k < kLanes; ++k)
+        lowest = lane[k] < lowest ? lane[k] : lowest;
+    if (!(lowest < b2_maxFloat))
+        return 0;
+    for (int32 j = 0; j < count; ++j) {
+        if (values[j] == lowest)
+            return j;
+    }
+    return 0;
+}
+
+// The first vertex with the smallest dot product with d (0 when none is below the largest float).
+int32 LowestVertex(const PolyShape* poly, const b2Vec2& d)
+{
+    const int32 count = poly->vertexCount;
+    const b2Vec2* v = poly->vertices;
+    if (count >= kLongWalk)
+        return FirstLowest(count, [v, d](int32 i) { return b2Dot(v[i], d); });
+    int32 best = 0;
+    float minDot = b2_maxFloat;
+    for (int32 i = 0; i < count; ++i) {
+        const float dot = b2Dot(v[i], d);
+        if (dot < minDot) {
+            minDot = dot;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The first edge whose normal has the largest dot product with d (0 when none is above minus the largest float).
+int32 HighestNormal(const PolyShape* poly, const b2Vec2& d)
+{
+    const int32 count = poly->vertexCount;
+    const b2Vec2* n = poly->normals;
+    // Negating is exact and turns "larger" into "smaller", ties into ties.
+    if (count >= kLongWalk)
+        return FirstLowest(count, [n, d](int32 i) { return -b2Dot(n[i], d); });
+    int32 best = 0;
+    float maxDot = -b2_maxFloat;
+    for (int32 i = 0; i < count; ++i) {
+        const float dot = b2Dot(n[i], d);
+        if (dot > maxDot) {
+            maxDot = dot;
+            best = i;
+        }
+    }
+    return best;
+}
+
 float EdgeSeparation(const PolyShape* poly1, int32 edge1, const PolyShape* poly2)
 {
     const b2Vec2 normal = b2Mul(poly1->R, poly1->normals[edge1]);
     const b2Vec2 normalLocal2 = b2MulT(poly2->R, normal);
 
-    int32 vertexIndex2 = 0;
-    float minDot = b2_maxFloat;
-    for (int32 i = 0; i < poly2->vertexCount; ++i) {
-        const float dot = b2Dot(poly2->vertices[i], normalLocal2);
-        if (dot < minDot) {
-            minDot = dot;
-            vertexIndex2 = i;
-        }
-    }
+    const int32 vertexIndex2 = LowestVertex(poly2, normalLocal2);
 
     const b2Vec2 v1 = poly1->position + b2Mul(poly1->R, poly1->vertices[edge1]);
     const b2Vec2 v2 = poly2->position + b2Mul(poly2->R, poly2->vertices[vertexIndex2]);
@@ -32,15 +101,7 @@ float FindMaxSeparation(int32* edgeIndex, const PolyShape* poly1, const PolyShap
     const int32 count1 = poly1->vertexCount;
     const b2Vec2 dLocal1 = b2MulT(poly1->R, poly2->position - poly1->position);
 
-    int32 edge = 0;
-    float maxDot = -b2_maxFloat;
-    for (int32 i = 0; i < count1; ++i) {
-        const float dot = b2Dot(poly1->normals[i], dLocal1);
-        if (dot > maxDot) {
-            maxDot = dot;
-            edge = i;
-        }
-    }
+    const int32 edge = HighestNormal(poly1, dLocal1);
 
     float s = EdgeSeparation(poly1, edge, poly2);
     if (s > 0.0f && !keep) {
@@ -99,26 +160,17 @@ float FindMaxSeparation(int32* edgeIndex, const PolyShape* poly1, const PolyShap
 
 void FindIncidentEdge(ClipVertex c[2], const PolyShape* poly1, int32 edge1, const PolyShape* poly2)
 {
-    const int32 count1 = poly1->vertexCount;
-    const b2Vec2* vert1s = poly1->vertices;
     const int32 count2 = poly2->vertexCount;
     const b2Vec2* vert2s = poly2->vertices;
 
-    const int32 vertex11 = edge1;
-    const int32 vertex12 = NextIndex(edge1, count1);
-
-    b2Vec2 normal1Local1 = b2Cross(vert1s[vertex12] - vert1s[vertex11], 1.0f);
-    normal1Local1.MakeUnit();
-    const b2Vec2 normal1 = b2Mul(poly1->R, normal1Local1);
+    // The shapes' edge normals are these same unit vectors, made once when the shape was built.
+    const b2Vec2 normal1 = b2Mul(poly1->R, poly1->normals[edge1]);
     const b2Vec2 normal1Local2 = b2MulT(poly2->R, normal1);
 
     int32 vertex21 = 0;
     float minDot = b2_maxFloat;
     for (int32 i = 0; i < count2; ++i) {
-        const int32 i2 = NextIndex(i, count2);
-        b2Vec2 normal2Local2 = b2Cross(vert2s[i2] - vert2s[i], 1.0f);
-        normal2Local2.MakeUnit();
-        const float dot = b2Dot(normal2Local2, normal1Local2);
+        const float dot = b2Dot(poly2->normals[i], normal1Local2);
         if (dot < minDot) {
             minDot = dot;
             vertex21 = i;

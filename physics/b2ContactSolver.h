@@ -30,6 +30,8 @@ struct ContactConstraint
     ContactManifold* manifold;
     b2Body* body1;
     b2Body* body2;
+    // The bodies' inverse masses, read once so the iterations touch only their poses and velocities.
+    float invMass1, invI1, invMass2, invI2;
     float friction;
     float restitution;
     int32 pointCount;

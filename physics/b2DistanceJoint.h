@@ -22,7 +22,7 @@ struct DistanceJointDef : JointDef
 
 // Keeps two anchors at their initial distance: a spring (velocity pass only) when the stiffness is
 // positive, else a rigid rod with position correction. Breaks itself without effective mass.
-class DistanceJoint : public PhysJoint
+class DistanceJoint final : public PhysJoint
 {
 public:
     static bool Accepts(const DistanceJointDef*) { return true; }

@@ -16,7 +16,7 @@ struct GearJointDef : JointDef
 };
 
 // Couples the coordinates of two joints: coordinate 1 + ratio x coordinate 2 stays constant.
-class GearJoint : public PhysJoint
+class GearJoint final : public PhysJoint
 {
 public:
     // Both joints must be revolute or prismatic and move two distinct bodies.

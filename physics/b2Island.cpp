@@ -2,8 +2,33 @@
 
 #include "b2Body.h"
 #include "b2ContactSolver.h"
+#include "b2DistanceJoint.h"
+#include "b2GearJoint.h"
 #include "b2Joint.h"
+#include "b2MouseJoint.h"
+#include "b2PrismaticJoint.h"
+#include "b2PulleyJoint.h"
+#include "b2RevoluteJoint.h"
 #include "b2StackAllocator.h"
+
+namespace {
+
+// The joint kinds are final classes: a switch on the kind calls each one directly in the solver's loops.
+template <typename Call>
+void WithJointKind(PhysJoint* j, Call call)
+{
+    switch (j->type) {
+    case e_revoluteJoint: call(static_cast<RevoluteJoint*>(j)); return;
+    case e_prismaticJoint: call(static_cast<PrismaticJoint*>(j)); return;
+    case e_distanceJoint: call(static_cast<DistanceJoint*>(j)); return;
+    case e_pulleyJoint: call(static_cast<PulleyJoint*>(j)); return;
+    case e_mouseJoint: call(static_cast<MouseJoint*>(j)); return;
+    case e_gearJoint: call(static_cast<GearJoint*>(j)); return;
+    default: call(j); return;
+    }
+}
+
+}  // namespace
 
 Island::Island(int32 bodyCap, int32 contactCap, int32 jointCap, StackAllocator* a)
     : bodyCapacity(bodyCap), contactCapacity(contactCap), jointCapacity(jointCap), allocator(a)
@@ -65,12 +90,12 @@ void Island::Solve(const PhysTimeStep& step, const b2Vec2& gravity)
     contactSolver.PreSolve();
 
     for (int32 i = 0; i < jointCount; ++i)
-        joints[i]->PrepareVelocities();
+        WithJointKind(joints[i], [](auto* joint) { joint->PrepareVelocities(); });
 
     for (int32 i = 0; i < step.iterations; ++i) {
         contactSolver.SolveVelocityConstraints();
         for (int32 j = 0; j < jointCount; ++j)
-            joints[j]->SolveVelocities(&step);
+            WithJointKind(joints[j], [&step](auto* joint) { joint->SolveVelocities(&step); });
     }
 
     for (int32 i = 0; i < bodyCount; ++i) {
@@ -85,14 +110,15 @@ void Island::Solve(const PhysTimeStep& step, const b2Vec2& gravity)
     }
 
     for (int32 i = 0; i < jointCount; ++i)
-        joints[i]->PreparePositions();
+        WithJointKind(joints[i], [](auto* joint) { joint->PreparePositions(); });
 
     if (b2_enablePositionCorrection) {
         for (positionIterationCount = 0; positionIterationCount < step.iterations; ++positionIterationCount) {
             const bool contactsOkay = contactSolver.SolvePositionConstraints(b2_contactBaumgarte);
             bool jointsOkay = true;
             for (int32 i = 0; i < jointCount; ++i) {
-                const bool jointOkay = joints[i]->SolvePositions();
+                bool jointOkay = true;
+                WithJointKind(joints[i], [&jointOkay](auto* joint) { jointOkay = joint->SolvePositions(); });
                 jointsOkay = jointsOkay && jointOkay;
             }
             if (contactsOkay && jointsOkay)
@@ -106,8 +132,13 @@ void Island::Solve(const PhysTimeStep& step, const b2Vec2& gravity)
         b2Body* b = bodies[i];
         if (b->invMass == 0.0f)
             continue;
-        b->R.SetAngle(b->rotation);
+        // Every turn in this solve rebuilt the matrix with the angle, so only a body whose angle the step did
+        // not integrate may hold a matrix that does not match it.
+        if (b->fixedAngle)
+            b->R.SetAngle(b->rotation);
         b->SynchronizeShapes();
+        b->builtR = b->R;
+        b->builtAngle = b->rotation;
         b->force.SetZero();
         b->torque = 0.0f;
     }

@@ -47,8 +47,25 @@ struct b2Mat22
     }
 
     // Both give a zero result for a singular matrix instead of inf or NaN.
-    b2Mat22 Invert() const;
-    b2Vec2 Solve(const b2Vec2& b) const;
+    b2Mat22 Invert() const
+    {
+        const float a = col1.x, b = col2.x, c = col1.y, d = col2.y;
+        float det = a * d - b * c;
+        if (det == 0.0f)
+            return b2Mat22();
+        det = 1.0f / det;
+        return b2Mat22(b2Vec2(det * d, -det * c), b2Vec2(-det * b, det * a));
+    }
+
+    b2Vec2 Solve(const b2Vec2& v) const
+    {
+        const float a = col1.x, b = col2.x, c = col1.y, d = col2.y;
+        float det = a * d - b * c;
+        if (det == 0.0f)
+            return b2Vec2();
+        det = 1.0f / det;
+        return b2Vec2(det * (d * v.x - b * v.y), det * (a * v.y - c * v.x));
+    }
 
     b2Vec2 col1, col2;
 };

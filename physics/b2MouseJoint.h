@@ -15,7 +15,7 @@ struct MouseJointDef : JointDef
 };
 
 // Pulls one point of body 2 towards a target with a soft spring; body 1 is only the list partner.
-class MouseJoint : public PhysJoint
+class MouseJoint final : public PhysJoint
 {
 public:
     static bool Accepts(const MouseJointDef*) { return true; }

@@ -17,7 +17,7 @@ struct PrismaticJointDef : JointDef
 };
 
 // Slider: body 2 moves along an axis fixed in body 1 and keeps its relative angle.
-class PrismaticJoint : public PhysJoint
+class PrismaticJoint final : public PhysJoint
 {
 public:
     // A zero-length axis is refused.

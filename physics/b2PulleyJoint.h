@@ -17,7 +17,7 @@ struct PulleyJointDef : JointDef
 };
 
 // Two bodies hang from two fixed points on ropes of constant total length 1 + ratio x 2.
-class PulleyJoint : public PhysJoint
+class PulleyJoint final : public PhysJoint
 {
 public:
     // A ratio that is not positive is refused.

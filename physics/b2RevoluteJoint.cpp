@@ -95,30 +95,41 @@ void RevoluteJoint::PrepareVelocities()
     limitPositionImpulse = 0.0f;
 }
 
+// Both solvers keep the two bodies' state in locals and write it back once: the arithmetic and its order are those
+// of pushing and shifting the bodies themselves.
 void RevoluteJoint::SolveVelocities(const PhysTimeStep* step)
 {
     b2Body* b1 = body1;
     b2Body* b2 = body2;
+    const float im1 = b1->invMass, ii1 = b1->invI, im2 = b2->invMass, ii2 = b2->invI;
+    b2Vec2 v1 = b1->linearVelocity;
+    float w1 = b1->angularVelocity;
+    b2Vec2 v2 = b2->linearVelocity;
+    float w2 = b2->angularVelocity;
     const b2Vec2 r1 = b2Mul(b1->R, localAnchor1);
     const b2Vec2 r2 = b2Mul(b2->R, localAnchor2);
 
-    const b2Vec2 pointCdot = RelativeVelocity(b1, r1, b2, r2);
+    const b2Vec2 pointCdot = v2 + b2Cross(w2, r2) - v1 - b2Cross(w1, r1);
     const b2Vec2 impulse = -b2Mul(pointMass, pointCdot);
     pointImpulse += impulse;
-    ApplyJointImpulse(b1, r1, b2, r2, impulse);
+    const b2Vec2 minusImpulse = -impulse;
+    v1 += im1 * minusImpulse;
+    w1 += ii1 * b2Cross(r1, minusImpulse);
+    v2 += im2 * impulse;
+    w2 += ii2 * b2Cross(r2, impulse);
 
     if (enableMotor && limitState != e_equalLimits) {
-        const float motorCdot = b2->angularVelocity - b1->angularVelocity - motorSpeed;
+        const float motorCdot = w2 - w1 - motorSpeed;
         const float maxImpulse = step->dt * maxMotorTorque;
         const float oldMotorImpulse = motorImpulse;
         motorImpulse = b2Clamp(motorImpulse - motorMass * motorCdot, -maxImpulse, maxImpulse);
         const float applied = motorImpulse - oldMotorImpulse;
-        b1->angularVelocity -= b1->invI * applied;
-        b2->angularVelocity += b2->invI * applied;
+        w1 -= ii1 * applied;
+        w2 += ii2 * applied;
     }
 
     if (enableLimit && limitState != e_inactiveLimit) {
-        const float limitCdot = b2->angularVelocity - b1->angularVelocity;
+        const float limitCdot = w2 - w1;
         float limitImpulseStep = -motorMass * limitCdot;
         if (limitState == e_equalLimits) {
             limitImpulse += limitImpulseStep;
@@ -131,9 +142,14 @@ void RevoluteJoint::SolveVelocities(const PhysTimeStep* step)
             limitImpulse = b2Min(limitImpulse + limitImpulseStep, 0.0f);
             limitImpulseStep = limitImpulse - oldLimitImpulse;
         }
-        b1->angularVelocity -= b1->invI * limitImpulseStep;
-        b2->angularVelocity += b2->invI * limitImpulseStep;
+        w1 -= ii1 * limitImpulseStep;
+        w2 += ii2 * limitImpulseStep;
     }
+
+    b1->linearVelocity = v1;
+    b1->angularVelocity = w1;
+    b2->linearVelocity = v2;
+    b2->angularVelocity = w2;
 }
 
 bool RevoluteJoint::SolvePositions()

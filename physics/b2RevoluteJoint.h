@@ -16,7 +16,7 @@ struct RevoluteJointDef : JointDef
 };
 
 // Hinge: the two anchors stay together; optional angle limits and a motor.
-class RevoluteJoint : public PhysJoint
+class RevoluteJoint final : public PhysJoint
 {
 public:
     static bool Accepts(const RevoluteJointDef*) { return true; }

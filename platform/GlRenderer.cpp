@@ -13,6 +13,13 @@ using namespace gl;
 namespace {
 
 constexpr int kMaxQuads = 4000;
+
+bool AllOpaque(const std::vector<uint32_t>& pixels)
+{
+    for (uint32_t p : pixels)
+        if ((p >> 24) != 0xFFu) return false;
+    return true;
+}
 constexpr int kMaxVertices = kMaxQuads * 4;
 
 const char* const kVertexDeclarations330 = R"(#version 330 core
@@ -47,34 +54,37 @@ const char* const kVertexMain = R"(void main() {
 }
 )";
 
-const char* const kFragment330 = R"(#version 330 core
+const char* const kFragmentDeclarations330 = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform int uUseTexture;
-uniform int uColorAdd;
 out vec4 fragColor;
-void main() {
-    if (uUseTexture == 0) { fragColor = vColor; return; }
-    vec4 t = texture(uTex, vUV);
-    if (uColorAdd != 0) fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
-    else fragColor = t * vColor;
-}
 )";
 
-const char* const kFragment120 = R"(#version 120
+const char* const kFragmentDeclarations120 = R"(#version 120
 varying vec4 vColor;
 varying vec2 vUV;
 uniform sampler2D uTex;
-uniform int uUseTexture;
-uniform int uColorAdd;
-void main() {
-    if (uUseTexture == 0) { gl_FragColor = vColor; return; }
-    vec4 t = texture2D(uTex, vUV);
-    if (uColorAdd != 0) gl_FragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
-    else gl_FragColor = t * vColor;
-}
+#define fragColor gl_FragColor
+#define texture texture2D
 )";
+
+// One program per way a fragment is coloured, chosen with the texture and the blend mode: a per-fragment branch
+// on a uniform costs the software rasteriser at every pixel, a program switch once per batch.
+const char* const kFragmentMains[] = {
+    // untextured
+    R"(void main() { fragColor = vColor; }
+)",
+    // textured, tinted by the vertex colour
+    R"(void main() { fragColor = texture(uTex, vUV) * vColor; }
+)",
+    // textured, the vertex colour added
+    R"(void main() {
+    vec4 t = texture(uTex, vUV);
+    fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
+}
+)",
+};
 
 unsigned CompileShader(GLenum type, const char* source)
 {
@@ -103,29 +113,33 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core
     screenH_ = screenHeight;
 
     const std::string vertex = std::string(core_ ? kVertexDeclarations330 : kVertexDeclarations120) + kVertexMain;
-    unsigned vs = CompileShader(GL_VERTEX_SHADER, vertex.c_str());
-    unsigned fs = CompileShader(GL_FRAGMENT_SHADER, core_ ? kFragment330 : kFragment120);
-    if (!vs || !fs) return false;
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "aPos");
-    glBindAttribLocation(program_, 1, "aColor");
-    glBindAttribLocation(program_, 2, "aUV");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) return false;
-    glUseProgram(program_);
-    locTexture_ = glGetUniformLocation(program_, "uTex");
-    locUseTexture_ = glGetUniformLocation(program_, "uUseTexture");
-    locColorAdd_ = glGetUniformLocation(program_, "uColorAdd");
-    locScreen_ = glGetUniformLocation(program_, "uScreen");
-    locRow0_ = glGetUniformLocation(program_, "uRow0");
-    locRow1_ = glGetUniformLocation(program_, "uRow1");
-    glUniform1i(locTexture_, 0);
+    for (int kind = 0; kind < kProgramKinds; ++kind) {
+        const std::string fragment = std::string(core_ ? kFragmentDeclarations330 : kFragmentDeclarations120) + kFragmentMains[kind];
+        unsigned vs = CompileShader(GL_VERTEX_SHADER, vertex.c_str());
+        unsigned fs = CompileShader(GL_FRAGMENT_SHADER, fragment.c_str());
+        if (!vs || !fs) return false;
+        Program& p = programs_[kind];
+        p.id = glCreateProgram();
+        glAttachShader(p.id, vs);
+        glAttachShader(p.id, fs);
+        glBindAttribLocation(p.id, 0, "aPos");
+        glBindAttribLocation(p.id, 1, "aColor");
+        glBindAttribLocation(p.id, 2, "aUV");
+        glLinkProgram(p.id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(p.id, GL_LINK_STATUS, &linked);
+        if (!linked) return false;
+        glUseProgram(p.id);
+        p.locScreen = glGetUniformLocation(p.id, "uScreen");
+        p.locRow0 = glGetUniformLocation(p.id, "uRow0");
+        p.locRow1 = glGetUniformLocation(p.id, "uRow1");
+        const int locTexture = glGetUniformLocation(p.id, "uTex");
+        if (locTexture >= 0) glUniform1i(locTexture, 0);
+        p.uniformsVersion = 0;
+    }
+    curProgram_ = -1;
 
     if (core_) {
         glGenVertexArrays(1, &vao_);
@@ -192,7 +206,11 @@ void GlRenderer::Shutdown()
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
+    for (Program& p : programs_) {
+        if (p.id) glDeleteProgram(p.id);
+        p.id = 0;
+    }
+    curProgram_ = -1;
     ready_ = false;
 }
 
@@ -286,17 +304,13 @@ void GlRenderer::UnlockTexture(HTEXTURE tex)
 
 void GlRenderer::BindTexture(HTEXTURE tex)
 {
-    if (tex == 0) {
-        glUniform1i(locUseTexture_, 0);
-        return;
-    }
+    textured_ = false;
+    textureOpaque_ = false;
+    if (tex == 0) return;
     std::lock_guard<std::mutex> lock(texMutex_);
     Texture* t = FindTexture(tex);
-    if (!t) {
-        glUniform1i(locUseTexture_, 0);
-        return;
-    }
-    glUniform1i(locUseTexture_, 1);
+    if (!t) return;
+    textured_ = true;
     glActiveTexture(GL_TEXTURE0);
     if (!t->gl) {
         glGenTextures(1, &t->gl);
@@ -308,13 +322,17 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         t->linear = true;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
+        t->opaque = !t->target && AllOpaque(t->pixels);
     } else {
         glBindTexture(GL_TEXTURE_2D, t->gl);
         if (t->dirty) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
             t->dirty = false;
+            t->opaque = !t->target && AllOpaque(t->pixels);
         }
     }
+    // A target's texture holds whatever was drawn into it.
+    textureOpaque_ = t->opaque && !t->target;
     if (t->linear != filter_) {
         GLint f = filter_ ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
@@ -326,7 +344,7 @@ void GlRenderer::BindTexture(HTEXTURE tex)
 void GlRenderer::ApplyBlend(int blend)
 {
     glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-    glUniform1i(locColorAdd_, (blend & BLEND_COLORADD) ? 1 : 0);
+    colorAdd_ = (blend & BLEND_COLORADD) != 0;
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
 }
 
@@ -346,6 +364,7 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         std::fill(tex->pixels.begin(), tex->pixels.end(), 0u);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, tex->pixels.data());
         tex->dirty = false;
+        tex->opaque = false;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->gl, 0);
@@ -444,9 +463,21 @@ void GlRenderer::ProcessDeferredDeletes()
     for (unsigned g : pending) glDeleteTextures(1, &g);
 }
 
-void GlRenderer::UpdateProjection(int width, int height)
+void GlRenderer::UseProgram()
 {
-    glUniform2f(locScreen_, static_cast<float>(width), static_cast<float>(height));
+    const int kind = !textured_ ? 0 : colorAdd_ ? 2 : 1;
+    Program& p = programs_[kind];
+    if (kind != curProgram_) {
+        glUseProgram(p.id);
+        curProgram_ = kind;
+    }
+    // Each program keeps its own uniforms: it takes the screen and the transform when it is next used.
+    if (p.uniformsVersion != uniformsVersion_) {
+        glUniform2f(p.locScreen, static_cast<float>(curW_), static_cast<float>(curH_));
+        glUniform3f(p.locRow0, transform_[0], transform_[1], transform_[2]);
+        glUniform3f(p.locRow1, transform_[3], transform_[4], transform_[5]);
+        p.uniformsVersion = uniformsVersion_;
+    }
 }
 
 bool GlRenderer::BeginScene(HTARGET target)
@@ -459,7 +490,6 @@ bool GlRenderer::BeginScene(HTARGET target)
         t = &it->second;
     }
     ProcessDeferredDeletes();
-    glUseProgram(program_);
     if (core_) glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -479,9 +509,11 @@ bool GlRenderer::BeginScene(HTARGET target)
     curTarget_ = target;
     curW_ = t->width;
     curH_ = t->height;
-    UpdateProjection(curW_, curH_);
-    glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);
-    glUniform3f(locRow1_, transform_[3], transform_[4], transform_[5]);
+    ++uniformsVersion_;
+    // Another user of the context may have changed the program in use since the last scene.
+    curProgram_ = -1;
+    glEnable(GL_BLEND);
+    blendOff_ = false;
     curTexture_ = static_cast<HTEXTURE>(-1);
     curBlend_ = -1;
     primCount_ = 0;
@@ -511,7 +543,7 @@ void GlRenderer::Clear(DWORD color)
     glClear(bits);
 }
 
-void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend)
+void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors)
 {
     int perPrim = primType;
     if (primType != primType_ || tex != curTexture_ || blend != curBlend_ ||
@@ -527,6 +559,16 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend)
         }
         primType_ = primType;
     }
+    const bool blendOff = opaqueColors && textureOpaque_ && (blend & BLEND_ALPHABLEND);
+    if (blendOff != blendOff_) {
+        Flush();
+        if (blendOff)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        blendOff_ = blendOff;
+    }
+    UseProgram();
 }
 
 void GlRenderer::Flush()
@@ -575,7 +617,8 @@ void GlRenderer::RenderQuad(const hgeQuad* quad)
     // pixel unless it writes depth. Full-screen fades at rest are such quads, every frame.
     if (!(quad->blend & BLEND_ZWRITE) && !((quad->v[0].col | quad->v[1].col | quad->v[2].col | quad->v[3].col) >> 24))
         return;
-    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend);
+    const bool opaqueColors = ((quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col) >> 24) == 0xFFu;
+    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors);
     std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
     ++primCount_;
 }
@@ -630,10 +673,7 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
         bbScaleX_ = vscale == 0.0f || hscale == 0.0f ? 1.0f : std::fabs(hscale);
         bbScaleY_ = vscale == 0.0f ? 1.0f : std::fabs(vscale);
     }
-    if (inScene_) {
-        glUniform3f(locRow0_, transform_[0], transform_[1], transform_[2]);
-        glUniform3f(locRow1_, transform_[3], transform_[4], transform_[5]);
-    }
+    ++uniformsVersion_;
 }
 
 bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height)

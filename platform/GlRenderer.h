@@ -63,6 +63,7 @@ private:
         bool dirty = true;       // CPU copy newer than the GL texture
         bool cpuStale = false;   // GL texture newer than the CPU copy (a render target drawn into)
         bool linear = true;
+        bool opaque = false;     // every texel of the uploaded pixels has alpha 255
         bool locked = false;
         bool lockReadOnly = true;
         HTARGET target = 0;
@@ -75,12 +76,13 @@ private:
     };
 
     void Flush();
-    void EnsurePrimitive(int primType, HTEXTURE tex, int blend);
+    void EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors = false);
     void BindTexture(HTEXTURE tex);
     void ApplyBlend(int blend);
     bool MakeTargetFramebuffer(Target& t);
     void DestroyTargetFramebuffer(Target& t);
-    void UpdateProjection(int width, int height);
+    // Puts the program for the bound texture and blend mode in use, with the current screen and transform.
+    void UseProgram();
     void ProcessDeferredDeletes();
     Texture* FindTexture(HTEXTURE tex);  // with texMutex_ held
     void SyncCpuCopy(HTEXTURE tex, Texture& t);
@@ -100,8 +102,21 @@ private:
     HTARGET nextTarget_ = 1;
     Target backBuffer_;
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    int locTexture_ = -1, locUseTexture_ = -1, locColorAdd_ = -1, locScreen_ = -1, locRow0_ = -1, locRow1_ = -1;
+    static constexpr int kProgramKinds = 3;  // untextured, textured, textured with the colour added
+    struct Program {
+        unsigned id = 0;
+        int locScreen = -1, locRow0 = -1, locRow1 = -1;
+        unsigned uniformsVersion = 0;
+    };
+    Program programs_[kProgramKinds];
+    int curProgram_ = -1;
+    bool textured_ = false, colorAdd_ = false;
+    // An opaque texture under opaque vertex colours blends to its own pixels: such quads draw with blending
+    // off, which spares the software rasteriser reading and mixing the pixels underneath.
+    bool textureOpaque_ = false, blendOff_ = false;
+    // Raised whenever the screen size or the transform changes; a program behind it takes them again.
+    unsigned uniformsVersion_ = 1;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
 
     std::vector<hgeVertex> vertices_;
     int primType_ = HGEPRIM_QUADS;

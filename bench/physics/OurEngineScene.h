@@ -48,6 +48,15 @@ public:
         return true;
     }
 
+    unsigned long long Digest() const
+    {
+        unsigned long long digest = 0;
+        for (const b2Body* b : m_bodies)
+            AddToDigest(digest, {b->position.x, b->position.y, b->rotation, b->R.col1.x, b->R.col1.y,
+                b->linearVelocity.x, b->linearVelocity.y, b->angularVelocity});
+        return digest;
+    }
+
 private:
     b2Body* AddBody(const BodyDesc& s)
     {

@@ -41,6 +41,7 @@ RunResult RunScene(const SceneDesc& desc)
             result.stepsToSleep = i;
     }
     result.stands = scene.Stands();
+    result.digest = scene.Digest();
     return result;
 }
 
@@ -77,8 +78,8 @@ std::string Sleep(const RunResult& r)
 
 void PrintSummary()
 {
-    std::printf("\n%-20s %12s %12s %8s %8s %8s %14s %14s\n", "scene", "ours ms", "peer ms", "ratio", "stands", "peer", "sleeps at",
-        "peer sleeps");
+    std::printf("\n%-20s %12s %12s %8s %8s %8s %14s %14s %18s\n", "scene", "ours ms", "peer ms", "ratio", "stands", "peer",
+        "sleeps at", "peer sleeps", "digest");
     for (const auto& [scene, engines] : g_results) {
         const auto ours = engines.find("ours");
         const auto peer = engines.find("chipmunk");
@@ -86,14 +87,14 @@ void PrintSummary()
             continue;
         const RunResult& o = ours->second;
         if (peer == engines.end()) {
-            std::printf("%-20s %12.3f %12s %8s %8s %8s %14s %14s\n", scene.c_str(), o.msPerStep, "-", "-",
-                o.stands ? "yes" : "no", "-", Sleep(o).c_str(), "-");
+            std::printf("%-20s %12.3f %12s %8s %8s %8s %14s %14s %18llx\n", scene.c_str(), o.msPerStep, "-", "-",
+                o.stands ? "yes" : "no", "-", Sleep(o).c_str(), "-", o.digest);
             continue;
         }
         const RunResult& p = peer->second;
-        std::printf("%-20s %12.3f %12.3f %8.2f %8s %8s %14s %14s\n", scene.c_str(), o.msPerStep, p.msPerStep,
+        std::printf("%-20s %12.3f %12.3f %8.2f %8s %8s %14s %14s %18llx\n", scene.c_str(), o.msPerStep, p.msPerStep,
             o.msPerStep / p.msPerStep, o.stands ? "yes" : "no", p.stands ? "yes" : "no", Sleep(o).c_str(),
-            Sleep(p).c_str());
+            Sleep(p).c_str(), o.digest);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -216,7 +218,25 @@ struct RunResult
     double msPerStep = 0.0;
     bool stands = false;
     int stepsToSleep = -1;  // -1: not asleep within the steps run
+    // A hash of every body's final pose and velocities, bit for bit: a change to the engine that should
+    // leave its results alone must leave this alone too.
+    unsigned long long digest = 0;
 };
+
+// FNV-1a over the bits of the given numbers.
+inline void AddToDigest(unsigned long long& digest, std::initializer_list<float> values)
+{
+    if (digest == 0)
+        digest = 1469598103934665603ull;
+    for (float v : values) {
+        unsigned bits = 0;
+        std::memcpy(&bits, &v, sizeof(bits));
+        for (int i = 0; i < 4; ++i) {
+            digest ^= (bits >> (8 * i)) & 0xFFu;
+            digest *= 1099511628211ull;
+        }
+    }
+}
 
 inline constexpr int kTimedSteps = 500;
 inline constexpr int kTotalSteps = 3000;

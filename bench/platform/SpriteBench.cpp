@@ -1,6 +1,6 @@
 // Sprites drawn per frame, headless on the software renderer: the engine's batched GL path beside SDL's own
-// 2D renderer (SDL_RenderGeometry) drawing the same textured, tinted, rotated quads. Both wait for the GPU at
-// the end of each frame, so the figure is drawing time, not queueing time.
+// 2D renderer (SDL_RenderGeometry) drawing the same textured, tinted, rotated, linearly filtered quads. Both wait
+// for the GPU at the end of each frame, so the figure is drawing time, not queueing time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -117,6 +117,9 @@ void BM_SdlRenderGeometry(benchmark::State& state)
     SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, surf);
     SDL_FreeSurface(surf);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    // The engine filters textures linearly (its default texture filter); the peer samples the same way, or it
+    // would draw cheaper, different pixels.
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     std::vector<Placement> places = Placements(static_cast<int>(state.range(0)));
     std::vector<SDL_Vertex> verts(places.size() * 4);
     std::vector<int> indices(places.size() * 6);
