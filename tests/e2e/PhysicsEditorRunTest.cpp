@@ -337,6 +337,25 @@ Point BodyDialogControl(const char* name)
     return DialogButton("body_dialog", "Data/Gui/Base/body_dialog.xml", name);
 }
 
+// F5, the name typed into the empty field, OK.
+void SaveMapAs(Script& s, const std::string& name)
+{
+    s.Key("F5");
+    s.Wait(40);
+    s.Line("text " + name);
+    s.Wait(20);
+    s.Click(NameDialogButton("button_ok"));
+    s.Wait(30);
+}
+
+// The whole script played, without captures.
+GameRun RunScript(DataCopy& data, const Script& s)
+{
+    data.Write("input.txt", s.Text());
+    return RunGame(data.Path(),
+                   {{"GAME_FRAMES", std::to_string(s.Frame() + 2)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+}
+
 // The new level's own places, in world units: the box stands a hand's breadth above the floor under the level's
 // ball, its receiver circle is where that ball comes to rest on it, and the new ball drops into the basket.
 constexpr float kBoxHeight = 80.0f;
@@ -384,15 +403,8 @@ TEST(PhysicsEditorRun, ALevelBuiltInTheEditorIsSavedAndASecondRunLoadsAndWinsIt)
         s.Wait(10);
         s.Click(LevelOneBody("hero"));
         s.Wait(20);
-        s.Key("F5");
-        s.Wait(40);
-        s.Line("text built_level");
-        s.Wait(20);
-        s.Click(NameDialogButton("button_ok"));
-        s.Wait(30);
-        data.Write("input.txt", s.Text());
-        GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame() + 2)},
-                                            {"GAME_INPUT", data.Path() + "/input.txt"}});
+        SaveMapAs(s, "built_level");
+        GameRun run = RunScript(data, s);
         ASSERT_EQ(run.exitCode, 0);
         EXPECT_EQ(EventsOf(run, "map-saved"), (std::vector<std::string>{"built_level"}));
         EXPECT_TRUE(EventsOf(run, "level-decided").empty()) << "nothing ran while the level was built";
@@ -464,15 +476,8 @@ TEST(PhysicsEditorRun, WithPackedDataTheEditorKeysDoNothing)
     CloseLevelDialogs(s, true);
     s.Key("E");
     s.Wait(10);
-    s.Key("F5");
-    s.Wait(40);
-    s.Line("text packed_map");
-    s.Wait(20);
-    s.Click(NameDialogButton("button_ok"));
-    s.Wait(30);
-    data.Write("input.txt", s.Text());
-    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame() + 2)},
-                                        {"GAME_INPUT", data.Path() + "/input.txt"}});
+    SaveMapAs(s, "packed_map");
+    GameRun run = RunScript(data, s);
     ASSERT_EQ(run.exitCode, 0);
     ASSERT_GT(FrameOf(run, "level-started", "First steps"), 0) << "the physics scene was reached from the pack";
     EXPECT_TRUE(EventsOf(run, "editing").empty());
