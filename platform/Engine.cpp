@@ -287,6 +287,14 @@ private:
     int fps_ = 0, fpsFrames_ = 0;
     uint64_t lastTicks_ = 0, fpsTicks_ = 0;
     unsigned seed_ = 1;
+    // Threads other than the one that made the engine (the level loader) draw from streams of their own, numbered
+    // in the order they first draw after a seeding: sharing one stream, a seeded run's deals would follow how the
+    // threads' draws happened to interleave.
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::atomic<unsigned> seedGeneration_{0};
+    std::atomic<unsigned> baseSeed_{1};  // the seed given, which the other streams start from
+    std::atomic<unsigned> threadStreams_{0};
+    unsigned& Stream();
 
     // Input.
     bool keyState_[256] = {};
@@ -617,24 +625,57 @@ const char* Engine::Resource_MakePath(const char* filename)
     return path.c_str();
 }
 
+namespace {
+
+std::atomic<unsigned> g_seedings{0};
+
+struct ThreadStream {
+    unsigned generation = 0;  // the seeding it was made after; 0: none yet
+    unsigned seed = 1;
+};
+thread_local ThreadStream t_stream;
+
+}  // namespace
+
 void Engine::Random_Seed(int seed)
 {
     seed_ = seed ? static_cast<unsigned>(seed) : static_cast<unsigned>(SDL_GetTicks() ^ 0x5DEECE66u);
     if (!seed_) seed_ = 1;
+    baseSeed_ = seed_;
+    threadStreams_ = 0;
+    seedGeneration_ = ++g_seedings;
+}
+
+unsigned& Engine::Stream()
+{
+    if (std::this_thread::get_id() == mainThread_) return seed_;
+    const unsigned generation = seedGeneration_;
+    if (t_stream.generation != generation) {
+        t_stream.generation = generation;
+        // A well-mixed start per stream, so no two streams run in step.
+        unsigned x = baseSeed_ * 0x9E3779B1u + 0x7F4A7C15u * (threadStreams_.fetch_add(1) + 1);
+        x ^= x >> 16;
+        x *= 0x85EBCA6Bu;
+        x ^= x >> 13;
+        t_stream.seed = x ? x : 1;
+    }
+    return t_stream.seed;
 }
 
 int Engine::Random_Int(int min, int max)
 {
     if (max <= min) return min;
-    seed_ = 214013u * seed_ + 2531011u;
-    unsigned r = seed_ ^ (seed_ >> 15);
+    unsigned& seed = Stream();
+    seed = 214013u * seed + 2531011u;
+    unsigned r = seed ^ (seed >> 15);
     return min + static_cast<int>(r % static_cast<unsigned>(max - min + 1));
 }
 
 float Engine::Random_Float(float min, float max)
 {
-    seed_ = 214013u * seed_ + 2531011u;
-    return min + ((seed_ >> 16) * (1.0f / 65535.0f)) * (max - min);
+    unsigned& seed = Stream();
+    seed = 214013u * seed + 2531011u;
+    return min + ((seed >> 16) * (1.0f / 65535.0f)) * (max - min);
 }
 
 void Engine::Input_GetMousePos(float* x, float* y)

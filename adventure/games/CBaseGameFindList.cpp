@@ -8,6 +8,7 @@
 #include "CBaseGame.h"
 #include "CBaseListBox.h"
 #include "CWorldObject.h"
+#include "EngineGlobal.h"
 #include "FindList.h"
 #include "HiddenObjectWorld.h"
 #include "PlayerBlockIndex.h"
@@ -142,6 +143,11 @@ void CBaseGame::FillFindListBox()
         if (shownInstances >= findCount - foundInList) break;
         if (const THidingObjectDesc* desc = world.GetDescriptionByType(entry.first.c_str()))
             AddFindListRow(desc, findListBox, entry.second);
+    }
+    if (g_Hge) {
+        std::string rows;
+        for (const THidingObjectDesc* desc : listedDescriptions) rows += (rows.empty() ? "" : ",") + desc->name;
+        g_Hge->System_Trace("find-list", rows.c_str());
     }
 }
 

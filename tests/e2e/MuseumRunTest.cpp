@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,39 @@ std::vector<Point> FindPlaces(const std::string& data, int n, int field = -1)
 
 }  // namespace
 
+namespace {
+
+// The rows of the list as a run first filled it (trace "find-list"), and the scene's place of each.
+std::vector<std::string> FirstRows(const GameRun& run)
+{
+    std::vector<std::string> rows;
+    const std::vector<std::string> lists = Details(run, "find-list");
+    if (lists.empty()) return rows;
+    std::string row;
+    for (char c : lists.front() + ",") {
+        if (c != ',') {
+            row += c;
+        } else if (!row.empty()) {
+            rows.push_back(row);
+            row.clear();
+        }
+    }
+    return rows;
+}
+
+Point PlaceOf(const std::vector<SceneObject>& objects, const std::string& name)
+{
+    for (const SceneObject& o : objects)
+        if (o.name == name) return o.position;
+    ADD_FAILURE() << name << " is not in the scene";
+    return Point{-1, -1};
+}
+
+}  // namespace
+
 // The first hall's guided hints come one after another: the welcome, answered with OK; the word on the active
-// rows once the amphora is found, gone by itself; a restart resumes at the next one, and the hall is then played
-// to its end.
+// rows once the first row's exhibit is found, gone by itself; a restart resumes at the next one, and the hall is
+// then played to its end. Each run is first played up to the hall's list, whose deal the clicks then follow.
 TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
 {
     DataCopy data;
@@ -79,56 +110,71 @@ TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
     ReachTheMuseum(data);
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
     const Point hintOk = ControlCentre(d, kHidingLayout, "button_ok", "hint_splash");
-    const std::vector<Point> finds = FindPlaces(d, 0);
-    ASSERT_EQ(finds.size(), 8u);
+    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 0));
+    auto run = [&](const Script& script, const std::string& captures) {
+        data.Write("input.txt", script.Text());
+        std::map<std::string, std::string> env{{"GAME_FRAMES", std::to_string(script.Frame())},
+                                               {"GAME_SEED", "1"},
+                                               {"GAME_LOAD_FRAMES", "60"},
+                                               {"GAME_INPUT", d + "/input.txt"}};
+        if (!captures.empty()) env["GAME_CAPTURE"] = captures;
+        return RunGame(d, env);
+    };
+
+    // A probe saves the player's progress on leaving: each run after one starts from the progress before it.
+    const fs::path save = fs::path(data.UserData()) / "Profiles" / "Player" / "Player.save";
+    auto probe = [&](const Script& script) {
+        const std::string before = ReadBytes(save);
+        const std::vector<std::string> rows = FirstRows(run(script, ""));
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << before;
+        return rows;
+    };
 
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300).Click(MapPlaceCentre(d, kRooms, 0)).Wait(100).Click(helpStart).Wait(80);
+    const std::vector<std::string> rows = probe(s);
+    ASSERT_EQ(rows.size(), 8u) << "the hall lists eight exhibits";
     const int welcome = s.Frame() + 10;
-    s.Click(hintOk).Wait(20).Click(finds[0]);
+    s.Click(hintOk).Wait(20).Click(PlaceOf(objects, rows[0]));
     const int rowsHint = s.Frame() + 30;
     s.Wait(400);
-    data.Write("input.txt", s.Text());
     const std::string welcomeCapture = TempPath("welcome.png"), rowsCapture = TempPath("rows.png");
-    GameRun first = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"},
-                                {"GAME_INPUT", d + "/input.txt"},
-                                {"GAME_CAPTURE", std::to_string(welcome) + ":" + welcomeCapture + "," +
-                                                     std::to_string(rowsHint) + ":" + rowsCapture}});
+    GameRun first = run(s, std::to_string(welcome) + ":" + welcomeCapture + "," + std::to_string(rowsHint) + ":" +
+                               rowsCapture);
     ASSERT_EQ(first.exitCode, 0);
+    EXPECT_EQ(FirstRows(first), rows) << "the deal follows the seed, not the loader's timing";
     EXPECT_EQ(Details(first, "location-started"), std::vector<std::string>{"museum"});
     EXPECT_EQ(Details(first, "game-started"), std::vector<std::string>{"2 Data/Maps/museum/silhouettes.xml"});
     EXPECT_EQ(Details(first, "hint-shown"), (std::vector<std::string>{"0 0", "0 1"}));
     EXPECT_LT(TraceFrame(first, "hint-shown", "0 0"), welcome);
-    EXPECT_GT(TraceFrame(first, "hint-shown", "0 1"), TraceFrame(first, "object-found", "amphora 0"));
+    const std::vector<std::string> found = Details(first, "object-found");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].substr(0, found[0].find(' ')), rows[0]);
+    EXPECT_GT(TraceFrame(first, "hint-shown", "0 1"), TraceFrame(first, "object-found", found[0]));
     EXPECT_EQ(Details(first, "wrong-click"), std::vector<std::string>{});
     ExpectMatchesReference(ReadPng(welcomeCapture), "museum_hint_welcome.png");
     ExpectMatchesReference(ReadPng(rowsCapture), "museum_hint_rows.png");
 
-    // Played again: the hall resumes with the amphora found and the next hint; the rest found, the hall is won.
+    // Played again: the hall resumes with the first exhibit found and the next hint; the rest found in the order
+    // of the restored rows (only the first four can be found), the hall is won.
     Script again;
     again.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
     // The hall's help was seen in the first run: it does not open again.
     again.At(300).Click(MapPlaceCentre(d, kRooms, 0)).Wait(800);
     const int stuck = again.Frame();
+    const std::vector<std::string> left = probe(again);
+    ASSERT_EQ(left.size(), 7u) << "restored without the exhibit found";
+    EXPECT_EQ(std::count(left.begin(), left.end(), rows[0]), 0);
     again.Click(hintOk).Wait(20);
-    // The restored rows come in the order of their names; only the first four can be found.
-    std::vector<std::string> left = ListedFinds(d, kLocation, 0);
-    left.erase(left.begin());
-    std::sort(left.begin(), left.end());
-    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 0));
     int mid = 0;
     for (size_t i = 0; i < left.size(); ++i) {
-        for (const SceneObject& o : objects)
-            if (o.name == left[i]) again.Click(o.position).Wait(10);
+        again.Click(PlaceOf(objects, left[i])).Wait(10);
         if (i == 3) mid = again.Frame();
     }
     again.Wait(400);
-    data.Write("input.txt", again.Text());
     const std::string stuckCapture = TempPath("stuck.png"), midCapture = TempPath("silhouettes.png");
-    GameRun resumed = RunGame(d, {{"GAME_FRAMES", std::to_string(again.Frame())}, {"GAME_SEED", "1"},
-                                  {"GAME_INPUT", d + "/input.txt"},
-                                  {"GAME_CAPTURE", std::to_string(stuck) + ":" + stuckCapture + "," +
-                                                       std::to_string(mid) + ":" + midCapture}});
+    GameRun resumed = run(again, std::to_string(stuck) + ":" + stuckCapture + "," + std::to_string(mid) + ":" +
+                                     midCapture);
     ASSERT_EQ(resumed.exitCode, 0);
     EXPECT_EQ(Details(resumed, "hint-shown"), std::vector<std::string>{"0 2"}) << "resumed after the hints seen";
     EXPECT_LT(TraceFrame(resumed, "hint-shown", "0 2"), stuck);

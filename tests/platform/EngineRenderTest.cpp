@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -330,6 +332,39 @@ TEST(EngineWithoutWindow, AnswersTimerRandomAndTexturesBeforeStart)
     hge->Texture_Free(t);
     EXPECT_EQ(hge->Texture_GetWidth(t), 0);
     EXPECT_FALSE(hge->Gfx_BeginScene());
+    hge->Release();
+}
+
+// A loader thread's draws neither move the main thread's numbers nor depend on when they happen: a seeded run
+// deals alike whatever the two threads' timing.
+TEST(EngineWithoutWindow, AnotherThreadDrawsFromItsOwnSeededStream)
+{
+    hgeEngine* hge = hgeCreate(HGE_VERSION);
+    ASSERT_NE(hge, nullptr);
+    auto draw = [hge](int n) {
+        std::vector<int> v;
+        for (int i = 0; i < n; ++i) v.push_back(hge->Random_Int(0, 1 << 30));
+        return v;
+    };
+    auto drawOnThread = [&draw](int n) {
+        std::vector<int> v;
+        std::thread([&] { v = draw(n); }).join();
+        return v;
+    };
+    hge->Random_Seed(7);
+    const std::vector<int> mainAlone = draw(50);
+    hge->Random_Seed(7);
+    const std::vector<int> loaderFirst = drawOnThread(50);
+    const std::vector<int> mainAfter = draw(50);
+    const std::vector<int> loaderSecond = drawOnThread(50);
+    EXPECT_EQ(mainAfter, mainAlone) << "the loader took numbers from the main thread's stream";
+    EXPECT_NE(loaderFirst, mainAlone);
+    EXPECT_NE(loaderSecond, loaderFirst) << "each thread has a stream of its own";
+    // Seeded again, with the main thread's draws placed otherwise: the threads get the same numbers.
+    hge->Random_Seed(7);
+    draw(13);
+    EXPECT_EQ(drawOnThread(50), loaderFirst);
+    EXPECT_EQ(drawOnThread(50), loaderSecond);
     hge->Release();
 }
 
