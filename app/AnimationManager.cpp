@@ -283,20 +283,26 @@ void AnimationManager::RenderAnimation(AnimationHandle handle, float x, float y,
     FrameAnimation* part = GetCurrentPartByKey(*key);
     if (!part || IsPhysicsSimulationStopped()) return;
     AnimationDeclaration* d = key->declaration;
+    g_manager.renderQueue.push_back(MakeRenderRecord(d, part, d->currentPart, x, y, rotation));
+}
+
+AnimationRenderRecord AnimationManager::MakeRenderRecord(AnimationDeclaration* declaration, FrameAnimation* part,
+                                                         int partIndex, float x, float y, float rotation)
+{
     AnimationRenderRecord record;
-    record.declaration = d;
+    record.declaration = declaration;
     record.x = x;
     record.y = y;
     record.rotation = rotation;
     record.frame = part->GetFrame();
-    record.part = d->currentPart;
+    record.part = partIndex;
     record.playing = part->IsPlaying();
     part->GetHotSpot(&record.hotX, &record.hotY);
-    record.rectX = d->frameX;
-    record.rectWidth = d->frameWidth;
-    record.rectY = d->frameY;
-    record.rectHeight = d->frameHeight;
-    g_manager.renderQueue.push_back(record);
+    record.rectX = declaration->frameX;
+    record.rectWidth = declaration->frameWidth;
+    record.rectY = declaration->frameY;
+    record.rectHeight = declaration->frameHeight;
+    return record;
 }
 
 void AnimationManager::RewindAnimation(AnimationHandle handle)

@@ -131,6 +131,9 @@ public:
     // --- Other ---
     static void ClearRenderQueue();
     static const std::vector<AnimationRenderRecord>& GetRenderQueue();
+    // What a replay needs of the part of the declaration drawn at (x, y): its frame, hot spot and frame rectangle.
+    static AnimationRenderRecord MakeRenderRecord(AnimationDeclaration* declaration, FrameAnimation* part,
+                                                  int partIndex, float x, float y, float rotation);
     // Steps the declaration's current part, going on to the next part, or back to the first when the first
     // part loops; sets SequenceFinished.
     static void UpdateParts(float seconds, AnimationDeclaration* declaration);

@@ -172,21 +172,8 @@ void CBodyEntity::RenderAnimation(const AnimationKey& key, bool shadow)
     if (PhysicsWorldHolder::stopped || !state->playing) return;
     FrameAnimation* part = AnimationManager::GetCurrentPartByKey(key);
     if (!part) return;
-    AnimationDeclaration* d = key.declaration;
-    AnimationFrameRecord record;
-    record.declaration = d;
-    record.x = screen.x;
-    record.y = screen.y;
-    record.rotation = rotation;
-    record.frame = part->GetFrame();
-    record.part = state->part;
-    record.playing = part->IsPlaying();
-    part->GetHotSpot(&record.hotX, &record.hotY);
-    record.rectX = d->frameX;
-    record.rectWidth = d->frameWidth;
-    record.rectY = d->frameY;
-    record.rectHeight = d->frameHeight;
-    frameRecords.push_back(record);
+    frameRecords.push_back(
+        AnimationManager::MakeRenderRecord(key.declaration, part, state->part, screen.x, screen.y, rotation));
 }
 
 void CBodyEntity::RenderShadow()

@@ -44,12 +44,7 @@ void CFieldMiniGame::Render()
 
 bool CFieldMiniGame::SaveState(GameResult* result)
 {
-    if (!result) return false;
-    std::string text;
-    if (Serialize(&text)) {
-        TraceMiniGame("minigame-state", text);
-        result->game_state = std::move(text);
-    }
+    SaveMiniGameState(result, [this](std::string* text) { return Serialize(text); });
     return false;
 }
 

@@ -214,6 +214,7 @@ public:
         traceSink_ = std::move(sink);
     }
     void Input_Script(const std::vector<ScriptedInput>& events) override;
+    void Input_Reset() override;
     void System_GetWindowSize(int* width, int* height) override;
     void System_BringToFront() override
     {
@@ -1011,6 +1012,17 @@ void Engine::Input_Script(const std::vector<ScriptedInput>& events)
     script_.insert(script_.end(), events.begin(), events.end());
     std::stable_sort(script_.begin() + static_cast<long>(scriptPos_), script_.end(),
                      [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
+}
+
+void Engine::Input_Reset()
+{
+    BeginFrameInput();
+    std::memset(keyState_, 0, sizeof(keyState_));
+    frameChar_ = 0;
+    pendingChars_.clear();
+    heldEvents_.clear();
+    script_.clear();
+    scriptPos_ = 0;
 }
 
 void Engine::ApplyScripted(int frame)

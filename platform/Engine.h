@@ -322,6 +322,9 @@ public:
     virtual void System_SetTraceSink(std::function<void(const char*)> sink) = 0;
     // Feeds input events as if they came from the window; applied at the start of their frame.
     virtual void Input_Script(const std::vector<ScriptedInput>& events) = 0;
+    // Back to input at rest: no key or button held, nothing of this frame, no scripted event still to come. The
+    // engine lives for the whole process, so a test case would otherwise inherit what the one before left held.
+    virtual void Input_Reset() = 0;
     // Restores the window from minimised or maximised, raises it and gives it the input focus.
     virtual void System_BringToFront() = 0;
     // The window's own size.

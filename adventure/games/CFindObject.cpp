@@ -74,6 +74,14 @@ bool PressOnHintWindow()
            y < window->GetY() + window->GetHeight();
 }
 
+// Whether the pointer is on a control of the hidden-object layout (the HUD panel, its buttons, the inventory): the
+// control takes the click, the scene behind it sees none. The layout's dialogs are left out: an open one stops
+// the game anyway, and the close-up window shows scene objects of its own.
+bool PointerOnControl(float x, float y)
+{
+    return GuiManager::FindControlAt(x, y, kLayoutHiding, kGuiTypeDialog, nullptr);
+}
+
 }  // namespace
 
 CFindObject::CFindObject()
@@ -185,7 +193,8 @@ bool CFindObject::Update(float dt)
     const bool freshPress = pressed && !previousPress;
     UpdateCompletion(true);
 
-    frame.object = ObjectAtPoint(frame.x, frame.y);
+    const bool onControl = PointerOnControl(frame.x, frame.y);
+    frame.object = onControl ? nullptr : ObjectAtPoint(frame.x, frame.y);
     if (frame.object && frame.object->clickType == (FreePlayMode ? 2 : 1)) frame.object = nullptr;
     if (ApplyTakeAwayRule(frame)) return flying;
     CursorSet::SelectCursor(kCursorDefault);
@@ -210,7 +219,7 @@ bool CFindObject::Update(float dt)
     } else if (!pressed) {
         heldPart = nullptr;
     }
-    if (!previousRelease && pressed && !blocked && !PressOnHintWindow()) findStep = true;
+    if (!previousRelease && pressed && !blocked && !onControl && !PressOnHintWindow()) findStep = true;
     if (findStep) RunFindStep(frame);
 
     comboTimer -= dt;

@@ -420,8 +420,10 @@ void CGlobalMapHidingDialog::Render()
         descLabel_->SetPos(place.text_position.x, place.text_position.y);
     }
     if (movie_) movie_->Render(nullptr);
-    const hgeVector arrow = GlobalMapDesc.GetGlobalMapArrowPos(MapLevel());
-    AnimationManager::RenderAnimation(arrowAnimation_, arrow.x, arrow.y, 0.0f);
+    if (ShowsStageArrow()) {
+        const hgeVector arrow = GlobalMapDesc.GetGlobalMapArrowPos(MapLevel());
+        AnimationManager::RenderAnimation(arrowAnimation_, arrow.x, arrow.y, 0.0f);
+    }
     CursorSet::SelectCursor(0);
     MoveTowardValue(&hintFade_, showHint_ ? kHintFadeAlpha : 0.0f, kHintFadeSpeed);
     if (showHint_) {

@@ -62,6 +62,8 @@ public:
 protected:
     // Drawn over the room's picture, under the captions and the fade; alpha 255 when the map is in full view.
     virtual void RenderPlaces(float /*alpha*/) {}
+    // The arrow marks the player's stage on the location's map; a map without stages draws none.
+    virtual bool ShowsStageArrow() const { return true; }
     // The captions of the room's places, in order, in the display code page.
     void SetCaptions(std::vector<std::string> captions);
 

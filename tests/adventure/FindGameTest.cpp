@@ -175,6 +175,41 @@ TEST_F(FindGameTest, WrongClicksCountWithTheAlertAndEveryThirtiethCostsTimeAndSh
     }
 }
 
+TEST_F(FindGameTest, APressThatAControlTakesIsNoClickOnTheScene)
+{
+    // A HUD button (as the shop's) standing over the first coin.
+    std::string layout = ReadFixture("findgame/hud.xml");
+    layout.insert(layout.rfind("</ctrls>"),
+                  "<ctrl><type>Button</type><name>shop_btn</name><pos x=\"490\" y=\"90\"/><width>40</width>"
+                  "<height>40</height><subtype>box</subtype><sprites><spt>spt_panel</spt></sprites></ctrl>");
+    vfs_.Add(GuiLayoutFile(kLayoutHiding), layout);
+    ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    ASSERT_NE(StartGame(), nullptr);
+    EventCounter shop;
+    shop.Watch(FindGuiControl(kLayoutHiding, "shop_btn"), {0});
+    const struct {
+        const char* what;
+        FixturePoint at;
+    } controls[] = {
+        {"the button over the coin", kCoinA},
+        {"the HUD panel", {940, 20}},
+        {"the list in the panel", {900, 100}},
+        {"the inventory strip", {150, 715}},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.what);
+        ClickAll({At(c.at)});
+        EXPECT_TRUE(Traces("wrong-click").empty());
+        EXPECT_EQ(Game().wrongClicks, 0);
+    }
+    EXPECT_EQ(shop[0], 1) << "the button had its click";
+    EXPECT_TRUE(Traces("object-found").empty()) << "nothing found through the button";
+    // Off the controls the scene has its clicks again.
+    ClickAll({At(kNothing), At(kCoinB)});
+    EXPECT_EQ(Traces("wrong-click"), (std::vector<std::string>{"200 200"}));
+    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"coin 10"}));
+}
+
 TEST_F(FindGameTest, AButtonHeldWhileTheGameStartsDoesNotClick)
 {
     Run(2, {MoveAt(1, kCoinA.x, kCoinA.y), PressAt(2)});

@@ -34,6 +34,14 @@ protected:
     void SetUp() override
     {
         FindGameTest::SetUp();
+        // The HUD along the bottom, as the game has it: the museum's exhibits stand across the whole room above
+        // it, and a press on the HUD reaches none of them.
+        std::string hud = ReadFixture("findgame/hud.xml");
+        const std::string rightHand = "<pos x=\"864\" y=\"0\"/>\n      <width>160</width>\n      <height>768</height>";
+        ASSERT_NE(hud.find(rightHand), std::string::npos);
+        hud.replace(hud.find(rightHand), rightHand.size(), "<pos x=\"0\" y=\"640\"/><width>1024</width><height>128</height>");
+        vfs_.Add(GuiLayoutFile(kLayoutHiding), hud);
+        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
         for (const char* folder : {"Data/Maps/museum", "Data/Textures/Museum"}) ServeSampleFolder(folder);
         // The game asks for the location's files under the lower-case folder name; the data folder resolves it.
         for (const char* file : {kLocationMainFile, kLocationObjectsFile, kLocationObjectsResources})

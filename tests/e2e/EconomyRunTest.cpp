@@ -315,6 +315,7 @@ TEST(EconomyRun, FindGameMoneyBuysGoodsAPlantingAndInventionsAndARestartKeepsThe
     GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame() + 10)}, {"GAME_LOAD_FRAMES", "60"},
                               {"GAME_INPUT", d + "/input.txt"}, {"GAME_CAPTURE", Captures(shots)}});
     ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "wrong-click"), std::vector<std::string>{}) << "the HUD's buttons take their clicks";
     SavedProgress bought = ReadProgress(SaveFile(data));
     ASSERT_TRUE(bought.read);
     EXPECT_EQ(bought.money, earned.money - list.Price("rose") - list.Price("killer") - inventions.at("lens") -

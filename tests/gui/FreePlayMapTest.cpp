@@ -2,6 +2,7 @@
 // driven through the real engine, headless: which places the saved progress opens, the choice made by holding
 // the button over places, and free play's own empty results once the map is built.
 #include "AdventureDialogs.h"
+#include "AnimationManager.h"
 #include "CGlobalMapLocations.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
@@ -170,6 +171,28 @@ TEST_F(FreePlayMapTest, HoldingTheButtonChoosesTheLastOpenPlacePassedAndTheClose
     EXPECT_EQ(map_->GetChosenLocation(), "L1");
     EXPECT_FALSE(map_->IsVisible());
     EXPECT_EQ(events[kGuiDialogOk], 1);
+}
+
+TEST_F(FreePlayMapTest, NoStageArrowIsDrawnOnTheMapOfLocations)
+{
+    // An arrow declared and placed for every stage, as a story's map has it.
+    DeclareCoinAnimationAs(CGlobalMapHidingDialog::kArrowAnimation);
+    ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    map_ = dynamic_cast<CGlobalMapLocations*>(FindGuiControl(kLayoutHiding, "global_map_dialog_locations"));
+    ASSERT_NE(map_, nullptr);
+    TElementGlobalMap everyStage;
+    everyStage.max_level = 1000;
+    everyStage.pos = hgeVector(700, 500);
+    GlobalMapDesc.Arrow_Pos = {everyStage};
+    SaveStory("L3", {});
+    map_->BuildRoom(ThreeLocationsRoom(), resources_.get());
+    map_->Open();
+    RunGuiFrames(40, {MoveAt(1, 1020, 760)});
+    const std::vector<DWORD> screen = LastScreen();
+    GlobalMapDesc = TGlobalMapAdvanced();
+    const DWORD around = screen[static_cast<size_t>(600) * kGuiScreenWidth + 700];
+    const int drawn = PixelsUnlike(screen, 690, 490, 20, 20, around);
+    EXPECT_EQ(drawn, 0) << "the arrow's place looks as the map around it";
 }
 
 TEST_F(FreePlayMapTest, WithoutAResourceSetNothingIsBuilt)

@@ -212,6 +212,14 @@ void RunGuiFrames(int count, const std::vector<ScriptedInput>& script, const std
     g_run.overDialogs = nullptr;
 }
 
+int PixelsUnlike(const std::vector<DWORD>& screen, int x, int y, int width, int height, DWORD colour)
+{
+    int unlike = 0;
+    for (int j = y; j < y + height; ++j)
+        for (int i = x; i < x + width; ++i) unlike += screen.at(static_cast<size_t>(j) * kGuiScreenWidth + i) != colour;
+    return unlike;
+}
+
 std::vector<DWORD> LastScreen()
 {
     std::vector<DWORD> pixels;
@@ -281,6 +289,8 @@ void SetTestProfile(bool exists, int soundVolume)
 void GuiMemoryTest::SetUp()
 {
     StartHeadless(kGuiScreenWidth, kGuiScreenHeight);
+    // The engine outlives the test: keys an earlier test left held would still be down here.
+    g_Hge->Input_Reset();
     RouteResourcesThroughVfs(true);
     GuiManager::ResetForTesting();
     GuiEventRegistry::Clear();
@@ -294,6 +304,7 @@ void GuiMemoryTest::SetUp()
 
 void GuiMemoryTest::TearDown()
 {
+    if (declaredAnimations_) AnimationManager::ReleaseAll();
     if (sampleServices_) {
         GuiManager::ResetForTesting();
         ParticleRegistry::Release();
@@ -313,6 +324,18 @@ std::string GuiMemoryTest::LayoutFile(const std::string& ctrls, float x, float y
     out << "<gui name=\"test\"><Resources>" << resources << "</Resources><pos x=\"" << x << "\" y=\"" << y
         << "\"/><ctrls>" << ctrls << "</ctrls></gui>";
     return out.str();
+}
+
+void GuiMemoryTest::DeclareCoinAnimationAs(const std::string& name)
+{
+    for (const char* path : {"Data/Scripts/Animations/coin_spin.xml", "Data/Scripts/Animations/Animations.res",
+                             "Data/Textures/sheet.png", "Data/Textures/anim_cursor.png"})
+        vfs_.Add(path, ReadSampleFile(path));
+    vfs_.Add("Data/Test/Animations.xml", "<Animations><Animation><name>" + name +
+                                             "</name><path>Data/Scripts/Animations/coin_spin.xml</path></Animation>"
+                                             "</Animations>");
+    AnimationManager::LoadAnimations("Data/Test/Animations.xml");
+    declaredAnimations_ = true;
 }
 
 void GuiMemoryTest::AddSprite(const std::string& name, int width, int height, uint32_t colour)
@@ -358,6 +381,7 @@ void SampleGuiTest::TearDownTestSuite()
 void SampleGuiTest::SetUp()
 {
     SampleDataSuite::SetUp();
+    g_Hge->Input_Reset();
     GuiManager::ResetForTesting();
     // The declared animations' parts keep what earlier tests played: every test starts from fresh ones.
     AnimationManager::ReleaseAll();

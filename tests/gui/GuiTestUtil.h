@@ -41,6 +41,8 @@ void RunGuiFrames(int count, const std::vector<ScriptedInput>& script,
                   const std::function<void()>& underControls = {}, const std::function<void()>& overDialogs = {});
 // The screen as the last frame of RunGuiFrames drew it (ARGB rows from the top).
 std::vector<DWORD> LastScreen();
+// How many pixels of the screen's rectangle differ from the colour.
+int PixelsUnlike(const std::vector<DWORD>& screen, int x, int y, int width, int height, DWORD colour);
 
 // Compares a region of a screen capture with tests/fixtures/<folder>/<name> within a per-channel tolerance.
 // GAME_UPDATE_REFERENCES=1 writes the reference instead (then review and commit it).
@@ -73,6 +75,8 @@ protected:
     void AddPictureSprite(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height);
     // The sample game's main resource set (with its font "fnt_main") and particle script, served from memory.
     void UseSampleServices();
+    // The sample game's spinning coin (32 x 32 about its centre, opaque in its middle) declared under the name.
+    void DeclareCoinAnimationAs(const std::string& name);
     // A control made as the loader makes one, from its parameters, appended to the current layout and
     // initialised; null when its Init fails (it stays in the layout).
     template <class T>
@@ -89,6 +93,7 @@ protected:
     MemoryVfs vfs_;
     std::string script_;
     bool sampleServices_ = false;
+    bool declaredAnimations_ = false;
 
 private:
     static void PlaceNewControl(CBaseGui* control, const std::map<std::string, std::string>& params, float x, float y,

@@ -182,6 +182,26 @@ TEST_F(LocationMapTest, OpeningPutsTheHudInMapModeWithTheHintUntilAnOkMarksTheLo
     EXPECT_FALSE(hud_->GetChild("place_desc")->IsVisible()) << "the HUD back in play mode";
 }
 
+TEST_F(LocationMapTest, TheStageArrowStandsWhereTheStageHasIt)
+{
+    DeclareCoinAnimationAs(CGlobalMapHidingDialog::kArrowAnimation);
+    ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    map_ = dynamic_cast<CGlobalMapHidingDialog*>(FindGuiControl(kLayoutHiding, "global_map_dialog"));
+    ASSERT_NE(map_, nullptr);
+    hud_ = FindGuiControl(kLayoutHiding, "right_menu");
+    TElementGlobalMap everyStage;
+    everyStage.max_level = 1000;
+    everyStage.pos = hgeVector(700, 500);
+    GlobalMapDesc.Arrow_Pos = {everyStage};
+    OpenMap();
+    RunGuiFrames(40, {MoveAt(1, 1020, 760)});
+    const std::vector<DWORD> screen = LastScreen();
+    GlobalMapDesc = TGlobalMapAdvanced();
+    const DWORD around = screen[static_cast<size_t>(600) * kGuiScreenWidth + 700];
+    const int drawn = PixelsUnlike(screen, 690, 490, 20, 20, around);
+    EXPECT_GT(drawn, 200) << "the coin standing in for the arrow covers the middle of its place";
+}
+
 TEST_F(LocationMapTest, AClickOnAPlaceThatCanBePlayedChoosesItAndClosesTheMapWithOk)
 {
     EventCounter events;

@@ -230,6 +230,37 @@ TEST_F(EngineHeadless, ScriptedInputArrivesAtItsFrame)
     EXPECT_TRUE(seen.escHeld5);
 }
 
+TEST_F(EngineHeadless, InputResetLetsGoOfHeldKeysAndDropsTheScriptStillToCome)
+{
+    Start();
+    g_hge->Input_Script({{1, ScriptedInput::KeyDown, 0, 0, HGEK_CTRL, 0, ""},
+                         {1, ScriptedInput::Press, 0, 0, HGEK_LBUTTON, 0, ""},
+                         {6, ScriptedInput::KeyDown, 0, 0, HGEK_RIGHT, 0, ""},
+                         {6, ScriptedInput::Text, 0, 0, 0, 0, "x"}});
+    static int stopAt = 0;
+    static bool heldBefore = false, anyHeldAfter = false, typedAfter = false;
+    heldBefore = anyHeldAfter = typedAfter = false;
+    static auto frame = +[]() -> bool {
+        const int f = g_hge->System_GetFrame();
+        if (f == 2) heldBefore = g_hge->Input_GetKeyState(HGEK_CTRL) && g_hge->Input_GetKeyState(HGEK_LBUTTON);
+        if (f > 2) {
+            for (int key : {HGEK_CTRL, HGEK_LBUTTON, HGEK_RIGHT})
+                anyHeldAfter = anyHeldAfter || g_hge->Input_GetKeyState(key) || g_hge->Input_KeyDown(key);
+            typedAfter = typedAfter || g_hge->Input_GetChar() != 0 || *g_hge->Input_GetText() != '\0';
+        }
+        return f >= stopAt;
+    };
+    g_hge->System_SetState(HGE_FRAMEFUNC, frame);
+    stopAt = 2;
+    ASSERT_TRUE(g_hge->System_Start());
+    ASSERT_TRUE(heldBefore) << "both held until something lets go of them";
+    g_hge->Input_Reset();
+    stopAt = 10;
+    ASSERT_TRUE(g_hge->System_Start());
+    EXPECT_FALSE(anyHeldAfter) << "nothing held after the reset, and the key scripted for later never comes";
+    EXPECT_FALSE(typedAfter);
+}
+
 TEST_F(EngineHeadless, QuickClickIsSeenDownForAFrameThenUp)
 {
     Start();

@@ -161,4 +161,20 @@ TEST_F(Match3Turn, HoldingControlFadesThePieces)
     for (const auto& [cell, piece] : Board().pieces) EXPECT_LT(piece->alpha, 10.0f);
 }
 
+TEST_F(Match3Turn, KeysHeldAtATestsEndAreLetGoBeforeTheNextOne)
+{
+    // The engine lives for the whole test program: a key the last test left down must not turn or fade the next
+    // test's board.
+    Start(4, 3, {}, "", "", false);
+    RunGame(*game_, 3, {KeyAt(1, HGEK_CTRL), KeyAt(1, HGEK_RIGHT)});
+    ASSERT_TRUE(g_Hge->Input_GetKeyState(HGEK_CTRL));
+    TearDown();
+    SetUp();
+    for (int key : {HGEK_CTRL, HGEK_RIGHT}) EXPECT_FALSE(g_Hge->Input_GetKeyState(key)) << key;
+    Start(4, 3, {}, "", "", false);
+    RunGame(*game_, 120);
+    EXPECT_EQ(Board().gravity, 0);
+    for (const auto& [cell, piece] : Board().pieces) EXPECT_GT(piece->alpha, 200.0f);
+}
+
 }  // namespace
