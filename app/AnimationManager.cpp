@@ -128,22 +128,27 @@ public:
     }
 };
 
+// The current frame cut to w x h texture pixels from its corner and drawn at that size (the declaration's frame
+// size unless told otherwise).
 void RenderPart(AnimationDeclaration* d, float x, float y, float rotation, std::optional<float> scale,
-                std::optional<int> alpha)
+                std::optional<int> alpha, std::optional<float> cutWidth = std::nullopt,
+                std::optional<float> cutHeight = std::nullopt)
 {
     FrameAnimation* part = d->Part(d->currentPart);
     if (!part) return;
     const DWORD colour =
         alpha ? static_cast<DWORD>(std::clamp(*alpha, 0, 255)) << 24 | 0xFFFFFFu : 0xFFFFFFFFu;
     const float s = scale ? *scale : ViewTransform::zoom;
+    const float w = cutWidth ? *cutWidth : d->frameWidth;
+    const float h = cutHeight ? *cutHeight : d->frameHeight;
     float tx = 0, ty = 0, tw = 0, th = 0;
     part->GetTextureRect(&tx, &ty, &tw, &th);
-    if (tw == d->frameWidth && th == d->frameHeight) {
+    if (tw == w && th == h) {
         DrawSprite(part, x, y, rotation, s, s, colour);
         return;
     }
-    part->SetFrameRegion(0, 0, d->frameWidth, d->frameHeight);
-    FrameSizedSprite sized(*part, d->frameWidth, d->frameHeight);
+    part->SetFrameRegion(0, 0, w, h);
+    FrameSizedSprite sized(*part, w, h);
     part->SetFrame(part->GetFrame());  // its own cut again
     DrawSprite(&sized, x, y, rotation, s, s, colour);
 }
@@ -407,6 +412,16 @@ void AnimationManager::RenderByKey(const AnimationKey& key, float x, float y, fl
     if (!state || !state->playing || !CurrentPart(*state)) return;
     LoadState(*state);
     RenderPart(state->declaration, x, y, rotation, scale, alpha);
+    SaveState(state);
+}
+
+void AnimationManager::RenderCutByKey(const AnimationKey& key, float x, float y, float rotation, float width,
+                                      float height)
+{
+    AnimationState* state = Find(key);
+    if (!state || !state->playing || !CurrentPart(*state) || width <= 0.0f || height <= 0.0f) return;
+    LoadState(*state);
+    RenderPart(state->declaration, x, y, rotation, std::nullopt, std::nullopt, width, height);
     SaveState(state);
 }
 

@@ -105,6 +105,9 @@ public:
     static bool UpdateByKey(const AnimationKey& key, float seconds);
     static void RenderByKey(const AnimationKey& key, float x, float y, float rotation, std::optional<float> scale,
                             std::optional<int> alpha);
+    // As RenderByKey at the view's zoom, the current frame cut to width x height texture pixels from its corner
+    // and drawn that size: a strip drawn as long as it has to be (a belt). Nothing for an empty size.
+    static void RenderCutByKey(const AnimationKey& key, float x, float y, float rotation, float width, float height);
     static FrameAnimation* GetPartByKey(const AnimationKey& key, int index);
     static FrameAnimation* GetCurrentPartByKey(const AnimationKey& key);
     static void EraseState(const AnimationKey& key);

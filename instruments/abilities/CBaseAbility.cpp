@@ -136,7 +136,14 @@ void CBaseAbility::DrawEffect(EffectHandle handle, float x, float y, float rotat
 {
     const Effect* effect = FindEffect(handle);
     if (!effect) return;
-    AnimationManager::RenderByKey(effect->key, x, y, rotation, std::nullopt, std::nullopt);
+    // A frame rectangle given a width is drawn at that width, its height the declaration's where none is given.
+    if (effect->frameRect.width > 0.0f && effect->key.declaration) {
+        const float height =
+            effect->frameRect.height > 0.0f ? effect->frameRect.height : effect->key.declaration->frameHeight;
+        AnimationManager::RenderCutByKey(effect->key, x, y, rotation, effect->frameRect.width, height);
+    } else {
+        AnimationManager::RenderByKey(effect->key, x, y, rotation, std::nullopt, std::nullopt);
+    }
     if (PhysicsWorldHolder::stopped) return;
     AnimationRenderRecord record;
     record.declaration = effect->key.declaration;

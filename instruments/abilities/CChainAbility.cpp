@@ -84,7 +84,32 @@ bool CChainAbility::Join(b2Body* a, b2Body* b, size_t jointIndex, bool atFirstBo
     }
     PhysJoint* joint = CreateJointWithEntity(def);
     if (!joint) return false;
-    ApplyJointDesc(joints[jointIndex], joint);
+    // The record's local anchors are the template's, made for bodies standing on one another: the anchors the
+    // joint was just made with are where this link meets its neighbour, and stay, or the chain folds up.
+    TJointDesc kept = joints[jointIndex];
+    switch (joint->type) {
+    case e_revoluteJoint: {
+        const auto* j = static_cast<const RevoluteJoint*>(joint);
+        kept.data_revolute.loc_anchor1 = j->localAnchor1;
+        kept.data_revolute.loc_anchor2 = j->localAnchor2;
+        break;
+    }
+    case e_prismaticJoint: {
+        const auto* j = static_cast<const PrismaticJoint*>(joint);
+        kept.data_prismatic.loc_anchor1 = j->localAnchor1;
+        kept.data_prismatic.loc_anchor2 = j->localAnchor2;
+        break;
+    }
+    case e_distanceJoint: {
+        const auto* j = static_cast<const DistanceJoint*>(joint);
+        kept.data_distance.loc_anchor1 = j->localAnchor1;
+        kept.data_distance.loc_anchor2 = j->localAnchor2;
+        break;
+    }
+    default:
+        break;
+    }
+    ApplyJointDesc(kept, joint);
     return true;
 }
 

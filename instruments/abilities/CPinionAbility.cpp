@@ -171,7 +171,12 @@ void CPinionAbility::DrawBelt()
 void CPinionAbility::Render()
 {
     CBaseAbility::Render();
-    if (beltVisible || partner.Get()) {
+    // One belt between two gears linked both ways: the older gear draws it.
+    b2Body* other = partner.Get();
+    const CPinionAbility* otherGear = other ? GearOf(other) : nullptr;
+    const bool drawnByPartner =
+        !beltVisible && otherGear && otherGear->partner.Get() == body && other->serial < body->serial;
+    if (beltVisible || (other && !drawnByPartner)) {
         DrawBelt();
         DrawGear();
         beltVisible = PinionLinkSource != nullptr && PinionLinkSource == body;
@@ -227,8 +232,13 @@ void CConveyerAbility::Update(float)
         const b2Vec2 along = Rotated(b2Vec2(-1.0f, 0.0f), beltAngle + body->rotation);
         const bool forward = entity ? entity->animForward : true;
         const float sign = beltSign * (forward ? 1.0f : 0.0f) != 0.0f ? 1.0f : -1.0f;
-        for (b2Body* b : g_onBelt)
-            if (!b->prototype) b->SetCenterPose(b->position + kConveyorStep * sign * along, b->rotation);
+        // Moved, not pushed: a body asleep on the belt is woken, or once carried past the end it would hang
+        // there in the air.
+        for (b2Body* b : g_onBelt) {
+            if (b->prototype) continue;
+            b->SetCenterPose(b->position + kConveyorStep * sign * along, b->rotation);
+            b->WakeUp();
+        }
     }
     g_onBelt.clear();
 }

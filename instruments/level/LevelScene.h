@@ -7,7 +7,9 @@
 // Builds the scene's world into the live world: the goal circle, every body (but the two ground bodies the
 // world has of its own) with its entity and its instrument's abilities, the bodies' parents and links, the
 // joints whose bodies were built, and the remaining count of every instrument (0 for those the scene does not
-// list). False, building nothing, without a live world or a world in the scene.
+// list). A body written with its parts inside it (as a compound instrument's body file has them) gets them built
+// as its children, each with its part's abilities, and the joints written with it; a capture writes them back
+// as bodies of their own under their parent. False, building nothing, without a live world or a world in the scene.
 bool BuildPhysicsScene(const TB2Scene& scene);
 // The document, from the disk or the file-system module, built in; false (the path logged) when it cannot be
 // read.

@@ -4,7 +4,8 @@
 // teleport mini-game, and after the boxes a laser shooting a plank away and a conveyor carrying a box win the
 // two gadget levels of the box mini-game. The plain gadget levels are played on from the chooser's levels slot:
 // the dynamite and the fan, the lever, and the black hole, mine, rocket, magnet and power chain one after the
-// other. Every click is aimed at a place read from the sample game's layout files and the known placements of
+// other, then the anti-gravity turned along the ball's way, the chain laid by a click after its drop and the
+// transformer linked to the engine whose gear is belted to a conveyor. Every click is aimed at a place read from the sample game's layout files and the known placements of
 // tests/fixtures/physics; the gadgets are captured at work.
 #include <gtest/gtest.h>
 
@@ -263,4 +264,14 @@ TEST(GadgetLevelsRun, BlackHoleMineRocketMagnetAndPowerChainWinTheirLevelsInTurn
                                     {"drawn", "Drawn", "magnet", 42, "gadget_magnet_drawing.png"},
                                     {"powered", "Powered", "ball", 34, "gadget_power_chain.png"}};
     PlayPlainLevelsInTurn(levels, 300);
+}
+
+TEST(GadgetLevelsRun, AntiGravityChainAndTheEnginesBeltWinTheirLevelsInTurn)
+{
+    // The ball flying on in the turned beam; rolling down the chain laid after the drop; on the conveyor the
+    // engine drives once the transformer is linked to it.
+    std::vector<LevelRun> levels = {{"afloat", "Afloat", "antigrav", 150, "gadget_antigrav_beam.png"},
+                                    {"hanging_on", "Hanging on", "chain", 66, "gadget_chain_rolling.png"},
+                                    {"belted", "Belted", "transformer", 110, "gadget_engine_belt.png"}};
+    PlayPlainLevelsInTurn(levels, 420);
 }

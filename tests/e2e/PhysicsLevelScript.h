@@ -188,22 +188,37 @@ inline void OpenLevels(Script& s)
     s.Wait(70);
 }
 
-// Whether the level-parts map opens when the player goes on to the named plain level from the one before: only a
-// level that reaches a new part shows it (the sample level list's plain levels shared out over the map's parts).
-inline bool MapOpensOnReaching(const std::string& level, int mapParts = 5)
+// The plain levels of the sample level list in order: their level-save names and titles.
+struct PlainLevel {
+    std::string name, title;
+};
+
+inline std::vector<PlainLevel> PlainLevels()
 {
     TiXmlDocument document;
     EXPECT_TRUE(document.LoadFile(GAME_SOURCE_DIR "/sample-data/Data/Scripts/Physics/Levels.xml"));
-    int plain = 0, index = -1;
+    std::vector<PlainLevel> out;
     const TiXmlElement* root = document.RootElement();
     for (const TiXmlElement* l = root ? root->FirstChildElement("level") : nullptr; l;
          l = l->NextSiblingElement("level")) {
         const TiXmlElement* mini = l->FirstChildElement("mini_game");
         if (mini && mini->GetText() && std::atoi(mini->GetText()) != 0) continue;
         const TiXmlElement* name = l->FirstChildElement("name");
-        if (name && name->GetText() && level == name->GetText()) index = plain;
-        ++plain;
+        const TiXmlElement* title = l->FirstChildElement("title");
+        out.push_back({name && name->GetText() ? name->GetText() : "", title && title->GetText() ? title->GetText() : ""});
     }
+    return out;
+}
+
+// Whether the level-parts map opens when the player goes on to the named plain level from the one before: only a
+// level that reaches a new part shows it (the sample level list's plain levels shared out over the map's parts).
+inline bool MapOpensOnReaching(const std::string& level, int mapParts = 5)
+{
+    const std::vector<PlainLevel> levels = PlainLevels();
+    const int plain = static_cast<int>(levels.size());
+    int index = -1;
+    for (int i = 0; i < plain; ++i)
+        if (levels[i].name == level) index = i;
     EXPECT_GE(index, 0) << level << " is no plain level";
     const int step = plain / mapParts;
     return index == 0 || (step > 0 && index % step == 0 && index / step < mapParts);
@@ -219,6 +234,41 @@ inline void CloseLevelDialogs(Script& s, bool withMap)
     s.Wait(30);
 }
 
+// The ring of action buttons around the instrument under the mouse, as the placement lays it out: its buttons
+// in the order of their action numbers (turn right, action, delete, link, turn left, mirror), the k-th of them
+// (from 1) at k sixths of a turn from straight up, the open ring's radius less the buttons' inset from the
+// middle.
+constexpr int kRingButtons = 6;
+constexpr int kRingLinkButton = 4;
+constexpr float kRingButtonDistance = 90.0f - 25.0f;
+
+inline Point RingButton(Point centre, int k)
+{
+    const double angle = 2.0 * 3.14159265358979 * k / kRingButtons;
+    return {centre.x + static_cast<int>(std::lround(std::sin(angle) * kRingButtonDistance)),
+            centre.y - static_cast<int>(std::lround(std::cos(angle) * kRingButtonDistance))};
+}
+
+// What the player does once the instrument is down: a click where the chain is to end, or the link gesture:
+// the mouse onto the body the link starts from until its ring has opened, the ring's link button, then a
+// click on the partner.
+inline void Gesture(Script& s, const Placement& p, const LevelGesture& g)
+{
+    const Point target = ScreenOf(g.x, g.y);
+    if (g.kind == "click") {
+        s.Click(target);
+        s.Wait(10);
+        return;
+    }
+    const Point from = g.fromElsewhere ? ScreenOf(g.fromX, g.fromY) : ScreenOf(p.x, p.y);
+    s.Move(from);
+    s.Wait(40);
+    s.Click(RingButton(from, kRingLinkButton));
+    s.Wait(10);
+    s.Click(target);
+    s.Wait(40);
+}
+
 inline void Place(Script& s, const std::vector<Placement>& placements, int instrumentRow)
 {
     for (const Placement& p : placements) {
@@ -226,6 +276,7 @@ inline void Place(Script& s, const std::vector<Placement>& placements, int instr
         s.Drag(PanelInstrument(instrumentRow), at);
         s.Wait(10);
         s.Wheel({at.x + 4, at.y}, p.turns);
+        for (const LevelGesture& g : p.then) Gesture(s, p, g);
     }
 }
 

@@ -142,33 +142,37 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     for (const std::string& file : {before, failed, stopped, refreshed}) std::remove(file.c_str());
 }
 
-TEST(PhysicsLevelsRun, QuitDuringTheThirdLevelAndTheChooserResumesThere)
+TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChooserResumesThere)
 {
+    // The plain levels are shared out over the map's parts: the first level of the second part is where the
+    // player quits, each level before it won by its known placement.
+    const std::vector<PlainLevel> levels = PlainLevels();
+    size_t quitAt = 1;
+    while (quitAt < levels.size() && !MapOpensOnReaching(levels[quitAt].name)) ++quitAt;
+    ASSERT_LT(quitAt, levels.size());
     DataCopy data;
     Script first;
     OpenLevels(first);
     CloseLevelDialogs(first, true);
-    Place(first, SolutionOf("first_steps"), 0);
-    first.Click(BaseButton("ButtonGo"));
-    first.Wait(300);
-    first.Click(LevelEndNext());
-    first.Wait(60);
-    CloseLevelDialogs(first, true);
-    Place(first, SolutionOf("seesaw"), 0);
-    first.Click(BaseButton("ButtonGo"));
-    first.Wait(400);
-    first.Click(LevelEndNext());
-    first.Wait(60);
-    // Level 3 runs; Escape ends the program in the physics scene.
+    for (size_t i = 0; i < quitAt; ++i) {
+        if (i > 0) CloseLevelDialogs(first, MapOpensOnReaching(levels[i].name));
+        Place(first, SolutionOf(levels[i].name), 0);
+        first.Click(BaseButton("ButtonGo"));
+        first.Wait(500);
+        first.Click(LevelEndNext());
+        first.Wait(60);
+    }
+    // That level runs; Escape ends the program in the physics scene.
     first.Key("Escape");
     first.Wait(20);
     data.Write("first.txt", first.Text());
     GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
                                         {"GAME_INPUT", data.Path() + "/first.txt"}});
     ASSERT_EQ(one.exitCode, 0);
-    ASSERT_GT(FrameOf(one, "level-started", "Zig-zag"), 0) << "the second level was won";
-    EXPECT_GT(FrameOf(one, "map-opened", "1 1"), 0) << "level 3 reaches the second part";
-    EXPECT_GT(FrameOf(one, "level-saved", "Zig-zag"), 0);
+    const std::string& resumed = levels[quitAt].title;
+    ASSERT_GT(FrameOf(one, "level-started", resumed), 0) << "the levels before it were won";
+    EXPECT_GT(FrameOf(one, "map-opened", "1 1"), 0) << resumed << " reaches the second part";
+    EXPECT_GT(FrameOf(one, "level-saved", resumed), 0);
 
     Script second;
     second.Wait(5);
@@ -187,7 +191,7 @@ TEST(PhysicsLevelsRun, QuitDuringTheThirdLevelAndTheChooserResumesThere)
     ASSERT_EQ(two.exitCode, 0);
     const std::vector<std::string> started = EventsOf(two, "level-started");
     ASSERT_FALSE(started.empty());
-    EXPECT_EQ(started.front(), "Zig-zag") << "resumed at the saved level";
+    EXPECT_EQ(started.front(), resumed) << "resumed at the saved level";
     EXPECT_EQ(EventsOf(two, "map-opened").front(), "1 1");
     // The chooser names the saved level on its levels slot.
     ExpectMatchesReference(ReadPng(offer), "physics_chooser_resume.png");

@@ -372,6 +372,7 @@ struct Strip {
     float fps;
     bool loop;
     std::function<void(Canvas&, int frame)> draw;
+    bool wholeRow = false;  // drawn once over the sheet's width, its frames cut from it
 };
 
 std::vector<Strip> AnimationStrips()
@@ -384,11 +385,14 @@ std::vector<Strip> AnimationStrips()
              c.Disc(32, 32, r, a | 0x00FF8020);
              c.Disc(32, 32, r * 0.6f, a | 0x00FFE060);
          }},
+        // A strand is drawn as long as the belt, cut from its frame on: the row goes on over the whole sheet.
+        // The studs come every 10, so the second frame, 48 on, shows them moved on by 2.
         {"anm_belt_strand", 48, 6, 2, 10, true,
-         [](Canvas& c, int f) {
-             c.FillRect(0, 0, 48, 6, 0xFF202020);
-             for (int x = f * 4; x < 48; x += 8) c.FillRect(x, 2, 3, 2, kSteel);
-         }},
+         [](Canvas& c, int) {
+             c.FillRect(0, 0, c.Width(), 6, 0xFF202020);
+             for (int x = 0; x < c.Width(); x += 10) c.FillRect(x, 2, 4, 2, kSteel);
+         },
+         true},
         {"anm_belt_end", 12, 12, 1, 1, true, [](Canvas& c, int) { c.Disc(6, 6, 5, 0xFF202020); }},
         {"anm_belt_start", 16, 16, 2, 10, true,
          [](Canvas& c, int f) {
@@ -1066,7 +1070,13 @@ int main(int argc, char** argv)
                         "Texture tex_gadget_frames { filename = \"Data/Textures/Instruments/frames.png\" }\n\n";
     int y = 0;
     for (const Strip& s : strips) {
-        for (int f = 0; f < s.frames; ++f) {
+        if (s.wholeRow) {
+            Canvas row(frames.Width(), s.h, 0);
+            s.draw(row, 0);
+            for (int j = 0; j < s.h; ++j)
+                for (int i = 0; i < row.Width(); ++i) frames.At(i, y + j) = row.At(i, j);
+        }
+        for (int f = 0; f < s.frames && !s.wholeRow; ++f) {
             Canvas cell(s.w, s.h, 0);
             s.draw(cell, f);
             for (int j = 0; j < s.h; ++j)

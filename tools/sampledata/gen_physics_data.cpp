@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,11 +220,18 @@ SampleBody DoomedBox()
     return b;
 }
 
+// A gadget of the level or one of its parts (its children depth first from 0); -1 for the gadget itself.
+struct PartOf {
+    int gadget = 0;
+    int part = -1;
+};
+
 struct LevelSpec {
     const char* file;
     std::vector<Placed> bodies;
     std::vector<TInstrumentDef2> instruments;
     std::vector<PlacedGadget> gadgets = {};
+    std::vector<std::pair<PartOf, PartOf>> partLinks = {};  // a part's link to another gadget or part
 };
 
 // The floor with the two walls at the edges of the screen that keep everything in.
@@ -314,6 +322,22 @@ std::vector<LevelSpec> Levels()
     PlacedGadget socket = Gadget("socket", -350, 300);
     socket.events = {Event(kMustBeOn)};
     levels.push_back({"power_physics.xml", Room({}), {{1, "ball"}}, {button, transformer, socket}});
+    // The anti-gravity: the ball rolls off a shelf and lands short of the basket; in the beam of an emitter
+    // turned along its way it flies on straight, as far as the beam reaches, and drops into the basket.
+    levels.push_back({"antigrav_physics.xml",
+                      Room({At(Hero(), -400, 650), At(Shelf(), -330, 420, -0.3f), At(Basket(), 260, 0)}),
+                      {{1, "antigrav"}}});
+    // The chain: the ball falls past the shelf's end onto the floor, far from the basket; a chain laid from the
+    // shelf down to the basket's rim rolls it in.
+    levels.push_back({"chain_physics.xml", Room({At(Hero(), -200, 650), At(Shelf(), -400, 400), At(Basket(), 250, 0)}),
+                      {{1, "chain"}}});
+    // The engine and its gear: the ball falls onto a conveyor that stands still; the engine's gear is belted to
+    // the conveyor's roller, but no transformer powers the engine: plug one in, and the belt carries the ball
+    // over the basket.
+    PlacedGadget belt = Gadget("conveyor", 0, 300);
+    belt.enable = false;
+    levels.push_back({"engine_physics.xml", Room({At(Hero(), -50, 650), At(Basket(), 220, 0)}), {{1, "transformer"}},
+                      {Gadget("engine", -300, 100), belt}, {{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}}});
     return levels;
 }
 
@@ -324,23 +348,73 @@ bool WriteBodyFile(const fs::path& path, const SampleBody& body)
     return WriteOutput(path, [&](const fs::path& p) { return SaveXmlDocument(p.c_str(), kBodyFileRoot, desc); });
 }
 
-// The gadget's description at its place in the level, as the level's own body under the identity given.
-void PlaceGadget(TBodyDesc* desc, const PlacedGadget& g, uintptr_t identity)
+// A part of a compound gadget turned and moved as its root is, under an identity of the level's own.
+void PlacePart(TBodyDesc* desc, const b2Mat22& turn, const b2Vec2& from, const b2Vec2& to, float angle,
+               uintptr_t* identity, std::map<const void*, void*>* identities)
+{
+    desc->pos = desc->pos0 = to + b2Mul(turn, desc->pos - from);
+    desc->rot = desc->rot0 = desc->rot + angle;
+    desc->R = b2Mat22(desc->rot);
+    for (TShapeDesc& shape : desc->Shapes) {
+        shape.pos = to + b2Mul(turn, shape.pos - from);
+        shape.R = desc->R;
+    }
+    desc->flags &= kDescribedBodyFlags;
+    void* const mine = reinterpret_cast<void*>((*identity)++);
+    if (desc->id) (*identities)[desc->id] = mine;
+    desc->id = desc->save_id = mine;
+    for (TBodyDesc& part : desc->bodies) PlacePart(&part, turn, from, to, angle, identity, identities);
+}
+
+// The joints of the gadget name its parts by their new identities; the ground and the no-body mark stay.
+void RenameJointBodies(TBodyDesc* desc, const std::map<const void*, void*>& identities)
+{
+    for (TJointDesc& joint : desc->joints) {
+        for (b2Body** end : {&joint.id_body1, &joint.id_body2}) {
+            const auto it = identities.find(*end);
+            if (it != identities.end()) *end = static_cast<b2Body*>(it->second);
+        }
+    }
+    for (TBodyDesc& part : desc->bodies) RenameJointBodies(&part, identities);
+}
+
+void SetTreeEnable(TBodyDesc* desc, bool on)
+{
+    desc->enable = on;
+    for (TBodyDesc& part : desc->bodies) SetTreeEnable(&part, on);
+}
+
+// The gadget's description at its place in the level, as the level's own body under the identity given; its
+// parts (the engine's gear, the conveyor's rollers) go inside it, turned and moved with it, each under the
+// identity after.
+void PlaceGadget(TBodyDesc* desc, const PlacedGadget& g, uintptr_t* identity)
 {
     const b2Mat22 turn(g.angle);
-    for (TShapeDesc& shape : desc->Shapes) {
-        shape.pos = g.at + b2Mul(turn, shape.pos - desc->pos);
-        shape.R = turn;
-    }
-    desc->pos = desc->pos0 = g.at;
+    const b2Vec2 from = desc->pos;
+    std::map<const void*, void*> identities;
+    PlacePart(desc, turn, from, g.at, g.angle, identity, &identities);
     desc->rot = desc->rot0 = g.angle;
     desc->R = turn;
-    desc->id = desc->save_id = reinterpret_cast<void*>(identity);
+    RenameJointBodies(desc, identities);
     desc->body_static = true;
-    desc->flags &= kDescribedBodyFlags;
-    if (g.enable) desc->enable = *g.enable;
+    // Switched as a whole, as the player's action button switches an instrument.
+    if (g.enable) SetTreeEnable(desc, *g.enable);
     if (!g.name.empty()) desc->name = g.name;
     if (!g.events.empty()) desc->entity.body_events = g.events;
+}
+
+// The identity of a gadget's part: its parts take the identities after the gadget's own, depth first.
+uintptr_t PartIdentity(const std::vector<uintptr_t>& gadgetIds, const PartOf& p)
+{
+    return gadgetIds[p.gadget] + static_cast<uintptr_t>(p.part + 1);
+}
+
+TBodyDesc* FindPart(TBodyDesc* desc, uintptr_t identity)
+{
+    if (reinterpret_cast<uintptr_t>(desc->id) == identity) return desc;
+    for (TBodyDesc& part : desc->bodies)
+        if (TBodyDesc* found = FindPart(&part, identity)) return found;
+    return nullptr;
 }
 
 bool WriteLevel(const fs::path& root, const fs::path& path, const LevelSpec& level)
@@ -360,14 +434,26 @@ bool WriteLevel(const fs::path& root, const fs::path& path, const LevelSpec& lev
         body.angle = p.angle;
         w.Bodies.push_back(DescribeBody(*world, body, identity++));
     }
-    const uintptr_t firstGadget = identity;
+    std::vector<uintptr_t> gadgetIds;
+    std::vector<std::pair<size_t, int>> links;
     for (const PlacedGadget& g : level.gadgets) {
         TBodyDesc desc;
         const fs::path file = root / "Data/Scripts/Objects/Bodies" / (g.type + ".xml");
         if (!LoadXmlDocument(file.c_str(), kBodyFileRoot, &desc)) return false;
-        PlaceGadget(&desc, g, identity++);
-        if (g.link >= 0) desc.save_linker_body_id = reinterpret_cast<void*>(firstGadget + g.link);
+        gadgetIds.push_back(identity);
+        PlaceGadget(&desc, g, &identity);
+        if (g.link >= 0) links.emplace_back(w.Bodies.size(), g.link);
         w.Bodies.push_back(desc);
+    }
+    for (const auto& [body, gadget] : links)
+        if (gadget < static_cast<int>(gadgetIds.size()))
+            w.Bodies[body].save_linker_body_id = reinterpret_cast<void*>(gadgetIds[gadget]);
+    for (const auto& [from, to] : level.partLinks) {
+        TBodyDesc* part = nullptr;
+        for (TBodyDesc& b : w.Bodies)
+            if (!part) part = FindPart(&b, PartIdentity(gadgetIds, from));
+        if (!part) return false;
+        part->save_linker_body_id = reinterpret_cast<void*>(PartIdentity(gadgetIds, to));
     }
     scene.Instruments = level.instruments;
     return WriteOutput(path, [&](const fs::path& f) { return SavePhysicsSceneDocument(f.c_str(), scene); });

@@ -64,6 +64,27 @@ TEST_F(ForceTest, BodiesInTheAntiGravityBeamFloatAndFallAgainOnceOut)
     EXPECT_NEAR(above->linearVelocity.y, speed, 1e-3f);
 }
 
+TEST_F(ForceTest, WhatTheBeamSweptWhileStoppedLeavesNoStillingForWhatEntersMidRun)
+{
+    // Moved over a body while stopped, then away: the run starts with nothing in the beam.
+    b2Body* beamer = Make({0, 3500}, {Solid({20, 20}, 0)});
+    Attach(beamer, {AbilityEntry("EOA_AntiGravAbility", {"400", "30"})});
+    Make({0, 3300}, {Solid({10, 10}, 0)});
+    PhysicsWorldHolder::stopped = true;
+    Steps(1);
+    beamer->SetCenterPose({1000, 3500}, 0.0f);
+    Steps(1);
+    PhysicsWorldHolder::stopped = false;
+    Steps(5);
+    b2Body* entering = Make({1000, 3300}, {Solid({10, 10})});
+    entering->linearVelocity.Set(0, -50);
+    Steps(2);
+    const float speed = entering->linearVelocity.y;
+    EXPECT_LT(speed, -50.0f + GravityStep() / 2) << "not stilled: it floats on at its speed";
+    Steps(10);
+    EXPECT_NEAR(entering->linearVelocity.y, speed, 1e-3f);
+}
+
 TEST_F(ForceTest, AGravitationBodyIsStaticWhileOnAndFallsWithItsInstrumentsMassWhenOff)
 {
     AddTemplate(BallDesc("weight", 10, 500));
@@ -286,10 +307,12 @@ TEST_F(ChainTest, AChainHoldsAWeightBetweenItsEnds)
     Seconds(2.0f);
     EXPECT_GT(weight->position.y, 2990.0f) << "it rests on the chain";
     EXPECT_LT(weight->position.y, 3030.0f);
-    // No link is torn from the one before: each turns about their shared hinge, never farther off.
+    // No link is torn from the one before, nor folded onto it: each turns about their shared hinge, a link's
+    // length off.
     for (b2Body* b = World()->bodyList; b; b = b->next) {
         if (b->typeName != "chain" || !b->parentBody) continue;
         EXPECT_LT(b2Distance(b->position, b->parentBody->position), 20.5f);
+        EXPECT_GT(b2Distance(b->position, b->parentBody->position), 19.5f);
     }
 }
 

@@ -123,6 +123,14 @@ TEST_F(GearTest, TheConveyorCarriesABoxOneUnitAStep)
     Seconds(1.0f);
     EXPECT_NEAR(box->position.x - start, 100.0f, 5.0f) << "belt sign 0: backwards along -x, that is to +x";
 
+    // Carried past the belt's end, it falls.
+    Seconds(1.5f);
+    EXPECT_GT(box->position.x, 200.0f);
+    EXPECT_LT(box->position.y, 2990.0f) << "off the belt, down";
+
+    box->SetCenterPose({0, 3020}, 0.0f);
+    box->linearVelocity.SetZero();
+    Steps(20);
     conveyor->enable = 0;
     const float stopped = box->position.x;
     Seconds(0.5f);

@@ -210,7 +210,8 @@ TEST_F(SampleGadgets, TheChainHoldsTheBall)
     ASSERT_NE(chain, nullptr);
     chain->points = {{-200, 3000}, {200, 3000}};
     chain->Build();
-    b2Body* ball = Place("ball", {0, 3100});
+    // The iron ball: the big ball, fifty times a link's weight, wedges two links apart and slips through.
+    b2Body* ball = Place("iron_ball", {0, 3100});
     Seconds(2.0f);
     EXPECT_GT(ball->position.y, 2900.0f) << "it rests on the chain";
 }

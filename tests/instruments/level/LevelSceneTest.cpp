@@ -1,6 +1,8 @@
 // A level's physics scene built into the live world from its document records: the arrangement the player set
 // up comes back exactly after a capture and a clear (bodies, their children and links, joints, counts), a
-// hand-written level pins its bodies to the level's ground, and an unreadable document builds nothing.
+// hand-written level pins its bodies to the level's ground, a compound written with its parts inside (as its
+// body file has it) comes back whole, and stays whole through a saved document; an unreadable document builds
+// nothing.
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CBaseEntity.h"
+#include "CBaseAbility.h"
 #include "CBodyEntity.h"
 #include "DescriptionConversion.h"
 #include "InstrumentLibrary.h"
@@ -15,6 +18,7 @@
 #include "PhysicsWorldHolder.h"
 #include "SampleDataSuite.h"
 #include "ViewTransform.h"
+#include "XmlDocument.h"
 #include "b2Body.h"
 #include "b2Joint.h"
 #include "b2World.h"
@@ -172,4 +176,84 @@ TEST_F(LevelSceneTest, AHandWrittenLevelPinsToTheGroundAndSetsItsGoalAndCounts)
 
     EXPECT_FALSE(LoadPhysicsLevelScene("Data/Maps/Physics/no_such_level.xml"));
     EXPECT_FALSE(BuildPhysicsScene(TB2Scene())) << "a scene without a world";
+}
+
+TEST_F(LevelSceneTest, ACompoundWrittenWithItsPartsComesBackWholeAndStaysWholeThroughASave)
+{
+    // The engine as a level file holds it: its body file, the gear inside it carrying the level's goal.
+    TBodyDesc engine;
+    ASSERT_TRUE(LoadBodyFile("Data/Scripts/Objects/Bodies/engine.xml", &engine));
+    ASSERT_EQ(engine.bodies.size(), 1u);
+    ASSERT_EQ(engine.joints.size(), 1u);
+    engine.name = "engine";
+    TBodyDesc& gearDesc = engine.bodies[0];
+    gearDesc.name = "gear";
+    TBodyEvent goal;
+    goal.type = BodyEventType::Action;
+    gearDesc.entity.body_events = {goal};
+    // A body of the level under the identity the gear has inside the engine: the engine's hinge is its own.
+    TBodyDesc ball = engine.bodies[0];
+    ball.bodies.clear();
+    ball.joints.clear();
+    ball.entity.body_events.clear();
+    ball.id = gearDesc.id;
+    ball.name = "ball";
+    ball.type_name = "ball";
+    ball.pos.Set(300, 200);
+    ball.Shapes[0].pos = ball.pos;
+    TB2Scene level;
+    level.Physics.Worlds.resize(1);
+    level.Physics.Worlds[0].Bodies = {engine, ball};
+
+    const auto expectWhole = [](const char* when) {
+        SCOPED_TRACE(when);
+        b2Body* root = FindBodyByName("engine");
+        b2Body* gear = FindBodyByName("gear");
+        ASSERT_TRUE(root && gear);
+        ASSERT_EQ(root->childBodies.size(), 1u);
+        EXPECT_EQ(root->childBodies[0], gear);
+        EXPECT_EQ(gear->parentBody, root);
+        EXPECT_EQ(gear->saved, 1);
+        EXPECT_EQ(gear->typeName, ChildTemplateName("engine", 0, 0));
+        EXPECT_NE(FindBodyAbilityOfType(gear, AbilityKind::Pinion), nullptr) << "the part's own abilities";
+        EXPECT_NE(FindBodyAbilityOfType(root, AbilityKind::Engine), nullptr);
+        ASSERT_NE(gear->jointList, nullptr);
+        EXPECT_EQ(gear->jointList->other, root) << "hinged to its engine, not to the body of the same identity";
+        EXPECT_EQ(FindBodyByName("ball")->jointList, nullptr);
+        const CBodyEntity* entity = GetBodyEntity(gear);
+        ASSERT_EQ(entity->bodyEvents.size(), 1u) << "the goal on the part";
+        EXPECT_EQ(entity->bodyEvents[0].type, BodyEventType::Action);
+    };
+    ASSERT_TRUE(BuildPhysicsScene(level));
+    expectWhole("built from the level");
+    const std::map<std::string, Pose> placed = Poses();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed.at("gear").position, b2Vec2(0, 50)) << "where the file puts it";
+
+    // Saved as the level save writes its scene, read back and built again.
+    TB2Scene captured;
+    CapturePhysicsScene(&captured);
+    char* text = nullptr;
+    int length = 0;
+    ASSERT_TRUE(PhysicsSceneToBuffer(captured, &text, &length));
+    TiXmlDocument document;
+    const bool parsed = ParseXmlText(text, &document);
+    delete[] text;
+    ASSERT_TRUE(parsed);
+    const TiXmlElement* root = FindDocumentRoot(document, kPhysicsSceneRoot);
+    ASSERT_NE(root, nullptr);
+    TB2Scene read;
+    ASSERT_TRUE(ReadXmlInto(*root, &read));
+    ClearPhysicsWorld();
+    ASSERT_TRUE(Poses().empty());
+    ASSERT_TRUE(BuildPhysicsScene(read));
+    expectWhole("built from the save");
+    const std::map<std::string, Pose> back = Poses();
+    ASSERT_EQ(back.size(), placed.size());
+    for (const auto& [name, pose] : placed) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(back.at(name).position, pose.position);
+        EXPECT_EQ(back.at(name).parent, pose.parent);
+    }
+    EXPECT_EQ(LevelJoints(), 1);
 }

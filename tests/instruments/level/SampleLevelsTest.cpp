@@ -1,6 +1,7 @@
 // The sample game's physics levels, each played headless through its physics scene document: with the known
 // placement of tests/fixtures/physics/level_solutions.xml it is won; without instruments, or with any one of the
-// placement's instruments left out (a gadget level without its gadget), it is not.
+// placement's instruments left out (a gadget level without its gadget), or without the gestures that follow its
+// drop (the chain's end, the links), it is not.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,14 +9,19 @@
 #include <gtest/gtest.h>
 
 #include "CBaseEntity.h"
+#include "CBodyEntity.h"
+#include "CChainAbility.h"
+#include "EngineGlobal.h"
 #include "InstrumentLibrary.h"
 #include "LevelGoals.h"
 #include "LevelScene.h"
 #include "LevelSolutions.h"
 #include "MiniGameRules.h"
+#include "OverlapQueries.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelListFormat.h"
 #include "PhysicsWorldHolder.h"
+#include "PresentTestUtil.h"
 #include "SampleDataSuite.h"
 #include "ToolManager.h"
 #include "BodyTreeWalks.h"
@@ -38,6 +44,7 @@ protected:
     void SetUp() override
     {
         SampleDataSuite::SetUp();
+        StartHeadless(1024, 768);
         ViewTransform::Reset();
         ViewTransform::InitWorldSize(1024, 768);
         CreatePhysicsWorld();
@@ -63,6 +70,37 @@ protected:
         float seconds = 0;
     };
 
+    static void MouseAt(b2Vec2 world)
+    {
+        const hgeVector in(world.x, world.y);
+        hgeVector screen;
+        ViewTransform::WorldToScreen(&screen, &in);
+        g_Hge->Input_SetMousePos(screen.x + WideScreenOffset, screen.y);
+    }
+
+    // The gesture after the drop as the placement runs it: the chain laid from where it was dropped to the
+    // click, or the link gesture from the instrument (or the body given) to the body at the point.
+    static void Perform(b2Body* placed, const LevelGesture& g)
+    {
+        if (g.kind == "click") {
+            auto* chain = dynamic_cast<CChainAbility*>(FindBodyAbilityOfType(placed, AbilityKind::Chain));
+            ASSERT_NE(chain, nullptr) << "a click after the drop lays a chain";
+            chain->points = {placed->position, b2Vec2(g.x, g.y)};
+            chain->chainState = ChainState::Idle;
+            chain->Build();
+        } else if (g.kind == "link") {
+            b2Body* source = g.fromElsewhere ? BodyAtPoint(g.fromX, g.fromY, nullptr) : placed;
+            ASSERT_NE(source, nullptr) << "a body where the link starts";
+            MouseAt(b2Vec2(g.x, g.y));
+            PinionLinkSource = FindBodyAbilityOfType(source, AbilityKind::Pinion) ? source : nullptr;
+            LinkBodyTreeOf(source, true);
+            LinkBodyTreeOf(source, false);
+            PinionLinkSource = nullptr;
+        } else {
+            ADD_FAILURE() << "no such gesture: " << g.kind;
+        }
+    }
+
     // The level's time at 60 frames a second, the goals tested every frame as the session does.
     static Outcome Play(PhysicsLevelEntry* level, const std::vector<Placement>& placements)
     {
@@ -76,6 +114,8 @@ protected:
             --t->remainingCount;
             b2Body* body = CreateBodyFromTemplate(p.type.c_str(), p.x, p.y, true);
             if (body && p.turns != 0) RotateBodyTree(body, p.turns * CBodyDescInterface::kWheelStepAngle);
+            if (body)
+                for (const LevelGesture& g : p.then) Perform(body, g);
         }
         LevelGoals goals;
         MiniGameRules rules;
@@ -120,8 +160,14 @@ TEST_F(SamplePhysicsLevels, EachLevelIsWonByItsKnownPlacementAndNotWithoutIt)
             const Outcome without = Play(level, fewer);
             EXPECT_FALSE(without.decided && without.success) << "won without its " << solution[left].type;
         }
+        for (size_t with = 0; with < solution.size(); ++with) {
+            if (solution[with].then.empty()) continue;
+            std::vector<Placement> undone = solution;
+            undone[with].then.clear();
+            const Outcome without = Play(level, undone);
+            EXPECT_FALSE(without.decided && without.success) << "won without the gestures after " << solution[with].type;
+        }
     }
     EXPECT_GE(plain, 6);
     EXPECT_GE(miniGames, 2);
 }
-
