@@ -1,16 +1,19 @@
 // The real program on the sample game's physics levels, from the main menu: the seesaw level's walkthrough
 // shows its texts one after another in the tool tip as the player takes the seesaw, puts it in place and
 // mirrors it; and the level editor, switched on with E, saves the level as a map into the copy of the data
-// folder with F5 and loads it back with F6. Every click is aimed at a place read from the sample game's layout
-// files.
+// folder with F5 and loads it back with F6; a level built in the editor (two instruments from the panel, a goal
+// given in the body dialog) is saved, and a second run loads it and wins it. Every click is aimed at a place read
+// from the sample game's layout files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "GameRun.h"
+#include "PackWriter.h"
 #include "PhysicsLevelScript.h"
 
 namespace fs = std::filesystem;
@@ -43,10 +46,13 @@ int Differing(const ImageArgb& a, const ImageArgb& b, int x0, int y0, int w, int
     return n;
 }
 
-// The screen point of a level body of the first level, by its name in the level's physics scene.
-Point LevelOneBody(const std::string& name)
+struct WorldPoint {
+    float x = 0, y = 0;
+};
+
+// The first level's body of that name in its physics scene: the body itself and the places of its shapes.
+const TiXmlElement* LevelOneBodyElement(TiXmlDocument& document, const std::string& name)
 {
-    TiXmlDocument document;
     const std::string path = std::string(GAME_SOURCE_DIR) + "/sample-data/Data/Maps/Physics/level1_physics.xml";
     EXPECT_TRUE(document.LoadFile(path.c_str())) << path;
     const TiXmlElement* world = TiXmlHandle(document.RootElement())
@@ -57,15 +63,49 @@ Point LevelOneBody(const std::string& name)
                                     .ToElement();
     for (const TiXmlElement* b = world ? world->FirstChildElement("body") : nullptr; b; b = b->NextSiblingElement("body")) {
         const TiXmlElement* n = b->FirstChildElement("name");
-        const TiXmlElement* pos = b->FirstChildElement("pos");
-        if (!n || !pos || !n->GetText() || name != n->GetText()) continue;
-        double x = 0, y = 0;
-        pos->QueryDoubleAttribute("x", &x);
-        pos->QueryDoubleAttribute("y", &y);
-        return ScreenOf(static_cast<float>(x), static_cast<float>(y));
+        if (n && n->GetText() && name == n->GetText()) return b;
     }
     ADD_FAILURE() << name << " not in " << path;
-    return {};
+    return nullptr;
+}
+
+WorldPoint PosOf(const TiXmlElement* element)
+{
+    const TiXmlElement* pos = element ? element->FirstChildElement("pos") : nullptr;
+    double x = 0, y = 0;
+    if (pos) {
+        pos->QueryDoubleAttribute("x", &x);
+        pos->QueryDoubleAttribute("y", &y);
+    }
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+WorldPoint LevelOneWorld(const std::string& name)
+{
+    TiXmlDocument document;
+    return PosOf(LevelOneBodyElement(document, name));
+}
+
+// The screen point of a level body of the first level, by its name in the level's physics scene.
+Point LevelOneBody(const std::string& name)
+{
+    const WorldPoint p = LevelOneWorld(name);
+    return ScreenOf(p.x, p.y);
+}
+
+// The screen point of the body's last shape (a body such as the basket has nothing at its own centre).
+Point LevelOneLastShape(const std::string& name)
+{
+    TiXmlDocument document;
+    const TiXmlElement* body = LevelOneBodyElement(document, name);
+    const TiXmlElement* shapes = body ? body->FirstChildElement("Shapes") : nullptr;
+    const TiXmlElement* last = nullptr;
+    for (const TiXmlElement* sh = shapes ? shapes->FirstChildElement("shape") : nullptr; sh;
+         sh = sh->NextSiblingElement("shape"))
+        last = sh;
+    EXPECT_NE(last, nullptr) << name << " has no shape";
+    const WorldPoint p = PosOf(last);
+    return ScreenOf(p.x, p.y);
 }
 
 void DoubleClick(Script& s, Point p)
@@ -253,4 +293,194 @@ TEST(PhysicsEditorRun, EditingModeSavesTheLevelAsAMapIntoTheDataFolderAndLoadsIt
     std::remove(rolesShot.c_str());
     std::remove(dialogShot.c_str());
     std::remove(loadedShot.c_str());
+}
+
+namespace {
+
+// The bodies of a saved map, in the order written.
+std::vector<const TiXmlElement*> MapBodies(TiXmlDocument& document)
+{
+    std::vector<const TiXmlElement*> out;
+    const TiXmlElement* list = TiXmlHandle(document.RootElement())
+                                   .FirstChildElement("Physics")
+                                   .FirstChildElement("Worlds")
+                                   .FirstChildElement("world")
+                                   .FirstChildElement("Bodies")
+                                   .ToElement();
+    for (const TiXmlElement* b = list ? list->FirstChildElement("body") : nullptr; b; b = b->NextSiblingElement("body"))
+        out.push_back(b);
+    return out;
+}
+
+std::string TextOf(const TiXmlElement* parent, const char* child)
+{
+    const TiXmlElement* e = parent ? parent->FirstChildElement(child) : nullptr;
+    return e && e->GetText() ? e->GetText() : "";
+}
+
+// The events a map body carries, as "type:initiator".
+std::vector<std::string> EventsOfBody(const TiXmlElement* body)
+{
+    std::vector<std::string> out;
+    const TiXmlElement* events = TiXmlHandle(const_cast<TiXmlElement*>(body))
+                                     .FirstChildElement("entity")
+                                     .FirstChildElement("body_events")
+                                     .ToElement();
+    for (const TiXmlElement* e = events ? events->FirstChildElement("event") : nullptr; e;
+         e = e->NextSiblingElement("event"))
+        out.push_back(TextOf(e, "type") + ":" + TextOf(e, "iniciator_name"));
+    return out;
+}
+
+Point BodyDialogControl(const char* name)
+{
+    return DialogButton("body_dialog", "Data/Gui/Base/body_dialog.xml", name);
+}
+
+// F5, the name typed into the empty field, OK.
+void SaveMapAs(Script& s, const std::string& name)
+{
+    s.Key("F5");
+    s.Wait(40);
+    s.Line("text " + name);
+    s.Wait(20);
+    s.Click(NameDialogButton("button_ok"));
+    s.Wait(30);
+}
+
+// The whole script played, without captures.
+GameRun RunScript(DataCopy& data, const Script& s)
+{
+    data.Write("input.txt", s.Text());
+    return RunGame(data.Path(),
+                   {{"GAME_FRAMES", std::to_string(s.Frame() + 2)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+}
+
+// The new level's own places, in world units: the box stands a hand's breadth above the floor under the level's
+// ball, its receiver circle is where that ball comes to rest on it, and the new ball drops into the basket.
+constexpr float kBoxHeight = 80.0f;
+constexpr float kReceiverAbove = 100.0f;
+constexpr float kReceiverRadius = 50.0f;
+
+}  // namespace
+
+TEST(PhysicsEditorRun, ALevelBuiltInTheEditorIsSavedAndASecondRunLoadsAndWinsIt)
+{
+    DataCopy data;
+    const WorldPoint hero = LevelOneWorld("hero");
+    const WorldPoint basket = LevelOneWorld("bucket");
+    const Point box = ScreenOf(hero.x, kBoxHeight);
+    // First run: the first level's frame, two instruments out of the panel, the goal moved from the basket to
+    // the box, saved as a map.
+    {
+        Script s;
+        OpenLevels(s);
+        CloseLevelDialogs(s, true);
+        s.Key("E");
+        s.Wait(10);
+        s.Drag(PanelInstrument(1), box);
+        s.Wait(20);
+        s.Drag(PanelInstrument(0), ScreenOf(basket.x, hero.y));
+        s.Wait(20);
+        // The basket is no receiver any more.
+        DoubleClick(s, LevelOneLastShape("bucket"));
+        s.Wait(40);
+        s.Click(BodyDialogControl("ch_receiver"));
+        s.Wait(10);
+        s.Click(BodyDialogControl("button_ok"));
+        s.Wait(20);
+        // The box is: its circle's centre, a point on its edge, then the body to bring there.
+        DoubleClick(s, box);
+        s.Wait(40);
+        s.Click(BodyDialogControl("ch_receiver"));
+        s.Wait(10);
+        s.Click(BodyDialogControl("button_ok"));
+        s.Wait(20);
+        const Point centre = ScreenOf(hero.x, kBoxHeight + kReceiverAbove);
+        s.Click(centre);
+        s.Wait(10);
+        s.Click({centre.x + static_cast<int>(kReceiverRadius), centre.y});
+        s.Wait(10);
+        s.Click(LevelOneBody("hero"));
+        s.Wait(20);
+        SaveMapAs(s, "built_level");
+        GameRun run = RunScript(data, s);
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(EventsOf(run, "map-saved"), (std::vector<std::string>{"built_level"}));
+        EXPECT_TRUE(EventsOf(run, "level-decided").empty()) << "nothing ran while the level was built";
+    }
+    const fs::path map = fs::path(data.Path()) / "Data" / "Maps" / "built_level" / "built_level.xml";
+    ASSERT_TRUE(fs::is_regular_file(map));
+    {
+        TiXmlDocument document;
+        ASSERT_TRUE(document.LoadFile(map.string().c_str()));
+        std::map<std::string, std::vector<std::vector<std::string>>> byType;
+        for (const TiXmlElement* b : MapBodies(document)) byType[TextOf(b, "type_name")].push_back(EventsOfBody(b));
+        ASSERT_EQ(byType["box"].size(), 1u);
+        ASSERT_EQ(byType["ball"].size(), 2u) << "the level's ball and the new one";
+        ASSERT_EQ(byType["bucket"].size(), 1u);
+        EXPECT_EQ(byType["box"][0], (std::vector<std::string>{"1:hero"})) << "the box waits for the level's ball";
+        EXPECT_TRUE(byType["bucket"][0].empty()) << "the basket's role was taken away";
+    }
+
+    // Second run, same data and user folders: the map loaded in the editor, played.
+    Script s;
+    OpenLevels(s);
+    CloseLevelDialogs(s, true);
+    s.Key("E");
+    s.Wait(10);
+    s.Key("F6");
+    s.Wait(40);
+    EraseField(s);
+    s.Line("text built_level");
+    s.Wait(20);
+    s.Click(NameDialogButton("button_ok"));
+    s.Wait(30);
+    s.Key("E");
+    s.Wait(20);
+    const int ready = s.Frame();
+    s.Click(BaseButton("ButtonGo"));
+    s.Wait(400);
+    const int end = s.Frame();
+    data.Write("input.txt", s.Text());
+    const std::string readyShot = TempPath("built_ready.png");
+    const std::string endShot = TempPath("built_end.png");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(end + 2)},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", std::to_string(ready) + ":" + readyShot + "," +
+                                                             std::to_string(end) + ":" + endShot}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(EventsOf(run, "map-loaded"), (std::vector<std::string>{"built_level"}));
+    EXPECT_EQ(EventsOf(run, "editing"), (std::vector<std::string>{"1", "0"}));
+    const int go = FrameOf(run, "run-started", "First steps");
+    EXPECT_GT(go, ready);
+    EXPECT_EQ(EventsOf(run, "level-decided"), (std::vector<std::string>{"1"}));
+    EXPECT_GT(FrameOf(run, "level-decided", "1"), go);
+    EXPECT_GT(FrameOf(run, "level-end", "", go), go) << "the level end opens on the win";
+    ExpectMatchesReference(ReadPng(readyShot), "physics_editor_built_level.png");
+    ExpectMatchesReference(ReadPng(endShot), "physics_editor_built_level_won.png");
+    std::remove(readyShot.c_str());
+    std::remove(endShot.c_str());
+}
+
+TEST(PhysicsEditorRun, WithPackedDataTheEditorKeysDoNothing)
+{
+    DataCopy data;
+    // The game's pack of the whole data folder, as a release ships it.
+    const std::vector<PackEntry> entries = CollectFolder(data.Path());
+    ASSERT_FALSE(entries.empty());
+    fs::create_directories(fs::path(data.Path()) / "Packs");
+    ASSERT_TRUE(WritePack(data.Path() + "/Packs/pack.dat", entries));
+    Script s;
+    OpenLevels(s);
+    CloseLevelDialogs(s, true);
+    s.Key("E");
+    s.Wait(10);
+    SaveMapAs(s, "packed_map");
+    GameRun run = RunScript(data, s);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GT(FrameOf(run, "level-started", "First steps"), 0) << "the physics scene was reached from the pack";
+    EXPECT_TRUE(EventsOf(run, "editing").empty());
+    EXPECT_TRUE(EventsOf(run, "map-saved").empty());
+    EXPECT_FALSE(fs::exists(fs::path(data.Path()) / "Data" / "Maps" / "packed_map"));
 }

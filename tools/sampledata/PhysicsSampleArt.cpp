@@ -329,7 +329,7 @@ bool WritePhysicsArt(const fs::path& root)
     const char* const bars[] = {"go", "stop", "pause"};
     for (int g = 0; g < 3; ++g)
         for (int s = 0; s < 5; ++s) save(GlyphButton(s, g), gui / (bars[g] + ("_" + std::to_string(s)) + ".png"));
-    save(Panel(156, 560), gui / "panel.png");
+    save(Panel(156, 676), gui / "panel.png");
     save(Panel(1024, 52), gui / "top_bar.png");
     save(Panel(520, 380), gui / "help_panel.png");
     save(Panel(800, 580), gui / "level_end_panel.png");

@@ -1,11 +1,13 @@
 // The action ring on the sample physics layout through the real engine headless: it grows past its size and
 // settles, shrinks back through the overshoot and hides when the mouse leaves, places its buttons around the
 // instrument, enables them by the instrument's actions (all of them while editing), shows a switched-on
-// instrument's latch, and gives a hovered button's tool tip unless the walkthrough runs.
+// instrument's latch, gives a hovered button's tool tip unless the walkthrough runs, and its buttons clicked turn,
+// mirror and take back an instrument with its whole tree.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "CBaseListBox.h"
 #include "CButton.h"
 #include "CText.h"
 #include "PhysicsLayoutTest.h"
@@ -131,4 +133,76 @@ TEST_F(ActionRingTest, AHoveredButtonShowsItsToolTipUnlessTheWalkthroughRuns)
     RadiusWith(button, 3);
     EXPECT_TRUE(PlacementHintRunning());
     EXPECT_FALSE(PlacementToolTip->IsVisible()) << "the walkthrough's tool tip stands alone";
+}
+
+namespace {
+
+// The panel's count text of a template, empty when the panel does not list it.
+std::string PanelCount(InstrumentPlacement& placement, const char* name)
+{
+    auto* panel = dynamic_cast<CBaseListBox*>(FindGuiControl(0, "list_comp"));
+    for (int i = 0; panel && i < panel->GetItemCount(); ++i)
+        for (CListBoxBaseElement& child : panel->GetItem(i)->subItems)
+            if (const InstrumentTemplate* t = placement.TemplateOfItem(&child); t && t->name == name) return child.text;
+    return std::string();
+}
+
+}  // namespace
+
+TEST_F(ActionRingTest, ClickedButtonsTurnMirrorAndTakeBackTheWholeInstrument)
+{
+    // The seesaw's plank is a child body: it must go round with its stand, be mirrored and go back with it.
+    InstrumentTemplate* t = g_InstrumentLibrary->FindTemplate("seesaw");
+    ASSERT_NE(t, nullptr);
+    t->remainingCount = 0;
+    b2Body* seesaw = CreateBodyFromTemplate("seesaw", -250, 300, true);
+    ASSERT_NE(seesaw, nullptr);
+    b2Body* plank = nullptr;
+    for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
+        if (b->parentBody == seesaw) plank = b;
+    ASSERT_NE(plank, nullptr);
+    placement_.RefreshInstrumentList(false);
+    ASSERT_EQ(PanelCount(placement_, "seesaw"), "") << "all of them are placed";
+    const b2Vec2 at = ScreenOf(seesaw->position);
+    const b2Vec2 arm = plank->position - seesaw->position;
+    RadiusWith(at, 40);
+    ASSERT_EQ(placement_.SelectedBody(), seesaw);
+
+    const auto click = [&](const char* name) {
+        CButton* button = Button(name);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsVisible() && button->IsEnabled()) << name;
+        const b2Vec2 c = Centre(button);
+        Frames(12, ClickAt(1, c.x, c.y));
+        RadiusWith(at, 20);  // back on the seesaw: the ring stays open on it
+    };
+    // "left_rot" turns the instrument a step clockwise, its plank round the stand; "right_rot" turns it back.
+    click("left_rot");
+    EXPECT_NEAR(seesaw->rotation, -kPlacementTurnStep, 1e-4f);
+    EXPECT_NEAR(plank->rotation, -kPlacementTurnStep, 1e-4f);
+    const b2Vec2 turned = b2Mul(b2Mat22(-kPlacementTurnStep), arm);
+    EXPECT_NEAR(plank->position.x - seesaw->position.x, turned.x, 0.05f);
+    EXPECT_NEAR(plank->position.y - seesaw->position.y, turned.y, 0.05f);
+    EXPECT_EQ(PanelCount(placement_, "seesaw"), "");
+    click("right_rot");
+    EXPECT_NEAR(seesaw->rotation, 0.0f, 1e-4f);
+    EXPECT_NEAR(plank->position.x - seesaw->position.x, arm.x, 0.05f);
+    EXPECT_NEAR(plank->position.y - seesaw->position.y, arm.y, 0.05f);
+
+    click("mirror");
+    EXPECT_EQ(seesaw->mirror, 1);
+    EXPECT_EQ(plank->mirror, 1);
+    EXPECT_EQ(PanelCount(placement_, "seesaw"), "");
+
+    // Taken back: gone with its plank, one more in the panel.
+    const BodyRef seesawRef(seesaw), plankRef(plank);
+    click("delete");
+    EXPECT_EQ(ValidateWorldBody(seesawRef), nullptr);
+    // The plank goes with the scene's next step of the world.
+    StepPhysicsWorld(kFrame);
+    EXPECT_EQ(ValidateWorldBody(plankRef), nullptr);
+    EXPECT_EQ(t->remainingCount, 1);
+    EXPECT_EQ(PanelCount(placement_, "seesaw"), "x1");
+    EXPECT_EQ(placement_.SelectedBody(), nullptr);
+    EXPECT_NE(ValidateWorldBody(ramp_), nullptr) << "only the seesaw went";
 }
