@@ -212,10 +212,16 @@ def run_phase(args, phase, data, user, centres, keep):
     seconds = time.time() - start
     text = open(errors_path, errors="replace").read()
     scenes = set()
+    # A scene kind first made in the phase's second half loads its pictures and bodies there: growth that says
+    # nothing of a leak (a physics level's first load takes some 30 MB).
+    first_load_late = False
     for line in open(trace_path, errors="replace") if os.path.exists(trace_path) else []:
         parts = line.split()
         if len(parts) >= 3 and parts[1] == "scene-created":
-            scenes.add(int(parts[2]))
+            kind = int(parts[2])
+            if kind not in scenes and int(parts[0]) > args.frames_per_phase // 2:
+                first_load_late = True
+            scenes.add(kind)
     findings = []
     if hung:
         findings.append(f"still running after {args.phase_timeout} s: killed")
@@ -229,7 +235,7 @@ def run_phase(args, phase, data, user, centres, keep):
     findings += problems
     first = max(samples[:len(samples) // 2], default=0)
     second = max(samples[len(samples) // 2:], default=0)
-    if len(samples) >= 8 and second > first + MEMORY_SLACK_KB:
+    if len(samples) >= 8 and second > first + MEMORY_SLACK_KB and not first_load_late:
         findings.append(f"memory grew from {first} kB to {second} kB")
     return {"scenes": scenes, "seconds": seconds, "findings": findings, "profiles": profiles, "first_kb": first, "second_kb": second,
             "samples": len(samples), "code": code}
