@@ -1,0 +1,90 @@
+// The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
+// character dialogue on the screen.
+#include <algorithm>
+#include <filesystem>
+
+#include "AdventureDialogs.h"
+#include "BitmapFont.h"
+#include "CDialogsDialog.h"
+#include "CText.h"
+#include "GuiLayout.h"
+#include "GuiManager.h"
+#include "GuiTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SampleRoot() { return std::string(GAME_SOURCE_DIR) + "/sample-data/"; }
+
+// The data paths of the files below the sample's Data/Maps in a folder of that name (any, when empty) and of
+// that file name (any, when empty), in path order.
+std::vector<std::string> SampleMapFiles(const std::string& folder, const std::string& fileName)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(SampleRoot() + "Data/Maps")) {
+        if (!entry.is_regular_file()) continue;
+        if (!folder.empty() && entry.path().parent_path().filename() != folder) continue;
+        if (!fileName.empty() && entry.path().filename() != fileName) continue;
+        paths.push_back(fs::relative(entry.path(), SampleRoot()).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class SampleDialogPlacement : public SampleGuiTest {
+protected:
+    void SetUp() override
+    {
+        SampleGuiTest::SetUp();
+        RegisterAdventureDialogs();
+        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    }
+};
+
+}  // namespace
+
+TEST_F(SampleDialogPlacement, EveryPhraseOfTheCharacterDialoguesIsDrawnWithinTheScreen)
+{
+    std::vector<std::string> scripts;
+    for (const std::string& path : SampleMapFiles("Dialogs", ""))
+        if (fs::path(path).extension() == ".xml") scripts.push_back(path);
+    ASSERT_FALSE(scripts.empty());
+
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        auto* dialog = dynamic_cast<CDialogsDialog*>(FindGuiControl(kLayoutHiding, "dialog_dialogs"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetScriptPath(script);
+        dialog->Open();
+        int phrasesSeen = 0;
+        std::string last;
+        RunGuiFrames(60 * 15, {}, [&](int) {
+            if (dialog->GetDialogsState() != CDialogsDialog::kShowing) return;
+            const std::string at =
+                std::to_string(dialog->GetDialogIndex()) + "." + std::to_string(dialog->GetConversationIndex());
+            if (at == last) return;
+            last = at;
+            ++phrasesSeen;
+            for (const char* name : {"pers_text", "all_text"}) {
+                auto* text = dynamic_cast<CText*>(dialog->GetChild(name));
+                if (!text || !text->IsVisible() || text->GetText().empty()) continue;
+                BitmapFont* font = text->GetActiveFont();
+                ASSERT_NE(font, nullptr);
+                const GuiRect r = text->GetTextRect();
+                const float width = font->GetStringWidth(text->GetText().c_str(), false);
+                // A child's place is kept from its dialog's.
+                float left = dialog->GetX() + text->GetX() + static_cast<float>(r.left);
+                if (text->GetAlign() == CText::kAlignCenter) left += static_cast<float>(r.right) / 2 - width / 2;
+                if (text->GetAlign() == CText::kAlignRight) left += static_cast<float>(r.right) - width;
+                EXPECT_GE(left, 0.0f) << at << " " << name << ": " << text->GetText();
+                EXPECT_LE(left + width, static_cast<float>(kGuiScreenWidth)) << at << " " << name << ": " << text->GetText();
+                const float top = dialog->GetY() + text->GetY() + static_cast<float>(r.top);
+                EXPECT_GE(top, 0.0f) << at << " " << name;
+                EXPECT_LE(top + font->GetHeight(), static_cast<float>(kGuiScreenHeight)) << at << " " << name;
+            }
+        });
+        EXPECT_GT(phrasesSeen, 0) << "the dialogue was played";
+        EXPECT_FALSE(dialog->IsVisible()) << "the dialogue ended";
+    }
+}
