@@ -1,5 +1,5 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
-// character dialogue on the screen.
+// character dialogue on the screen, a promt in the middle of it.
 #include <algorithm>
 #include <filesystem>
 
@@ -10,6 +10,7 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "tinyxml.h"
 
 namespace fs = std::filesystem;
 
@@ -86,5 +87,27 @@ TEST_F(SampleDialogPlacement, EveryPhraseOfTheCharacterDialoguesIsDrawnWithinThe
         });
         EXPECT_GT(phrasesSeen, 0) << "the dialogue was played";
         EXPECT_FALSE(dialog->IsVisible()) << "the dialogue ended";
+    }
+}
+
+TEST_F(SampleDialogPlacement, EveryPromtOfTheLocationsStandsInTheMiddleOfTheScreen)
+{
+    CBaseGui* promt = FindGuiControl(kLayoutHiding, "promt_dialog");
+    ASSERT_NE(promt, nullptr);
+    const std::vector<std::string> files = SampleMapFiles("", "Promts.xml");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        for (const TiXmlElement* p = doc.RootElement()->FirstChildElement("promt"); p; p = p->NextSiblingElement("promt")) {
+            const TiXmlElement* pos = p->FirstChildElement("position");
+            ASSERT_NE(pos, nullptr) << file;
+            const float x = std::stof(pos->FirstChildElement("x")->GetText());
+            const float y = std::stof(pos->FirstChildElement("y")->GetText());
+            SCOPED_TRACE(file + " " + p->FirstChildElement("token")->GetText());
+            EXPECT_NEAR(x + static_cast<float>(promt->GetWidth()) / 2, kGuiScreenWidth / 2.0f, 1.0f);
+            EXPECT_GE(y, 0.0f);
+            EXPECT_LE(y + static_cast<float>(promt->GetHeight()), static_cast<float>(kGuiScreenHeight));
+        }
     }
 }
