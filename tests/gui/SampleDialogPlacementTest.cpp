@@ -1,12 +1,14 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
-// character dialogue on the screen, a promt in the middle of it.
+// character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog.
 #include <algorithm>
 #include <filesystem>
 
+#include "AchievementList.h"
 #include "AdventureDialogs.h"
 #include "BitmapFont.h"
 #include "CDialogsDialog.h"
 #include "CText.h"
+#include "CXDialog.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
@@ -110,4 +112,33 @@ TEST_F(SampleDialogPlacement, EveryPromtOfTheLocationsStandsInTheMiddleOfTheScre
             EXPECT_LE(y + static_cast<float>(promt->GetHeight()), static_cast<float>(kGuiScreenHeight));
         }
     }
+}
+
+TEST_F(SampleDialogPlacement, EveryAwardMedalIsDrawnInsideTheAwardDialog)
+{
+    ASSERT_TRUE(AchievementList::Instance().Load());
+    const std::vector<std::string> names = {"first_find", "sharp_eye", "treasure_hunter"};
+    for (int n = 1; n <= 6; ++n) {
+        auto* dialog = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, ("find_global_obj_dialog" + std::to_string(n)).c_str()));
+        if (!dialog) continue;
+        CAnimObject* picture = dialog->GetChild("Data_Spt");
+        ASSERT_NE(picture, nullptr);
+        for (const std::string& name : names) {
+            SCOPED_TRACE("dialog " + std::to_string(n) + " " + name);
+            const AchievementRecord* record = AchievementList::Instance().Find(name);
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->sprite, nullptr);
+            // As the award places it; a child's place is kept from its dialog's.
+            picture->SetSprite(record->sprite);
+            picture->SetPos2(record->dlg_x, record->dlg_y);
+            float hotX = 0, hotY = 0;
+            record->sprite->GetHotSpot(&hotX, &hotY);
+            const float left = picture->GetX() - hotX, top = picture->GetY() - hotY;
+            EXPECT_GE(left, 0.0f);
+            EXPECT_GE(top, 0.0f);
+            EXPECT_LE(left + record->sprite->GetWidth(), static_cast<float>(dialog->GetWidth()));
+            EXPECT_LE(top + record->sprite->GetHeight(), static_cast<float>(dialog->GetHeight()));
+        }
+    }
+    AchievementList::Instance().Release();
 }
