@@ -1,7 +1,12 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
-// character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog.
+// character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog, a guided
+// hint's text within its width and readable on its window.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "AchievementList.h"
 #include "AdventureDialogs.h"
@@ -12,6 +17,10 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
+#include "ImageDecoder.h"
+#include "MainResources.h"
+#include "hgeResourceManager.h"
+#include "TextHelpers.h"
 #include "tinyxml.h"
 
 namespace fs = std::filesystem;
@@ -141,4 +150,92 @@ TEST_F(SampleDialogPlacement, EveryAwardMedalIsDrawnInsideTheAwardDialog)
         }
     }
     AchievementList::Instance().Release();
+}
+
+namespace {
+
+// The picture file of a sprite of a resource script: its texture's "filename"; empty when not found.
+std::string SpritePictureFile(const std::string& script, const std::string& sprite)
+{
+    std::ifstream in(SampleRoot() + script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex("Sprite\\s+" + sprite + "\\s*\\{\\s*texture\\s*=\\s*(\\w+)"))) return {};
+    const std::string texture = m[1];
+    if (!std::regex_search(text, m, std::regex("Texture\\s+" + texture + "\\s*\\{\\s*filename\\s*=\\s*\"([^\"]+)\"")))
+        return {};
+    return m[1];
+}
+
+float Luminance(uint32_t argb)
+{
+    return 0.299f * static_cast<float>((argb >> 16) & 0xFF) + 0.587f * static_cast<float>((argb >> 8) & 0xFF) +
+           0.114f * static_cast<float>(argb & 0xFF);
+}
+
+}  // namespace
+
+TEST_F(SampleDialogPlacement, EveryGuidedHintTextFitsItsWidthAndStandsOutFromItsWindow)
+{
+    CBaseGui* window = FindGuiControl(kLayoutHiding, "hint_splash");
+    ASSERT_NE(window, nullptr);
+    auto* text = dynamic_cast<CText*>(window->GetChild("text_desc"));
+    ASSERT_NE(text, nullptr);
+    const float textLuminance = Luminance(text->GetColor());
+
+    const std::vector<std::string> files = SampleMapFiles("", "hints.xml");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        // The hints' pictures are declared beside their behaviour.
+        const std::string resources = fs::path(file).replace_filename("hints.res").generic_string();
+        int steps = 0;
+        for (TiXmlElement* block = TiXmlHandle(doc.RootElement()).FirstChildElement("Blocks").FirstChildElement("Block").ToElement();
+             block; block = block->NextSiblingElement("Block")) {
+            for (TiXmlElement* s = TiXmlHandle(block).FirstChildElement("steps").FirstChildElement("step").ToElement(); s;
+                 s = s->NextSiblingElement("step")) {
+                ++steps;
+                TiXmlHandle desc = TiXmlHandle(s).FirstChildElement("hint_desc");
+                auto number = [&](TiXmlHandle h) {
+                    const TiXmlElement* e = h.ToElement();
+                    return e && e->GetText() ? std::stoi(e->GetText()) : 0;
+                };
+                const TiXmlElement* words = desc.FirstChildElement("text").ToElement();
+                const TiXmlElement* fontName = desc.FirstChildElement("font").ToElement();
+                ASSERT_TRUE(words && fontName && fontName->GetText()) << file;
+                BitmapFont* font = MainResources->GetFont(fontName->GetText());
+                ASSERT_NE(font, nullptr) << fontName->GetText();
+                std::string ansi;
+                Utf8ToAnsi(words->GetText() ? words->GetText() : "", &ansi);
+                SCOPED_TRACE(file + ": " + ansi);
+                const int left = number(desc.FirstChildElement("text_local_pos").FirstChildElement("x"));
+                const int top = number(desc.FirstChildElement("text_local_pos").FirstChildElement("y"));
+                const int width = number(desc.FirstChildElement("text_width"));
+                const int height = number(desc.FirstChildElement("text_height"));
+                EXPECT_LE(font->GetStringWidth(ansi.c_str(), false), static_cast<float>(width));
+
+                const TiXmlElement* back = desc.FirstChildElement("back_spt").ToElement();
+                if (!back || !back->GetText()) continue;
+                const std::string picture = SpritePictureFile(resources, back->GetText());
+                ASSERT_FALSE(picture.empty()) << back->GetText();
+                std::ifstream in(SampleRoot() + picture, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                ImageArgb image;
+                ASSERT_TRUE(DecodeImageArgb(bytes.data(), bytes.size(), image)) << picture;
+                // The mean brightness of the window's picture under one line of the text.
+                float sum = 0;
+                int count = 0;
+                const int bottom = std::min(top + std::min(height, static_cast<int>(font->GetHeight())), image.height);
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < std::min(left + width, image.width); ++x) {
+                        sum += Luminance(image.pixels[static_cast<size_t>(y) * image.width + x]);
+                        ++count;
+                    }
+                ASSERT_GT(count, 0);
+                EXPECT_GT(std::abs(sum / static_cast<float>(count) - textLuminance), 100.0f) << picture;
+            }
+        }
+        EXPECT_GT(steps, 0) << file;
+    }
 }
