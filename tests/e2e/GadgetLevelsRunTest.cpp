@@ -6,8 +6,8 @@
 // the dynamite and the fan, the lever, and the black hole, mine, rocket, magnet and power chain one after the
 // other, then the anti-gravity turned along the ball's way, the chain laid by a click after its drop and the
 // transformer linked to the engine whose gear is belted to a conveyor, and a gear of the player's own linked to a
-// conveyor's roller. Every click is aimed at a place read from the sample game's layout files and the known placements of
-// tests/fixtures/physics; the gadgets are captured at work.
+// conveyor's roller. Every click is aimed at a place read from the sample game's layout files and the known
+// placements of tests/fixtures/physics; the gadgets are captured at work.
 #include <gtest/gtest.h>
 
 #include <cstdint>
