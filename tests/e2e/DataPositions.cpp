@@ -171,6 +171,16 @@ Point FindPoint(const std::string& data, const std::string& file, const std::str
     return {Int(point, "x"), Int(point, "y")};
 }
 
+Point PromtControlCentre(const std::string& data, const std::string& layoutFile, const std::string& promtsFile,
+                         const std::string& name)
+{
+    const Box dialog = ControlBox(data, layoutFile, "promt_dialog");
+    const Point place = FindPoint(data, promtsFile, "position");
+    const Point centre = ControlCentre(data, layoutFile, name, "promt_dialog");
+    if (dialog.left < 0 || place.x < 0 || centre.x < 0) return {-1, -1};
+    return {centre.x + place.x - dialog.left, centre.y + place.y - dialog.top};
+}
+
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile)
 {
     std::vector<SceneObject> out;

@@ -94,7 +94,7 @@ Script PlayTheFirstGame(const std::string& d)
     s.Wait(100).Click(ControlCentre(d, kHidingLayout, "button_ok", "help_dialog")).Wait(40);
     const std::vector<SceneObject> objects = SceneObjects(d, "Data/Maps/garden/scene0.xml");
     const std::vector<std::string> listed = ListedFinds(d, "garden", 0);
-    const Point promtOk = Offset(ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog"), 362 - 292, 300 - 274);
+    const Point promtOk = PromtControlCentre(d, kHidingLayout, "Data/Maps/garden/Promts.xml", "button_ok");
     int found = 0;
     for (const SceneObject& o : objects) {
         if (std::find(listed.begin(), listed.end(), o.name) == listed.end()) continue;

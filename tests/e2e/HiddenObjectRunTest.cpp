@@ -198,8 +198,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     const Point awardOk = ControlCentre(d, kHidingLayout, "button_ok", "find_global_obj_dialog1");
     const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
     const Point locationOk = ControlCentre(d, kHidingLayout, "button_ok", "end_location_dialog");
-    // The promt dialog moves to the promt's place; its OK keeps its place within the dialog.
-    const Point promtOk = Offset(ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog"), 362 - 292, 300 - 274);
+    const Point promtOk = PromtControlCentre(d, kHidingLayout, "Data/Maps/garden/Promts.xml", "button_ok");
     int midFrame = 0, levelEndFrame = 0;
     Point midPointer, levelEndPointer;
     for (int sub : {0, 1}) {

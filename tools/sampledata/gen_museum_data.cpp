@@ -304,7 +304,8 @@ Canvas RimPicture(int size, bool handle, uint32_t colour)
 Canvas HintWindow()
 {
     Canvas c(400, 160, 0x00000000);
-    c.FillRect(8, 8, 384, 144, 0xF0F4ECD8);
+    // Dark under the text, which the hint window draws in white.
+    c.FillRect(8, 8, 384, 144, 0xF0283446);
     c.Frame(8, 8, 384, 144, 4, 0xFF8A6A3A);
     c.Disc(40, 40, 20, 0xFFE0B040);
     c.FillRect(37, 28, 6, 16, 0xFF6A4A2A);

@@ -1,0 +1,241 @@
+// The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
+// character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog, a guided
+// hint's text within its width and readable on its window.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "AchievementList.h"
+#include "AdventureDialogs.h"
+#include "BitmapFont.h"
+#include "CDialogsDialog.h"
+#include "CText.h"
+#include "CXDialog.h"
+#include "GuiLayout.h"
+#include "GuiManager.h"
+#include "GuiTestUtil.h"
+#include "ImageDecoder.h"
+#include "MainResources.h"
+#include "hgeResourceManager.h"
+#include "TextHelpers.h"
+#include "tinyxml.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SampleRoot() { return std::string(GAME_SOURCE_DIR) + "/sample-data/"; }
+
+// The data paths of the files below the sample's Data/Maps in a folder of that name (any, when empty) and of
+// that file name (any, when empty), in path order.
+std::vector<std::string> SampleMapFiles(const std::string& folder, const std::string& fileName)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(SampleRoot() + "Data/Maps")) {
+        if (!entry.is_regular_file()) continue;
+        if (!folder.empty() && entry.path().parent_path().filename() != folder) continue;
+        if (!fileName.empty() && entry.path().filename() != fileName) continue;
+        paths.push_back(fs::relative(entry.path(), SampleRoot()).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class SampleDialogPlacement : public SampleGuiTest {
+protected:
+    void SetUp() override
+    {
+        SampleGuiTest::SetUp();
+        RegisterAdventureDialogs();
+        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+    }
+};
+
+}  // namespace
+
+TEST_F(SampleDialogPlacement, EveryPhraseOfTheCharacterDialoguesIsDrawnWithinTheScreen)
+{
+    std::vector<std::string> scripts;
+    for (const std::string& path : SampleMapFiles("Dialogs", ""))
+        if (fs::path(path).extension() == ".xml") scripts.push_back(path);
+    ASSERT_FALSE(scripts.empty());
+
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        auto* dialog = dynamic_cast<CDialogsDialog*>(FindGuiControl(kLayoutHiding, "dialog_dialogs"));
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetScriptPath(script);
+        dialog->Open();
+        int phrasesSeen = 0;
+        std::string last;
+        RunGuiFrames(60 * 15, {}, [&](int) {
+            if (dialog->GetDialogsState() != CDialogsDialog::kShowing) return;
+            const std::string at =
+                std::to_string(dialog->GetDialogIndex()) + "." + std::to_string(dialog->GetConversationIndex());
+            if (at == last) return;
+            last = at;
+            ++phrasesSeen;
+            for (const char* name : {"pers_text", "all_text"}) {
+                auto* text = dynamic_cast<CText*>(dialog->GetChild(name));
+                if (!text || !text->IsVisible() || text->GetText().empty()) continue;
+                BitmapFont* font = text->GetActiveFont();
+                ASSERT_NE(font, nullptr);
+                const GuiRect r = text->GetTextRect();
+                const float width = font->GetStringWidth(text->GetText().c_str(), false);
+                // A child's place is kept from its dialog's.
+                float left = dialog->GetX() + text->GetX() + static_cast<float>(r.left);
+                if (text->GetAlign() == CText::kAlignCenter) left += static_cast<float>(r.right) / 2 - width / 2;
+                if (text->GetAlign() == CText::kAlignRight) left += static_cast<float>(r.right) - width;
+                EXPECT_GE(left, 0.0f) << at << " " << name << ": " << text->GetText();
+                EXPECT_LE(left + width, static_cast<float>(kGuiScreenWidth)) << at << " " << name << ": " << text->GetText();
+                const float top = dialog->GetY() + text->GetY() + static_cast<float>(r.top);
+                EXPECT_GE(top, 0.0f) << at << " " << name;
+                EXPECT_LE(top + font->GetHeight(), static_cast<float>(kGuiScreenHeight)) << at << " " << name;
+            }
+        });
+        EXPECT_GT(phrasesSeen, 0) << "the dialogue was played";
+        EXPECT_FALSE(dialog->IsVisible()) << "the dialogue ended";
+    }
+}
+
+TEST_F(SampleDialogPlacement, EveryPromtOfTheLocationsStandsInTheMiddleOfTheScreen)
+{
+    CBaseGui* promt = FindGuiControl(kLayoutHiding, "promt_dialog");
+    ASSERT_NE(promt, nullptr);
+    const std::vector<std::string> files = SampleMapFiles("", "Promts.xml");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        for (const TiXmlElement* p = doc.RootElement()->FirstChildElement("promt"); p; p = p->NextSiblingElement("promt")) {
+            const TiXmlElement* pos = p->FirstChildElement("position");
+            ASSERT_NE(pos, nullptr) << file;
+            const float x = std::stof(pos->FirstChildElement("x")->GetText());
+            const float y = std::stof(pos->FirstChildElement("y")->GetText());
+            SCOPED_TRACE(file + " " + p->FirstChildElement("token")->GetText());
+            EXPECT_NEAR(x + static_cast<float>(promt->GetWidth()) / 2, kGuiScreenWidth / 2.0f, 1.0f);
+            EXPECT_GE(y, 0.0f);
+            EXPECT_LE(y + static_cast<float>(promt->GetHeight()), static_cast<float>(kGuiScreenHeight));
+        }
+    }
+}
+
+TEST_F(SampleDialogPlacement, EveryAwardMedalIsDrawnInsideTheAwardDialog)
+{
+    ASSERT_TRUE(AchievementList::Instance().Load());
+    const std::vector<std::string> names = {"first_find", "sharp_eye", "treasure_hunter"};
+    for (int n = 1; n <= 6; ++n) {
+        auto* dialog = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, ("find_global_obj_dialog" + std::to_string(n)).c_str()));
+        if (!dialog) continue;
+        CAnimObject* picture = dialog->GetChild("Data_Spt");
+        ASSERT_NE(picture, nullptr);
+        for (const std::string& name : names) {
+            SCOPED_TRACE("dialog " + std::to_string(n) + " " + name);
+            const AchievementRecord* record = AchievementList::Instance().Find(name);
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->sprite, nullptr);
+            // As the award places it; a child's place is kept from its dialog's.
+            picture->SetSprite(record->sprite);
+            picture->SetPos2(record->dlg_x, record->dlg_y);
+            float hotX = 0, hotY = 0;
+            record->sprite->GetHotSpot(&hotX, &hotY);
+            const float left = picture->GetX() - hotX, top = picture->GetY() - hotY;
+            EXPECT_GE(left, 0.0f);
+            EXPECT_GE(top, 0.0f);
+            EXPECT_LE(left + record->sprite->GetWidth(), static_cast<float>(dialog->GetWidth()));
+            EXPECT_LE(top + record->sprite->GetHeight(), static_cast<float>(dialog->GetHeight()));
+        }
+    }
+    AchievementList::Instance().Release();
+}
+
+namespace {
+
+// The picture file of a sprite of a resource script: its texture's "filename"; empty when not found.
+std::string SpritePictureFile(const std::string& script, const std::string& sprite)
+{
+    std::ifstream in(SampleRoot() + script);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    if (!std::regex_search(text, m, std::regex("Sprite\\s+" + sprite + "\\s*\\{\\s*texture\\s*=\\s*(\\w+)"))) return {};
+    const std::string texture = m[1];
+    if (!std::regex_search(text, m, std::regex("Texture\\s+" + texture + "\\s*\\{\\s*filename\\s*=\\s*\"([^\"]+)\"")))
+        return {};
+    return m[1];
+}
+
+float Luminance(uint32_t argb)
+{
+    return 0.299f * static_cast<float>((argb >> 16) & 0xFF) + 0.587f * static_cast<float>((argb >> 8) & 0xFF) +
+           0.114f * static_cast<float>(argb & 0xFF);
+}
+
+}  // namespace
+
+TEST_F(SampleDialogPlacement, EveryGuidedHintTextFitsItsWidthAndStandsOutFromItsWindow)
+{
+    CBaseGui* window = FindGuiControl(kLayoutHiding, "hint_splash");
+    ASSERT_NE(window, nullptr);
+    auto* text = dynamic_cast<CText*>(window->GetChild("text_desc"));
+    ASSERT_NE(text, nullptr);
+    const float textLuminance = Luminance(text->GetColor());
+
+    const std::vector<std::string> files = SampleMapFiles("", "hints.xml");
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        // The hints' pictures are declared beside their behaviour.
+        const std::string resources = fs::path(file).replace_filename("hints.res").generic_string();
+        int steps = 0;
+        for (TiXmlElement* block = TiXmlHandle(doc.RootElement()).FirstChildElement("Blocks").FirstChildElement("Block").ToElement();
+             block; block = block->NextSiblingElement("Block")) {
+            for (TiXmlElement* s = TiXmlHandle(block).FirstChildElement("steps").FirstChildElement("step").ToElement(); s;
+                 s = s->NextSiblingElement("step")) {
+                ++steps;
+                TiXmlHandle desc = TiXmlHandle(s).FirstChildElement("hint_desc");
+                auto number = [&](TiXmlHandle h) {
+                    const TiXmlElement* e = h.ToElement();
+                    return e && e->GetText() ? std::stoi(e->GetText()) : 0;
+                };
+                const TiXmlElement* words = desc.FirstChildElement("text").ToElement();
+                const TiXmlElement* fontName = desc.FirstChildElement("font").ToElement();
+                ASSERT_TRUE(words && fontName && fontName->GetText()) << file;
+                BitmapFont* font = MainResources->GetFont(fontName->GetText());
+                ASSERT_NE(font, nullptr) << fontName->GetText();
+                std::string ansi;
+                Utf8ToAnsi(words->GetText() ? words->GetText() : "", &ansi);
+                SCOPED_TRACE(file + ": " + ansi);
+                const int left = number(desc.FirstChildElement("text_local_pos").FirstChildElement("x"));
+                const int top = number(desc.FirstChildElement("text_local_pos").FirstChildElement("y"));
+                const int width = number(desc.FirstChildElement("text_width"));
+                const int height = number(desc.FirstChildElement("text_height"));
+                EXPECT_LE(font->GetStringWidth(ansi.c_str(), false), static_cast<float>(width));
+
+                const TiXmlElement* back = desc.FirstChildElement("back_spt").ToElement();
+                if (!back || !back->GetText()) continue;
+                const std::string picture = SpritePictureFile(resources, back->GetText());
+                ASSERT_FALSE(picture.empty()) << back->GetText();
+                std::ifstream in(SampleRoot() + picture, std::ios::binary);
+                const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                ImageArgb image;
+                ASSERT_TRUE(DecodeImageArgb(bytes.data(), bytes.size(), image)) << picture;
+                // The mean brightness of the window's picture under one line of the text.
+                float sum = 0;
+                int count = 0;
+                const int bottom = std::min(top + std::min(height, static_cast<int>(font->GetHeight())), image.height);
+                for (int y = top; y < bottom; ++y)
+                    for (int x = left; x < std::min(left + width, image.width); ++x) {
+                        sum += Luminance(image.pixels[static_cast<size_t>(y) * image.width + x]);
+                        ++count;
+                    }
+                ASSERT_GT(count, 0);
+                EXPECT_GT(std::abs(sum / static_cast<float>(count) - textLuminance), 100.0f) << picture;
+            }
+        }
+        EXPECT_GT(steps, 0) << file;
+    }
+}
