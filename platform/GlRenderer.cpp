@@ -84,7 +84,18 @@ const char* const kFragmentMains[] = {
     fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
 }
 )",
+    // textured, untinted: a quad under white vertex colours
+    R"(void main() { fragColor = texture(uTex, vUV); }
+)",
 };
+
+// A texel coordinate or pixel position this close to a whole number is taken as one.
+constexpr float kWholeTolerance = 1e-3f;
+
+bool NearWhole(float v)
+{
+    return std::fabs(v - std::nearbyint(v)) <= kWholeTolerance;
+}
 
 unsigned CompileShader(GLenum type, const char* source)
 {
@@ -320,6 +331,7 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         t->linear = true;
+        t->clamped = false;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
         t->opaque = !t->target && AllOpaque(t->pixels);
@@ -333,11 +345,26 @@ void GlRenderer::BindTexture(HTEXTURE tex)
     }
     // A target's texture holds whatever was drawn into it.
     textureOpaque_ = t->opaque && !t->target;
-    if (t->linear != filter_) {
-        GLint f = filter_ ? GL_LINEAR : GL_NEAREST;
+}
+
+void GlRenderer::ApplySampling(HTEXTURE tex, bool copy)
+{
+    if (tex == 0) return;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || !t->gl) return;
+    const bool linear = filter_ && !copy;
+    if (t->linear != linear) {
+        GLint f = linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-        t->linear = filter_;
+        t->linear = linear;
+    }
+    if (t->clamped != copy) {
+        GLint w = copy ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        t->clamped = copy;
     }
 }
 
@@ -361,6 +388,7 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         tex->linear = true;
+        tex->clamped = false;
         std::fill(tex->pixels.begin(), tex->pixels.end(), 0u);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, tex->pixels.data());
         tex->dirty = false;
@@ -465,7 +493,7 @@ void GlRenderer::ProcessDeferredDeletes()
 
 void GlRenderer::UseProgram()
 {
-    const int kind = !textured_ ? 0 : colorAdd_ ? 2 : 1;
+    const int kind = !textured_ ? 0 : colorAdd_ ? 2 : copy_ ? 3 : 1;
     Program& p = programs_[kind];
     if (kind != curProgram_) {
         glUseProgram(p.id);
@@ -514,6 +542,7 @@ bool GlRenderer::BeginScene(HTARGET target)
     curProgram_ = -1;
     glEnable(GL_BLEND);
     blendOff_ = false;
+    copy_ = false;
     curTexture_ = static_cast<HTEXTURE>(-1);
     curBlend_ = -1;
     primCount_ = 0;
@@ -543,15 +572,17 @@ void GlRenderer::Clear(DWORD color)
     glClear(bits);
 }
 
-void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors)
+void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors, bool copy)
 {
     int perPrim = primType;
+    bool rebound = false;
     if (primType != primType_ || tex != curTexture_ || blend != curBlend_ ||
         (primCount_ + 1) * perPrim > kMaxVertices) {
         Flush();
         if (tex != curTexture_) {
             BindTexture(tex);
             curTexture_ = tex;
+            rebound = true;
         }
         if (blend != curBlend_) {
             ApplyBlend(blend);
@@ -567,6 +598,12 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
         else
             glEnable(GL_BLEND);
         blendOff_ = blendOff;
+    }
+    copy = copy && textured_ && !colorAdd_;
+    if (rebound || copy != copy_) {
+        Flush();
+        ApplySampling(tex, copy);
+        copy_ = copy;
     }
     UseProgram();
 }
@@ -617,10 +654,39 @@ void GlRenderer::RenderQuad(const hgeQuad* quad)
     // pixel unless it writes depth. Full-screen fades at rest are such quads, every frame.
     if (!(quad->blend & BLEND_ZWRITE) && !((quad->v[0].col | quad->v[1].col | quad->v[2].col | quad->v[3].col) >> 24))
         return;
-    const bool opaqueColors = ((quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col) >> 24) == 0xFFu;
-    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors);
+    const DWORD common = quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col;
+    const bool opaqueColors = (common >> 24) == 0xFFu;
+    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors, common == 0xFFFFFFFFu && IsTexelCopy(*quad));
     std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
     ++primCount_;
+}
+
+bool GlRenderer::IsTexelCopy(const hgeQuad& quad)
+{
+    if (quad.tex == 0 || (quad.blend & BLEND_COLORADD)) return false;
+    // Only a whole-pixel shift of the drawing: any scale or turn resamples.
+    if (transform_[0] != 1.0f || transform_[1] != 0.0f || transform_[3] != 0.0f || transform_[4] != 1.0f ||
+        !NearWhole(transform_[2]) || !NearWhole(transform_[5]))
+        return false;
+    const hgeVertex* v = quad.v;
+    // Corners clockwise from the top left, as a sprite lays them out, on whole pixels.
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+    if (v[0].tx != v[3].tx || v[1].tx != v[2].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty) return false;
+    const float w = v[1].x - v[0].x, h = v[3].y - v[0].y;
+    if (w <= 0 || h <= 0 || !NearWhole(v[0].x) || !NearWhole(v[0].y) || !NearWhole(w) || !NearWhole(h)) return false;
+    if (quad.tex != sizeTex_) {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        Texture* t = FindTexture(quad.tex);
+        if (!t) return false;
+        sizeTex_ = quad.tex;
+        sizeW_ = t->width;
+        sizeH_ = t->height;
+    }
+    // Texels one to a pixel, from a whole texel, inside the texture (so clamping changes nothing).
+    const float u0 = v[0].tx * sizeW_, u1 = v[1].tx * sizeW_, t0 = v[0].ty * sizeH_, t1 = v[3].ty * sizeH_;
+    return NearWhole(u0) && NearWhole(t0) && std::fabs(u1 - u0 - w) <= kWholeTolerance &&
+           std::fabs(t1 - t0 - h) <= kWholeTolerance && u0 > -kWholeTolerance && t0 > -kWholeTolerance &&
+           u1 < sizeW_ + kWholeTolerance && t1 < sizeH_ + kWholeTolerance;
 }
 
 hgeVertex* GlRenderer::StartBatch(int primType, HTEXTURE tex, int blend, int* maxPrim)
