@@ -14,12 +14,23 @@ namespace {
 
 constexpr int kMaxQuads = 4000;
 
-bool AllOpaque(const std::vector<uint32_t>& pixels)
+// Marks each row whose texels are all at alpha 255; true when every row is.
+bool MarkOpaqueRows(const std::vector<uint32_t>& pixels, int width, int height, std::vector<uint8_t>& rows)
 {
-    for (uint32_t p : pixels)
-        if ((p >> 24) != 0xFFu) return false;
-    return true;
+    rows.assign(static_cast<size_t>(height), 0);
+    bool all = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+        uint32_t common = 0xFFFFFFFFu;
+        for (int x = 0; x < width; ++x) common &= row[x];
+        rows[static_cast<size_t>(y)] = (common >> 24) == 0xFFu;
+        all = all && rows[static_cast<size_t>(y)];
+    }
+    return all;
 }
+
+// More runs of rows than this and a quad is drawn whole, blended: each run is a batch of its own.
+constexpr int kMaxBands = 8;
 constexpr int kMaxVertices = kMaxQuads * 4;
 
 const char* const kVertexDeclarations330 = R"(#version 330 core
@@ -334,13 +345,13 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         t->clamped = false;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
-        t->opaque = !t->target && AllOpaque(t->pixels);
+        t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
     } else {
         glBindTexture(GL_TEXTURE_2D, t->gl);
         if (t->dirty) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
             t->dirty = false;
-            t->opaque = !t->target && AllOpaque(t->pixels);
+            t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
         }
     }
     // A target's texture holds whatever was drawn into it.
@@ -572,7 +583,8 @@ void GlRenderer::Clear(DWORD color)
     glClear(bits);
 }
 
-void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors, bool copy)
+void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors, bool copy,
+                                 bool opaqueTexels)
 {
     int perPrim = primType;
     bool rebound = false;
@@ -590,7 +602,7 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
         }
         primType_ = primType;
     }
-    const bool blendOff = opaqueColors && textureOpaque_ && (blend & BLEND_ALPHABLEND);
+    const bool blendOff = opaqueColors && (textureOpaque_ || (opaqueTexels && textured_)) && (blend & BLEND_ALPHABLEND);
     if (blendOff != blendOff_) {
         Flush();
         if (blendOff)
@@ -656,7 +668,9 @@ void GlRenderer::RenderQuad(const hgeQuad* quad)
         return;
     const DWORD common = quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col;
     const bool opaqueColors = (common >> 24) == 0xFFu;
-    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors, common == 0xFFFFFFFFu && IsTexelCopy(*quad));
+    const bool copy = common == 0xFFFFFFFFu && IsTexelCopy(*quad);
+    if (copy && (quad->blend & BLEND_ALPHABLEND) && !(quad->blend & BLEND_ZWRITE) && RenderCopyInBands(*quad)) return;
+    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors, copy);
     std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
     ++primCount_;
 }
@@ -687,6 +701,47 @@ bool GlRenderer::IsTexelCopy(const hgeQuad& quad)
     return NearWhole(u0) && NearWhole(t0) && std::fabs(u1 - u0 - w) <= kWholeTolerance &&
            std::fabs(t1 - t0 - h) <= kWholeTolerance && u0 > -kWholeTolerance && t0 > -kWholeTolerance &&
            u1 < sizeW_ + kWholeTolerance && t1 < sizeH_ + kWholeTolerance;
+}
+
+bool GlRenderer::RenderCopyInBands(const hgeQuad& quad)
+{
+    // IsTexelCopy has just looked up this texture's size.
+    const int top = static_cast<int>(std::lround(quad.v[0].ty * sizeH_));
+    const int bottom = static_cast<int>(std::lround(quad.v[3].ty * sizeH_));
+    int cuts[kMaxBands + 1];
+    bool opaque[kMaxBands];
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        const Texture* t = FindTexture(quad.tex);
+        // Rows known only from an upload still to come tell nothing.
+        if (!t || t->dirty || t->target || t->opaque || t->opaqueRows.size() != static_cast<size_t>(sizeH_) ||
+            top < 0 || bottom > sizeH_ || top >= bottom)
+            return false;
+        for (int y = top; y < bottom;) {
+            if (n == kMaxBands) return false;
+            const bool o = t->opaqueRows[static_cast<size_t>(y)] != 0;
+            cuts[n] = y;
+            opaque[n++] = o;
+            while (y < bottom && (t->opaqueRows[static_cast<size_t>(y)] != 0) == o) ++y;
+        }
+        cuts[n] = bottom;
+    }
+    if (n == 1 && !opaque[0]) return false;
+    const float y0 = quad.v[0].y;
+    for (int i = 0; i < n; ++i) {
+        EnsurePrimitive(HGEPRIM_QUADS, quad.tex, quad.blend, true, true, opaque[i]);
+        hgeVertex* v = &vertices_[static_cast<size_t>(primCount_) * 4];
+        std::memcpy(v, quad.v, sizeof(hgeVertex) * 4);
+        const float bandTop = y0 + static_cast<float>(cuts[i] - top), bandBottom = y0 + static_cast<float>(cuts[i + 1] - top);
+        const float texTop = static_cast<float>(cuts[i]) / sizeH_, texBottom = static_cast<float>(cuts[i + 1]) / sizeH_;
+        v[0].y = v[1].y = bandTop;
+        v[2].y = v[3].y = bandBottom;
+        v[0].ty = v[1].ty = texTop;
+        v[2].ty = v[3].ty = texBottom;
+        ++primCount_;
+    }
+    return true;
 }
 
 hgeVertex* GlRenderer::StartBatch(int primType, HTEXTURE tex, int blend, int* maxPrim)

@@ -65,6 +65,7 @@ private:
         bool linear = true;
         bool clamped = false;    // wraps clamped to the edge (while it is copied texel for pixel)
         bool opaque = false;     // every texel of the uploaded pixels has alpha 255
+        std::vector<uint8_t> opaqueRows;  // per row of the uploaded pixels: every texel at alpha 255
         bool locked = false;
         bool lockReadOnly = true;
         HTARGET target = 0;
@@ -77,13 +78,18 @@ private:
     };
 
     void Flush();
-    void EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors = false, bool copy = false);
+    // opaqueTexels: the quad covers only texels at alpha 255, whatever the rest of its texture holds.
+    void EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors = false, bool copy = false,
+                         bool opaqueTexels = false);
     void BindTexture(HTEXTURE tex);
     // The bound texture's filter and wrap: nearest and clamped while it is copied texel for pixel.
     void ApplySampling(HTEXTURE tex, bool copy);
     // True when the quad, under the current transform, puts each texel of its texture on one pixel centre,
     // untinted: nearest sampling then gives what the linear filter gives, for less work.
     bool IsTexelCopy(const hgeQuad& quad);
+    // A copied, alpha-blended quad of a texture opaque in some rows only: drawn as bands of rows, the opaque ones
+    // unblended. False (nothing drawn) when the quad is better drawn whole.
+    bool RenderCopyInBands(const hgeQuad& quad);
     void ApplyBlend(int blend);
     bool MakeTargetFramebuffer(Target& t);
     void DestroyTargetFramebuffer(Target& t);

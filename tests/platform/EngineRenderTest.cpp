@@ -224,6 +224,47 @@ TEST_F(EngineHeadless, TexelForPixelCopyLeavesStretchedAndRepeatedDrawsFilteredA
         ExpectColor(Pixel(px, x, 17), (x % 2) ? 0xFFFFFFFF : 0xFF000000, "repeated past the edge");
 }
 
+// A texture opaque in some rows only, copied texel for pixel over blue: its opaque rows show as they are, its
+// translucent row blends, also after a lock has changed which rows are translucent.
+TEST_F(EngineHeadless, CopiedTextureOpaqueInSomeRowsBlendsOnlyItsTranslucentRows)
+{
+    Start();
+    HTEXTURE rows = g_hge->Texture_Create(4, 4);
+    const DWORD kRowColors[4] = {0xFFFFFFFF, 0xFF000000, 0x80FF0000, 0xFF00FF00};
+    DWORD* p = g_hge->Texture_Lock(rows, false);
+    for (int i = 0; i < 16; ++i) p[i] = kRowColors[i / 4];
+    g_hge->Texture_Unlock(rows);
+    const DWORD kRedOverBlue = 0xFF80007F;
+    struct Case {
+        const char* what;
+        DWORD firstRow;     // written into the texture's first row before the frame
+        DWORD want[4];      // each row as it shows over blue
+    };
+    const Case cases[] = {
+        {"as uploaded", 0xFFFFFFFF, {0xFFFFFFFF, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+        {"first row made translucent", 0x80FF0000, {kRedOverBlue, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+        {"first row opaque again", 0xFFFFFFFF, {0xFFFFFFFF, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+    };
+    for (const Case& c : cases) {
+        p = g_hge->Texture_Lock(rows, false, 0, 0, 4, 1);
+        ASSERT_NE(p, nullptr);
+        for (int x = 0; x < 4; ++x) p[x] = c.firstRow;
+        g_hge->Texture_Unlock(rows);
+        g_hge->Gfx_BeginScene();
+        g_hge->Gfx_Clear(0xFF0000FF);
+        hgeQuad copy = Quad(8, 8, 4, 4, rows, 0xFFFFFFFF, BLEND_DEFAULT);
+        g_hge->Gfx_RenderQuad(&copy);
+        g_hge->Gfx_EndScene();
+        std::vector<DWORD> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) ExpectColor(Pixel(px, 8 + x, 8 + y), c.want[y], c.what);
+        ExpectColor(Pixel(px, 8, 12), 0xFF0000FF, "below the quad");
+    }
+    g_hge->Texture_Free(rows);
+}
+
 TEST_F(EngineHeadless, ScriptedInputArrivesAtItsFrame)
 {
     Start();
