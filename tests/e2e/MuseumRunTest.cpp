@@ -510,7 +510,7 @@ TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
 
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
-    // Everything of the list but the chest, whose key is found and whose lock is opened.
+    // Everything of the list but the chest, whose key is found.
     s.Click(place("cabinet")).Wait(60);
     s.Click(Offset(window, place("ring").x, place("ring").y)).Wait(60);
     s.Click(Offset(window, place("brooch").x, place("brooch").y)).Wait(60);
@@ -520,7 +520,6 @@ TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
     s.Click(slot).Wait(20).Move(place("lamp")).Wait(20).Click(place("lamp")).Wait(60);
     s.Drag(place("urn_left"), place("urn_right")).Wait(60);
     s.Click(place("key")).Wait(30).Click(promtOk).Wait(30);
-    s.Click(place("chest")).Wait(30).Click(promtOk).Wait(30);
     s.Click(place("door")).Wait(100);
     const int mapShown = s.Frame();
     s.Click(MapPlaceCentre(d, kRooms, 8)).Wait(100).Click(helpStart).Wait(80);
