@@ -90,6 +90,26 @@ std::vector<std::string> FirstRows(const GameRun& run)
     return rows;
 }
 
+// The close button of the storeroom's close-up window: the block's button, as large as its picture (40 pixels
+// square), where the block puts it in the window.
+Point WindowClose(const std::string& data)
+{
+    const char* main = "Data/Maps/museum/main.xml";
+    const Point window = FindPoint(data, main, "window_pos");
+    const Point button = FindPoint(data, main, "button_delta");
+    return Offset(window, button.x + 20, button.y + 20);
+}
+
+// The middle of the first slot of the inventory strip, which begins at the strip's hot spot.
+Point FirstStripSlot(const std::string& data)
+{
+    const Box strip = ControlBox(data, kHidingLayout, "inventory");
+    return {strip.left + ControlMember(data, kHidingLayout, "inventory", "hos_spot_x") +
+                ControlMember(data, kHidingLayout, "inventory", "width_segment") / 2,
+            strip.top + ControlMember(data, kHidingLayout, "inventory", "hos_spot_y") +
+                ControlMember(data, kHidingLayout, "inventory", "height_segment") / 2};
+}
+
 Point PlaceOf(const std::vector<SceneObject>& objects, const std::string& name)
 {
     for (const SceneObject& o : objects)
@@ -264,17 +284,10 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
         ADD_FAILURE() << name << " is not in the storeroom";
         return Point{-1, -1};
     };
-    // The close-up window's objects stand relative to the window; its close button is the block's button, as
-    // large as its picture (40 pixels square).
+    // The close-up window's objects stand relative to the window.
     const Point window = FindPoint(d, kMain, "window_pos");
-    const Point button = FindPoint(d, kMain, "button_delta");
-    const Point close = Offset(window, button.x + 20, button.y + 20);
-    // The middle of the first slot of the inventory strip, which begins at the strip's hot spot.
-    const Box strip = ControlBox(d, kHidingLayout, "inventory");
-    const Point slot = {strip.left + ControlMember(d, kHidingLayout, "inventory", "hos_spot_x") +
-                            ControlMember(d, kHidingLayout, "inventory", "width_segment") / 2,
-                        strip.top + ControlMember(d, kHidingLayout, "inventory", "hos_spot_y") +
-                            ControlMember(d, kHidingLayout, "inventory", "height_segment") / 2};
+    const Point close = WindowClose(d);
+    const Point slot = FirstStripSlot(d);
 
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
@@ -500,13 +513,8 @@ TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
     const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 7));
     auto place = [&](const std::string& name) { return PlaceOf(objects, name); };
     const Point window = FindPoint(d, kMain, "window_pos");
-    const Point button = FindPoint(d, kMain, "button_delta");
-    const Point close = Offset(window, button.x + 20, button.y + 20);
-    const Box strip = ControlBox(d, kHidingLayout, "inventory");
-    const Point slot = {strip.left + ControlMember(d, kHidingLayout, "inventory", "hos_spot_x") +
-                            ControlMember(d, kHidingLayout, "inventory", "width_segment") / 2,
-                        strip.top + ControlMember(d, kHidingLayout, "inventory", "hos_spot_y") +
-                            ControlMember(d, kHidingLayout, "inventory", "height_segment") / 2};
+    const Point close = WindowClose(d);
+    const Point slot = FirstStripSlot(d);
 
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
