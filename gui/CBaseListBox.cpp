@@ -85,7 +85,16 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
     const bool dragDisabled = list && list->GetState() == CBaseListBox::kStateDragging && !list->IsDragEnabled();
     if (icon && !dragDisabled) {
         icon->SetColor(enabled ? kListIconColour : kListDisabledIconColour);
-        icon->RenderEx(x, y, 0.0f, 1.0f, 1.0f);
+        if (iconBoxWidth > 0 && iconBoxHeight > 0 && icon->GetWidth() > 0 && icon->GetHeight() > 0) {
+            const float w = icon->GetWidth(), h = icon->GetHeight();
+            const float scale = std::min({1.0f, iconBoxWidth / w, iconBoxHeight / h});
+            float hotX = 0, hotY = 0;
+            icon->GetHotSpot(&hotX, &hotY);
+            icon->RenderEx(x + iconBoxWidth / 2 + (hotX - w / 2) * scale, y + iconBoxHeight / 2 + (hotY - h / 2) * scale,
+                           0.0f, scale, scale);
+        } else {
+            icon->RenderEx(x, y, 0.0f, 1.0f, 1.0f);
+        }
     }
     if (!list) return;
     if (hgeSprite* mark = expanded ? list->GetOpenSprite() : list->GetCloseSprite())

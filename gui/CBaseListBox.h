@@ -40,6 +40,10 @@ public:
     hgeSprite* icon = nullptr;  // of a resource set; never freed here
     float textOffsetX = 0;
     float textOffsetY = 0;
+    // When both are set the icon is fitted into a box of that size at the item's place (never enlarged) and
+    // centred in it, whatever its hot spot; else it is drawn at its own size with its hot spot on the place.
+    float iconBoxWidth = 0;
+    float iconBoxHeight = 0;
     bool enabled = true;  // a disabled item's icon is half transparent and the item cannot be dragged
 };
 

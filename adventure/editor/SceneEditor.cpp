@@ -93,6 +93,9 @@ void SceneEditor::SetEditingMode(bool on)
         CListBoxBaseElement* item = title->AddChild(desc->sprite_object, static_cast<int>(listed_.size()));
         if (!item) continue;
         item->text = FormatString("%s", name.c_str());
+        item->iconBoxWidth = kRowIconWidth;
+        item->iconBoxHeight = kRowIconHeight;
+        item->textOffsetX = kRowIconWidth;
         listed_.push_back(desc.get());
     }
 }

@@ -27,6 +27,9 @@ public:
     static constexpr const char* kListName = "list_comp";
     static constexpr const char* kPanelName = "MainBackGround";
     static constexpr const char* kListTitle = "Editing Mode";
+    // A description's row: its sprite fitted into a 60 by 25 box at the row's start, its name beside it.
+    static constexpr float kRowIconWidth = 60;
+    static constexpr float kRowIconHeight = 25;
 
     SceneEditor() = default;
     ~SceneEditor();

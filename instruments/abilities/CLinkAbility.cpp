@@ -4,6 +4,7 @@
 #include "CBodyEntity.h"
 #include "CursorSet.h"
 #include "OverlapQueries.h"
+#include "PhysicsWorldHolder.h"
 #include "b2Body.h"
 
 void CLinkAbility::Update(float)
@@ -63,9 +64,16 @@ void CLinkAbility::BeginLink()
     if (body) body->linkedBody = nullptr;
     candidate.Reset();
     partner.Reset();
+    // The first body under the mouse that takes the link: a wheel inside a larger body (a conveyor's roller
+    // inside its belt) is found behind that body, which takes none.
     const b2Vec2 mouse = MouseWorldPosition();
-    b2Body* under = BodyAtPoint(mouse.x, mouse.y, nullptr);
-    if (under && under != body && CanLinkTo(under)) candidate = under;
+    static b2Body* under[kPointQueryCapacity];
+    const int count = BodiesAtPoint(mouse, under, kPointQueryCapacity);
+    for (int i = 0; i < count; ++i) {
+        if (under[i] == body || !CanLinkTo(under[i])) continue;
+        candidate = under[i];
+        break;
+    }
 }
 
 void CLinkAbility::EndLink()

@@ -6,6 +6,7 @@
 
 #include "AbilityConstants.h"
 #include "AbilitySupport.h"
+#include "BeltGeometry.h"
 #include "BodyTreeWalks.h"
 #include "CBodyEntity.h"
 #include "CText.h"
@@ -138,33 +139,38 @@ void CPinionAbility::DrawBelt()
     const b2Vec2 s = body->position;
     b2Body* linked = partner.Get();
     b2Body* offered = candidate.Get();
-    const b2Vec2 e = offered ? offered->position : linked ? linked->position : MouseWorldPosition();
+    b2Body* farEnd = offered ? offered : linked;
+    const b2Vec2 e = farEnd ? farEnd->position : MouseWorldPosition();
     const b2Vec2 v = e - s;
-    const float angle = VectorAngle(v.x, v.y);
-    const float length = v.Length();
-    const b2Vec2 a = s + Rotated(b2Vec2(0.0f, beltWidth), angle);
-    const b2Vec2 d = s + Rotated(b2Vec2(0.0f, -beltWidth), angle);
-    const b2Vec2 f = e + Rotated(b2Vec2(0.0f, beltWidth), angle);
-    ShowDebugAngle(angle);
+    ShowDebugAngle(VectorAngle(v.x, v.y));
+    // The strands touch both wheels: a smaller or larger wheel at the far end takes its own width.
+    const CPinionAbility* farGear = farEnd ? GearOf(farEnd) : nullptr;
+    const BeltStrands runs = OuterBeltStrands(s, beltWidth, e, farGear ? farGear->beltWidth : beltWidth);
+    const b2Vec2 upperRun = runs.upper.to - runs.upper.from;
+    const b2Vec2 lowerRun = runs.lower.to - runs.lower.from;
+    const float upperAngle = VectorAngle(upperRun.x, upperRun.y);
+    const float lowerAngle = VectorAngle(lowerRun.x, lowerRun.y);
 
-    const hgeVector aScreen = ScreenPointOf(a);
-    DrawEffect(startEffect, aScreen.x, aScreen.y, -angle);
+    const hgeVector aScreen = ScreenPointOf(runs.upper.from);
+    DrawEffect(startEffect, aScreen.x, aScreen.y, -upperAngle);
 
-    const float strand = linked ? length - kBeltStrandShortening : length;
+    const float shortening = linked ? kBeltStrandShortening : 0.0f;
     const TextureRect rect = GetEffectFrameRect(strandEffect);
     const b2Vec2 hot = GetEffectHotSpot(strandEffect);
-    SetEffectFrameRect(strandEffect, rect.x, rect.y, strand, rect.height);
-    SetEffectHotSpot(strandEffect, strand, hot.y);
-    DrawEffect(strandEffect, aScreen.x, aScreen.y, -angle);
+    const float upperLength = runs.upper.length - shortening;
+    SetEffectFrameRect(strandEffect, rect.x, rect.y, upperLength, rect.height);
+    SetEffectHotSpot(strandEffect, upperLength, hot.y);
+    DrawEffect(strandEffect, aScreen.x, aScreen.y, -upperAngle);
+    SetEffectFrameRect(strandEffect, rect.x, rect.y, runs.lower.length - shortening, rect.height);
     SetEffectHotSpot(strandEffect, 0.0f, hot.y);
-    const hgeVector dScreen = ScreenPointOf(d);
-    DrawEffect(strandEffect, dScreen.x, dScreen.y, std::numbers::pi_v<float> - angle);
+    const hgeVector dScreen = ScreenPointOf(runs.lower.from);
+    DrawEffect(strandEffect, dScreen.x, dScreen.y, std::numbers::pi_v<float> - lowerAngle);
     SetEffectFrameRect(strandEffect, rect.x, rect.y, rect.width, rect.height);
     SetEffectHotSpot(strandEffect, hot.x, hot.y);
 
     if (!linked) {
-        const hgeVector fScreen = ScreenPointOf(f);
-        DrawEffect(endEffect, fScreen.x, fScreen.y, -angle);
+        const hgeVector fScreen = ScreenPointOf(runs.upper.to);
+        DrawEffect(endEffect, fScreen.x, fScreen.y, -upperAngle);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "InstrumentPlacement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -230,14 +231,31 @@ void InstrumentPlacement::PlacementRelease()
     editedEvent_ = -1;
     countTemplate_ = nullptr;
     itemTemplates_.clear();
+    if (CBaseListBox* panel = Panel(); panel && panel == spacedPanel_) SpacePanelRows(panel, false);
+    spacedPanel_ = nullptr;
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
     SpriteDrawQueue::SetLinkBody(nullptr);
+}
+
+void InstrumentPlacement::SpacePanelRows(CBaseListBox* panel, bool editingMode)
+{
+    CBaseListBox* instruments = panel->GetSecondList();
+    if (spacedPanel_ != panel) {
+        spacedPanel_ = panel;
+        layoutGroupStep_ = panel->GetHeightStep();
+        layoutInstrumentStep_ = instruments ? instruments->GetHeightStep() : 0.0f;
+    }
+    panel->SetHeightStep(editingMode ? std::min(layoutGroupStep_, kEditingGroupRowStep) : layoutGroupStep_);
+    if (instruments)
+        instruments->SetHeightStep(editingMode ? std::min(layoutInstrumentStep_, kEditingInstrumentRowStep)
+                                               : layoutInstrumentStep_);
 }
 
 void InstrumentPlacement::RefreshInstrumentList(bool editingMode)
 {
     CBaseListBox* panel = Panel();
     if (!panel) return;
+    SpacePanelRows(panel, editingMode);
     panel->Clear();
     itemTemplates_.clear();
     std::map<int, CListBoxBaseElement*> items;

@@ -168,6 +168,8 @@ private:
     bool CountEditClick(bool left);
     void OpenEditorDialog(CXDialog* dialog, int newMode);
     CBaseListBox* Panel() const;
+    // The panel's row steps: the layout's in play, the editor's closer ones while editing.
+    void SpacePanelRows(CBaseListBox* panel, bool editingMode);
     CBaseGui* ActionButton(int action) const;
     void MoveTreeTo(b2Body* body, const b2Vec2& position);
 
@@ -175,6 +177,8 @@ private:
     BodyRef carried_;
     bool dragging_ = false;  // the body tool moved a body since the button went down
     std::vector<InstrumentTemplate*> itemTemplates_;  // a sub-item's user value is its index here
+    CBaseListBox* spacedPanel_ = nullptr;               // the panel whose layout steps are kept below
+    float layoutGroupStep_ = 0, layoutInstrumentStep_ = 0;
     CBaseGui* toolTip_ = nullptr;
     CBaseGui* toolTip2_ = nullptr;
     // The editor.

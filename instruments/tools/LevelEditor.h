@@ -16,6 +16,11 @@ inline constexpr const char* kEditTemplateFieldName = "edit_template";
 // The name dialog's titles (optional children) for the modes save, load and count.
 inline constexpr const char* kNameDialogTitles[] = {"title_save", "title_load", "title_count"};
 
+// While editing the panel lists every group: its rows lie closer than the layout's (group rows 20, instrument
+// rows 48 instead of 24 and 52), so that the ten groups with the largest (six instruments) open end above Go.
+inline constexpr float kEditingGroupRowStep = 20.0f;
+inline constexpr float kEditingInstrumentRowStep = 48.0f;
+
 // A map name becomes a folder and a file name: only letters, digits, '_' and '-', at least one of them.
 bool IsValidMapName(std::string_view name);
 std::string MapFolderPath(const std::string& name);

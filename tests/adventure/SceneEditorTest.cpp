@@ -119,6 +119,10 @@ TEST_F(SceneEditorTest, EditingSwapsTheHudForTheListOfDescriptions)
     for (const CListBoxBaseElement& item : title->subItems) {
         names.push_back(item.text);
         EXPECT_NE(item.icon, nullptr);
+        // The sprite in its box at the row's start and the name beside it, not under it.
+        EXPECT_EQ(item.iconBoxWidth, SceneEditor::kRowIconWidth);
+        EXPECT_EQ(item.iconBoxHeight, SceneEditor::kRowIconHeight);
+        EXPECT_EQ(item.textOffsetX, SceneEditor::kRowIconWidth);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"coin", "gem", "key", "lens", "necklace", "ring", "shell", "vase"}))
         << "every description with a sprite, in name order";

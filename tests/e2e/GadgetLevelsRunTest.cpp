@@ -5,8 +5,9 @@
 // two gadget levels of the box mini-game. The plain gadget levels are played on from the chooser's levels slot:
 // the dynamite and the fan, the lever, and the black hole, mine, rocket, magnet and power chain one after the
 // other, then the anti-gravity turned along the ball's way, the chain laid by a click after its drop and the
-// transformer linked to the engine whose gear is belted to a conveyor. Every click is aimed at a place read from the sample game's layout files and the known placements of
-// tests/fixtures/physics; the gadgets are captured at work.
+// transformer linked to the engine whose gear is belted to a conveyor, and a gear of the player's own linked to a
+// conveyor's roller. Every click is aimed at a place read from the sample game's layout files and the known
+// placements of tests/fixtures/physics; the gadgets are captured at work.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -273,5 +274,13 @@ TEST(GadgetLevelsRun, AntiGravityChainAndTheEnginesBeltWinTheirLevelsInTurn)
     std::vector<LevelRun> levels = {{"afloat", "Afloat", "antigrav", 150, "gadget_antigrav_beam.png"},
                                     {"hanging_on", "Hanging on", "chain", 66, "gadget_chain_rolling.png"},
                                     {"belted", "Belted", "transformer", 110, "gadget_engine_belt.png"}};
+    PlayPlainLevelsInTurn(levels, 420);
+}
+
+TEST(GadgetLevelsRun, AGearPutDownAndLinkedToTheConveyorsRollerDrivesTheBelt)
+{
+    // The player's own gear, linked by the ring's link button and a click on the roller, runs the belt that
+    // carries the ball over the basket.
+    std::vector<LevelRun> levels = {{"geared", "Geared", "gear", 110, "gadget_gear_linked.png"}};
     PlayPlainLevelsInTurn(levels, 420);
 }

@@ -10,6 +10,7 @@
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
 #include "hgeResourceManager.h"
+#include "hgeSprite.h"
 
 namespace {
 
@@ -678,6 +679,42 @@ TEST_F(ListBoxes, ColumnsAreDrawnSideBySideButHitAsOneColumn)
     }
     Run(4, ClickAt(1, 215, 125));
     EXPECT_EQ(list_->GetSelected(), 1) << "the second row of the first column";
+}
+
+// A large sprite with its hot spot at its middle, in an icon box: fitted into the box at the row's start, not
+// centred on the row's start at its own size (where it would cover the row above and the text beside it).
+TEST_F(ListBoxes, AnIconBoxFitsTheIconIntoTheRowBesideItsText)
+{
+    AddSprite("spt_big", 100, 50, 0xFFFF0000);
+    Load(false);
+    hgeSprite* big = Sprite("spt_big");
+    ASSERT_NE(big, nullptr);
+    big->SetHotSpot(50, 25);
+    CListBoxBaseElement* item = list_->AddItem("Anna", 4);
+    item->icon = big;
+    item->iconBoxWidth = 60;
+    item->iconBoxHeight = 20;
+    item->textOffsetX = 60;
+    Run(2, {MoveAt(1, 1000, 700)});
+    const std::vector<DWORD> screen = LastScreen();
+    // The row starts at (110, 100); scale 0.4 gives 40 x 20, centred in the 60 x 20 box: x 120..160.
+    struct Case {
+        const char* what;
+        int x, y;
+        bool red;
+    };
+    const Case cases[] = {
+        {"the box's middle", 140, 110, true},
+        {"the fitted icon's left end", 122, 110, true},
+        {"left of the fitted icon, in the box", 114, 110, false},
+        {"beside the box, where the text goes", 166, 110, false},
+        {"above the row", 140, 96, false},
+        {"left of the row's start", 100, 110, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Pixel(screen, c.x, c.y) == 0xFFFF0000u, c.red);
+    }
 }
 
 TEST_F(ListBoxes, ALayoutMakesListBoxesByTypeAndByClassName)

@@ -332,22 +332,27 @@ std::string SpriteLines(const std::vector<Packed>& packed, const std::string& te
     return text;
 }
 
-// A panel icon: the sprite shrunk to fit 56 x 24 with its proportions (box filter), centred.
+// A panel icon of the size of the bodies' icons (kIconSize square, framed as theirs are): the sprite fitted into
+// it within a margin of 2 with its proportions, centred; shrunk with a box filter, enlarged pixel by pixel.
+constexpr int kIconSize = 48;
 Canvas Icon(const SpriteArt& art)
 {
     Canvas full(art.w, art.h, 0);
     art.draw(full);
-    constexpr int kW = 56, kH = 24;
-    const float scale = std::min({1.0f, static_cast<float>(kW) / art.w, static_cast<float>(kH) / art.h});
+    constexpr int kFit = kIconSize - 4;
+    const float scale = std::min(static_cast<float>(kFit) / art.w, static_cast<float>(kFit) / art.h);
     const int w = std::max(1, static_cast<int>(art.w * scale)), h = std::max(1, static_cast<int>(art.h * scale));
-    Canvas icon(kW, kH, 0);
-    const int ox = (kW - w) / 2, oy = (kH - h) / 2;
+    Canvas icon(kIconSize, kIconSize, 0);
+    const int ox = (kIconSize - w) / 2, oy = (kIconSize - h) / 2;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double acc[4] = {0, 0, 0, 0};
             int n = 0;
-            for (int sy = static_cast<int>(y / scale); sy < std::min(art.h, static_cast<int>((y + 1) / scale)); ++sy)
-                for (int sx = static_cast<int>(x / scale); sx < std::min(art.w, static_cast<int>((x + 1) / scale)); ++sx) {
+            const int y0 = std::min(art.h - 1, static_cast<int>(y / scale)), x0 = std::min(art.w - 1, static_cast<int>(x / scale));
+            const int y1 = std::max(y0 + 1, std::min(art.h, static_cast<int>((y + 1) / scale)));
+            const int x1 = std::max(x0 + 1, std::min(art.w, static_cast<int>((x + 1) / scale)));
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
                     const uint32_t p = full.At(sx, sy);
                     const double a = (p >> 24) / 255.0;
                     acc[0] += a;
@@ -361,6 +366,7 @@ Canvas Icon(const SpriteArt& art)
             const uint32_t a = static_cast<uint32_t>(std::lround(acc[0] / n * 255));
             icon.At(ox + x, oy + y) = (a << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
         }
+    icon.Frame(0, 0, kIconSize, kIconSize, 1, 0x80FFFFFF);
     return icon;
 }
 
@@ -1042,10 +1048,10 @@ int main(int argc, char** argv)
                                                                                       : std::string("spt_chain_end");
         const std::string look = g.type == "gear" ? "spt_gear" : g.type == "chain" ? "spt_chain_segment" : picture;
         for (const SpriteArt& s : sprites)
-            if (s.name == look) icons.push_back({g.icon, 56, 24, 0, 0, [s](Canvas& c) {
+            if (s.name == look) icons.push_back({g.icon, kIconSize, kIconSize, 0, 0, [s](Canvas& c) {
                                                      Canvas icon = Icon(s);
-                                                     for (int y = 0; y < 24; ++y)
-                                                         for (int x = 0; x < 56; ++x) c.At(x, y) = icon.At(x, y);
+                                                     for (int y = 0; y < kIconSize; ++y)
+                                                         for (int x = 0; x < kIconSize; ++x) c.At(x, y) = icon.At(x, y);
                                                  }});
     }
     int iconHeight = 0;

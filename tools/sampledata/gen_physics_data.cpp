@@ -338,6 +338,12 @@ std::vector<LevelSpec> Levels()
     belt.enable = false;
     levels.push_back({"engine_physics.xml", Room({At(Hero(), -50, 650), At(Basket(), 220, 0)}), {{1, "transformer"}},
                       {Gadget("engine", -300, 100), belt}, {{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}}});
+    // A gear of the player's own: the ball falls onto a conveyor that stands still, belted to nothing. Put a gear
+    // down (it turns while switched on) and link it to one of the conveyor's rollers: the belt carries the ball
+    // over the basket.
+    PlacedGadget idle = Gadget("conveyor", 0, 300);
+    idle.enable = false;
+    levels.push_back({"gear_physics.xml", Room({At(Hero(), -50, 650), At(Basket(), 220, 0)}), {{1, "gear"}}, {idle}});
     return levels;
 }
 

@@ -69,6 +69,26 @@ TEST_F(LinkTest, AGestureOverItselfOrOverABodyThatTakesNoLinkLinksNothing)
     }
 }
 
+// A conveyor's roller lies inside the conveyor's own shapes: the gesture over it takes the linkable body under
+// the mouse, whichever the point query reports first, in either order of making.
+TEST_F(LinkTest, AGestureOverALinkableBodyInsideAPlainOneTakesTheLinkableOne)
+{
+    for (const bool plainFirst : {true, false}) {
+        SCOPED_TRACE(plainFirst);
+        const float y = plainFirst ? 3000.0f : 3400.0f;
+        b2Body* a = Make({0, y}, {Solid({20, 20}, 0)});
+        b2Body* wide = plainFirst ? Make({300, y}, {Solid({150, 13}, 0)}) : nullptr;
+        b2Body* inner = Make({300, y}, {Solid({10, 10}, 0)});
+        if (!wide) wide = Make({300, y}, {Solid({150, 13}, 0)});
+        ASSERT_NE(wide, nullptr);
+        CLinkAbility* la = Linkable(a);
+        CLinkAbility* li = Linkable(inner);
+        LinkGesture(la, inner->position);
+        EXPECT_EQ(la->partner.Get(), inner);
+        EXPECT_EQ(li->partner.Get(), a);
+    }
+}
+
 TEST_F(LinkTest, ARestoredLinkComesFromTheLinkedBodyAndEndsWithItsPartner)
 {
     b2Body* a = Make({0, 3000}, {Solid({20, 20}, 0)});

@@ -242,4 +242,33 @@ TEST_F(SampleGadgets, TheConveyorCarriesTheCrate)
     EXPECT_NEAR(std::fabs(crate->position.x - start), 100.0f, 10.0f);
 }
 
+// The player's gear linked by the gesture over a roller of a switched-off conveyor: the roller lies inside the
+// conveyor's belt, yet the gesture takes it, and the gear, switched on, drives the belt.
+TEST_F(SampleGadgets, AGearLinkedByTheGestureOverAConveyorsRollerDrivesTheBelt)
+{
+    b2Body* conveyor = Place("conveyor", {0, 3000});
+    SetBodyTreePowered(conveyor, false);
+    ASSERT_GE(conveyor->childBodies.size(), 2u);
+    b2Body* roller = conveyor->childBodies.front();
+    b2Body* gear = Place("gear", {-300, 3100});
+    ASSERT_FALSE(gear->childBodies.empty());
+    b2Body* wheel = gear->childBodies.front();
+    const hgeVector world(roller->position.x, roller->position.y);
+    hgeVector screen;
+    ViewTransform::WorldToScreen(&screen, &world);
+    g_Hge->Input_SetMousePos(screen.x + WideScreenOffset, screen.y);
+    PinionLinkSource = wheel;
+    LinkBodyTreeOf(gear, true);
+    LinkBodyTreeOf(gear, false);
+    PinionLinkSource = nullptr;
+    ASSERT_EQ(wheel->linkedBody, roller);
+    EXPECT_EQ(roller->linkedBody, wheel);
+
+    b2Body* crate = Place("crate", {0, 3040});
+    Seconds(0.3f);
+    const float start = crate->position.x;
+    Seconds(1.0f);
+    EXPECT_NEAR(std::fabs(crate->position.x - start), 100.0f, 10.0f) << "the belt runs with the gear";
+}
+
 }  // namespace

@@ -243,6 +243,67 @@ TEST_F(LevelEditorTest, ADoubleClickedPanelInstrumentTakesTheTypedCount)
     EXPECT_EQ(placement_.TemplateOfItem(panel->GetItem(0)), nullptr);
 }
 
+// While editing the panel lists all ten groups: whichever is open, its instruments and the groups after it
+// end above Go and inside the panel's list (where clicks reach them); the largest group's last instrument takes
+// a double click. Back in play the layout's row steps return.
+TEST_F(LevelEditorTest, WhileEditingEveryOpenGroupEndsAboveTheButtons)
+{
+    CBaseListBox* panel = dynamic_cast<CBaseListBox*>(FindGuiControl(0, "list_comp"));
+    ASSERT_NE(panel, nullptr);
+    CBaseListBox* second = panel->GetSecondList();
+    CBaseGui* row = panel->GetChildById(1);
+    CBaseGui* go = FindGuiControl(0, "ButtonGo");
+    ASSERT_TRUE(second && row && go);
+    const float playGroupStep = panel->GetHeightStep(), playInstrumentStep = second->GetHeightStep();
+    Edit(true);
+    const int groups = panel->GetItemCount();
+    ASSERT_GE(groups, 10) << "every group while editing";
+    // A row's top as the panel draws and hits it: the rows before, and under an open group its instruments.
+    auto rowTop = [&](int i) {
+        float y = panel->GetY() + row->GetY() + static_cast<float>(i) * panel->GetHeightStep();
+        for (int j = 0; j < i; ++j)
+            if (panel->GetItem(j)->expanded)
+                y += second->GetHeightStep() * static_cast<float>(panel->GetItem(j)->subItems.size());
+        return y;
+    };
+    const float limit = std::min(go->GetY(), panel->GetY() + panel->GetHeight());
+    int largest = -1;
+    for (int g = 0; g < groups; ++g) {
+        CListBoxBaseElement* group = panel->GetItem(g);
+        if (group->subItems.empty()) continue;
+        SCOPED_TRACE(group->text);
+        if (largest < 0 || group->subItems.size() > panel->GetItem(largest)->subItems.size()) largest = g;
+        if (!group->expanded) {
+            std::vector<ScriptedInput> s;
+            Frames(Click(&s, 1, {panel->GetX() + row->GetX() + 20, rowTop(g) + row->GetHeight() / 2}) + 4, s);
+        }
+        ASSERT_TRUE(group->expanded);
+        const float instrumentsEnd = rowTop(g) + row->GetHeight() +
+                                     second->GetHeightStep() * static_cast<float>(group->subItems.size());
+        EXPECT_LE(instrumentsEnd, limit) << "its last instrument";
+        EXPECT_LE(rowTop(groups - 1) + row->GetHeight(), limit) << "the last group's row";
+    }
+    ASSERT_GE(largest, 0);
+    CListBoxBaseElement* group = panel->GetItem(largest);
+    SCOPED_TRACE(group->text);
+    std::vector<ScriptedInput> s;
+    Frames(Click(&s, 1, {panel->GetX() + row->GetX() + 20, rowTop(largest) + row->GetHeight() / 2}) + 4, s);
+    ASSERT_TRUE(group->expanded);
+    const int last = static_cast<int>(group->subItems.size()) - 1;
+    InstrumentTemplate* lastTemplate = placement_.TemplateOfItem(&group->subItems[last]);
+    ASSERT_NE(lastTemplate, nullptr);
+    const b2Vec2 at(panel->GetX() + row->GetX() + second->GetX() + 24,
+                    rowTop(largest) + row->GetHeight() + second->GetHeightStep() * (static_cast<float>(last) + 0.5f));
+    s.clear();
+    Frames(DoubleClick(&s, 1, at) + 30, s);
+    EXPECT_EQ(placement_.mode, PlacementMode::TemplateCountDialog);
+    EXPECT_EQ(placement_.CountTemplate(), lastTemplate);
+
+    Edit(false);
+    EXPECT_EQ(panel->GetHeightStep(), playGroupStep);
+    EXPECT_EQ(second->GetHeightStep(), playInstrumentStep);
+}
+
 TEST_F(LevelEditorTest, ANamedBodyWithoutAReceiverIsDoneAtOnceAndAReceiversNextThreeClicksSetItsCircle)
 {
     Edit(true);
