@@ -307,8 +307,6 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     s.Drag(at("urn_left"), at("urn_right")).Wait(60);
     s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
     s.Click(at("key")).Wait(30).Click(promtOk).Wait(30);
-    // The key found, the chest's first click takes its lock away.
-    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
     // The dagger's seconds run out; a click where it stood finds nothing.
     const int secretSeconds = 12;
     s.At(revealed + secretSeconds * 60 + 60).Click(at("dagger")).Wait(30);
@@ -318,6 +316,9 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     const std::vector<Point> cellar = FindPlaces(d, 8);
     for (const Point& p : cellar) s.Click(p).Wait(10);
     s.Wait(400).Click(endOk).Wait(120);
+    // Back in the storeroom, the key found, one click opens the chest and finds it, which ends the storeroom.
+    s.Click(MapPlaceCentre(d, kRooms, 7)).Wait(200);
+    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(400);
     data.Write("input.txt", s.Text());
     const std::string windowCapture = TempPath("window.png"), revealedCapture = TempPath("revealed.png"),
                       carriedCapture = TempPath("carried.png");
@@ -328,7 +329,7 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
                                                    std::to_string(carried) + ":" + carriedCapture}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Details(run, "game-started").front(), "0 " + SceneFile(d, 7));
-    EXPECT_EQ(Details(run, "game-started").back(), "0 " + SceneFile(d, 8));
+    EXPECT_EQ(Details(run, "game-started").back(), "0 " + SceneFile(d, 7));
     EXPECT_EQ(Details(run, "window-opened"), std::vector<std::string>{"museum_cabinet"});
     EXPECT_EQ(Details(run, "window-done"), std::vector<std::string>{"museum_cabinet"});
     EXPECT_EQ(Details(run, "object-taken"), std::vector<std::string>{"torch"});
@@ -346,6 +347,7 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     for (const std::string& line : Details(run, "object-found")) found.push_back(line.substr(0, line.find(' ')));
     std::vector<std::string> expected = {"ring", "brooch", "star", "lamp", "urn", "key"};
     for (const std::string& type : ListedFinds(d, kLocation, 8)) expected.push_back(type);
+    expected.push_back("chest");
     EXPECT_EQ(found, expected);
     // The door before the cabinet is a wrong click, and so are the press that carries the torch down on the
     // lamp and the one that picks up a half of the urn; the dagger once gone is no find either. The presses on
@@ -356,7 +358,8 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     EXPECT_EQ(wrong[1], std::to_string(at("lamp").x) + " " + std::to_string(at("lamp").y));
     EXPECT_EQ(wrong[2], std::to_string(at("urn_left").x) + " " + std::to_string(at("urn_left").y));
     EXPECT_EQ(wrong[3], std::to_string(at("dagger").x) + " " + std::to_string(at("dagger").y));
-    EXPECT_EQ(Details(run, "game-finished"), std::vector<std::string>{SceneFile(d, 8) + " won"});
+    EXPECT_EQ(Details(run, "game-finished"),
+              (std::vector<std::string>{SceneFile(d, 8) + " won", SceneFile(d, 7) + " won"}));
     ExpectMatchesReference(ReadPng(windowCapture), "museum_storeroom_window.png");
     ExpectMatchesReference(ReadPng(revealedCapture), "museum_storeroom_revealed.png");
     ExpectMatchesReference(ReadPng(carriedCapture), "museum_storeroom_carried.png");
