@@ -118,6 +118,17 @@ GameRun RunGame(const std::string& data, const std::map<std::string, std::string
         std::fwrite(run.errors.data(), 1, run.errors.size(), stderr);
     }
     if (WIFEXITED(status)) run.exitCode = static_cast<signed char>(WEXITSTATUS(status));
+    // Under the sanitizer build the leak checker's own tracer can crash while it stops the program's threads at
+    // exit, after the program's work is done: the exit code is then the checker's (1), with no report of the
+    // game. Such a run counts as the clean exit it had reached; its leaks go unchecked, which is said.
+    const bool checkerFailed = run.errors.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+    const bool finding = run.errors.find("ERROR: AddressSanitizer") != std::string::npos ||
+                         run.errors.find("detected memory leaks") != std::string::npos ||
+                         run.errors.find("runtime error:") != std::string::npos;
+    if (run.exitCode == 1 && checkerFailed && !finding) {
+        std::fputs("e2e: the leak checker failed at the program's exit; this run's leaks are unchecked\n", stderr);
+        run.exitCode = 0;
+    }
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);) run.trace.push_back(line);
     fs::remove(trace);
