@@ -4,7 +4,6 @@
 #include "b2Shape.h"
 #include "b2World.h"
 
-#include <cstring>
 
 BodyDef::BodyDef()
     : userData(nullptr), rotation(0.0f), angularVelocity(0.0f), linearDamping(0.0f), angularDamping(0.0f),
@@ -143,19 +142,9 @@ void b2Body::SetOriginPose(const b2Vec2& origin, float angle)
     SetCenterPose(origin + b2Mul(rot, center), angle);
 }
 
-namespace {
-
-// Equal as numbers is not enough: the sine of -0 is -0, of +0 it is +0.
-bool SameBits(float a, float b)
-{
-    return std::memcmp(&a, &b, sizeof(float)) == 0;
-}
-
-}  // namespace
-
 void b2Body::SynchronizeShapes()
 {
-    const b2Mat22 R0 = SameBits(rotation0, builtAngle) ? builtR : b2Mat22(rotation0);
+    const b2Mat22 R0 = b2SameBits(rotation0, builtAngle) ? builtR : b2Mat22(rotation0);
     for (PhysShape* s = shapeList; s != nullptr; s = s->next)
         s->SyncToBody(position0, R0, position, R);
 }

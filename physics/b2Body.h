@@ -124,6 +124,13 @@ struct b2Body
     uint32 serial = 0;
 };
 
+// Within a step's position pass the matrix of a body the step integrates is always the one built from its
+// angle; a body that keeps its angle, or that no step moves, may hold a matrix set from outside.
+inline bool b2MatrixFollowsAngle(const b2Body* b)
+{
+    return b->invMass != 0.0f && !b->fixedAngle;
+}
+
 // How the solvers move a body by an impulse P acting at arm r (world axes from the centre of mass).
 inline void PushBody(b2Body* b, const b2Vec2& r, const b2Vec2& P)
 {
@@ -148,7 +155,11 @@ inline void TurnBody(b2Body* b, float angle)
 {
     if (b->invI == 0.0f)
         return;
+    const float before = b->rotation;
     b->rotation += angle;
+    // A turn too small to change the angle's bits leaves the matrix it already has.
+    if (b2MatrixFollowsAngle(b) && b2SameBits(before, b->rotation))
+        return;
     b->R.SetAngle(b->rotation);
 }
 

@@ -214,10 +214,11 @@ namespace {
 struct Pose
 {
     float x, y, angle, c1x, c1y, c2x, c2y;
+    bool matrixFollowsAngle;
 
     explicit Pose(const b2Body* b)
         : x(b->position.x), y(b->position.y), angle(b->rotation), c1x(b->R.col1.x), c1y(b->R.col1.y),
-          c2x(b->R.col2.x), c2y(b->R.col2.y)
+          c2x(b->R.col2.x), c2y(b->R.col2.y), matrixFollowsAngle(b2MatrixFollowsAngle(b))
     {
     }
 
@@ -236,7 +237,11 @@ struct Pose
         y += invMass * py;
         if (invI == 0.0f)
             return;
+        const float before = angle;
         angle += invI * (rx * py - ry * px);
+        // A turn too small to change the angle's bits (a circle pushed along its radius) keeps the matrix.
+        if (matrixFollowsAngle && b2SameBits(before, angle))
+            return;
         const float c = std::cos(angle), s = std::sin(angle);
         c1x = c;
         c1y = s;

@@ -3,6 +3,7 @@
 #include "b2Settings.h"
 
 #include <cmath>
+#include <cstring>
 
 struct b2Vec2
 {
@@ -116,3 +117,6 @@ inline float b2Distance(const b2Vec2& a, const b2Vec2& b) { return (a - b).Lengt
 
 // 1 / x, or 0 where x is not positive: an effective mass that cannot be inverted applies nothing.
 inline float b2InvertOrZero(float x) { return x > 0.0f ? 1.0f / x : 0.0f; }
+
+// Equal as numbers is not enough where a sine follows: the sine of -0 is -0, of +0 it is +0.
+inline bool b2SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }

@@ -14,12 +14,23 @@ namespace {
 
 constexpr int kMaxQuads = 4000;
 
-bool AllOpaque(const std::vector<uint32_t>& pixels)
+// Marks each row whose texels are all at alpha 255; true when every row is.
+bool MarkOpaqueRows(const std::vector<uint32_t>& pixels, int width, int height, std::vector<uint8_t>& rows)
 {
-    for (uint32_t p : pixels)
-        if ((p >> 24) != 0xFFu) return false;
-    return true;
+    rows.assign(static_cast<size_t>(height), 0);
+    bool all = true;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * width;
+        uint32_t common = 0xFFFFFFFFu;
+        for (int x = 0; x < width; ++x) common &= row[x];
+        rows[static_cast<size_t>(y)] = (common >> 24) == 0xFFu;
+        all = all && rows[static_cast<size_t>(y)];
+    }
+    return all;
 }
+
+// More runs of rows than this and a quad is drawn whole, blended: each run is a batch of its own.
+constexpr int kMaxBands = 8;
 constexpr int kMaxVertices = kMaxQuads * 4;
 
 const char* const kVertexDeclarations330 = R"(#version 330 core
@@ -84,7 +95,18 @@ const char* const kFragmentMains[] = {
     fragColor = vec4(min(t.rgb + vColor.rgb, vec3(1.0)), t.a * vColor.a);
 }
 )",
+    // textured, untinted: a quad under white vertex colours
+    R"(void main() { fragColor = texture(uTex, vUV); }
+)",
 };
+
+// A texel coordinate or pixel position this close to a whole number is taken as one.
+constexpr float kWholeTolerance = 1e-3f;
+
+bool NearWhole(float v)
+{
+    return std::fabs(v - std::nearbyint(v)) <= kWholeTolerance;
+}
 
 unsigned CompileShader(GLenum type, const char* source)
 {
@@ -320,24 +342,40 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         t->linear = true;
+        t->clamped = false;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
-        t->opaque = !t->target && AllOpaque(t->pixels);
+        t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
     } else {
         glBindTexture(GL_TEXTURE_2D, t->gl);
         if (t->dirty) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
             t->dirty = false;
-            t->opaque = !t->target && AllOpaque(t->pixels);
+            t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
         }
     }
     // A target's texture holds whatever was drawn into it.
     textureOpaque_ = t->opaque && !t->target;
-    if (t->linear != filter_) {
-        GLint f = filter_ ? GL_LINEAR : GL_NEAREST;
+}
+
+void GlRenderer::ApplySampling(HTEXTURE tex, bool copy)
+{
+    if (tex == 0) return;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || !t->gl) return;
+    const bool linear = filter_ && !copy;
+    if (t->linear != linear) {
+        GLint f = linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-        t->linear = filter_;
+        t->linear = linear;
+    }
+    if (t->clamped != copy) {
+        GLint w = copy ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        t->clamped = copy;
     }
 }
 
@@ -361,6 +399,7 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         tex->linear = true;
+        tex->clamped = false;
         std::fill(tex->pixels.begin(), tex->pixels.end(), 0u);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, tex->pixels.data());
         tex->dirty = false;
@@ -465,7 +504,7 @@ void GlRenderer::ProcessDeferredDeletes()
 
 void GlRenderer::UseProgram()
 {
-    const int kind = !textured_ ? 0 : colorAdd_ ? 2 : 1;
+    const int kind = !textured_ ? 0 : colorAdd_ ? 2 : copy_ ? 3 : 1;
     Program& p = programs_[kind];
     if (kind != curProgram_) {
         glUseProgram(p.id);
@@ -514,6 +553,7 @@ bool GlRenderer::BeginScene(HTARGET target)
     curProgram_ = -1;
     glEnable(GL_BLEND);
     blendOff_ = false;
+    copy_ = false;
     curTexture_ = static_cast<HTEXTURE>(-1);
     curBlend_ = -1;
     primCount_ = 0;
@@ -543,15 +583,18 @@ void GlRenderer::Clear(DWORD color)
     glClear(bits);
 }
 
-void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors)
+void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors, bool copy,
+                                 bool opaqueTexels)
 {
     int perPrim = primType;
+    bool rebound = false;
     if (primType != primType_ || tex != curTexture_ || blend != curBlend_ ||
         (primCount_ + 1) * perPrim > kMaxVertices) {
         Flush();
         if (tex != curTexture_) {
             BindTexture(tex);
             curTexture_ = tex;
+            rebound = true;
         }
         if (blend != curBlend_) {
             ApplyBlend(blend);
@@ -559,7 +602,7 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
         }
         primType_ = primType;
     }
-    const bool blendOff = opaqueColors && textureOpaque_ && (blend & BLEND_ALPHABLEND);
+    const bool blendOff = opaqueColors && (textureOpaque_ || (opaqueTexels && textured_)) && (blend & BLEND_ALPHABLEND);
     if (blendOff != blendOff_) {
         Flush();
         if (blendOff)
@@ -567,6 +610,12 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
         else
             glEnable(GL_BLEND);
         blendOff_ = blendOff;
+    }
+    copy = copy && textured_ && !colorAdd_;
+    if (rebound || copy != copy_) {
+        Flush();
+        ApplySampling(tex, copy);
+        copy_ = copy;
     }
     UseProgram();
 }
@@ -617,10 +666,82 @@ void GlRenderer::RenderQuad(const hgeQuad* quad)
     // pixel unless it writes depth. Full-screen fades at rest are such quads, every frame.
     if (!(quad->blend & BLEND_ZWRITE) && !((quad->v[0].col | quad->v[1].col | quad->v[2].col | quad->v[3].col) >> 24))
         return;
-    const bool opaqueColors = ((quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col) >> 24) == 0xFFu;
-    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors);
+    const DWORD common = quad->v[0].col & quad->v[1].col & quad->v[2].col & quad->v[3].col;
+    const bool opaqueColors = (common >> 24) == 0xFFu;
+    const bool copy = common == 0xFFFFFFFFu && IsTexelCopy(*quad);
+    if (copy && (quad->blend & BLEND_ALPHABLEND) && !(quad->blend & BLEND_ZWRITE) && RenderCopyInBands(*quad)) return;
+    EnsurePrimitive(HGEPRIM_QUADS, quad->tex, quad->blend, opaqueColors, copy);
     std::memcpy(&vertices_[static_cast<size_t>(primCount_) * 4], quad->v, sizeof(hgeVertex) * 4);
     ++primCount_;
+}
+
+bool GlRenderer::IsTexelCopy(const hgeQuad& quad)
+{
+    if (quad.tex == 0 || (quad.blend & BLEND_COLORADD)) return false;
+    // Only a whole-pixel shift of the drawing: any scale or turn resamples.
+    if (transform_[0] != 1.0f || transform_[1] != 0.0f || transform_[3] != 0.0f || transform_[4] != 1.0f ||
+        !NearWhole(transform_[2]) || !NearWhole(transform_[5]))
+        return false;
+    const hgeVertex* v = quad.v;
+    // Corners clockwise from the top left, as a sprite lays them out, on whole pixels.
+    if (v[0].y != v[1].y || v[2].y != v[3].y || v[0].x != v[3].x || v[1].x != v[2].x) return false;
+    if (v[0].tx != v[3].tx || v[1].tx != v[2].tx || v[0].ty != v[1].ty || v[2].ty != v[3].ty) return false;
+    const float w = v[1].x - v[0].x, h = v[3].y - v[0].y;
+    if (w <= 0 || h <= 0 || !NearWhole(v[0].x) || !NearWhole(v[0].y) || !NearWhole(w) || !NearWhole(h)) return false;
+    if (quad.tex != sizeTex_) {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        Texture* t = FindTexture(quad.tex);
+        if (!t) return false;
+        sizeTex_ = quad.tex;
+        sizeW_ = t->width;
+        sizeH_ = t->height;
+    }
+    // Texels one to a pixel, from a whole texel, inside the texture (so clamping changes nothing).
+    const float u0 = v[0].tx * sizeW_, u1 = v[1].tx * sizeW_, t0 = v[0].ty * sizeH_, t1 = v[3].ty * sizeH_;
+    return NearWhole(u0) && NearWhole(t0) && std::fabs(u1 - u0 - w) <= kWholeTolerance &&
+           std::fabs(t1 - t0 - h) <= kWholeTolerance && u0 > -kWholeTolerance && t0 > -kWholeTolerance &&
+           u1 < sizeW_ + kWholeTolerance && t1 < sizeH_ + kWholeTolerance;
+}
+
+bool GlRenderer::RenderCopyInBands(const hgeQuad& quad)
+{
+    // IsTexelCopy has just looked up this texture's size.
+    const int top = static_cast<int>(std::lround(quad.v[0].ty * sizeH_));
+    const int bottom = static_cast<int>(std::lround(quad.v[3].ty * sizeH_));
+    int cuts[kMaxBands + 1];
+    bool opaque[kMaxBands];
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        const Texture* t = FindTexture(quad.tex);
+        // Rows known only from an upload still to come tell nothing.
+        if (!t || t->dirty || t->target || t->opaque || t->opaqueRows.size() != static_cast<size_t>(sizeH_) ||
+            top < 0 || bottom > sizeH_ || top >= bottom)
+            return false;
+        for (int y = top; y < bottom;) {
+            if (n == kMaxBands) return false;
+            const bool o = t->opaqueRows[static_cast<size_t>(y)] != 0;
+            cuts[n] = y;
+            opaque[n++] = o;
+            while (y < bottom && (t->opaqueRows[static_cast<size_t>(y)] != 0) == o) ++y;
+        }
+        cuts[n] = bottom;
+    }
+    if (n == 1 && !opaque[0]) return false;
+    const float y0 = quad.v[0].y;
+    for (int i = 0; i < n; ++i) {
+        EnsurePrimitive(HGEPRIM_QUADS, quad.tex, quad.blend, true, true, opaque[i]);
+        hgeVertex* v = &vertices_[static_cast<size_t>(primCount_) * 4];
+        std::memcpy(v, quad.v, sizeof(hgeVertex) * 4);
+        const float bandTop = y0 + static_cast<float>(cuts[i] - top), bandBottom = y0 + static_cast<float>(cuts[i + 1] - top);
+        const float texTop = static_cast<float>(cuts[i]) / sizeH_, texBottom = static_cast<float>(cuts[i + 1]) / sizeH_;
+        v[0].y = v[1].y = bandTop;
+        v[2].y = v[3].y = bandBottom;
+        v[0].ty = v[1].ty = texTop;
+        v[2].ty = v[3].ty = texBottom;
+        ++primCount_;
+    }
+    return true;
 }
 
 hgeVertex* GlRenderer::StartBatch(int primType, HTEXTURE tex, int blend, int* maxPrim)

@@ -63,7 +63,9 @@ private:
         bool dirty = true;       // CPU copy newer than the GL texture
         bool cpuStale = false;   // GL texture newer than the CPU copy (a render target drawn into)
         bool linear = true;
+        bool clamped = false;    // wraps clamped to the edge (while it is copied texel for pixel)
         bool opaque = false;     // every texel of the uploaded pixels has alpha 255
+        std::vector<uint8_t> opaqueRows;  // per row of the uploaded pixels: every texel at alpha 255
         bool locked = false;
         bool lockReadOnly = true;
         HTARGET target = 0;
@@ -76,8 +78,18 @@ private:
     };
 
     void Flush();
-    void EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors = false);
+    // opaqueTexels: the quad covers only texels at alpha 255, whatever the rest of its texture holds.
+    void EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opaqueColors = false, bool copy = false,
+                         bool opaqueTexels = false);
     void BindTexture(HTEXTURE tex);
+    // The bound texture's filter and wrap: nearest and clamped while it is copied texel for pixel.
+    void ApplySampling(HTEXTURE tex, bool copy);
+    // True when the quad, under the current transform, puts each texel of its texture on one pixel centre,
+    // untinted: nearest sampling then gives what the linear filter gives, for less work.
+    bool IsTexelCopy(const hgeQuad& quad);
+    // A copied, alpha-blended quad of a texture opaque in some rows only: drawn as bands of rows, the opaque ones
+    // unblended. False (nothing drawn) when the quad is better drawn whole.
+    bool RenderCopyInBands(const hgeQuad& quad);
     void ApplyBlend(int blend);
     bool MakeTargetFramebuffer(Target& t);
     void DestroyTargetFramebuffer(Target& t);
@@ -102,7 +114,7 @@ private:
     HTARGET nextTarget_ = 1;
     Target backBuffer_;
 
-    static constexpr int kProgramKinds = 3;  // untextured, textured, textured with the colour added
+    static constexpr int kProgramKinds = 4;  // untextured, tinted, the colour added, copied
     struct Program {
         unsigned id = 0;
         int locScreen = -1, locRow0 = -1, locRow1 = -1;
@@ -114,6 +126,11 @@ private:
     // An opaque texture under opaque vertex colours blends to its own pixels: such quads draw with blending
     // off, which spares the software rasteriser reading and mixing the pixels underneath.
     bool textureOpaque_ = false, blendOff_ = false;
+    // The batch copies its texture texel for pixel (see IsTexelCopy): the untinted program, nearest sampling.
+    bool copy_ = false;
+    // The size of the last texture IsTexelCopy looked at (a texture's size never changes).
+    HTEXTURE sizeTex_ = 0;
+    int sizeW_ = 0, sizeH_ = 0;
     // Raised whenever the screen size or the transform changes; a program behind it takes them again.
     unsigned uniformsVersion_ = 1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;

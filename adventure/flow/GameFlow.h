@@ -138,6 +138,8 @@ private:
     void UpdateLevelEnd(float dt);
     void UpdateHudTexts();
     void RecordRunningGame(bool flag);
+    // Whether the game's start, not chosen on a map, would open the map before the game.
+    bool BeginsAtMap(const TGame* game);
     void RunMapStep();
     void RunDialogStep(const std::string& scriptPath);
     void RunComicsStep(const std::vector<std::string>& pages);

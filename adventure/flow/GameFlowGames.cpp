@@ -382,13 +382,37 @@ void GameFlow::SwitchPlayer(int32_t index)
     OpenGlobalMapStep();
 }
 
+bool GameFlow::BeginsAtMap(const TGame* game)
+{
+    // The queue its start would build, without disturbing the one that runs.
+    std::vector<int32_t> running;
+    running.swap(stepQueue_);
+    SetFlowSteps(game);
+    RemovePreGameSteps();
+    const bool atMap = !stepQueue_.empty() && stepQueue_.front() == GameStep::GlobalMap;
+    stepQueue_.swap(running);
+    return atMap;
+}
+
 void GameFlow::ContinueRequestedSubLocation()
 {
     if (state_ != FlowState::PlayerSubLocation) SaveGameProgress(false);
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    const GameResult* r = FindGameResult(profile, requestedSubLocation_);
-    StartGame(requestedSubLocation_, r ? r->game : 0, false, false);
+    const int32_t n = requestedSubLocation_;
+    const GameResult* r = FindGameResult(profile, n);
+    const int32_t i = r ? r->game : 0;
+    // An entrance into a game that begins at the map leads to the map, with the sub-location chosen on it: the
+    // game starts once, from the map's OK, and not beneath the map as well.
+    const TSubLocation* sub = CurrentLocation.FindSubLocation(n);
+    if (state_ == FlowState::SubLocationRequested && sub && BeginsAtMap(sub->FindGame(i))) {
+        profile->progress.GetLocationRecord(CurrentPlayerIndex).active_sub_location = n;
+        profile->progress.current_sub_location = n;
+        CloseModalDialogs(nullptr);
+        OpenGlobalMapStep();
+        return;
+    }
+    StartGame(n, i, false, false);
 }
 
 void GameFlow::SwitchSubGame()

@@ -18,6 +18,15 @@
 #include "TextHelpers.h"
 #include "Utilities.h"
 
+namespace {
+
+bool IsCandidate(const std::vector<FindEntry>& candidates, const std::string& type)
+{
+    return std::any_of(candidates.begin(), candidates.end(), [&](const FindEntry& c) { return c.first == type; });
+}
+
+}  // namespace
+
 int CurrentMood()
 {
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
@@ -86,10 +95,13 @@ void CBaseGame::BuildFindList()
         // The mandatory entries go first, in reverse order.
         for (const FindEntry& entry : mandatory) optional.insert(optional.begin(), entry);
 
-        int64_t found = 0;
-        for (const auto& [type, count] : foundCounts) found += count;
         std::vector<FindEntry> candidates = mandatoryFinds;
         candidates.insert(candidates.end(), optionalFinds.begin(), optionalFinds.end());
+        // Only finds of the list's own types take its places: a key or a revealed secret found on the way does
+        // not, or a restored game would lose rows it still has to find.
+        int64_t found = 0;
+        for (const auto& [type, count] : foundCounts)
+            if (IsCandidate(candidates, type)) found += count;
         // A candidate of no count takes no place; one without a description takes a place unlisted.
         int64_t skipped = 0;
         for (size_t i = 0; i < optional.size() && static_cast<int64_t>(i) < skipped + findCount - found; ++i) {
@@ -103,7 +115,10 @@ void CBaseGame::BuildFindList()
             if (world.GetDescriptionByType(optional[i].first.c_str())) findList.push_back(optional[i]);
         }
     }
-    if (static_cast<int64_t>(foundCounts.size()) >= findCount) findList.clear();
+    int64_t foundTypes = 0;
+    for (const auto& [type, count] : foundCounts)
+        if (IsCandidate(mandatoryFinds, type) || IsCandidate(optionalFinds, type)) ++foundTypes;
+    if (foundTypes >= findCount) findList.clear();
     for (FindEntry& entry : findList)
         if (const THidingObjectDesc* desc = world.GetDescriptionByType(entry.first.c_str())) {
             int32_t placed = 0;

@@ -312,11 +312,10 @@ void CFindObject::ScoreFind(FindFrame& frame)
 {
     CWorldObject* object = frame.object;
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
-    // The first find of a locked object takes its marker away, nothing more.
+    // A locked object found (its key was) takes its marker with it.
     if (auto marker = blockMarkers.find(object); marker != blockMarkers.end()) {
         ParticleRegistry::ReleaseParticleEffect(marker->second);
         blockMarkers.erase(marker);
-        return;
     }
     const THidingObjectDesc* desc = object->GetDescription();
     const TGlobalObject* global = world.GetGlobalObjectOf(object);

@@ -52,6 +52,9 @@ public:
 
     void Step() { cpSpaceStep(m_space, kStep); }
 
+    // Its position error is fed back through the velocity pass: no rounds of its own.
+    int PositionPasses() const { return 0; }
+
     bool AllAsleep() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {

@@ -30,6 +30,8 @@ public:
 
     void Step() { m_world->Advance(kStep, kIterations); }
 
+    int PositionPasses() const { return m_world->positionIterationCount; }
+
     bool AllAsleep() const
     {
         for (size_t i = 0; i < m_bodies.size(); ++i) {

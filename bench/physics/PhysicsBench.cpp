@@ -28,13 +28,16 @@ RunResult RunScene(const SceneDesc& desc)
     Scene scene(desc);
     RunResult result;
     const auto start = std::chrono::steady_clock::now();
+    long positionPasses = 0;
     for (int i = 1; i <= kTimedSteps; ++i) {
         scene.Step();
+        positionPasses += scene.PositionPasses();
         if (result.stepsToSleep < 0 && scene.AllAsleep())
             result.stepsToSleep = i;
     }
     const auto stop = std::chrono::steady_clock::now();
     result.msPerStep = std::chrono::duration<double, std::milli>(stop - start).count() / kTimedSteps;
+    result.positionPasses = static_cast<double>(positionPasses) / kTimedSteps;
     for (int i = kTimedSteps + 1; i <= kTotalSteps; ++i) {
         scene.Step();
         if (result.stepsToSleep < 0 && scene.AllAsleep())
@@ -78,8 +81,8 @@ std::string Sleep(const RunResult& r)
 
 void PrintSummary()
 {
-    std::printf("\n%-20s %12s %12s %8s %8s %8s %14s %14s %18s\n", "scene", "ours ms", "peer ms", "ratio", "stands", "peer",
-        "sleeps at", "peer sleeps", "digest");
+    std::printf("\n%-20s %12s %12s %8s %8s %8s %14s %14s %8s %18s\n", "scene", "ours ms", "peer ms", "ratio", "stands",
+        "peer", "sleeps at", "peer sleeps", "pos it", "digest");
     for (const auto& [scene, engines] : g_results) {
         const auto ours = engines.find("ours");
         const auto peer = engines.find("chipmunk");
@@ -87,14 +90,14 @@ void PrintSummary()
             continue;
         const RunResult& o = ours->second;
         if (peer == engines.end()) {
-            std::printf("%-20s %12.3f %12s %8s %8s %8s %14s %14s %18llx\n", scene.c_str(), o.msPerStep, "-", "-",
-                o.stands ? "yes" : "no", "-", Sleep(o).c_str(), "-", o.digest);
+            std::printf("%-20s %12.3f %12s %8s %8s %8s %14s %14s %8.2f %18llx\n", scene.c_str(), o.msPerStep, "-", "-",
+                o.stands ? "yes" : "no", "-", Sleep(o).c_str(), "-", o.positionPasses, o.digest);
             continue;
         }
         const RunResult& p = peer->second;
-        std::printf("%-20s %12.3f %12.3f %8.2f %8s %8s %14s %14s %18llx\n", scene.c_str(), o.msPerStep, p.msPerStep,
-            o.msPerStep / p.msPerStep, o.stands ? "yes" : "no", p.stands ? "yes" : "no", Sleep(o).c_str(),
-            Sleep(p).c_str(), o.digest);
+        std::printf("%-20s %12.3f %12.3f %8.2f %8s %8s %14s %14s %8.2f %18llx\n", scene.c_str(), o.msPerStep,
+            p.msPerStep, o.msPerStep / p.msPerStep, o.stands ? "yes" : "no", p.stands ? "yes" : "no",
+            Sleep(o).c_str(), Sleep(p).c_str(), o.positionPasses, o.digest);
     }
 }
 

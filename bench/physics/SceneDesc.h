@@ -218,6 +218,9 @@ struct RunResult
     double msPerStep = 0.0;
     bool stands = false;
     int stepsToSleep = -1;  // -1: not asleep within the steps run
+    // Mean over the timed steps of the most position rounds an island ran (the iteration count when the
+    // pass never settles); the peer has no separate pass and reports 0.
+    double positionPasses = 0.0;
     // A hash of every body's final pose and velocities, bit for bit: a change to the engine that should
     // leave its results alone must leave this alone too.
     unsigned long long digest = 0;

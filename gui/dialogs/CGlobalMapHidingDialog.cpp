@@ -199,6 +199,9 @@ void CGlobalMapHidingDialog::Open()
     closedWithCancel_ = false;
     CBlackBlender::Start(true, true);
     CloseModalDialogs(this);
+    // A press begun before the map opened (the click that led here) is no click on it.
+    buttonWasDown_ = false;
+    heldSinceOpen_ = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     const std::string key = FormatString("%s%d", location_.TechName.c_str(), CurrentPlayerIndex);
     if (!FreePlayMode && (!profile || !profile->progress.seen_location_keys.count(key))) showHint_ = true;
@@ -365,8 +368,9 @@ void CGlobalMapHidingDialog::Update(float dt)
     GetVirtualMousePos(&mx, &my);
     const bool down = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     const hgeVector mouse(mx, my);
+    if (heldSinceOpen_) heldSinceOpen_ = down;
     const bool released = buttonWasDown_ && !down;
-    buttonWasDown_ = down;
+    buttonWasDown_ = down && !heldSinceOpen_;
     if (!released || finishing_ || !IsVisible()) return;
     for (const TTransitionGlobalMap& passage : CurrentMapRoom.transitions) {
         if (!passage.destination_open || !passage.IsInClickCircle(mouse)) continue;

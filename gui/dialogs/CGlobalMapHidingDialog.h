@@ -76,6 +76,7 @@ private:
     bool locationDone_ = false;
     CXDialog* endDialog_ = nullptr;
     bool buttonWasDown_ = false;
+    bool heldSinceOpen_ = false;
     bool showHint_ = false;
     int hintAnimation_ = -1;
     hgeSprite* hintSprite_ = nullptr;

@@ -291,7 +291,7 @@ TEST_F(FindGameTest, AHintOnACompleteGameDoesNothing)
     EXPECT_FLOAT_EQ(Game().hintTimer, 1.25f);
 }
 
-TEST_F(FindGameTest, ALockedObjectLosesItsMarkerAtItsFirstFind)
+TEST_F(FindGameTest, ALockedObjectIsFoundWithItsMarkerByTheClickAfterItsKey)
 {
     TBlockFindOpen block;
     block.find = "key";
@@ -302,13 +302,14 @@ TEST_F(FindGameTest, ALockedObjectLosesItsMarkerAtItsFirstFind)
     CWorldObject* vase = PlacedAt("vase", 700, 300);
     ASSERT_EQ(Game().blockMarkers.size(), 1u);
     EXPECT_EQ(Game().blockMarkers.begin()->first, vase);
-    // Opened once its key is found.
+    // Before its key a click on it is blocked: no find, and the marker stays.
+    ClickAll({At(kVase)});
+    EXPECT_EQ(Game().blockMarkers.size(), 1u);
+    EXPECT_TRUE(Traces("object-found").empty());
+    // Opened and found by the one click once its key is found.
     ClickAll({At(kKeyThroughRing)});
     ClickAll({At(kVase)});
     EXPECT_TRUE(Game().blockMarkers.empty());
-    EXPECT_TRUE(World().ContainsObject(vase)) << "the first find only takes the marker";
-    EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"key 10"}));
-    ClickAll({At(kVase)});
     EXPECT_EQ(Traces("object-found"), (std::vector<std::string>{"key 10", "vase 20"}));
 }
 

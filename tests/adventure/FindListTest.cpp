@@ -1,5 +1,6 @@
 // The game base's find list on the fixture scene: the candidates of a "finds" text, the choice of the listed
 // types within the find count, the rows that count, the mood range and free play.
+#include <map>
 #include <numeric>
 
 #include "CBaseListBox.h"
@@ -106,4 +107,27 @@ TEST_F(FindGameTest, FreePlayListsEveryFindableTypeOfTheScene)
     PlacedAt("gem", 100, 600)->combiMutex = 1;
     Game().SetFinds("key#1*");
     EXPECT_EQ(Game().optionalFinds, (std::vector<FindEntry>{{"coin", 2}, {"key", 1}, {"vase", 1}}));
+}
+
+// A list built again, as a restored game builds it, keeps a place for every listed type not yet found: finds
+// of other types (a key that opens a lock, a revealed secret) take none.
+TEST_F(FindGameTest, FindsOfUnlistedTypesTakeNoPlaceOfTheList)
+{
+    ASSERT_NE(StartGame(), nullptr);
+    struct Case {
+        std::map<std::string, int32_t> found;
+        int64_t shown;
+    } cases[] = {
+        {{}, 2},
+        {{{"ring", 1}}, 2},
+        {{{"ring", 1}, {"coin", 3}}, 2},  // as many types found as the list has places
+        {{{"key", 1}, {"ring", 1}}, 1},   // one of its own found: one place left
+    };
+    for (const Case& c : cases) {
+        Game().findCount = 2;
+        Game().foundCounts = c.found;
+        Game().SetFinds("key#1|vase#1");
+        EXPECT_EQ(Game().shownInstances, c.shown) << c.found.size() << " types found";
+        EXPECT_EQ(Listed(Game().findList), c.shown) << c.found.size() << " types found";
+    }
 }

@@ -122,13 +122,13 @@ std::string DialogCtrl(const std::string& className, const std::string& name, co
 }
 
 // In the order of the record's schema.
-std::string GameXml(int n, const std::string& path, int levelTime, bool subGame = false)
+std::string GameXml(int n, const std::string& path, int levelTime, bool subGame = false, bool atMap = true)
 {
     return "<Game><n>" + std::to_string(n) + "</n>" + (subGame ? "<sub_game>1</sub_game>" : "") + "<level_time>" +
            std::to_string(levelTime) + "</level_time><path>" + path +
            "</path><back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
-           "<game_type>0</game_type><game_behavior size=\"2\"><action>global_map</action><action>game</action>"
-           "</game_behavior></Game>";
+           "<game_type>0</game_type><game_behavior>" + (atMap ? "<action>global_map</action>" : "") +
+           "<action>game</action></game_behavior></Game>";
 }
 
 std::string LocationXml(const std::string& name, int gameTime, const std::string& subs)
@@ -503,5 +503,50 @@ TEST_F(GameFlowTest, TheLoaderThreadsPartDrawsNoRandomNumbersAndTheFirstUpdateDr
     for (const CircleLight& light : flow_->Circles().Row(1)) {
         EXPECT_GE(light.timer, 2.0f - kFrame);
         EXPECT_LE(light.timer, 5.0f);
+    }
+}
+
+// A press on an entrance asks the flow for its sub-location. A game there that begins at the map leads to the
+// map, with nothing started beneath it, and the map's OK starts it once; a game without the map starts at once.
+TEST_F(GameFlowTest, AnEntranceLeadsThroughTheMapOnlyWhenItsGameBeginsThereAndStartsTheGameOnce)
+{
+    vfs_.Add("data/Maps/L1/main.xml",
+             LocationXml("L1", 600,
+                         Sub(0, GameXml(0, "a.xml", 0)) + Sub(1, GameXml(0, "c.xml", 0)) +
+                             Sub(2, GameXml(0, "e.xml", 0, false, false))));
+    struct Case {
+        int sub;
+        bool throughMap;
+        const char* path;
+    } cases[] = {{1, true, "c.xml"}, {2, false, "e.xml"}};
+    for (const Case& c : cases) {
+        PlayFirstGame();
+        Frames(1);
+        const int made = FlowTestGame::made;
+        Game()->requestedSubLocation = c.sub;
+        Frames(3);
+        EXPECT_EQ(profile_->progress.game_results.at(0).scene_state, "state of a.xml") << "the game left is kept";
+        if (c.throughMap) {
+            EXPECT_EQ(CurrentGame, nullptr) << "no game runs beneath the map";
+            EXPECT_EQ(FlowTestGame::made, made);
+            EXPECT_TRUE(Map()->IsVisible());
+            EXPECT_EQ(flow_->CurrentStep(), GameStep::GlobalMap);
+            EXPECT_EQ(flow_->StepQueue(), std::vector<int32_t>{GameStep::Game});
+            EXPECT_EQ(profile_->progress.location_records.at(0).active_sub_location, c.sub) << "chosen on the map";
+            Map()->Close(true);
+        } else {
+            EXPECT_FALSE(Map()->IsVisible());
+        }
+        ASSERT_NE(Game(), nullptr) << c.sub;
+        EXPECT_EQ(FlowTestGame::made, made + 1) << c.sub << ": one game made";
+        EXPECT_EQ(Game()->path, c.path);
+        EXPECT_EQ(CurrentSubLocationNumber, c.sub);
+        Frames(1);
+        EXPECT_EQ(flow_->State(), FlowState::Playing);
+        EXPECT_FALSE(Map()->IsVisible()) << c.sub << ": the map is not left over the game";
+        flow_->LeaveGameFlow();
+        flow_.reset();
+        profile_->progress = ProfileProgress();
+        std::filesystem::remove(ProfileManager::ProgressFilePath("Player"));
     }
 }

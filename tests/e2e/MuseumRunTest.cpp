@@ -90,6 +90,26 @@ std::vector<std::string> FirstRows(const GameRun& run)
     return rows;
 }
 
+// The close button of the storeroom's close-up window: the block's button, as large as its picture (40 pixels
+// square), where the block puts it in the window.
+Point WindowClose(const std::string& data)
+{
+    const char* main = "Data/Maps/museum/main.xml";
+    const Point window = FindPoint(data, main, "window_pos");
+    const Point button = FindPoint(data, main, "button_delta");
+    return Offset(window, button.x + 20, button.y + 20);
+}
+
+// The middle of the first slot of the inventory strip, which begins at the strip's hot spot.
+Point FirstStripSlot(const std::string& data)
+{
+    const Box strip = ControlBox(data, kHidingLayout, "inventory");
+    return {strip.left + ControlMember(data, kHidingLayout, "inventory", "hos_spot_x") +
+                ControlMember(data, kHidingLayout, "inventory", "width_segment") / 2,
+            strip.top + ControlMember(data, kHidingLayout, "inventory", "hos_spot_y") +
+                ControlMember(data, kHidingLayout, "inventory", "height_segment") / 2};
+}
+
 Point PlaceOf(const std::vector<SceneObject>& objects, const std::string& name)
 {
     for (const SceneObject& o : objects)
@@ -264,17 +284,10 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
         ADD_FAILURE() << name << " is not in the storeroom";
         return Point{-1, -1};
     };
-    // The close-up window's objects stand relative to the window; its close button is the block's button, as
-    // large as its picture (40 pixels square).
+    // The close-up window's objects stand relative to the window.
     const Point window = FindPoint(d, kMain, "window_pos");
-    const Point button = FindPoint(d, kMain, "button_delta");
-    const Point close = Offset(window, button.x + 20, button.y + 20);
-    // The middle of the first slot of the inventory strip, which begins at the strip's hot spot.
-    const Box strip = ControlBox(d, kHidingLayout, "inventory");
-    const Point slot = {strip.left + ControlMember(d, kHidingLayout, "inventory", "hos_spot_x") +
-                            ControlMember(d, kHidingLayout, "inventory", "width_segment") / 2,
-                        strip.top + ControlMember(d, kHidingLayout, "inventory", "hos_spot_y") +
-                            ControlMember(d, kHidingLayout, "inventory", "height_segment") / 2};
+    const Point close = WindowClose(d);
+    const Point slot = FirstStripSlot(d);
 
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
@@ -294,8 +307,6 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     s.Drag(at("urn_left"), at("urn_right")).Wait(60);
     s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
     s.Click(at("key")).Wait(30).Click(promtOk).Wait(30);
-    // The key found, the chest's first click takes its lock away.
-    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(30);
     // The dagger's seconds run out; a click where it stood finds nothing.
     const int secretSeconds = 12;
     s.At(revealed + secretSeconds * 60 + 60).Click(at("dagger")).Wait(30);
@@ -305,6 +316,9 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     const std::vector<Point> cellar = FindPlaces(d, 8);
     for (const Point& p : cellar) s.Click(p).Wait(10);
     s.Wait(400).Click(endOk).Wait(120);
+    // Back in the storeroom, the key found, one click opens the chest and finds it, which ends the storeroom.
+    s.Click(MapPlaceCentre(d, kRooms, 7)).Wait(200);
+    s.Click(at("chest")).Wait(30).Click(promtOk).Wait(400);
     data.Write("input.txt", s.Text());
     const std::string windowCapture = TempPath("window.png"), revealedCapture = TempPath("revealed.png"),
                       carriedCapture = TempPath("carried.png");
@@ -315,7 +329,7 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
                                                    std::to_string(carried) + ":" + carriedCapture}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Details(run, "game-started").front(), "0 " + SceneFile(d, 7));
-    EXPECT_EQ(Details(run, "game-started").back(), "0 " + SceneFile(d, 8));
+    EXPECT_EQ(Details(run, "game-started").back(), "0 " + SceneFile(d, 7));
     EXPECT_EQ(Details(run, "window-opened"), std::vector<std::string>{"museum_cabinet"});
     EXPECT_EQ(Details(run, "window-done"), std::vector<std::string>{"museum_cabinet"});
     EXPECT_EQ(Details(run, "object-taken"), std::vector<std::string>{"torch"});
@@ -333,6 +347,7 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     for (const std::string& line : Details(run, "object-found")) found.push_back(line.substr(0, line.find(' ')));
     std::vector<std::string> expected = {"ring", "brooch", "star", "lamp", "urn", "key"};
     for (const std::string& type : ListedFinds(d, kLocation, 8)) expected.push_back(type);
+    expected.push_back("chest");
     EXPECT_EQ(found, expected);
     // The door before the cabinet is a wrong click, and so are the press that carries the torch down on the
     // lamp and the one that picks up a half of the urn; the dagger once gone is no find either. The presses on
@@ -343,7 +358,8 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     EXPECT_EQ(wrong[1], std::to_string(at("lamp").x) + " " + std::to_string(at("lamp").y));
     EXPECT_EQ(wrong[2], std::to_string(at("urn_left").x) + " " + std::to_string(at("urn_left").y));
     EXPECT_EQ(wrong[3], std::to_string(at("dagger").x) + " " + std::to_string(at("dagger").y));
-    EXPECT_EQ(Details(run, "game-finished"), std::vector<std::string>{SceneFile(d, 8) + " won"});
+    EXPECT_EQ(Details(run, "game-finished"),
+              (std::vector<std::string>{SceneFile(d, 8) + " won", SceneFile(d, 7) + " won"}));
     ExpectMatchesReference(ReadPng(windowCapture), "museum_storeroom_window.png");
     ExpectMatchesReference(ReadPng(revealedCapture), "museum_storeroom_revealed.png");
     ExpectMatchesReference(ReadPng(carriedCapture), "museum_storeroom_carried.png");
@@ -483,4 +499,95 @@ TEST(MuseumRun, TheSceneEditorSavesAHallThatTheNextRunShows)
         EXPECT_FALSE(fs::exists(place)) << place;
     ExpectMatchesReference(ReadPng(shownCapture), "museum_editor_reloaded.png");
     fs::remove(shownCapture);
+}
+
+// The storeroom played but for its chest, left through the door: the map opens with no game beneath it, its
+// cellar place starts the cellar once, and none of the clicks there is a wrong one. The cellar played to its
+// end, the map leads back to the storeroom, which goes on with the chest still to find and is won by it.
+TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
+{
+    DataCopy data;
+    const std::string d = data.Path();
+    ReachTheMuseum(data);
+    const char* kMain = "Data/Maps/museum/main.xml";
+    const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
+    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point promtOk = ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog1");
+    const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 7));
+    auto place = [&](const std::string& name) { return PlaceOf(objects, name); };
+    const Point window = FindPoint(d, kMain, "window_pos");
+    const Point close = WindowClose(d);
+    const Point slot = FirstStripSlot(d);
+
+    Script s = StartFromTheMenu(d, "Play", nullptr);
+    s.At(300).Click(MapPlaceCentre(d, kRooms, 7)).Wait(100).Click(helpStart).Wait(80);
+    // Everything of the list but the chest, whose key is found.
+    s.Click(place("cabinet")).Wait(60);
+    s.Click(Offset(window, place("ring").x, place("ring").y)).Wait(60);
+    s.Click(Offset(window, place("brooch").x, place("brooch").y)).Wait(60);
+    s.Move(close).Wait(10).Click(close).Wait(30);
+    s.Click(place("star")).Wait(60);
+    s.Click(place("torch")).Wait(120);
+    s.Click(slot).Wait(20).Move(place("lamp")).Wait(20).Click(place("lamp")).Wait(60);
+    s.Drag(place("urn_left"), place("urn_right")).Wait(60);
+    s.Click(place("key")).Wait(30).Click(promtOk).Wait(30);
+    s.Click(place("door")).Wait(100);
+    const int mapShown = s.Frame();
+    s.Click(MapPlaceCentre(d, kRooms, 8)).Wait(100).Click(helpStart).Wait(80);
+    for (const Point& p : FindPlaces(d, 8)) s.Click(p).Wait(10);
+    s.Wait(400).Click(endOk).Wait(120);
+    s.Click(MapPlaceCentre(d, kRooms, 7)).Wait(200);
+    const int returned = s.Frame();
+    s.Click(place("chest")).Wait(30).Click(promtOk).Wait(400);
+    data.Write("input.txt", s.Text());
+    const std::string mapCapture = TempPath("door_map.png"), returnCapture = TempPath("storeroom_return.png");
+    GameRun run = RunGame(d, {{"GAME_FRAMES", std::to_string(s.Frame())}, {"GAME_SEED", "1"}, {"GAME_LOAD_FRAMES", "60"},
+                              {"GAME_INPUT", d + "/input.txt"},
+                              {"GAME_CAPTURE", std::to_string(mapShown) + ":" + mapCapture + "," +
+                                                   std::to_string(returned) + ":" + returnCapture}});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::string storeroom = "0 " + SceneFile(d, 7), cellar = "0 " + SceneFile(d, 8);
+    EXPECT_EQ(Details(run, "game-started"), (std::vector<std::string>{storeroom, cellar, storeroom}))
+        << "the cellar starts once, from the map";
+    // The frames of an event's lines whose details begin so, in order.
+    auto frames = [&](const std::string& event, const std::string& details) {
+        std::vector<int> out;
+        for (const std::string& line : run.trace) {
+            const size_t space = line.find(' ');
+            if (line.compare(space + 1, event.size() + 1, event + " ") == 0 &&
+                line.compare(space + event.size() + 2, details.size(), details) == 0)
+                out.push_back(std::stoi(line));
+        }
+        return out;
+    };
+    const int door = TraceFrame(run, "entrance-used", "8");
+    const int cellarStart = TraceFrame(run, "game-started", cellar);
+    ASSERT_GT(door, 0);
+    ASSERT_GT(cellarStart, door);
+    // Between the door and the cellar's game the map is the one step, and the cellar's help page follows.
+    std::vector<std::string> steps;
+    for (const std::string& line : run.trace) {
+        const int frame = std::stoi(line);
+        const size_t step = line.find(" flow-step ");
+        if (frame > door && frame <= cellarStart && step != std::string::npos) steps.push_back(line.substr(step + 11));
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"global_map", "game"}));
+    // No click of the map or of the cellar is a wrong one: the presses that led there reach no game.
+    for (int frame : frames("wrong-click", "")) EXPECT_LT(frame, door) << "a wrong click at frame " << frame;
+    // Back in the storeroom only the chest is listed; the game goes on until the chest is found.
+    const int back = frames("game-started", storeroom).back();
+    std::vector<std::string> listAtReturn;
+    for (const std::string& line : run.trace)
+        if (std::stoi(line) == back && line.find(" find-list ") != std::string::npos)
+            listAtReturn.push_back(line.substr(line.find(" find-list ") + 11));
+    EXPECT_EQ(listAtReturn, std::vector<std::string>{"chest"});
+    EXPECT_EQ(Details(run, "game-finished"), (std::vector<std::string>{SceneFile(d, 8) + " won", SceneFile(d, 7) + " won"}));
+    const std::vector<int> chest = frames("object-found", "chest ");
+    ASSERT_EQ(chest.size(), 1u);
+    EXPECT_GT(chest.front(), back);
+    ASSERT_EQ(frames("game-finished", SceneFile(d, 7)).size(), 1u);
+    EXPECT_GE(frames("game-finished", SceneFile(d, 7)).front(), chest.front()) << "won by the chest, not at its start";
+    ExpectMatchesReference(ReadPng(mapCapture), "museum_door_map.png");
+    ExpectMatchesReference(ReadPng(returnCapture), "museum_storeroom_return.png");
+    for (const std::string& f : {mapCapture, returnCapture}) fs::remove(f);
 }

@@ -217,6 +217,22 @@ TEST_F(LocationMapTest, AClickOnAPlaceThatCanBePlayedChoosesItAndClosesTheMapWit
     EXPECT_EQ(events[kGuiDialogOk], 1);
 }
 
+// The press that led to the map (an entrance's, still held while the map opens) is no click on it: its release
+// over a place chooses nothing; a click of its own does.
+TEST_F(LocationMapTest, APressBegunBeforeTheMapOpenedChoosesNoPlace)
+{
+    EventCounter events;
+    events.Watch(map_, {kGuiDialogOk, kGuiDialogCancel});
+    RunGuiFrames(3, {MoveAt(0, 140, 140), PressAt(1)});
+    OpenMap();
+    RunGuiFrames(90, {ReleaseAt(4)});
+    EXPECT_TRUE(map_->IsVisible());
+    EXPECT_EQ(events[kGuiDialogOk], 0);
+    RunGuiFrames(90, ClickAt(1, 140, 140));
+    EXPECT_EQ(profile_->progress.GetLocationRecord(0).active_sub_location, 0);
+    EXPECT_EQ(events[kGuiDialogOk], 1);
+}
+
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {

@@ -189,6 +189,82 @@ TEST_F(EngineHeadless, TransformScalesAndShiftsWhatFollows)
     ExpectColor(Pixel(px, 25, 4), 0xFF000000, "past the doubled quad");
 }
 
+// A texture drawn texel for pixel is sampled without filtering; the same texture drawn stretched, or repeated
+// past its edge, right after it in the same scene must still be filtered and wrapped.
+TEST_F(EngineHeadless, TexelForPixelCopyLeavesStretchedAndRepeatedDrawsFilteredAndWrapped)
+{
+    Start();
+    HTEXTURE stripes = g_hge->Texture_Create(4, 4);
+    DWORD* p = g_hge->Texture_Lock(stripes, false);
+    for (int i = 0; i < 16; ++i) p[i] = (i % 2) ? 0xFFFFFFFF : 0xFF000000;  // black, white, black, white
+    g_hge->Texture_Unlock(stripes);
+
+    g_hge->Gfx_BeginScene();
+    g_hge->Gfx_Clear(0xFF0000FF);
+    hgeQuad copy = Quad(0, 0, 4, 4, stripes, 0xFFFFFFFF, BLEND_DEFAULT);
+    g_hge->Gfx_RenderQuad(&copy);
+    hgeQuad stretched = Quad(8, 8, 32, 4, stripes, 0xFFFFFFFF, BLEND_DEFAULT);
+    g_hge->Gfx_RenderQuad(&stretched);
+    hgeQuad repeated = Quad(0, 16, 8, 4, stripes, 0xFFFFFFFF, BLEND_DEFAULT);
+    repeated.v[1].tx = repeated.v[2].tx = 2.0f;  // the stripes twice, a texel to a pixel
+    g_hge->Gfx_RenderQuad(&repeated);
+    g_hge->Gfx_EndScene();
+    std::vector<DWORD> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+    g_hge->Texture_Free(stripes);
+
+    for (int x = 0; x < 4; ++x)
+        ExpectColor(Pixel(px, x, 1), (x % 2) ? 0xFFFFFFFF : 0xFF000000, "texel for pixel", 0);
+    // Pixel 15 of the stretched quad lies 0.4375 of the way from the black texel's centre to the white one's.
+    const int grey = static_cast<int>(Pixel(px, 15, 9) & 0xFF);
+    EXPECT_GT(grey, 0x50) << "stretched draw filtered";
+    EXPECT_LT(grey, 0x90) << "stretched draw filtered";
+    for (int x = 0; x < 8; ++x)
+        ExpectColor(Pixel(px, x, 17), (x % 2) ? 0xFFFFFFFF : 0xFF000000, "repeated past the edge");
+}
+
+// A texture opaque in some rows only, copied texel for pixel over blue: its opaque rows show as they are, its
+// translucent row blends, also after a lock has changed which rows are translucent.
+TEST_F(EngineHeadless, CopiedTextureOpaqueInSomeRowsBlendsOnlyItsTranslucentRows)
+{
+    Start();
+    HTEXTURE rows = g_hge->Texture_Create(4, 4);
+    const DWORD kRowColors[4] = {0xFFFFFFFF, 0xFF000000, 0x80FF0000, 0xFF00FF00};
+    DWORD* p = g_hge->Texture_Lock(rows, false);
+    for (int i = 0; i < 16; ++i) p[i] = kRowColors[i / 4];
+    g_hge->Texture_Unlock(rows);
+    const DWORD kRedOverBlue = 0xFF80007F;
+    struct Case {
+        const char* what;
+        DWORD firstRow;     // written into the texture's first row before the frame
+        DWORD want[4];      // each row as it shows over blue
+    };
+    const Case cases[] = {
+        {"as uploaded", 0xFFFFFFFF, {0xFFFFFFFF, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+        {"first row made translucent", 0x80FF0000, {kRedOverBlue, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+        {"first row opaque again", 0xFFFFFFFF, {0xFFFFFFFF, 0xFF000000, kRedOverBlue, 0xFF00FF00}},
+    };
+    for (const Case& c : cases) {
+        p = g_hge->Texture_Lock(rows, false, 0, 0, 4, 1);
+        ASSERT_NE(p, nullptr);
+        for (int x = 0; x < 4; ++x) p[x] = c.firstRow;
+        g_hge->Texture_Unlock(rows);
+        g_hge->Gfx_BeginScene();
+        g_hge->Gfx_Clear(0xFF0000FF);
+        hgeQuad copy = Quad(8, 8, 4, 4, rows, 0xFFFFFFFF, BLEND_DEFAULT);
+        g_hge->Gfx_RenderQuad(&copy);
+        g_hge->Gfx_EndScene();
+        std::vector<DWORD> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(g_hge->System_ReadPixels(px, w, h));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) ExpectColor(Pixel(px, 8 + x, 8 + y), c.want[y], c.what);
+        ExpectColor(Pixel(px, 8, 12), 0xFF0000FF, "below the quad");
+    }
+    g_hge->Texture_Free(rows);
+}
+
 TEST_F(EngineHeadless, ScriptedInputArrivesAtItsFrame)
 {
     Start();
