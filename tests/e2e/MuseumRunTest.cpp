@@ -511,7 +511,7 @@ TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
     ReachTheMuseum(data);
     const char* kMain = "Data/Maps/museum/main.xml";
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
-    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
     const Point promtOk = ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog1");
     const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 7));
     auto place = [&](const std::string& name) { return PlaceOf(objects, name); };
