@@ -181,6 +181,17 @@ Point PromtControlCentre(const std::string& data, const std::string& layoutFile,
     return {centre.x + place.x - dialog.left, centre.y + place.y - dialog.top};
 }
 
+Point LevelEndContinueCentre(const std::string& data, const std::string& layoutFile, bool bonusShown)
+{
+    const Box dialog = ControlBox(data, layoutFile, "exit_splash");
+    const Box button = ControlBox(data, layoutFile, "button_ok", "exit_splash");
+    const Point corner =
+        FindPoint(data, "Data/Game_Param.xml", bonusShown ? "default_continue_pos" : "bonus_continue_pos");
+    if (dialog.left < 0 || button.left < 0 || corner.x < 0) return {-1, -1};
+    return {dialog.left + corner.x + (button.right - button.left) / 2,
+            dialog.top + corner.y + (button.bottom - button.top) / 2};
+}
+
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile)
 {
     std::vector<SceneObject> out;

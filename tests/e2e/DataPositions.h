@@ -35,6 +35,11 @@ Box FindBox(const std::string& data, const std::string& file, const std::string&
 // The members "x" and "y" of the first element of that name anywhere below a file's root; (-1, -1) when none.
 Point FindPoint(const std::string& data, const std::string& file, const std::string& element);
 
+// The centre of the level end's Continue ("button_ok" of "exit_splash"): the dialog puts its corner at the place
+// Game_Param.xml gives ("default_continue_pos" while the bonus button shows, else "bonus_continue_pos"), whatever the
+// layout says; its size comes from the layout. (-1, -1) when the data lacks either.
+Point LevelEndContinueCentre(const std::string& data, const std::string& layoutFile, bool bonusShown = false);
+
 // The centre of a control of the promt dialog of that layout once the dialog has moved to the place of the first
 // promt of a promt file (the dialog moves; its controls keep their places within it).
 Point PromtControlCentre(const std::string& data, const std::string& layoutFile, const std::string& promtsFile,

@@ -102,7 +102,7 @@ Script PlayTheFirstGame(const std::string& d)
         if (++found == 5) s.Wait(40).Click(promtOk).Wait(20);
     }
     s.Wait(60).Click(ControlCentre(d, kHidingLayout, "button_ok", "find_global_obj_dialog1")).Wait(330);
-    s.Click(ControlCentre(d, kHidingLayout, "button_ok", "exit_splash")).Wait(120);
+    s.Click(LevelEndContinueCentre(d, kHidingLayout)).Wait(120);
     return s;
 }
 

@@ -196,7 +196,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     const std::string rooms = "Data/Maps/garden/Global_Map.xml";
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
     const Point awardOk = ControlCentre(d, kHidingLayout, "button_ok", "find_global_obj_dialog1");
-    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
     const Point locationOk = ControlCentre(d, kHidingLayout, "button_ok", "end_location_dialog");
     const Point promtOk = PromtControlCentre(d, kHidingLayout, "Data/Maps/garden/Promts.xml", "button_ok");
     int midFrame = 0, levelEndFrame = 0;

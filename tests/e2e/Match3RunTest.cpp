@@ -327,7 +327,7 @@ TEST_F(WorkshopBoard, TheSolverPlaysTheSeededBoardToItsWinFromTheMainMenu)
     const int end = plan.levelEndFrame + 60;
     WaitUntil(s, end + 20);
     const int goOn = s.Frame();
-    s.Click(At(ControlCentre(data_.Path(), kHidingLayout, "button_ok", "exit_splash")));
+    s.Click(At(LevelEndContinueCentre(data_.Path(), kHidingLayout)));
     const std::string introShot = TempPath("match3_intro.png"), cascadeShot = TempPath("match3_cascade.png"),
                       endShot = TempPath("match3_end.png");
     std::string captures = std::to_string(intro) + ":" + introShot + "," + std::to_string(end) + ":" + endShot;

@@ -215,7 +215,7 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
     ReachTheMuseum(data);
     // Each loading step is held 60 frames, so the map opens at a known frame whatever the machine's load.
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
-    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
     struct Hall {
         int n;
         const char* kind;
@@ -273,7 +273,7 @@ TEST(MuseumRun, TheStoreroomsSpecialObjectsAndTheCellarBehindItsDoor)
     ReachTheMuseum(data);
     const char* kMain = "Data/Maps/museum/main.xml";
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
-    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
     // The click texts stand where their block puts the dialog, which is where the layout has it too.
     const Point promtOk = ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog1");
     ASSERT_EQ(FindPoint(d, kMain, "dlg_pos").x, ControlBox(d, kHidingLayout, "promt_dialog1").left);
@@ -511,7 +511,7 @@ TEST(MuseumRun, TheDoorLeadsThroughTheMapAndTheStoreroomGoesOnWhereItWasLeft)
     ReachTheMuseum(data);
     const char* kMain = "Data/Maps/museum/main.xml";
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
-    const Point endOk = ControlCentre(d, kHidingLayout, "button_ok", "exit_splash");
+    const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
     const Point promtOk = ControlCentre(d, kHidingLayout, "button_ok", "promt_dialog1");
     const std::vector<SceneObject> objects = SceneObjects(d, SceneFile(d, 7));
     auto place = [&](const std::string& name) { return PlaceOf(objects, name); };

@@ -91,9 +91,21 @@ inline Point HelpOk()
 {
     return DialogButton("help_dialog", "Data/Gui/Base/help_dialog.xml", "button_ok");
 }
+// The level end puts its "button_ok" corner at the place Game_Param.xml gives; this one shows no bonus button, so
+// "bonus_continue_pos".
 inline Point LevelEndNext()
 {
-    return DialogButton("exit_splash", "Data/Gui/Base/level_end.xml", "button_ok");
+    TiXmlDocument document;
+    EXPECT_TRUE(document.LoadFile((std::string(GAME_SOURCE_DIR) + "/sample-data/Data/Game_Param.xml").c_str()));
+    const TiXmlElement* place = document.RootElement() ? document.RootElement()->FirstChildElement("bonus_continue_pos")
+                                                        : nullptr;
+    const TiXmlElement* x = place ? place->FirstChildElement("x") : nullptr;
+    const TiXmlElement* y = place ? place->FirstChildElement("y") : nullptr;
+    EXPECT_TRUE(x && x->GetText() && y && y->GetText()) << "bonus_continue_pos";
+    if (!x || !x->GetText() || !y || !y->GetText()) return {};
+    const Rect dialog = ControlIn(kBase, "exit_splash");
+    const Rect button = ControlIn("Data/Gui/Base/level_end.xml", "button_ok");
+    return Rect{dialog.x + std::atoi(x->GetText()), dialog.y + std::atoi(y->GetText()), button.w, button.h}.Centre();
 }
 
 // The n-th instrument shown under the open category of the panel: the list, its category row, the instrument

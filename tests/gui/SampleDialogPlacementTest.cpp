@@ -1,6 +1,6 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
 // character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog, a guided
-// hint's text within its width and readable on its window.
+// hint's text within its width and readable on its window, the level end's Continue under the middle of its dialog.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,13 +12,16 @@
 #include "AdventureDialogs.h"
 #include "BitmapFont.h"
 #include "CDialogsDialog.h"
+#include "CLevelEndDialog.h"
 #include "CText.h"
 #include "CXDialog.h"
+#include "GameParamsFormat.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "GuiTestUtil.h"
 #include "ImageDecoder.h"
 #include "MainResources.h"
+#include "PhysicsDialogs.h"
 #include "hgeResourceManager.h"
 #include "TextHelpers.h"
 #include "tinyxml.h"
@@ -50,6 +53,7 @@ protected:
     {
         SampleGuiTest::SetUp();
         RegisterAdventureDialogs();
+        RegisterPhysicsDialogs();
         ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
     }
 };
@@ -238,4 +242,44 @@ TEST_F(SampleDialogPlacement, EveryGuidedHintTextFitsItsWidthAndStandsOutFromIts
         }
         EXPECT_GT(steps, 0) << file;
     }
+}
+
+TEST_F(SampleDialogPlacement, TheLevelEndsContinueStandsUnderTheMiddleOfItsDialog)
+{
+    // The dialog moves its OK to the game parameters' place each frame, whether the bonus button shows or not.
+    ASSERT_TRUE(LoadGameParams(kGameParamsPath));
+    ASSERT_TRUE(LoadGuiLayout(kLayoutPhysics));
+    for (int layout : {kLayoutHiding, kLayoutPhysics}) {
+        auto* dialog = dynamic_cast<CLevelEndDialog*>(FindGuiControl(layout, "exit_splash"));
+        ASSERT_NE(dialog, nullptr) << "layout " << layout;
+        CBaseGui* ok = dialog->GetChild("button_ok");
+        ASSERT_NE(ok, nullptr);
+        CBaseGui* bonus = dialog->GetChild("button_bonus");
+        dialog->Open();
+        for (bool shown : {false, true}) {
+            if (shown && !bonus) continue;
+            SCOPED_TRACE("layout " + std::to_string(layout) + (shown ? ", bonus shown" : ", no bonus"));
+            if (bonus) bonus->SetVisible(shown);
+            RunGuiFrames(2, {});
+            const hgeVector& place = shown ? GameParams.default_continue_pos : GameParams.bonus_continue_pos;
+            ASSERT_FLOAT_EQ(ok->GetX(), place.x) << "placed from the game parameters";
+            // A child's place is kept from its dialog's.
+            const float middle = static_cast<float>(ok->GetX()) + static_cast<float>(ok->GetWidth()) / 2;
+            EXPECT_NEAR(middle, static_cast<float>(dialog->GetWidth()) / 2, 1.0f);
+            EXPECT_LE(ok->GetY() + static_cast<float>(ok->GetHeight()), static_cast<float>(dialog->GetHeight()));
+            // It covers none of the other buttons shown.
+            for (const char* other : {"button_replay", "button_bonus"}) {
+                CBaseGui* b = dialog->GetChild(other);
+                if (!b || !b->IsVisible()) continue;
+                const bool apart = ok->GetX() + ok->GetWidth() <= b->GetX() || b->GetX() + b->GetWidth() <= ok->GetX() ||
+                                   ok->GetY() + ok->GetHeight() <= b->GetY() || b->GetY() + b->GetHeight() <= ok->GetY();
+                EXPECT_TRUE(apart) << other;
+            }
+            // A label laid over the button stays centred on it.
+            if (CBaseGui* label = dialog->GetChild("button_ok_label")) {
+                EXPECT_NEAR(label->GetX() + static_cast<float>(label->GetWidth()) / 2, middle, 1.0f);
+            }
+        }
+    }
+    GameParams = TGameParams();
 }
