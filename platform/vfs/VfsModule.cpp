@@ -1,7 +1,7 @@
 // The file-system module: serves the data folder (the working directory) and, in pack mode, the pack
 // "Packs/pack.dat", a zip archive. Built as the plug-in VFS.so and loaded by the game at run time.
-#include "../DataPath.h"
-#include "../VfsInterface.h"
+#include "DataPath.h"
+#include "VfsInterface.h"
 
 #include <physfs.h>
 
