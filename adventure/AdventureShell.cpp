@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AchievementList.h"
+#include "CComicsDialog.h"
 #include "GameFlow.h"
 #include "HiddenObjectWorld.h"
 #include "HintStepSystem.h"
@@ -27,6 +28,9 @@ void InstallAdventureShellServices()
     ShellServices& s = Shell();
     s.releaseLocation = [] { HiddenObjectWorld::Instance().ReleaseLocation(); };
     s.loadAchievements = [] { AchievementList::Instance().Load(); };
+    s.setComicsPages = [](CBaseGui* c, const std::vector<std::string>* pages, hgeResourceManager* set) {
+        if (auto* comics = dynamic_cast<CComicsDialog*>(c)) comics->SetPages(*pages, set);
+    };
     s.releaseAchievements = [] { AchievementList::Instance().Release(); };
     InstallHintStepSystem();
     s.initSceneEditor = &InitSceneEditor;

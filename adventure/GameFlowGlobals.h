@@ -2,7 +2,7 @@
 // The game flow's globals: what is being played (location, player block, sub-location, game) and the flags the
 // flow shares with the games, the dialogs and the profile. One instance each, for the whole run. The active
 // player block, `CurrentPlayerIndex`, lives with the profiles (profile/PlayerBlockIndex.h), which read it too;
-// `PendingSceneAction` and `EditingModeFlag` live with the shell (app/ShellState.h), which reads them too.
+// `PendingSceneAction` and `EditingModeFlag` live with the shell (app/core/ShellState.h), which reads them too.
 #include <cstdint>
 #include <memory>
 #include <string>

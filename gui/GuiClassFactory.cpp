@@ -10,19 +10,13 @@
 #include "CButton.h"
 #include "CCheckBox.h"
 #include "CEditField.h"
-#include "CPromtDialog.h"
+#include "CGlobalObjectFindDialog.h"
 #include "CRichText.h"
 #include "CStatusCheck.h"
 #include "CText.h"
 #include "CToolTip.h"
 #include "CXDialog.h"
 #include "GuiLayout.h"
-#include "dialogs/CComicsDialog.h"
-#include "dialogs/CDialogsDialog.h"
-#include "dialogs/CGlobalHelpDialog.h"
-#include "dialogs/CGlobalObjectFindDialog.h"
-#include "dialogs/CHintDialog.h"
-#include "dialogs/CSubSubLocationDialog.h"
 
 namespace {
 
@@ -58,13 +52,8 @@ struct Registry {
         {"CStatusCheck", &Make<CStatusCheck>}, {"CText", &Make<CText>},
         {"CEditField", &Make<CEditField>},   {"CRichText", &Make<CRichText>},
         {"CToolTip", &Make<CToolTip>},       {"CBaseListBox", &Make<CBaseListBox>},
-        {"CCompositeListBox", &Make<CCompositeListBox>}, {"CPromtDialog", &Make<CPromtDialog>},
-        {"CSubSubLocationDialog", &Make<CSubSubLocationDialog>},
-        {"CComicsDialog", &Make<CComicsDialog>},
-        {"CDialogsDialog", &Make<CDialogsDialog>},
-        {"CGlobalHelpDialog", &Make<CGlobalHelpDialog>},
+        {"CCompositeListBox", &Make<CCompositeListBox>},
         {"CGlobalObjectFindDialog", &Make<CGlobalObjectFindDialog>},
-        {"CHintDialog", &Make<CHintDialog>},
     };
 };
 

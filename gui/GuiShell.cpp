@@ -8,7 +8,6 @@
 #include "GuiManager.h"
 #include "ModalDialogStack.h"
 #include "ShellServices.h"
-#include "dialogs/CComicsDialog.h"
 
 void InstallGuiShellServices()
 {
@@ -55,7 +54,4 @@ void InstallGuiShellServices()
         GuiEventRegistry::Subscribe(channel, code, source, listener, callback);
     };
     s.clearSubscriptions = [] { GuiEventRegistry::Clear(); };
-    s.setComicsPages = [](CBaseGui* c, const std::vector<std::string>* pages, hgeResourceManager* set) {
-        if (auto* comics = dynamic_cast<CComicsDialog*>(c)) comics->SetPages(*pages, set);
-    };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Scene kind 2: the physics puzzle levels. It makes the instrument library and the physics world, lays out the
 // physics layout, steps the simulation and hands its updates and drawing to the instrument placement and the
-// level session of the puzzle mode (through app/PhysicsSceneHooks.h). With unpacked data it offers developer
+// level session of the puzzle mode (through app/shell/PhysicsSceneHooks.h). With unpacked data it offers developer
 // keys and a frame-rate text. "ButtonMenu" returns to the main menu; Escape ends the program here.
 #include "CBaseScene.h"
 

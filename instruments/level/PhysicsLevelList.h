@@ -86,8 +86,8 @@ bool LoadPhysicsLevelList(const char* path);
 void InstallPhysicsLevelList();
 
 // What the mini-game chooser chose: a number 1 to 6 and its level while a mini-game is played, -1 and null while
-// physics levels are played. The chooser (gui/dialogs/CMiniGameDialog.h) sets them; the physics scene's release
-// sets them back.
+// physics levels are played. The chooser (instruments/dialogs/CMiniGameDialog.h) sets them; the physics scene's
+// release sets them back.
 extern int CurrentMiniGameNumber;
 extern PhysicsLevelEntry* CurrentMiniGameEntry;
 

@@ -1,6 +1,6 @@
 // The settings dialog of the sample main menu, driven through the engine with a real current profile in a
 // user data folder of the test's own: what it shows when it opens, what takes effect while it is open, what
-// OK stores and writes and what cancel restores; and the close-up window's dialog.
+// OK stores and writes and what cancel restores.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,7 +10,6 @@
 #include "CCheckBox.h"
 #include "CStatusCheck.h"
 #include "CSettingDialog.h"
-#include "CSubSubLocationDialog.h"
 #include "CText.h"
 #include "EngineGlobal.h"
 #include "GameParamsFormat.h"
@@ -240,56 +239,4 @@ TEST_F(SettingsDialog, TheMainMenuLayoutNamesTheDialogsControls)
     }
     EXPECT_NE(dialog_->GetOkControl(), nullptr);
     EXPECT_NE(dialog_->GetCancelControl(), nullptr);
-}
-
-// The close-up window, in a layout of its own.
-class CloseUpWindow : public GuiMemoryTest {
-protected:
-    void Load()
-    {
-        auto dialog = [](const char* cls, const char* name) {
-            return Ctrl(std::string("<class_name>") + cls + "</class_name><type>Dialog</type><name>" + name +
-                        "</name><width>100</width><height>100</height><visible>0</visible><enable>0</enable>");
-        };
-        vfs_.Add(GuiLayoutFile(kLayoutHiding),
-                 LayoutFile(dialog("CSubSubLocationDialog", kSubSubLocationDialogName) + dialog("CXDialog", "other")));
-        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
-        window_ = dynamic_cast<CSubSubLocationDialog*>(FindGuiControl(kLayoutHiding, kSubSubLocationDialogName));
-        other_ = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "other"));
-        ASSERT_NE(window_, nullptr);
-        ASSERT_NE(other_, nullptr);
-    }
-    CSubSubLocationDialog* window_ = nullptr;
-    CXDialog* other_ = nullptr;
-};
-
-TEST_F(CloseUpWindow, IsActiveOnlyWhileItIsTheOnlyOpenDialog)
-{
-    Load();
-    EXPECT_EQ(FindActiveSubSubLocationDialog(), nullptr);
-    window_->Open();
-    EXPECT_EQ(FindActiveSubSubLocationDialog(), window_);
-    other_->Open();
-    EXPECT_EQ(GetTopModalDialog(), window_) << "no other dialog opens over it";
-    window_->Close(true);
-    other_->Open();
-    window_->Open();
-    EXPECT_EQ(GetModalDialogStack().size(), 2u);
-    EXPECT_EQ(FindActiveSubSubLocationDialog(), nullptr) << "not while another dialog is open too";
-}
-
-TEST_F(CloseUpWindow, EveryCloseForgetsThePlace)
-{
-    Load();
-    EXPECT_EQ(window_->GetWindowNumber(), -1);
-    for (bool ok : {true, false}) {
-        SCOPED_TRACE(ok);
-        window_->Open();
-        window_->SetWindowNumber(3);
-        EventCounter events;
-        events.Watch(window_, {ok ? kGuiDialogOk : kGuiDialogCancel});
-        window_->Close(ok);
-        EXPECT_EQ(events[ok ? kGuiDialogOk : kGuiDialogCancel], 1);
-        EXPECT_EQ(window_->GetWindowNumber(), -1);
-    }
 }
