@@ -13,7 +13,7 @@
 #include "GuiEventRegistry.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
-#include "LocationSequence.h"
+#include "LocationEnd.h"
 #include "MainResources.h"
 #include "ModalDialogStack.h"
 #include "Motion.h"
@@ -21,8 +21,6 @@
 #include "MoviePlayer.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
-#include "SceneBackground.h"
-#include "SceneManager.h"
 #include "ShellState.h"
 #include "SpriteDrawing.h"
 #include "SubLocationRules.h"
@@ -222,27 +220,7 @@ void CGlobalMapHidingDialog::Open()
 
 void CGlobalMapHidingDialog::WorkOutLocationDone()
 {
-    locationDone_ = false;
-    PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    if (!profile) return;
-    const auto& results = profile->progress.game_results;
-    size_t counted = 0;
-    for (const auto& [key, result] : results) {
-        if (key >= kMainGameResultOffset) break;
-        ++counted;
-        const bool last = IsLastGameOfSubLocation(key, result);
-        bool mood = true;
-        CheckSubLocationRules(key, CurrentLocation, &mood);
-        const bool done = GameParams.global_map ? result.sub_location_flag1 : last;
-        if (mood && !done) return;
-    }
-    for (const TSubLocation& sub : location_.Location) {
-        bool mood = true;
-        CheckSubLocationRules(sub.n, location_, &mood);
-        if (!mood && !results.count(sub.n)) ++counted;
-    }
-    if (results.empty() || counted != location_.Location.size()) return;
-    locationDone_ = true;
+    locationDone_ = IsLocationDone(location_);
 }
 
 void CGlobalMapHidingDialog::ShowLocationEnd()
@@ -265,10 +243,7 @@ void CGlobalMapHidingDialog::FinishLocation()
 {
     CBlackBlender::Start(false, false);
     finishing_ = true;
-    if (PlayerProfile* profile = ProfileManager::GetCurrentProfile()) {
-        profile->progress.current_sub_location = 0;
-        profile->SaveProgress();
-    }
+    CloseFinishedLocation();
 }
 
 void CGlobalMapHidingDialog::OnEndComicsClosed()
@@ -291,22 +266,7 @@ void CGlobalMapHidingDialog::OnScreenBlack()
 {
     if (finishing_) {
         finishing_ = false;
-        const TPlayerBlockDesc* block = location_.FindPlayerBlock(CurrentPlayerIndex);
-        const std::string next = block ? LocationSequence::NextLocationName(*block) : std::string();
-        RequestedLocationName = next;
-        SceneBackground::SetSprites(nullptr, nullptr);
-        SceneBackground::ClearExtraSprites();
-        if (!next.empty()) {
-            PendingSceneAction = 0;
-            SceneManager::RequestScene(kSceneNextLocation, false);
-        } else {
-            if (PlayerProfile* profile = ProfileManager::GetCurrentProfile()) {
-                profile->progress.story_finished = true;
-                profile->SaveProgress();
-            }
-            PendingSceneAction = 3;
-            SceneManager::RequestScene(kSceneMainMenu, false);
-        }
+        LeaveFinishedLocation(location_);
         return;
     }
     // A map that closed itself (the map switched off) has reported already.
