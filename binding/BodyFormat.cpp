@@ -137,21 +137,3 @@ void NameChildTemplates(TBodyDesc* root, std::vector<std::pair<std::string, TBod
     const std::string instrument = root->type_name;
     NameNestedBodies(instrument, root, 0, templates);
 }
-
-bool LoadInstrumentFiles(const char* listPath, std::vector<TInstrumentFile>* instruments)
-{
-    if (!instruments) return false;
-    std::vector<std::string> paths;
-    if (!LoadInstrumentList(listPath, &paths)) return false;
-    instruments->clear();
-    for (size_t i = 0; i < paths.size(); ++i) {
-        TInstrumentFile file;
-        if (!LoadBodyFile(paths[i].c_str(), &file.body)) continue;
-        file.position = static_cast<int>(i);
-        NameChildTemplates(&file.body, &file.child_templates);
-        // The draw priority is the file's place in the list, whatever the file says.
-        file.body.entity.render_prior = file.position;
-        instruments->push_back(std::move(file));
-    }
-    return true;
-}

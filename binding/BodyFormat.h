@@ -138,12 +138,3 @@ std::string ChildTemplateName(const std::string& instrument, int position, int d
 // its new name: a copy taken before its own nested bodies are renamed.
 void NameChildTemplates(TBodyDesc* root, std::vector<std::pair<std::string, TBodyDesc>>* templates);
 
-// One instrument of the list, read and named; building its bodies belongs to the instrument library.
-struct TInstrumentFile {
-    int position = 0;  // in the list, counting skipped files; also the root's render priority
-    TBodyDesc body;
-    std::vector<std::pair<std::string, TBodyDesc>> child_templates;
-};
-
-// Every body file of the list in list order, skipping those LoadBodyFile refuses. False without a list.
-bool LoadInstrumentFiles(const char* listPath, std::vector<TInstrumentFile>* instruments);

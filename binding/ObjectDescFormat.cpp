@@ -96,13 +96,3 @@ void LoadObjectDescFiles(const std::vector<std::string>& paths, std::vector<THid
         if (LoadKeptObjectDesc(path.c_str(), &desc)) descs->push_back(std::move(desc));
     }
 }
-
-bool LoadObjectDescList(const char* listPath, std::vector<THidingObjectDesc>* descs)
-{
-    if (!descs) return false;
-    descs->clear();
-    std::vector<std::string> paths;
-    if (!ReadObjectList(listPath, &paths)) return false;
-    LoadObjectDescFiles(paths, descs);
-    return true;
-}

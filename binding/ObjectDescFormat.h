@@ -102,5 +102,3 @@ bool LoadKeptObjectDesc(const char* path, THidingObjectDesc* desc);
 // what *descs held.
 void LoadObjectDescFiles(const std::vector<std::string>& paths, std::vector<THidingObjectDesc>* descs);
 
-// LoadObjectDescFiles on the files a list document names. False when the list itself cannot be read.
-bool LoadObjectDescList(const char* listPath, std::vector<THidingObjectDesc>* descs);

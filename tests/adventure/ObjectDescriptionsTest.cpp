@@ -4,6 +4,7 @@
 
 #include "AdventureShell.h"
 #include "CGuiWorldObject.h"
+#include "ObjectListDocument.h"
 #include "ShellServices.h"
 #include "WorldTestUtil.h"
 
@@ -166,8 +167,10 @@ TEST_F(Descriptions, TheWorldKeepsWhatTheDescriptionReaderReads)
     AddDescription({.name = "cup", .type = "vessel", .sprite = "spt_cup", .spritePath = ""});
     AddDescription({.name = "clock", .spritePath = "", .animation = "tick"});
     SwitchToTestLocation();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(ReadObjectList(kListPath, &paths));
     std::vector<THidingObjectDesc> read;
-    ASSERT_TRUE(LoadObjectDescList(kListPath, &read));
+    LoadObjectDescFiles(paths, &read);
     std::vector<std::string> names;
     for (const auto& [name, desc] : World().Descriptions()) names.push_back(name);
     std::vector<std::string> readNames;

@@ -309,15 +309,41 @@ TEST_F(InstrumentFilesTest, ListAndBodyFilesComeFromTheModuleOnly)
     EXPECT_FALSE(LoadBodyFile(kLever, &disk));
 }
 
-TEST_F(InstrumentFilesTest, InstrumentsTakeTheirPlaceInTheListAndNameTheirNestedTemplates)
+// The instrument library's reading of its list: the listed paths, each readable body file, and the templates of
+// its nested bodies; a file's place in the list is its index among the paths (unreadable files count).
+namespace {
+
+struct ListedInstrument {
+    int position = 0;
+    TBodyDesc body;
+    std::vector<std::pair<std::string, TBodyDesc>> child_templates;
+};
+
+bool ReadListedInstruments(const char* listPath, std::vector<ListedInstrument>* instruments)
 {
-    std::vector<TInstrumentFile> instruments;
-    ASSERT_TRUE(LoadInstrumentFiles(kInstrumentListPath, &instruments));
+    std::vector<std::string> paths;
+    if (!LoadInstrumentList(listPath, &paths)) return false;
+    instruments->clear();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        ListedInstrument file;
+        if (!LoadBodyFile(paths[i].c_str(), &file.body)) continue;
+        file.position = static_cast<int>(i);
+        NameChildTemplates(&file.body, &file.child_templates);
+        instruments->push_back(std::move(file));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(InstrumentFilesTest, ListedFilesTakeTheirPlaceInTheListAndNameTheirNestedTemplates)
+{
+    std::vector<ListedInstrument> instruments;
+    ASSERT_TRUE(ReadListedInstruments(kInstrumentListPath, &instruments));
     ASSERT_EQ(instruments.size(), 3u);
 
-    const TInstrumentFile& lever = instruments[0];
+    const ListedInstrument& lever = instruments[0];
     EXPECT_EQ(lever.position, 0);
-    EXPECT_EQ(lever.body.entity.render_prior, 0);
     EXPECT_EQ(lever.body.bodies[0].type_name, "lever_chield0_recur0");
     EXPECT_EQ(lever.body.bodies[1].type_name, "lever_chield1_recur0");
     EXPECT_EQ(lever.body.bodies[1].bodies[0].type_name, "lever_chield0_recur1");
@@ -333,24 +359,23 @@ TEST_F(InstrumentFilesTest, InstrumentsTakeTheirPlaceInTheListAndNameTheirNested
     EXPECT_EQ(arm.bodies[0].type_name, "weight");
     EXPECT_EQ(lever.child_templates[2].second.pos, b2Vec2(1300, 2000));
 
-    // The third file of the list: its place, not its own render priority; member names matched without case.
-    const TInstrumentFile& fan = instruments[1];
+    // The third file of the list; member names matched without case.
+    const ListedInstrument& fan = instruments[1];
     EXPECT_EQ(fan.position, 2);
     EXPECT_EQ(fan.body.type_name, "fan");
-    EXPECT_EQ(fan.body.entity.render_prior, 2);
     EXPECT_EQ(fan.body.entity.body_sprite, "spt_fan");
     EXPECT_EQ(fan.body.mass, 2.5f);
     EXPECT_EQ(fan.body.category, 3);
     EXPECT_FALSE(fan.body.enable);  // missing before "entity"
     EXPECT_TRUE(fan.child_templates.empty());
 
-    const TInstrumentFile& gap = instruments[2];
+    const ListedInstrument& gap = instruments[2];
     EXPECT_EQ(gap.position, 5);
     EXPECT_EQ(gap.body.type_name, "gap");
     EXPECT_EQ(gap.body.ang_velocity, 2.0f);
     EXPECT_EQ(gap.body.mass, 0.0f);  // after the gap: not read
 
-    EXPECT_FALSE(LoadInstrumentFiles("Data/missing_list.xml", &instruments));
+    EXPECT_FALSE(ReadListedInstruments("Data/missing_list.xml", &instruments));
 }
 
 TEST(BodyFormat, ActionNamesAndTemplateNames)

@@ -275,14 +275,16 @@ TEST_F(ObjectDocuments, DescriptionListKeepsOnlyTheReadableDescriptionsThatPassT
     Serve("broken.xml", "<d><name>b</name>");
     Serve("anim.xml", Desc("<name>clock</name><name_desc>Clock</name_desc><animation>tick</animation>" + tail));
 
+    // As the hidden-object world reads a list: the paths, then the descriptions that pass.
+    std::vector<std::string> paths;
+    ASSERT_TRUE(ReadObjectList("Objects.xml", &paths));
     std::vector<THidingObjectDesc> descs;
-    ASSERT_TRUE(LoadObjectDescList("Objects.xml", &descs));
+    LoadObjectDescFiles(paths, &descs);
     ASSERT_EQ(descs.size(), 2u);
     EXPECT_EQ(descs[0].name, "vase");
     EXPECT_EQ(descs[1].name, "clock");
     EXPECT_EQ(descs[1].max_emotion, 100);  // each document starts from the constructor's defaults
-    EXPECT_FALSE(LoadObjectDescList("none.xml", &descs));
-    EXPECT_TRUE(descs.empty());
+    EXPECT_FALSE(ReadObjectList("none.xml", &paths));
 }
 
 TEST(CirclesFormat, RequiredTimesAndOptionalRows)
