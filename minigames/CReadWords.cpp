@@ -297,9 +297,18 @@ void CReadWords::BuildFindList()
     if (!findListBox) return;
     findListBox->Clear();
     std::vector<LetterRow> left;
-    for (LetterRow& row : rows)
-        if (!solvedWords.count(row.word)) left.push_back(std::move(row));
+    int selected = -1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (solvedWords.count(rows[r].word)) continue;
+        if (static_cast<int>(r) == selectedRow) selected = static_cast<int>(left.size());
+        left.push_back(std::move(rows[r]));
+    }
     rows = std::move(left);
+    // The selected tile moves up with its row; a row that leaves takes its selection along.
+    selectedRow = selected;
+    if (selected < 0) selectedCol = -1;
+    // The tile under the mouse is found again at the next update.
+    hoverRow = hoverCol = -1;
     for (const LetterRow& row : rows) {
         const std::string lowered = ToLowerCp1251(row.word);
         bool solved = false;
