@@ -8,6 +8,7 @@
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
+#include "GoalPromts.h"
 #include "HiddenObjectWorld.h"
 #include "Motion.h"
 #include "ScoreAccumulator.h"
@@ -57,7 +58,8 @@ bool CMemoryGame::Init()
 
 bool CMemoryGame::Update(float dt)
 {
-    const bool flying = UpdateWordSearch(dt);
+    // The board has no words: an empty list is no goal here.
+    const bool flying = UpdateWordSearch(dt, false);
     if (findListBox) findListBox->SetVisible(false);
     ForgetLostObjects();
 
@@ -93,6 +95,7 @@ bool CMemoryGame::Update(float dt)
     }
     const int left = ObjectsLeft();
     finished = playable && left == 0;
+    if (finished) FireGoalPromts(*this);
     if (remainingText) remainingText->SetText(FormatString("%d", left / 2));
     boardLastDown = down;
     return flying;
