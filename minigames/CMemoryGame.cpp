@@ -120,6 +120,9 @@ bool CMemoryGame::Restore(const GameResult& result, bool /*flag*/)
     loadedPath_ = result.spare_text;
     playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
+    // The description is judged on a fresh deal, as Load judges it, whatever the saved board holds.
+    BuildBoard(nullptr);
+    if (!AcceptContent(result.spare_text)) return false;
     const bool restored = Deserialize(result.game_state.c_str());
     CloseAll();
     return playable = restored;

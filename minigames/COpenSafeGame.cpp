@@ -82,7 +82,13 @@ bool COpenSafeGame::Restore(const GameResult& result, bool /*flag*/)
 {
     playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
-    return playable = Deserialize(result.game_state.c_str()) && AcceptContent(result.spare_text);
+    if (!Deserialize(result.game_state.c_str()) || !AcceptContent(result.spare_text)) return false;
+    for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        if (CanTurnTo(dial, dial.current_state)) continue;
+        g_Hge->System_Log("Mini-game: the saved dials of %s can no longer open the safe", result.spare_text.c_str());
+        return false;
+    }
+    return playable = true;
 }
 
 bool COpenSafeGame::Serialize(std::string* text)
@@ -101,22 +107,32 @@ bool COpenSafeGame::Deserialize(const char* text)
     return true;
 }
 
+bool COpenSafeGame::CanTurnTo(const TSpriteStates& dial, int from)
+{
+    // A dial without pictures is neither drawn nor turned: it keeps the state it has.
+    const int count = static_cast<int>(dial.sprites.size());
+    if (count == 0) return from == dial.need_state;
+    int state = from < 0 || from >= count ? 0 : from;
+    for (int step = 0; step < count; ++step) {
+        if (state == dial.need_state) return true;
+        // A state without its picture cannot be clicked on: the dial stops there.
+        if (!dial.sprites[static_cast<size_t>(state)]) return false;
+        state = (state + 1) % count;
+    }
+    return false;
+}
+
 bool COpenSafeGame::HasContent(std::string* reason) const
 {
     if (!templateButton) {
         *reason = "no control \"template_btn\" opens the safe";
         return false;
     }
+    // Pictures that are missing only leave their states undrawn; a safe is refused when it cannot open.
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
-        for (size_t i = 0; i < dial.sprites.size(); ++i) {
-            if (dial.sprites[i]) continue;
-            *reason = "no sprite \"" + dial.States[i] + "\" for a dial";
-            return false;
-        }
-        if (dial.need_state < 0 || dial.need_state >= static_cast<int>(dial.States.size())) {
-            *reason = "a dial's required state is none of its states";
-            return false;
-        }
+        if (CanTurnTo(dial, 0)) continue;
+        *reason = "a dial cannot be turned to its required state " + std::to_string(dial.need_state);
+        return false;
     }
     return true;
 }

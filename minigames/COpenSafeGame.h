@@ -22,12 +22,15 @@ public:
     // The word-game description; then the dials' pictures and the button, given the three pictures and placed
     // at the field's position.
     bool LoadDesc(const char* path) override;
-    bool Restore(const GameResult& result, bool flag) override;
     bool Serialize(std::string* text) override;
     bool Deserialize(const char* text) override;
-    // A safe that can be opened: the button exists, every dial's states have pictures and its required state
-    // is one of them. No dial at all opens at the first press.
+    // A safe that can be opened: the button exists and every dial can be turned from its first state to its
+    // required one. States without pictures are not drawn and stop their dial; no dial at all opens at once.
     bool HasContent(std::string* reason) const override;
+    // The description as Load takes it, then the saved dials, refused when a dial can no longer reach its state.
+    bool Restore(const GameResult& result, bool flag) override;
+    // Whether clicks can bring the dial from the state to its required one.
+    static bool CanTurnTo(const TSpriteStates& dial, int from);
 
     CBaseGui* templateButton = nullptr;  // of the hidden-object layout
 };

@@ -165,23 +165,28 @@ bool CReadWords::Load(const TGame& game)
         g_Hge->System_Log("Mini-game: cannot read the description %s", game.path.c_str());
         return false;
     }
-    if (rows.empty()) {
-        g_Hge->System_Log("Mini-game: %s refused: no row can be made from its words and letters", game.path.c_str());
-        return false;
-    }
-    if (tileSize.x <= 0.0f || tileSize.y <= 0.0f) {
-        g_Hge->System_Log("Mini-game: %s refused: its letters have no size", game.path.c_str());
-        return false;
-    }
-    return playable = true;
+    return playable = AcceptRows(game.path);
 }
 
 bool CReadWords::Restore(const GameResult& result, bool /*flag*/)
 {
     Reset();
     playable = false;
-    if (!LoadDesc(result.spare_text.c_str())) return false;
-    return playable = Deserialize(result.game_state.c_str()) && !rows.empty() && tileSize.x > 0.0f && tileSize.y > 0.0f;
+    if (!LoadDesc(result.spare_text.c_str()) || !AcceptRows(result.spare_text)) return false;
+    return playable = Deserialize(result.game_state.c_str());
+}
+
+bool CReadWords::AcceptRows(const std::string& path) const
+{
+    if (rows.empty()) {
+        g_Hge->System_Log("Mini-game: %s refused: no row can be made from its words and letters", path.c_str());
+        return false;
+    }
+    if (tileSize.x <= 0.0f || tileSize.y <= 0.0f) {
+        g_Hge->System_Log("Mini-game: %s refused: its letters have no size", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string CReadWords::GetProgressText()

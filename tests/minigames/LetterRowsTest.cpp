@@ -271,6 +271,16 @@ TEST_F(LetterRows, DescriptionsWithoutARowAreRefused)
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
         RunGame(game, 2);
         EXPECT_FALSE(game.IsFinished()) << c.what;
+
+        GameResult saved;
+        saved.spare_text = "Data/Test/bad.xml";
+        saved.game_state = "<Serialize><serialize_string size=\"0\"/></Serialize>";
+        log_.clear();
+        CReadWords restored;
+        EXPECT_FALSE(restored.Restore(saved, false)) << c.what << ": refused at a restore too";
+        if (std::string(c.reason) != "cannot read") {
+            EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        }
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(MemoryGame, SavedBoardsThatCannotBeClearedStartAfresh)
     }
 }
 
-TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefused)
+TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefusedAtLoadAndAtRestore)
 {
     struct Case {
         const char* what;
@@ -237,6 +237,17 @@ TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefused)
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
         RunGame(game, 2);
         EXPECT_FALSE(game.IsFinished()) << c.what << ": an empty board wins no refused game";
+
+        // Restored from a board with every pair found, the same description is refused the same way.
+        GameResult saved;
+        saved.spare_text = "Data/Test/bad.xml";
+        saved.game_state = "<Serialize size=\"0\"></Serialize>";
+        log_.clear();
+        CMemoryGame restored;
+        EXPECT_FALSE(restored.Restore(saved, false)) << c.what;
+        EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        RunGame(restored, 2);
+        EXPECT_FALSE(restored.IsFinished()) << c.what;
     }
 }
 

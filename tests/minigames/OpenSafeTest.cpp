@@ -137,31 +137,90 @@ TEST_F(OpenSafe, DialStatesSurviveASaveAndARestore)
     EXPECT_EQ(States(third), (std::vector<int>{2, 1}));
 }
 
-TEST_F(OpenSafe, SafesThatCannotOpenAreRefused)
+// A dial of the states named, at the point, required to show the state.
+std::string NamedDial(const std::vector<std::string>& states, float x, int need)
+{
+    std::ostringstream out;
+    out << ListXml("States", "action", states) << "<position><x>" << x << "</x><y>100</y></position><need_state>" << need
+        << "</need_state>";
+    return out.str();
+}
+
+TEST_F(OpenSafe, LoadAndRestoreAcceptTheSameSafesAndRefuseOnlyThoseThatCannotOpen)
 {
     struct Case {
         const char* what;
         std::string text;
-        const char* reason;
+        const char* refusal;  // null: played
     };
     const Case cases[] = {
-        {"a state without its picture", SafeXml({"<States size=\"1\"><action>gone</action></States>"
-                                                 "<position><x>0</x><y>0</y></position><need_state>0</need_state>"}),
-         "gone"},
-        {"a required state past the last", SafeXml({Dial(100, 100, 3)}), "required state"},
+        {"every dial with its pictures", SafeXml({Dial(100, 100, 2), Dial(200, 100, 1)}), nullptr},
+        {"the last dial names no picture and stands at its required state",
+         SafeXml({Dial(100, 100, 2), NamedDial({"gone_0", "gone_1"}, 200, 0)}), nullptr},
+        {"a dial without states that stands at its required state", SafeXml({Dial(100, 100, 1), "<need_state>0</need_state>"}),
+         nullptr},
+        {"a dial whose last state has no picture, required there", SafeXml({NamedDial({"dial_0", "dial_1", "gone"}, 100, 2)}),
+         nullptr},
+        {"a dial whose pictures stop before its required state",
+         SafeXml({NamedDial({"dial_0", "gone", "dial_2"}, 100, 2)}), "cannot be turned"},
+        {"a dial without pictures away from its required state", SafeXml({NamedDial({"gone_0", "gone_1"}, 100, 1)}),
+         "cannot be turned"},
+        {"a required state past the last", SafeXml({Dial(100, 100, 3)}), "cannot be turned"},
     };
     for (const Case& c : cases) {
-        vfs_.Add("Data/Test/bad.xml", c.text);
+        vfs_.Add("Data/Test/case.xml", c.text);
         log_.clear();
-        COpenSafeGame game;
-        EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", {})) << c.what;
-        EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
-        game.OnTemplateButton();
-        EXPECT_FALSE(game.IsFinished()) << c.what;
+        COpenSafeGame loaded;
+        record_.path = "Data/Test/case.xml";
+        const bool load = loaded.Load(record_);
+        EXPECT_EQ(load, c.refusal == nullptr) << c.what;
+        if (c.refusal) {
+            EXPECT_TRUE(LogHas("Data/Test/case.xml") && LogHas(c.refusal)) << c.what;
+        }
+        GameResult saved;
+        saved.spare_text = "Data/Test/case.xml";
+        saved.game_state = "<Serialize><int_array size=\"2\"><param>0</param><param>0</param></int_array></Serialize>";
+        COpenSafeGame restored;
+        EXPECT_EQ(restored.Restore(saved, false), load) << c.what << ": restored as loaded";
     }
-    LoadHud();  // without the button
+
+    // The dial without pictures is not drawn, the others play on and open the safe, also after a restore.
+    vfs_.Add("Data/Test/case.xml", SafeXml({Dial(100, 100, 2), NamedDial({"gone_0", "gone_1"}, 200, 0)}));
     COpenSafeGame game;
-    EXPECT_FALSE(StartGame(game, kPath, {}));
+    ASSERT_TRUE(StartGame(game, "Data/Test/case.xml", {}));
+    ClickDial(game, 0);
+    ClickDial(game, 1);  // nothing there to click
+    EXPECT_EQ(States(game), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(SameColour(PixelAt(220, 120), 0xFF000000u)) << "the dial without pictures is not drawn";
+    GameResult saved;
+    game.SaveState(&saved);
+    COpenSafeGame restored;
+    ASSERT_TRUE(StartGame(restored, "Data/Test/case.xml", {}, &saved));
+    EXPECT_EQ(States(restored), (std::vector<int>{1, 0})) << "the saved dials come back";
+    ClickDial(restored, 0);
+    restored.OnTemplateButton();
+    EXPECT_TRUE(restored.IsFinished());
+
+    // A saved position from which a dial can no longer reach its state starts afresh.
+    vfs_.Add("Data/Test/case.xml", SafeXml({NamedDial({"dial_0", "dial_1", "gone", "dial_0"}, 100, 1)}));
+    GameResult stuck;
+    stuck.spare_text = "Data/Test/case.xml";
+    stuck.game_state = "<Serialize><int_array size=\"1\"><param>2</param></int_array></Serialize>";
+    COpenSafeGame fresh;
+    EXPECT_FALSE(fresh.Restore(stuck, false));
+}
+
+TEST_F(OpenSafe, RefusedSafesNeverOpen)
+{
+    vfs_.Add("Data/Test/bad.xml", SafeXml({Dial(100, 100, 3)}));
+    COpenSafeGame game;
+    EXPECT_FALSE(StartGame(game, "Data/Test/bad.xml", {}));
+    game.OnTemplateButton();
+    EXPECT_FALSE(game.IsFinished());
+
+    LoadHud();  // without the button
+    COpenSafeGame bare;
+    EXPECT_FALSE(StartGame(bare, kPath, {}));
     EXPECT_TRUE(LogHas("template_btn"));
 }
 
