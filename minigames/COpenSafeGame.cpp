@@ -1,15 +1,21 @@
 #include "COpenSafeGame.h"
 
+#include <algorithm>
+
 #include "CBaseGui.h"
 #include "CButton.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
+#include "GoalPromts.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
+#include "GuiSound.h"
 #include "HiddenObjectWorld.h"
 #include "ImageTools.h"
 #include "MiniGameStateFormat.h"
+#include "MiniGameTrace.h"
 #include "SpriteDrawing.h"
 #include "ViewTransform.h"
 
@@ -18,8 +24,11 @@ COpenSafeGame::COpenSafeGame()
     gameKind = GameKind::OpenSafeGame;
 }
 
-bool COpenSafeGame::Update(float /*dt*/)
+bool COpenSafeGame::Update(float dt)
 {
+    const bool flying = CBaseGame::Update(dt);
+    if (placeDescText) placeDescText->SetVisible(true);
+    if (wrongTryTimer > 0.0f) wrongTryTimer = std::max(0.0f, wrongTryTimer - dt);
     const bool down = g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     float mx = 0.0f, my = 0.0f;
     GetVirtualMousePos(&mx, &my);
@@ -32,16 +41,17 @@ bool COpenSafeGame::Update(float /*dt*/)
             ++dial.current_state;
     }
     lastLeftDown = down;
-    return false;
+    return flying;
 }
 
 void COpenSafeGame::Render()
 {
+    const DWORD colour = wrongTryTimer > 0.0f ? kWrongTryColour : 0xFFFFFFFFu;
     for (TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
         if (dial.sprites.empty()) continue;
         if (dial.current_state < 0 || dial.current_state >= static_cast<int>(dial.sprites.size())) dial.current_state = 0;
         DrawSprite(dial.sprites[static_cast<size_t>(dial.current_state)], dial.position.x, dial.position.y, 0.0f,
-                   1.0f, 0.0f);
+                   1.0f, 0.0f, colour);
     }
 }
 
@@ -50,6 +60,14 @@ void COpenSafeGame::OnTemplateButton()
     finished = playable;
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States)
         if (dial.current_state != dial.need_state) finished = false;
+    if (!playable) return;
+    TraceMiniGame("safe-tried", finished ? "1" : "0");
+    if (finished) {
+        FireGoalPromts(*this);
+        return;
+    }
+    PlayGuiSound(kWrongTrySound);
+    wrongTryTimer = kWrongTryShowTime;
 }
 
 bool COpenSafeGame::LoadDesc(const char* path)

@@ -1,9 +1,11 @@
 // The open-safe game: each dial steps through its states when its picture is clicked; the HUD button opens the
 // safe only when every dial shows its required state; the dials' states survive a save and a restore.
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AchievementList.h"
 #include "CButton.h"
 #include "COpenSafeGame.h"
 #include "EngineGlobal.h"
@@ -16,6 +18,15 @@
 namespace {
 
 const uint32_t kStateColours[] = {0xFF4040C0, 0xFF40C040, 0xFFC04040};
+
+// A picture's colour drawn in the colour: channel by channel, multiplied.
+uint32_t Tinted(uint32_t picture, uint32_t colour)
+{
+    uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (((picture >> shift) & 0xFFu) * ((colour >> shift) & 0xFFu) / 255u) << shift;
+    return out;
+}
 
 std::string Dial(float x, float y, int need, int states = 3)
 {
@@ -75,8 +86,48 @@ TEST_F(OpenSafe, DialsStepThroughTheirStatesAndShowThem)
     EXPECT_EQ(States(game), (std::vector<int>{1, 0}));
     RunGame(game, 30, {MoveAt(1, 120, 120), PressAt(2)});
     EXPECT_EQ(States(game), (std::vector<int>{2, 0})) << "holding the button counts once";
-    EXPECT_EQ(game.elapsed, 0.0f) << "no clock runs";
     EXPECT_EQ(ScoreCounter.total, 0);
+}
+
+TEST_F(OpenSafe, TheClockRunsAsInEveryGameForTheHudAndTheLevelEnd)
+{
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    RunGame(game, 130);
+    EXPECT_NEAR(game.elapsed, 130 / 60.0f, 0.05f);
+    EXPECT_NEAR(game.flowElapsed, 130 / 60.0f, 0.05f) << "the time the level end shows";
+    EXPECT_EQ(game.GetTimeLeft(), kTimeBudget - 2);
+}
+
+TEST_F(OpenSafe, AWrongTryIsHeardAndShownAndARightOneOpensWithItsAchievement)
+{
+    UseSounds({COpenSafeGame::kWrongTrySound});
+    vfs_.Add("Data/Test/achievements.xml", "<Achievements><Resources>Data/Test/gui.res</Resources><achievement><name>"
+                                           "opened</name><score>9</score></achievement></Achievements>");
+    ASSERT_TRUE(AchievementList::Instance().LoadAchievements("Data/Test/achievements.xml"));
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {"achievements:end#1%opened"}));
+    RunGame(game, 2);
+    EXPECT_TRUE(SameColour(PixelAt(120, 120), kStateColours[0]));
+
+    game.OnTemplateButton();
+    EXPECT_FALSE(game.IsFinished());
+    EXPECT_EQ(Plays(COpenSafeGame::kWrongTrySound), 1) << "a wrong try is heard";
+    RunGame(game, 2);
+    EXPECT_TRUE(SameColour(PixelAt(120, 120), Tinted(kStateColours[0], COpenSafeGame::kWrongTryColour)))
+        << "and shown on the dials";
+    RunGame(game, 40);
+    EXPECT_TRUE(SameColour(PixelAt(120, 120), kStateColours[0])) << "for a moment";
+    EXPECT_TRUE(game.awardedHere.empty());
+
+    ClickDial(game, 0);
+    ClickDial(game, 0);
+    ClickDial(game, 1);
+    game.OnTemplateButton();
+    EXPECT_TRUE(game.IsFinished());
+    EXPECT_EQ(Plays(COpenSafeGame::kWrongTrySound), 1) << "the right try is no wrong one";
+    EXPECT_EQ(game.awardedHere, (std::set<std::string>{"opened"}));
+    AchievementList::Instance().Release();
 }
 
 TEST_F(OpenSafe, ButtonOpensTheSafeOnlyAtTheRequiredStates)
