@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "AnimationManager.h"
 #include "CBaseListBox.h"
 #include "CSpriteWorldObject.h"
 #include "CText.h"
@@ -21,6 +22,20 @@ namespace {
 void SetOpen(CWorldObject* object, bool open)
 {
     if (auto* sprite = dynamic_cast<CSpriteWorldObject*>(object)) sprite->faceUpWanted = open;
+}
+
+// A card laid face down shows its back at once; the turn over is played for the cards the player turns.
+void LayFaceDown(CWorldObject* object)
+{
+    auto* card = dynamic_cast<CSpriteWorldObject*>(object);
+    if (!card) return;
+    card->faceUpWanted = card->faceUpNow = false;
+    card->activeAnimation = card->faceDownAnimation;
+    AnimationManager::RewindAnimation(card->activeAnimation);
+    AnimationManager::StartAnimation(card->activeAnimation, true, false, false);
+    // The first update of a started animation only sets its clock going.
+    for (int update = 0; update < 2; ++update)
+        AnimationManager::UpdateAnimation(card->activeAnimation, CMemoryGame::kTurnToTheEnd);
 }
 
 bool IsOpen(const CWorldObject* object)
@@ -227,7 +242,7 @@ void CMemoryGame::BuildBoard(const TMemoryGameState* saved)
 void CMemoryGame::CloseAll()
 {
     for (CWorldObject* object : board)
-        if (object) SetOpen(object, false);
+        if (object) LayFaceDown(object);
 }
 
 int CMemoryGame::ObjectsLeft() const
