@@ -65,7 +65,8 @@ install(DIRECTORY ${game_release}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/ic
 install(FILES ${game_release}/${GAME_PROGRAM}.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The Debian package. Its dependencies are the packages of the libraries the program and the module link
-# (found by dpkg-shlibdeps), and the GL and EGL dispatch libraries the engine loads at run time through SDL.
+# (found by dpkg-shlibdeps), and the GL and EGL dispatch libraries the engine loads at run time through SDL (they
+# bring the Mesa drivers).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${GAME_PROGRAM})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -80,5 +81,4 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
