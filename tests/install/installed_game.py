@@ -131,6 +131,7 @@ class InstalledGame(unittest.TestCase):
         self.assertFalse([l for l in lines if "scene-failed" in l], lines)
         named = [l for l in done.stderr.splitlines() if "Data/" in l or "data/" in l]
         self.assertEqual(named, [], "no data file of the pack was missed")
+        self.assertEqual(files_below(self.installed.prefix), INSTALLED_FILES, "the run wrote nothing into the prefix")
 
     def test_the_variable_still_chooses_the_data_folder(self):
         root = self.installed.folder("variable")
