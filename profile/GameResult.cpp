@@ -67,22 +67,23 @@ bool ReadGameResult(ProfileFileReader* file, GameResult* r)
         ReadBoolOrFalse(file, &r->game_resume_flag);
     r->hint_charge = static_cast<float>(hintCharge);
     if (!read) return false;
-    return ReadElements(file, [&] {
+    return ReadElements(file, 4, [&] {
                std::string name;
-               if (!ReadNewProfileString(file, &name)) return false;
+               if (!ReadNewProfileString(file, &name) || !file->Intact()) return false;
                r->awarded_achievements.insert(std::move(name));
                return true;
            }) &&
-           ReadElements(file, [&] {
+           ReadElements(file, 8, [&] {
                std::string type;
                int32_t count = 0;
-               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count)) return false;
+               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count) || !file->Intact())
+                   return false;
                r->found_counts.insert_or_assign(std::move(type), count);
                return true;
            }) &&
-           ReadElements(file, [&] {
+           ReadElements(file, 4, [&] {
                int32_t game = 0;
-               if (!ReadInt32OrZero(file, &game)) return false;
+               if (!ReadInt32OrZero(file, &game) || !file->Intact()) return false;
                r->linked_games.insert(game);
                return true;
            });

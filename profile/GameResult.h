@@ -53,8 +53,10 @@ extern bool SubGameStateCaptureFlag;
 int32_t TruncateToInt32(float value);
 
 void AppendGameResult(std::string* bytes, const GameResult& result);
+// The fewest bytes a result record takes: seven empty texts, the fixed fields and three empty counts.
+inline constexpr long kMinGameResultBytes = 73;
 // Reads one record into the fresh result; a fixed-width field or count beyond the end of the file reads as
-// 0, and an element of which nothing is left in the file is not added. False when a read fails.
+// 0, and an element not read whole is not added. False when a read fails.
 bool ReadGameResult(ProfileFileReader* file, GameResult* result);
 // Puts a record read from the file into the results: stored under its key, and a copy also in the place of
 // its sub-location's own entry when the rules and the reload flags say so. Records of no sub-location or
