@@ -142,6 +142,8 @@ int GameMain(const std::string& commandLine)
     const std::string instanceKey = title + "\n" + g_Hge->Resource_MakePath("");
     SingleInstance& instance = RunningInstance();
     if (!instance.Acquire(instanceKey)) {
+        g_Hge->System_Log("%s is running already from %s: this copy asked it to come to the front and ends",
+                          title.c_str(), g_Hge->Resource_MakePath(""));
         SingleInstance::AskFirstToShow(instanceKey);
         return -1;
     }
@@ -181,7 +183,13 @@ int GameMain(const std::string& commandLine)
     MovieLibrary::LoadDefault();
     WindDeclarations::LoadDefault();
     g_Hge->System_SetState(HGE_TITLE, title.c_str());
-    if (Shell().profileStartup) Shell().profileStartup();
+    // Another copy using the same user data folder would write its stale progress over this one's.
+    if (Shell().profileStartup && !Shell().profileStartup()) {
+        delete MainResources;
+        MainResources = nullptr;
+        ShutDownEngine();
+        return -1;
+    }
     if (Shell().loadPhysicsLevels) Shell().loadPhysicsLevels();
     CurrentProfileSettings settings;
     g_Hge->System_SetState(HGE_WINDOWED, !(ReadCurrentProfileSettings(&settings) && settings.full_screen));
