@@ -422,6 +422,37 @@ TEST_F(GameFlowTest, ARestartResumesTheLastLocationAndLeavingSavesTheRunningGame
     EXPECT_EQ(Game()->loads, 0) << "restored from its saved state, not loaded afresh";
 }
 
+TEST_F(GameFlowTest, AProgressNamingNoKnownLocationGoesOnInTheFirstAndKeepsTheRest)
+{
+    for (const std::string last : {"", "Atlantis"}) {
+        SCOPED_TRACE(last);
+        profile_->progress = ProfileProgress();
+        profile_->progress.last_location = last;
+        profile_->progress.money = 77;
+        profile_->progress.total_score = 1200;
+        profile_->progress.game_results[1].game = 0;
+        profile_->SaveProgress();
+        profile_->progress = ProfileProgress();
+        std::vector<std::string> log;
+        g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+        StartFlow();
+        g_Hge->System_SetLogSink(nullptr);
+        EXPECT_EQ(CurrentLocation.TechName, "L1") << "not an empty scene";
+        ASSERT_NE(Map(), nullptr);
+        EXPECT_EQ(profile_->progress.money, 77);
+        EXPECT_EQ(profile_->score, 1200);
+        EXPECT_EQ(profile_->progress.game_results.count(1), 1u) << "the results stay";
+        EXPECT_EQ(profile_->progress.last_location, "L1");
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(last.empty() ? "names no location" : "\"Atlantis\", which Data/Scripts/Game/Maps.xml"),
+                  std::string::npos)
+            << log[0];
+        EXPECT_NE(log[0].find("goes on in the first location, \"L1\""), std::string::npos) << log[0];
+        flow_->LeaveGameFlow();
+        flow_.reset();
+    }
+}
+
 TEST_F(GameFlowTest, AdvancingPassesOverSubGamesAndEndsAfterTheLastSubLocation)
 {
     flow_ = std::make_unique<GameFlow>();
