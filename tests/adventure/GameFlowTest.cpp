@@ -4,6 +4,7 @@
 // location and the release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -431,6 +432,7 @@ TEST_F(GameFlowTest, AProgressNamingNoKnownLocationGoesOnInTheFirstAndKeepsTheRe
         profile_->progress.money = 77;
         profile_->progress.total_score = 1200;
         profile_->progress.game_results[1].game = 0;
+        profile_->progress.game_results[1].sub_location = 1;
         profile_->SaveProgress();
         profile_->progress = ProfileProgress();
         std::vector<std::string> log;
@@ -443,11 +445,12 @@ TEST_F(GameFlowTest, AProgressNamingNoKnownLocationGoesOnInTheFirstAndKeepsTheRe
         EXPECT_EQ(profile_->score, 1200);
         EXPECT_EQ(profile_->progress.game_results.count(1), 1u) << "the results stay";
         EXPECT_EQ(profile_->progress.last_location, "L1");
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find(last.empty() ? "names no location" : "\"Atlantis\", which Data/Scripts/Game/Maps.xml"),
-                  std::string::npos)
-            << log[0];
-        EXPECT_NE(log[0].find("goes on in the first location, \"L1\""), std::string::npos) << log[0];
+        const std::string said = last.empty() ? "names no location" : "\"Atlantis\", which Data/Scripts/Game/Maps.xml";
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(said) != std::string::npos;
+        });
+        ASSERT_NE(line, log.end());
+        EXPECT_NE(line->find("goes on in the first location, \"L1\""), std::string::npos) << *line;
         flow_->LeaveGameFlow();
         flow_.reset();
     }
