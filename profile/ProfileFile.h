@@ -35,6 +35,8 @@ public:
     bool ReadCount(int32_t* count, long minElementBytes);
     // The file ought to end here: bytes left over mean a count or a length was wrong.
     void ExpectEnd();
+    // A value read is one the file cannot hold: this and every later read fail.
+    void Fail(const char* what);
     bool Failed() const { return failed_; }
     // Failed, ended inside or before a field, or held bytes past its last field.
     bool Damaged() const { return failed_ || endedEarly_ || !damage_.empty(); }
@@ -48,7 +50,6 @@ public:
 private:
     // Reads up to `size` bytes; the count delivered, -1 on a read error.
     long ReadSome(void* out, long size);
-    void Fail(const char* what);
     void NoteDamage(const char* what);
 
     std::FILE* file_ = nullptr;

@@ -120,7 +120,8 @@ void AppendProgressTail(std::string* bytes, const ProfileProgress& p)
     }
     AppendStrings(bytes, p.done_game_names);
     AppendCount(bytes, p.game_results.size());
-    for (const auto& [key, result] : p.game_results) AppendGameResult(bytes, result);
+    ResultStateTable states;
+    for (const auto& [key, result] : p.game_results) AppendGameResult(bytes, result, &states);
 }
 
 bool ReadFlagInt32(ProfileFileReader* file, bool* flag)
@@ -249,9 +250,10 @@ bool ReadProgressTail(ProfileFileReader* file, ProfileProgress* p)
         }))
         return false;
     if (!ReadStringSet(file, &p->done_game_names)) return false;
+    ResultStateTable states;
     return ReadElements(file, kMinGameResultBytes, [&] {
         GameResult result;
-        if (!ReadGameResult(file, &result) || !file->Intact()) return false;
+        if (!ReadGameResult(file, &result, &states) || !file->Intact()) return false;
         RestoreGameResult(&p->game_results, result);
         return true;
     });

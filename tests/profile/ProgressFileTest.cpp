@@ -213,6 +213,55 @@ TEST_F(ProgressFileTest, ReadingBackKeepsEverythingButTheFractions)
     EXPECT_EQ(read.score, 900);
 }
 
+TEST_F(ProgressFileTest, AStateStandsOnceInTheFileHoweverManyResultsKeepIt)
+{
+    // A find game's scene is its scene, game and extra state, in its result and in the result's copy.
+    std::string scene = "<?xml version=\"1.0\" ?>\n<Scene>";
+    while (scene.size() < 20000) scene += "<object><name>o" + std::to_string(scene.size()) + "</name></object>";
+    scene += "</Scene>";
+    std::string zeros(9000, 'z');  // a state with zero bytes reads back cut, and is numbered as it reads
+    zeros[100] = zeros[4200] = '\0';
+    GameResult main = Result(2, 1, false);
+    main.scene_state = main.game_state = main.extra_state = scene;
+    main.sub_game_state = zeros;
+    GameResult copy = main;
+    copy.sub_location = 1002;
+    GameResult other = Result(3, 0, false);
+    other.scene_state = scene + " ";
+    other.game_state = zeros;
+    other.extra_state = scene;
+    ann_.progress.game_results = {{2, main}, {3, other}, {1002, copy}};
+    ASSERT_TRUE(ann_.SerializeProgress(false));
+    const std::string bytes = ReadBytes(Save());
+    EXPECT_LT(bytes.size(), 2 * scene.size() + zeros.size() + 1000) << "each state once, not six scenes";
+
+    PlayerProfile read;
+    read.name = "Ann";
+    ErrorPipe errors;
+    ASSERT_TRUE(read.LoadProgress());
+    EXPECT_EQ(errors.Take(), "");
+    std::string zerosRead = zeros.substr(0, 100) + zeros.substr(4096, 4200 - 4096) + zeros.substr(8192);
+    GameResult expectMain = main, expectOther = other, expectCopy = copy;
+    expectMain.sub_game_state = expectCopy.sub_game_state = expectOther.game_state = zerosRead;
+    EXPECT_EQ(read.progress.game_results.at(2), expectMain);
+    EXPECT_EQ(read.progress.game_results.at(1002), expectCopy);
+    EXPECT_EQ(read.progress.game_results.at(3), expectOther);
+
+    // A reference to a state the file has not held yet is damage: the read stops there.
+    std::string broken = bytes;
+    const std::string reference = std::string("\x02\0\0\0", 4) + kStateReference + "0";
+    const size_t first = broken.find(reference);
+    ASSERT_NE(first, std::string::npos);
+    broken.replace(first, reference.size(), std::string("\x02\0\0\0", 4) + kStateReference + "9");
+    PutSave(broken);
+    PlayerProfile damaged;
+    damaged.name = "Ann";
+    ErrorPipe more;
+    EXPECT_TRUE(damaged.LoadProgress());
+    EXPECT_NE(more.Take().find("a state naming no state before it"), std::string::npos);
+    EXPECT_EQ(damaged.progress.game_results.count(1002), 0u);
+}
+
 TEST_F(ProgressFileTest, PlayTimeIsCutTowardZero)
 {
     const std::pair<float, int32_t> cases[] = {{12.9f, 12}, {-3.7f, -3}, {0.5f, 0}, {1e12f, INT32_MAX}};
