@@ -89,6 +89,19 @@ void OpenExitAddress()
     if (!address.empty()) LaunchWebAddress(address);
 }
 
+// Without the main resource script nothing can be shown: a player told why is spared a blank window.
+void SayWhenNoDataIsFound()
+{
+    DWORD size = 0;
+    void* script = g_Vfs ? g_Vfs->LoadFile(kMainScript, &size) : nullptr;
+    if (script) {
+        g_Vfs->FreeFile(&script);
+        return;
+    }
+    g_Hge->System_Log("No game data was found in %s: %s is neither there nor in a readable pack (Packs/pack.dat)",
+                      g_Hge->Resource_MakePath(""), kMainScript);
+}
+
 SingleInstance& RunningInstance()
 {
     static SingleInstance instance;
@@ -154,11 +167,15 @@ int GameMain(const std::string& commandLine)
         g_Hge->System_Trace("empty-hooks", empty.c_str());
     }
 
-    LoadGameParams(kGameParamsPath);
+    if (!LoadGameParams(kGameParamsPath))
+        g_Hge->System_Log("Game parameters %s cannot be read (missing, not XML or cut, or not \"Game_Params\"): "
+                          "the defaults are used",
+                          kGameParamsPath);
     if (Contains(commandLine, "fast_accept")) FastAcceptEnabled = true;
     if (g_Vfs && g_Vfs->IsPackMode()) g_Hge->Resource_AttachPack(kPackPath);
     g_Hge->System_SetState(HGE_RESLOADFUNC, LoadThroughModule);
     g_Hge->System_SetState(HGE_RESFREEFUNC, FreeThroughModule);
+    SayWhenNoDataIsFound();
     MainResources = new hgeResourceManager(kMainScript);
 
     g_Hge->System_SetState(HGE_FRAMEFUNC, FrameCallback);
