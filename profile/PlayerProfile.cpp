@@ -112,8 +112,10 @@ bool PlayerProfile::ReadProfileFile(const char* path)
         return false;
     }
     // The stored name picks the folder the file is written back to: one that leaves the profiles is refused.
+    // Left out, the file could still be written over by a profile made later in its folder: kept aside too.
     if (!IsSafeFolderName(name)) {
-        LogProfileProblem("Settings file %s names no profile that may have a folder; it is left out", path);
+        KeepDamagedFile(path, std::string("Settings file ") + path +
+                                  " names no profile that may have a folder; it is left out");
         return false;
     }
     // A file that names another profile, whose own settings file is there, would overwrite that profile's
@@ -122,8 +124,8 @@ bool PlayerProfile::ReadProfileFile(const char* path)
     std::error_code ec;
     if (own.parent_path() != std::filesystem::path(ProfileManager::ProfileFolder(name)) &&
         std::filesystem::is_regular_file(ProfileManager::SettingsFilePath(name), ec)) {
-        LogProfileProblem("Profile file %s names the profile \"%s\", which has a file of its own; not read", path,
-                          name.c_str());
+        KeepDamagedFile(path, std::string("Profile file ") + path + " names the profile \"" + name +
+                                  "\", which has a file of its own; not read");
         return false;
     }
     // Completed on disk below: what it held is kept aside first.

@@ -261,6 +261,21 @@ bool ReadProgressTail(ProfileFileReader* file, ProfileProgress* p)
 
 }  // namespace
 
+bool ReadProgressFile(const std::string& path, ProfileProgress* progress, std::string* damage)
+{
+    damage->clear();
+    ProfileFileReader file;
+    if (!file.Open(path)) return false;
+    std::string version;
+    if (!ReadNewProfileString(&file, &version) || version != kProgressFileVersion) {
+        *damage = file.Failed() ? file.Damage() : "of version \"" + version + "\"";
+        return false;
+    }
+    if (ReadProgressHead(&file, progress) && ReadProgressTail(&file, progress)) file.ExpectEnd();
+    *damage = file.Damage();
+    return true;
+}
+
 bool PlayerProfile::SerializeProgress(bool read)
 {
     score = 0;
@@ -270,21 +285,17 @@ bool PlayerProfile::SerializeProgress(bool read)
     if (folder.empty() || path.empty()) return false;
 
     if (read) {
-        ProfileFileReader file;
-        if (!file.Open(path)) return false;
-        std::string version;
-        if (!ReadNewProfileString(&file, &version) || version != kProgressFileVersion) {
+        std::string damage;
+        if (!ReadProgressFile(path, &progress, &damage)) {
             // Whatever it is, the next save would replace it with a fresh progress.
-            const std::string what = file.Failed() ? file.Damage() : "of version \"" + version + "\"";
-            KeepDamagedFile(path, "Progress file " + path + " cannot be read (" + what + "); nothing was read");
+            if (!damage.empty())
+                KeepDamagedFile(path, "Progress file " + path + " cannot be read (" + damage + "); nothing was read");
             return false;
         }
-        const bool head = ReadProgressHead(&file, &progress);
         // Also when the damage lies after the total score: the score read stays the player's.
         score = progress.total_score;
-        if (head && ReadProgressTail(&file, &progress)) file.ExpectEnd();
-        if (file.Damaged())
-            KeepDamagedFile(path, "Progress file " + path + " is damaged (" + file.Damage() +
+        if (!damage.empty())
+            KeepDamagedFile(path, "Progress file " + path + " is damaged (" + damage +
                                       "); the progress read before the damage is kept");
         // The rank shown follows the score just read, not the one the settings file last stored.
         UpdateRank();
