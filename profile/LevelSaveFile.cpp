@@ -1,6 +1,8 @@
 #include "LevelSaveFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "EngineGlobal.h"
@@ -60,7 +62,12 @@ bool WriteLevelSaveFile(PlayerProfile& profile, const std::string* levelName, st
     if (!IsSafeFolderName(profile.name)) return false;
     const std::string folder = ProfileManager::ProfileFolder(profile.name);
     const std::string path = LevelSaveFilePath(profile.name);
-    if (folder.empty() || path.empty() || !ProfileManager::CreateFolder(folder)) return false;
+    if (folder.empty() || path.empty()) return false;
+    if (!ProfileManager::CreateFolder(folder)) {
+        LogProfileProblem("Cannot save %s: its folder %s cannot be made (%s)", path.c_str(), folder.c_str(),
+                          std::strerror(errno));
+        return false;
+    }
     if (!WriteFileReplacing(path, LevelSaveBytes(profile.score, levelName, sceneText))) return false;
     profile.UpdateRank();
     profile.WriteProfileFile();

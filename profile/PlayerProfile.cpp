@@ -1,6 +1,8 @@
 #include "PlayerProfile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 
@@ -81,7 +83,12 @@ bool PlayerProfile::WriteProfileFile()
 {
     if (!IsSafeFolderName(name)) return false;
     const std::string folder = ProfileManager::ProfileFolder(name);
-    if (folder.empty() || !ProfileManager::CreateFolder(folder)) return false;
+    if (folder.empty()) return false;
+    if (!ProfileManager::CreateFolder(folder)) {
+        LogProfileProblem("Cannot save %s: its folder %s cannot be made (%s)",
+                          ProfileManager::SettingsFilePath(name).c_str(), folder.c_str(), std::strerror(errno));
+        return false;
+    }
     return WriteFileReplacing(ProfileManager::SettingsFilePath(name), SettingsFileBytes());
 }
 

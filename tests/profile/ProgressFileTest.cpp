@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameResult.h"
+#include "LevelSaveFile.h"
 #include "PlayerBlockIndex.h"
 #include "PlayerProfile.h"
 #include "ProfileFile.h"
@@ -603,11 +604,21 @@ TEST_F(ProgressFileTest, AFileOfAnotherVersionIsKeptAsideToo)
 TEST_F(ProgressFileTest, ASaveWhoseFolderCannotBeMadeSaysSo)
 {
     WriteBytes(Profiles() + "/Ann", "a file where the folder goes");
-    ErrorPipe errors;
-    EXPECT_FALSE(ann_.SerializeProgress(false));
-    const std::string log = errors.Take();
-    EXPECT_NE(log.find("Cannot save " + Save()), std::string::npos) << log;
-    EXPECT_NE(log.find(Profiles() + "/Ann cannot be made"), std::string::npos) << log;
+    const struct {
+        const char* file;
+        bool (*save)(PlayerProfile&);
+    } cases[] = {
+        {"/Ann/Ann.save", [](PlayerProfile& p) { return p.SerializeProgress(false); }},
+        {"/Ann/Ann.prf", [](PlayerProfile& p) { return p.WriteProfileFile(); }},
+        {"/Ann/Ann.level", [](PlayerProfile& p) { return WriteLevelSaveFile(p, nullptr, {}); }},
+    };
+    for (const auto& c : cases) {
+        ErrorPipe errors;
+        EXPECT_FALSE(c.save(ann_)) << c.file;
+        const std::string log = errors.Take();
+        EXPECT_NE(log.find("Cannot save " + Profiles() + c.file), std::string::npos) << log;
+        EXPECT_NE(log.find(Profiles() + "/Ann cannot be made"), std::string::npos) << log;
+    }
 }
 
 TEST_F(ProgressFileTest, ResultCopiesTakeTheSubLocationsPlaceByTheReloadFlags)
