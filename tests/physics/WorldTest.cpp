@@ -267,6 +267,35 @@ TEST(WorldTest, StackOfTenSleepsOnceEveryBoxHasRestedForTheTimeToSleep)
     }
 }
 
+TEST(WorldTest, ABodyFasterThanEitherSleepToleranceStaysAwake)
+{
+    // A ball drifting or turning alone, without gravity: under both tolerances it sleeps once it has rested half
+    // a second, above either it never does.
+    struct Case { const char* what; float speed; float turn; bool sleeps; };
+    const Case cases[] = {
+        {"drifting under the tolerance", 0.5f * kLinearSleepTolerance, 0.0f, true},
+        {"drifting above the tolerance", 2.0f * kLinearSleepTolerance, 0.0f, false},
+        {"turning under the tolerance", 0.0f, 0.5f * kAngularSleepTolerance, true},
+        {"turning above the tolerance", 0.0f, 2.0f * kAngularSleepTolerance, false},
+    };
+    const int halfASecond = static_cast<int>(kTimeToSleep / scene::kStep + 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto world = scene::MakeWorld(b2Vec2(0.0f, 0.0f));
+        b2Body* ball = scene::AddCircle(*world, b2Vec2(0.0f, 3000.0f), 10.0f, 1.0f);
+        ball->linearVelocity.Set(c.speed, 0.0f);
+        ball->angularVelocity = c.turn;
+        const int steps = StepsUntilAsleep(*world, {ball}, 10 * halfASecond);
+        if (c.sleeps) {
+            // The rest is counted step by step in floats: the half second may take one step more.
+            EXPECT_GE(steps, halfASecond);
+            EXPECT_LE(steps, halfASecond + 1);
+        } else {
+            EXPECT_EQ(steps, -1);
+        }
+    }
+}
+
 TEST(WorldTest, PyramidOfTwentyRowsStands)
 {
     auto world = scene::MakeWorld();
