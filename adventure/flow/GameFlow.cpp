@@ -73,6 +73,22 @@ void OpenDialog(const char* name)
     if (CXDialog* dialog = Dialog(name)) dialog->Open();
 }
 
+void SetGamePaused(bool paused)
+{
+    if (PausedFlag == paused) return;
+    PausedFlag = paused;
+    TraceFlowEvent("game-paused", paused ? "1" : "0");
+}
+
+// The HUD's pause button shows the flow's pause: up again when the flow goes on by itself.
+void ShowPauseReleased()
+{
+    auto* button = dynamic_cast<CButton*>(HudChild("ButtonPause"));
+    if (button && button->IsEnabled() && button->IsLatching()) button->SetState(CButton::kStateNormal);
+}
+
+const char* const kPlayerButtons[] = {"ButtonPlayer1", "ButtonPlayer2"};
+
 // The dialogs the flow cannot go on without, although a layout may lack them.
 const char* const kMustHaveDialogs[] = {"global_map_dialog", "exit_splash", "end_location_dialog", "alert_dialog"};
 
@@ -84,7 +100,9 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    {"ButtonPause", true, kGuiClick, [](void*, void*) { PausedFlag = true; }},
+    {"ButtonPause", true, kGuiClick, [](void*, void*) { SetGamePaused(true); }},
+    // A latched pause comes up with the next click, and the game goes on.
+    {"ButtonPause", true, kGuiUnlatched, [](void*, void*) { SetGamePaused(false); }},
     {"ButtonMap", true, kGuiClick, [](void*, void*) { OpenDialog("laboratory_dialog"); }},
     {"ButtonMenu", true, kGuiClick, [](void*, void* l) { Flow(l)->LeaveForMainMenu(); }},
     {"ButtonSkip", true, kGuiClick, [](void*, void* l) { Flow(l)->OnSkipButton(); }},
@@ -217,7 +235,15 @@ void GameFlow::InitGameFlow()
         if (timeParticle_->info.sprite) timeParticle_->info.sprite->SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD);
         timeParticle_->Fire();
     }
-    if (auto* button = dynamic_cast<CButton*>(HudChild(CurrentPlayerIndex == 0 ? "ButtonPlayer1" : "ButtonPlayer2")))
+    // The switch between players is offered only where the location has both: a switch to a block it lacks would
+    // leave the flow without a player.
+    const bool twoPlayers = CurrentLocation.FindPlayerBlock(0) && CurrentLocation.FindPlayerBlock(1);
+    for (const char* name : kPlayerButtons)
+        if (CBaseGui* button = HudChild(name)) {
+            button->SetVisible(twoPlayers);
+            button->SetEnabled(twoPlayers);
+        }
+    if (auto* button = dynamic_cast<CButton*>(HudChild(kPlayerButtons[CurrentPlayerIndex == 0 ? 0 : 1])))
         button->OnClick(false);
 }
 
@@ -432,7 +458,10 @@ void GameFlow::RunMapStep()
     }
     globalSplashPending_ = false;
     // The end of a location: its score and rank are shown over the finished map.
-    if (map->LocationDone()) OpenDialog("end_location_dialog");
+    if (map->LocationDone()) {
+        OpenDialog("end_location_dialog");
+        TraceFlowEvent("location-end", CurrentLocation.TechName.c_str());
+    }
 }
 
 void GameFlow::RunGameStep()
@@ -442,6 +471,7 @@ void GameFlow::RunGameStep()
     if (!profile) return;
     const std::string key = MakeHelpKey();
     if (profile->progress.help_shown_keys.count(key)) {
+        TraceFlowEvent("help-key", (key + " known").c_str());
         OnGameStepDone();
         return;
     }
@@ -459,6 +489,7 @@ void GameFlow::RunGameStep()
             caption->SetText(text.c_str());
         }
         help->Open();
+        TraceFlowEvent("help-key", (key + " opened").c_str());
         return;
     }
     OnGameStepDone();
@@ -476,7 +507,8 @@ void GameFlow::OnGameStepDone()
         PopFlowStep();
         return;
     }
-    PausedFlag = false;
+    SetGamePaused(false);
+    ShowPauseReleased();
     if (state_ != FlowState::PlayingAfterEnd) state_ = FlowState::Playing;
 }
 
@@ -512,7 +544,7 @@ void GameFlow::MarkLocationSeen()
 {
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    profile->progress.seen_location_keys.insert(
-        FormatString("%s%d", CurrentLocation.TechName.c_str(), CurrentPlayerIndex));
+    const std::string key = FormatString("%s%d", CurrentLocation.TechName.c_str(), CurrentPlayerIndex);
+    if (profile->progress.seen_location_keys.insert(key).second) TraceFlowEvent("location-seen", key.c_str());
     profile->SaveProgress();
 }
