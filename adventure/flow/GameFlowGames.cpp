@@ -290,6 +290,22 @@ void GameFlow::FinishGame()
     }
     SaveGameProgress(true);
 
+    // A sub-game ends where it was entered from, the game its record names, as its level end's cancel leads (a
+    // skip, a won one left with the scene): advancing would pass over that game, which has not ended.
+    const TGame* finished = CurrentGameRecords.recorded;
+    if (finished && finished->sub_game && sub && sub->FindGame(finished->sub_game_translate) &&
+        finished->sub_game_translate != CurrentGameIndex) {
+        fromMapChoice_ = true;
+        SubGameStateCaptureFlag = true;
+        ReloadSubGameFlag = true;
+        HiddenObjectWorld::Instance().ClearFields();
+        StartGame(n, finished->sub_game_translate, true, false);
+        ReloadSubGameFlag = false;
+        state_ = FlowState::Playing;
+        GameFinishingFlag = false;
+        return;
+    }
+
     const int32_t previous = CurrentGameIndex;
     AdvanceGame();
     if (CurrentGameIndex > previous) {

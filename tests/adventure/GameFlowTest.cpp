@@ -628,6 +628,45 @@ TEST_F(GameFlowTest, ASubGameAskedForIsPlayedOnceAndItsEndDialogsCancelLeadsBack
     EXPECT_EQ(Game()->gameDesc->path, "a.xml");
 }
 
+// A sub-game that ends otherwise than through its level end's cancel (skipped, or won and left with the scene) goes
+// back to the game its record names, like the cancel; the sub-location's next game waits for that game's end.
+TEST_F(GameFlowTest, ASubGameSkippedGoesBackToTheGameItWasEnteredFromNotPastIt)
+{
+    const std::string main = "<Game><n>0</n><sub_game_translate>-1</sub_game_translate><path>a.xml</path>"
+                             "<back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
+                             "<game_type>0</game_type><game_behavior><action>global_map</action><action>game</action>"
+                             "</game_behavior></Game>";
+    const std::string board = "<Game><n>1</n><sub_game>1</sub_game><sub_game_translate>0</sub_game_translate>"
+                              "<path>b.xml</path><back_width>1024</back_width><back_height>768</back_height>"
+                              "<Backgrounds size=\"0\"/><game_type>0</game_type><game_behavior><action>game</action>"
+                              "</game_behavior></Game>";
+    vfs_.Add("data/Maps/L1/main.xml", LocationXml("L1", 600, Sub(0, main + board + GameXml(2, "c.xml", 0))));
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "won and left" : "skipped");
+        PlayFirstGame();
+        Frames(1);
+        Game()->requestedGame = 1;
+        Frames(2);
+        ASSERT_EQ(CurrentGameIndex, 1);
+        if (leave) {
+            Game()->finished = true;
+            flow_->LeaveGameFlow();
+        } else {
+            flow_->OnSkipButton();
+        }
+        EXPECT_EQ(profile_->progress.game_results.at(0).game, 0) << "the progress stands at the game entered from";
+        if (!leave) {
+            ASSERT_NE(Game(), nullptr);
+            EXPECT_EQ(CurrentGameIndex, 0);
+            EXPECT_EQ(Game()->gameDesc->path, "a.xml");
+            flow_->LeaveGameFlow();
+        }
+        flow_.reset();
+        profile_->progress = ProfileProgress();
+        std::filesystem::remove(ProfileManager::ProgressFilePath("Player"));
+    }
+}
+
 // A game that names no bonus game ends without "Bonus", also after a game that showed it: its cancel would lead
 // nowhere and leave the player without a dialog.
 TEST_F(GameFlowTest, TheEndDialogOffersNoBonusForAGameThatNamesNone)
