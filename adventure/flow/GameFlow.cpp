@@ -73,6 +73,15 @@ void OpenDialog(const char* name)
     if (CXDialog* dialog = Dialog(name)) dialog->Open();
 }
 
+// A dialog open already would be pushed a second time.
+void OpenDialogUnlessOpen(const char* name)
+{
+    CXDialog* dialog = Dialog(name);
+    if (!dialog || dialog->IsEnabled()) return;
+    dialog->Open();
+    TraceFlowEvent("dialog-opened", name);
+}
+
 void SetGamePaused(bool paused)
 {
     if (PausedFlag == paused) return;
@@ -104,6 +113,9 @@ const Binding kBindings[] = {
     // A latched pause comes up with the next click, and the game goes on.
     {"ButtonPause", true, kGuiUnlatched, [](void*, void*) { SetGamePaused(false); }},
     {"ButtonMap", true, kGuiClick, [](void*, void*) { OpenDialog("laboratory_dialog"); }},
+    // The player's settings from within a game, as the physics scene's HUD offers them; the jigsaw listens
+    // for their OK.
+    {"ButtonSettings", true, kGuiClick, [](void*, void*) { OpenDialogUnlessOpen("setting_dialog"); }},
     {"ButtonMenu", true, kGuiClick, [](void*, void* l) { Flow(l)->LeaveForMainMenu(); }},
     {"ButtonSkip", true, kGuiClick, [](void*, void* l) { Flow(l)->OnSkipButton(); }},
     {"ButtonHint", true, kGuiClick, [](void*, void* l) { Flow(l)->OnHintButton(); }},

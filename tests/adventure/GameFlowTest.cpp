@@ -24,6 +24,7 @@
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
 #include "LocationSequence.h"
+#include "ModalDialogStack.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
@@ -169,7 +170,7 @@ protected:
         vfs_.Add("Data/Test/hud.xml",
                  LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
                             Control("Text", "text_scores") + Control("Text", "text_time_left") +
-                            Control("CheckBox", "ButtonPause") +
+                            Control("CheckBox", "ButtonPause") + Control("Button", "ButtonSettings") +
                             Control("CheckBox", "ButtonPlayer1", "<mutex>1</mutex>") +
                             Control("CheckBox", "ButtonPlayer2", "<mutex>1</mutex>")));
         vfs_.Add("Data/Test/splash.xml",
@@ -209,7 +210,8 @@ protected:
             ctrls += DialogCtrl("CXDialog", "restart_splash") +
                      DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
                      DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
-                     DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog");
+                     DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog") +
+                     DialogCtrl("CXDialog", "setting_dialog");
         vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
         ASSERT_TRUE(GuiManager::LoadTopLayout(2, "Data/Gui/Hiding/main.xml"));
     }
@@ -714,6 +716,27 @@ TEST_F(GameFlowTest, ThePauseButtonHoldsTheGameUntilItsNextClick)
     flow_->OnGameStepDone();
     EXPECT_FALSE(PausedFlag);
     EXPECT_EQ(pause->GetState(), CButton::kStateNormal) << "the button shows the game going on";
+}
+
+TEST_F(GameFlowTest, TheSettingsButtonOpensTheScenesSettingsDialogOnce)
+{
+    CollectTraces();
+    PlayFirstGame();
+    auto* settings = dynamic_cast<CXDialog*>(FindGuiControl(2, "setting_dialog"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(Hud("ButtonSettings"), nullptr);
+    EXPECT_FALSE(settings->IsEnabled());
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_TRUE(settings->IsEnabled()) << "the hidden-object scene's own settings dialog";
+    const size_t depth = GetModalDialogStack().size();
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_EQ(GetModalDialogStack().size(), depth) << "an open dialog is not pushed again";
+    settings->Close(true);
+    Frames(60);
+    EXPECT_FALSE(settings->IsEnabled());
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_TRUE(settings->IsEnabled()) << "and again once closed";
+    EXPECT_EQ(Traces("dialog-opened"), (std::vector<std::string>{"setting_dialog", "setting_dialog"}));
 }
 
 // The player buttons switch between the location's two blocks; a location of one block offers no switch, and a
