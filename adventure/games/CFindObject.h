@@ -129,6 +129,9 @@ protected:
     virtual bool ApplySubLocationEntranceRule(FindFrame& frame);
     // A close-up window entrance opens its window; true ends the frame.
     virtual bool ApplyCloseUpWindowRule(FindFrame& frame);
+    // An object whose entry names a game of the sub-location and no window asks the flow for that game, unless it
+    // was played from this game already; true ends the frame.
+    virtual bool ApplySubGameRule(FindFrame& frame);
     // The texts of locked objects on a fresh press; true when the click is blocked (neither find nor wrong).
     virtual bool FindOpenClickText(FindFrame& frame);
     // While the button is down: a composite part is picked up.

@@ -384,3 +384,50 @@ TEST_F(FindSpecialObjectsTest, EntrancesAreTheWaysOutThatLeadSomewhereNow)
     Game().OnGameStarted();
     EXPECT_TRUE(EntranceMarkers().empty()) << "free play has no entrances";
 }
+
+// An object whose entry names a game of the sub-location and no window asks the flow for that game: the hand over
+// it, the request on the press. Once that game has been played from this one, or where the sub-location has no
+// such game, the object is an ordinary one.
+TEST_F(FindSpecialObjectsTest, AnObjectOfASubGameWithoutAWindowAsksForThatGameUntilItHasBeenPlayed)
+{
+    struct Case {
+        const char* what;
+        int game;          // the entry's game
+        bool played;       // among the record's linked games
+        bool requested;
+    } const cases[] = {
+        {"a game of the sub-location", 1, false, true},
+        {"a game played from this one", 1, true, false},
+        {"a game the sub-location lacks", 5, false, false},
+    };
+    TSubLocation running = SubLocation(0);
+    running.Games.resize(2);
+    CurrentGameRecords.subLocation = &running;
+    CurrentGameRecords.recorded = &Record();
+    UseScene({Object("vase", 700, 300), Object("coin", 500, 100)}, "coin#1|vase#1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSubGameDesc board;
+        board.clk_object = "vase";
+        board.game = c.game;
+        Record().subgames = {board};
+        Record().completed_sub_games.clear();
+        if (c.played) Record().completed_sub_games.insert(c.game);
+        ASSERT_NE(StartGame(), nullptr);
+        const size_t found = Traces("object-found").size();
+        const size_t asked = Traces("sub-game-asked").size();
+        Run(2, {MoveAt(1, kVase.x, kVase.y)});
+        EXPECT_EQ(Cursor(), c.requested ? CFindObject::kCursorHand : CFindObject::kCursorDefault);
+        // The request is made in the frame of the press; the flow takes it that frame, the game's next frame
+        // clears it.
+        Run(2, {MoveAt(1, kVase.x, kVase.y), PressAt(2)});
+        EXPECT_EQ(Game().requestedGame, c.requested ? c.game : -1);
+        EXPECT_EQ(Traces("sub-game-asked").size() - asked, c.requested ? 1u : 0u);
+        EXPECT_EQ(Traces("object-found").size() - found, c.requested ? 0u : 1u) << "else the listed vase is found";
+        Run(3, {ReleaseAt(1)});
+        EXPECT_EQ(Game().requestedGame, -1) << "asked for one frame only";
+        EXPECT_TRUE(Traces("wrong-click").empty());
+        EndGame();
+    }
+    CurrentGameRecords.subLocation = nullptr;
+}

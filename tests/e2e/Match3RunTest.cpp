@@ -156,7 +156,12 @@ struct Plan {
 
 class WorkshopBoard : public ::testing::Test {
 protected:
-    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile)) {}
+    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile))
+    {
+        // The tutorial's page of the classic board opens over it once it first rests and would hold the
+        // solver's first move; the manor's run shows it.
+        data_.Remove("Data/Scripts/Game/tutorial.xml");
+    }
 
     // A player whose story has just arrived at the workshop.
     void Arrive()
