@@ -155,7 +155,7 @@ void CShopDialog::RebuildList()
     if (!list_) return;
     list_->Clear();
     for (const auto& [number, name] : categories_) {
-        const bool offered = std::any_of(goods_.begin(), goods_.end(), [&](const auto& entry) {
+        const bool offered = std::any_of(goods_.begin(), goods_.end(), [this, number = number](const auto& entry) {
             return entry.second.category == number && AvailableCount(entry.second) > 0;
         });
         if (offered) list_->AddItem(name, number);

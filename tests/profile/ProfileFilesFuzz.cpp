@@ -51,7 +51,7 @@ void Check(bool ok)
     if (!ok) std::abort();
 }
 
-void FuzzSettingsFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzSettingsFile(const uint8_t* data, size_t size)
 {
     // No user data folder is known to the manager: nothing read is written back anywhere.
     const std::string path = UserFolder() + "/input.prf";
@@ -70,7 +70,7 @@ void FuzzSettingsFile(const uint8_t* data, size_t size)
     Check(copy.name == profile.name && copy.settings == profile.settings);
 }
 
-void FuzzProgressFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzProgressFile(const uint8_t* data, size_t size)
 {
     ProfileManager::ResetForTesting();
     ProfileManager::Startup();
@@ -90,7 +90,7 @@ void FuzzProgressFile(const uint8_t* data, size_t size)
     ProfileManager::ResetForTesting();
 }
 
-void FuzzOptionsFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzOptionsFile(const uint8_t* data, size_t size)
 {
     ProfileManager::ResetForTesting();
     Write(UserFolder() + "/Profiles/options.cfg", data, size);
