@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kTurn = 0.2617994f;  // one wheel notch or turn button
-
 // Panel groups of Categories.xml.
 constexpr int kBodiesCategory = 1;
 constexpr int kMachinesCategory = 2;
