@@ -67,6 +67,10 @@ struct ProfileProgress {
     bool match3_kind4_seen = false;
     int32_t current_sub_location = 0;
 
+    // The progress names a location: the story has begun. The physics levels write a progress of their own
+    // points without one, which leaves the player new to the story.
+    bool StoryStarted() const { return !last_location.empty(); }
+
     // The record of the player block, inserted with its initial values when there is none.
     LocationRecord& GetLocationRecord(int32_t playerIndex);
 

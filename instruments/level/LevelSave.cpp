@@ -41,6 +41,18 @@ bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
 
 }  // namespace
 
+namespace {
+
+void WriteSceneText(PlayerProfile* profile, const PhysicsLevelEntry& entry, char* text, int length)
+{
+    const std::string scene(text, static_cast<size_t>(length));
+    delete[] text;
+    if (WriteLevelSaveFile(*profile, &entry.name, scene) && g_Hge)
+        g_Hge->System_Trace("level-saved", entry.title.c_str());
+}
+
+}  // namespace
+
 void WriteLevelSave(PlayerProfile* profile, const PhysicsLevelEntry* entry)
 {
     if (!profile || CurrentMiniGameNumber != -1) return;
@@ -51,10 +63,21 @@ void WriteLevelSave(PlayerProfile* profile, const PhysicsLevelEntry* entry)
     char* text = nullptr;
     int length = 0;
     if (!SavePhysicsSceneToBuffer(&text, &length)) return;
-    const std::string scene(text, static_cast<size_t>(length));
-    delete[] text;
-    if (WriteLevelSaveFile(*profile, &entry->name, scene) && g_Hge)
-        g_Hge->System_Trace("level-saved", entry->title.c_str());
+    WriteSceneText(profile, *entry, text, length);
+}
+
+void WriteLevelSaveAhead(PlayerProfile* profile, const PhysicsLevelEntry* entry)
+{
+    if (!profile || !entry || CurrentMiniGameNumber != -1) return;
+    TB2Scene scene;
+    char* text = nullptr;
+    int length = 0;
+    if (!LoadPhysicsSceneDocument(entry->physicsScenePath.c_str(), &scene) ||
+        !PhysicsSceneToBuffer(scene, &text, &length)) {
+        if (g_Hge) g_Hge->System_Log("Physics level scene %s cannot be read", entry->physicsScenePath.c_str());
+        return;
+    }
+    WriteSceneText(profile, *entry, text, length);
 }
 
 bool ReadSavedLevel(const PlayerProfile* profile, SavedLevel* saved)

@@ -279,6 +279,8 @@ void PhysicsLevelSession::SaveLayout()
 
 void PhysicsLevelSession::OnGo()
 {
+    // Only the run that wins keeps its bonuses: each run starts from none.
+    PhysicsLevelScore::Reset();
     PhysicsWorldHolder::stopped = false;
     EnableButton("ButtonPause", true, CButton::kStateNormal);
     running = true;
@@ -313,6 +315,7 @@ void PhysicsLevelSession::OnStop()
 {
     PhysicsWorldHolder::stopped = true;
     running = false;
+    PhysicsLevelScore::Reset();
     EnableButton("ButtonPause", false, CButton::kStatePressed);
     SetListDragEnabled(true);
     rewindPosition = static_cast<float>(recording.BodyFrameCount());
@@ -494,13 +497,27 @@ void PhysicsLevelSession::EndLevel()
         return;
     }
     const int base = PhysicsLevelScore::BaseScoreOf(level);
-    const int bonus = PhysicsLevelScore::LeftoverBonus(level);
+    // Everything the run earned: the gadgets' bonuses and the instruments left over.
+    const int bonus = PhysicsLevelScore::bonusTotal;
+    CommitWin(level);
     if (CBaseGui* end = Control("exit_splash")) {
         SetLevelEndResults(end, base, bonus, level->fullTime - level->timeLeft);
         if (auto* dialog = dynamic_cast<CXDialog*>(end)) dialog->Open();
     }
     AnimationManager::ClearSpawned();
-    Trace("level-end", level->title + " " + std::to_string(base + PhysicsLevelScore::bonusTotal));
+    Trace("level-end", level->title + " " + std::to_string(base + bonus));
+}
+
+void PhysicsLevelSession::CommitWin(PhysicsLevelEntry* level)
+{
+    // Once a level: a level end closed without going on and won again adds nothing more.
+    if (committedWin_ == level) return;
+    committedWin_ = level;
+    PhysicsLevelScore::Commit(level);
+    // The score line adds the shown bonus to the profile's score, which holds it now.
+    shownScore = 0.0f;
+    PhysicsLevelEntry* following = PhysicsLevelList::Next(level, CurrentMiniGameNumber);
+    WriteLevelSaveAhead(ProfileManager::GetCurrentProfile(), following ? following : PhysicsLevelList::First());
 }
 
 void PhysicsLevelSession::OnLevelEndClosed(bool next)
@@ -514,7 +531,9 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
     }
     PhysicsLevelEntry* current = CurrentPhysicsLevel;
     PhysicsLevelEntry* following = PhysicsLevelList::Next(current, CurrentMiniGameNumber);
-    PhysicsLevelScore::Commit(current);
+    // The win was committed when the level end opened.
+    if (current) CommitWin(current);
+    committedWin_ = nullptr;
     PhysicsLevelScore::Reset();
     hasSavedLayout = false;
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
@@ -524,6 +543,8 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
         return;
     }
     SceneManager::RequestScene(kSceneMainMenu, false);
+    // The last level's world goes before the first level is built: without a current level nothing frees it.
+    FreeLevel();
     CurrentPhysicsLevel = nullptr;
     StartPhysicsLevel(PhysicsLevelList::First(), true, false, false);
     WriteLevelSave(profile, PhysicsLevelList::First());
@@ -563,7 +584,8 @@ void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
 void PhysicsLevelSession::Release()
 {
     PhysicsLevelScore::Reset();
-    if (!CurrentPhysicsLevel || running) return;
+    // A won level has saved the level it leads to.
+    if (!CurrentPhysicsLevel || running || committedWin_) return;
     // A rewind has cleared the world: the arrangement the player had set up is what is saved then.
     if (state == SessionState::Rewind && hasSavedLayout) {
         ClearPhysicsWorld();

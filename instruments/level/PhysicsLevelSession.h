@@ -111,8 +111,13 @@ private:
     bool Editing() const;
     // What the player saved last is built instead of the level's own scene.
     bool BuildLevelBodies(PhysicsLevelEntry* entry, bool useSavedLayout, const TB2Scene* resumed);
+    // The win kept at once, before the level end is closed: the points, the level marked won and the level save
+    // naming the level it leads to.
+    void CommitWin(PhysicsLevelEntry* level);
 
     hgeResourceManager* resources_ = nullptr;
+    // The level whose win was committed and whose level end is not closed yet; null otherwise.
+    PhysicsLevelEntry* committedWin_ = nullptr;
 };
 
 // The scene document written at Go: "game.xml" in the user data folder, else in the working folder.

@@ -38,3 +38,18 @@ TEST_F(ProfileShell, TheProgressResetEmptiesTheCurrentProfilesRecordOnly)
     EXPECT_EQ(profile.name, "Anna");
     EXPECT_TRUE(profile.settings.relax_mode);
 }
+
+TEST_F(ProfileShell, APlayerWithOnlyPhysicsPointsIsNewToTheStory)
+{
+    PlayerProfile profile;
+    profile.name = "Anna";
+    ProfileManager::SetCurrentProfileForTesting(&profile);
+    ShellProfileInfo info;
+    // Points of the physics levels make a progress without a location.
+    profile.progress.total_score = 600;
+    ASSERT_TRUE(Shell().currentProfile(&info));
+    EXPECT_FALSE(info.storyStarted);
+    profile.progress.last_location = "garden";
+    ASSERT_TRUE(Shell().currentProfile(&info));
+    EXPECT_TRUE(info.storyStarted);
+}

@@ -1,17 +1,26 @@
 // The level session over the live world without its layout: a won level counts its bonus up and ends after its
 // wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
 // decides with the latest test, and the parts of the level map the levels show.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "GuiManager.h"
 #include "HolderTestUtil.h"
+#include "LevelDialogHooks.h"
+#include "LevelSave.h"
+#include "LevelScene.h"
+#include "LevelSaveFile.h"
 #include "MemoryVfs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelScore.h"
 #include "PhysicsLevelSession.h"
 #include "PhysicsSceneFormat.h"
+#include "PlayerProfile.h"
 #include "PresentTestUtil.h"
+#include "ProfileManager.h"
+#include "TestUserData.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -141,13 +150,15 @@ TEST_F(SessionTest, AWonLevelCountsItsBonusUpAndEndsAfterItsWait)
     EXPECT_TRUE(session_->IsRunning());
     PhysicsLevelScore::bonusTotal = 120;
     std::vector<int> states;
+    float counted = 0.0f;
     for (int i = 0; i < 120 && states.size() < 4; ++i) {
         Frame();
         if (states.empty() || states.back() != session_->State()) states.push_back(session_->State());
+        counted = std::max(counted, session_->shownScore);
     }
     EXPECT_EQ(states, (std::vector<int>{SessionState::Play, SessionState::CountUp, SessionState::Wait,
                                         SessionState::Play}));
-    EXPECT_FLOAT_EQ(session_->shownScore, 120.0f) << "counted up to the bonus";
+    EXPECT_FLOAT_EQ(counted, 120.0f) << "counted up to the bonus";
     EXPECT_LT(level->timeLeft, 10.0f);
     EXPECT_GT(session_->recording.BodyFrameCount(), 0) << "every third frame of the run";
 }
@@ -183,6 +194,140 @@ TEST_F(SessionTest, AFailedRunRewindsToTheLayoutOfGo)
     session_->OnRefresh();
     EXPECT_EQ(FindBodyByName("placed"), nullptr);
     EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+// A level won by a ball falling into the floor's circle.
+std::vector<TBodyDesc> FallingBallLevel(const char* ball = "ball")
+{
+    return {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Receiver, 60, 30)}),
+            LevelBody(ball, {0, 300}, true, {Event(BodyEventType::Initiator)})};
+}
+
+// What the level end was handed when it opened.
+struct LevelEndCard {
+    int scores = -1, bonus = -1;
+};
+LevelEndCard g_card;
+
+TEST_F(SessionTest, OnlyTheWinningRunsBonusesReachTheLevelEnd)
+{
+    LevelDialogHooks hooks;
+    hooks.setLevelEndResults = [](CBaseGui*, int scores, int bonus, float) { g_card = {scores, bonus}; };
+    InstallLevelDialogHooks(hooks);
+    g_card = {};
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Dialog</type><name>exit_splash</name></ctrl></ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    Level("Data/Test/fall.xml", FallingBallLevel());
+    Start();
+    // Two runs stopped after a switch paid its bonus, then the run that wins pays it once more.
+    for (int run = 0; run < 2; ++run) {
+        session_->OnGo();
+        Frame();
+        PhysicsLevelScore::AddBonus(LevelBonusKind::Switch, nullptr);
+        session_->OnStop();
+        for (int i = 0; i < 30 && session_->State() == SessionState::Rewind; ++i) Frame();
+        ASSERT_EQ(session_->State(), SessionState::Play);
+    }
+    session_->OnGo();
+    Frame();
+    PhysicsLevelScore::AddBonus(LevelBonusKind::Switch, nullptr);
+    for (int i = 0; i < 200 && g_card.bonus < 0; ++i) Frame();
+    InstallLevelDialogHooks(LevelDialogHooks());
+    GuiManager::ResetForTesting();
+    EXPECT_EQ(g_card.scores, 100) << "the first level's base score";
+    EXPECT_EQ(g_card.bonus, 400) << "one switch of the winning run, none of the stopped ones";
+}
+
+TEST_F(SessionTest, TheLastLevelsNextStartsTheFirstLevelWithoutTheLastOnesWorld)
+{
+    Level("Data/Test/first.xml", {LevelBody("first_floor", {0, -10}, false)});
+    PhysicsLevelEntry* last = Level("Data/Test/last.xml", FallingBallLevel("last_ball"));
+    Start();
+    session_->StartPhysicsLevel(last, false, false, false);
+    ASSERT_NE(FindBodyByName("last_ball"), nullptr);
+    session_->OnGo();
+    for (int i = 0; i < 200 && session_->State() != SessionState::Wait; ++i) Frame();
+    for (int i = 0; i < 60 && session_->State() == SessionState::Wait; ++i) Frame();
+    ASSERT_EQ(CurrentPhysicsLevel, last);
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(CurrentPhysicsLevel, PhysicsLevelList::First());
+    EXPECT_NE(FindBodyByName("first_floor"), nullptr);
+    EXPECT_EQ(FindBodyByName("last_ball"), nullptr) << "the last level's bodies are gone";
+    EXPECT_EQ(FindBodyByName("floor"), nullptr);
+}
+
+// The same levels with a player whose files live in a user folder of the test's own.
+class SessionProfileTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(user_.Make("phys_session"));
+        ProfileManager::Startup();
+        ASSERT_NE(ProfileManager::GetCurrentProfile(), nullptr);
+    }
+    void TearDown() override
+    {
+        SessionTest::TearDown();
+        user_.Release();
+    }
+    static PlayerProfile* Player() { return ProfileManager::GetCurrentProfile(); }
+    // Until the level end opens.
+    void WinTheRun()
+    {
+        session_->OnGo();
+        for (int i = 0; i < 200 && CurrentPhysicsLevel && session_->State() != SessionState::Wait; ++i) Frame();
+        for (int i = 0; i < 60 && session_->State() == SessionState::Wait; ++i) Frame();
+    }
+
+    TestUserData user_;
+};
+
+TEST_F(SessionProfileTest, AWinIsKeptBeforeItsLevelEndIsClosed)
+{
+    PhysicsLevelEntry* first = Level("Data/Test/a.xml", FallingBallLevel());
+    PhysicsLevelEntry* second = Level("Data/Test/b.xml", {LevelBody("second_floor", {0, -10}, false)});
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, first);
+    WinTheRun();
+    // The program ends at the level end: the session goes without its Next.
+    session_->Release();
+    session_.reset();
+
+    PlayerProfile fresh;
+    fresh.name = Player()->name;
+    ASSERT_TRUE(fresh.LoadProgress()) << "the win wrote the progress";
+    EXPECT_EQ(fresh.score, 100) << "the level's points are in the saved total";
+    SavedLevel saved;
+    ASSERT_TRUE(ReadSavedLevel(&fresh, &saved));
+    EXPECT_EQ(saved.entry, second) << "the level save names the level the win leads to";
+    ASSERT_TRUE(saved.hasScene);
+    ClearPhysicsWorld();
+    ASSERT_TRUE(BuildPhysicsScene(saved.scene));
+    EXPECT_NE(FindBodyByName("second_floor"), nullptr) << "with that level's own bodies";
+    EXPECT_EQ(FindBodyByName("ball"), nullptr);
+}
+
+TEST_F(SessionProfileTest, PhysicsPointsReachTheSavedTotalAndTheRankOnce)
+{
+    Level("Data/Test/a.xml", FallingBallLevel());
+    Level("Data/Test/b.xml", FallingBallLevel());
+    Start();
+    WinTheRun();
+    EXPECT_EQ(Player()->score, 100);
+    // Going on adds nothing more: the points were the player's at the win.
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(Player()->score, 100);
+    WinTheRun();
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(Player()->score, 100 + 400);
+    EXPECT_EQ(Player()->progress.total_score, 500);
+    // What the main menu and the records read at the next start.
+    ASSERT_TRUE(Player()->LoadProgress());
+    EXPECT_EQ(Player()->score, 500);
+    EXPECT_FALSE(Player()->progress.StoryStarted()) << "still new to the story";
 }
 
 TEST_F(SessionTest, TheTimeOutDecidesWithTheLatestTest)
