@@ -1,5 +1,7 @@
 #include "FrameRecording.h"
 
+#include <list>
+
 #include "AnimationDeclaration.h"
 #include "AnimationManager.h"
 #include "CBaseAbility.h"
@@ -97,6 +99,70 @@ void PlaceAt(b2Body* body, float x, float y, float angle)
     if (!body->prototype) RefreshStaticBodyFilter(body);
 }
 
+// A body the rewind borrows to draw a record with, as it was before: the draw moves and restyles it, and a
+// library prototype must come back to the library's pose and look.
+class BorrowedBody {
+public:
+    explicit BorrowedBody(b2Body* body) : body_(body)
+    {
+        flags_ = body->flags;
+        position_ = body->position;
+        position0_ = body->position0;
+        rotation_ = body->rotation;
+        rotation0_ = body->rotation0;
+        linearVelocity_ = body->linearVelocity;
+        angularVelocity_ = body->angularVelocity;
+        sleepTime_ = body->sleepTime;
+        enable_ = body->enable;
+        if (const CBodyEntity* entity = GetBodyEntity(body)) {
+            hasEntity_ = true;
+            spriteCrop_ = entity->spriteCrop;
+            hidden_ = entity->hidden;
+            renderBlock_ = entity->currentRenderBlock;
+            colour_ = entity->colour;
+            bodySprite_ = entity->bodySprite;
+            hasSprites_ = entity->hasSprites;
+        }
+    }
+    ~BorrowedBody()
+    {
+        body_->flags = flags_;
+        body_->position = position_;
+        body_->position0 = position0_;
+        body_->rotation = rotation_;
+        body_->R.SetAngle(rotation_);
+        body_->rotation0 = rotation0_;
+        body_->linearVelocity = linearVelocity_;
+        body_->angularVelocity = angularVelocity_;
+        body_->sleepTime = sleepTime_;
+        body_->enable = enable_;
+        CBodyEntity* entity = GetBodyEntity(body_);
+        if (!hasEntity_ || !entity) return;
+        entity->spriteCrop = spriteCrop_;
+        entity->hidden = hidden_;
+        entity->currentRenderBlock = renderBlock_;
+        entity->colour = colour_;
+        entity->bodySprite = bodySprite_;
+        entity->hasSprites = hasSprites_;
+    }
+    BorrowedBody(const BorrowedBody&) = delete;
+    BorrowedBody& operator=(const BorrowedBody&) = delete;
+
+private:
+    b2Body* body_;
+    uint32 flags_ = 0;
+    b2Vec2 position_, position0_, linearVelocity_;
+    float rotation_ = 0.0f, rotation0_ = 0.0f, angularVelocity_ = 0.0f, sleepTime_ = 0.0f;
+    uint8 enable_ = 1;
+    bool hasEntity_ = false;
+    float spriteCrop_ = 0.0f;
+    bool hidden_ = false;
+    int renderBlock_ = -1;
+    DWORD colour_ = 0xFFFFFFFF;
+    hgeSprite* bodySprite_ = nullptr;
+    bool hasSprites_ = false;
+};
+
 }  // namespace
 
 void FrameRecording::Clear()
@@ -176,12 +242,17 @@ void DrawRecordedFrame(const FrameRecording& recording, int frame)
         // A prototype something removed from the world is not drawn from.
         b2Body* prototype = found == g_InstrumentLibrary->prototypes.end() ? nullptr : ValidateWorldBody(found->second);
         if (!prototype) continue;
+        std::list<BorrowedBody> borrowed;
+        borrowed.emplace_back(prototype);
         ApplyFrameRecord(prototype, record);
         size_t k = 0;
         for (JointNode* node = prototype->jointList; node && k < record.joined.size(); node = node->next) {
             if (IsGround(node->other)) continue;
+            borrowed.emplace_back(node->other);
             ApplyFrameRecord(node->other, record.joined[k++]);
         }
+        // Given back in the reverse order: a body borrowed twice ends as it was at first.
+        while (!borrowed.empty()) borrowed.pop_back();
     }
     const size_t i = static_cast<size_t>(frame);
     if (i < recording.spriteFrames.size())
