@@ -28,17 +28,18 @@ bool IsGround(const b2Body* body)
 }
 
 // The abilities' draws and the entity's frames, as groups of the record.
-void RecordLook(const CBodyEntity& entity, BodyFrameRecord* record)
+void RecordLook(FrameRecording* recording, const CBodyEntity& entity, BodyFrameRecord* record)
 {
     for (const auto& ability : entity.abilities) {
-        record->particleGroups.push_back(ability->particleRecords);
+        std::vector<QueuedParticle>& particles = record->particleGroups.emplace_back(ability->particleRecords);
+        for (QueuedParticle& q : particles) recording->KeepParticles(&q);
         record->animationGroups.push_back(ability->animationRecords);
         record->spriteGroups.push_back(ability->spriteRecords);
     }
     record->animationGroups.push_back(entity.frameRecords);
 }
 
-void RecordJoined(b2Body* other, BodyFrameRecord* joined)
+void RecordJoined(FrameRecording* recording, b2Body* other, BodyFrameRecord* joined)
 {
     joined->x = other->position.x;
     joined->y = other->position.y;
@@ -48,7 +49,7 @@ void RecordJoined(b2Body* other, BodyFrameRecord* joined)
         joined->hidden = entity->hidden;
         joined->renderBlock = entity->currentRenderBlock;
         if (!entity->abilities.empty()) joined->bodySprite = entity->bodySprite;
-        RecordLook(*entity, joined);
+        RecordLook(recording, *entity, joined);
     }
 }
 
@@ -171,6 +172,15 @@ void FrameRecording::Clear()
     spriteFrames.clear();
     animationFrames.clear();
     particleFrames.clear();
+    particleCopies.clear();
+}
+
+void FrameRecording::KeepParticles(QueuedParticle* record)
+{
+    if (!record || !record->system) return;
+    std::unique_ptr<ParticleSystem>& copy = particleCopies[{record->system, record->system->Serial()}];
+    if (!copy) copy = std::make_unique<ParticleSystem>(*record->system);
+    record->system = copy.get();
 }
 
 void RecordBodyFrame(FrameRecording* recording)
@@ -194,11 +204,11 @@ void RecordBodyFrame(FrameRecording* recording)
             record.renderBlock = entity->currentRenderBlock;
             record.bodySprite = entity->bodySprite;
             record.colour = entity->colour;
-            RecordLook(*entity, &record);
+            RecordLook(recording, *entity, &record);
         }
         for (JointNode* node = body->jointList; node; node = node->next) {
             if (IsGround(node->other)) continue;
-            RecordJoined(node->other, &record.joined.emplace_back());
+            RecordJoined(recording, node->other, &record.joined.emplace_back());
         }
     }
 }
@@ -208,7 +218,9 @@ void RecordDrawFrame(FrameRecording* recording)
     if (!recording) return;
     recording->spriteFrames.push_back(SpriteDrawQueue::GetQueuedSprites());
     recording->animationFrames.push_back(AnimationManager::GetRenderQueue());
-    recording->particleFrames.push_back(SpriteDrawQueue::GetQueuedParticles());
+    std::vector<QueuedParticle>& particles =
+        recording->particleFrames.emplace_back(SpriteDrawQueue::GetQueuedParticles());
+    for (QueuedParticle& q : particles) recording->KeepParticles(&q);
 }
 
 void ApplyFrameRecord(b2Body* body, const BodyFrameRecord& record)
