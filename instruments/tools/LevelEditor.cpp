@@ -351,7 +351,7 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
     if (CBodyDescInterface* tool =
             g_ToolManager ? dynamic_cast<CBodyDescInterface*>(g_ToolManager->ToolAt(0)) : nullptr)
-        tool->pickedObject = nullptr;
+        tool->SetPickedBody(nullptr);
     // The library's prototypes and the ground bodies stay: the rewind and the joints to the ground need them.
     ClearPhysicsWorld();
     BuildPhysicsScene(scene);
