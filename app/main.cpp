@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     InstallMiniGameMakers();
     InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
-    SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
+    SetLevelSceneSaver([](const char* path) { return SaveSceneStateToUserFile(path); });
+    SetSavedSceneLoader([](const char* path) { return LoadSceneStateFromUserFile(path); });
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';

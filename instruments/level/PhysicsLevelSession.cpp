@@ -212,10 +212,11 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     // A saved level picks up where its player left it: its bodies come from the save, with the score it had.
     const bool fromSave = resumed && !miniGame && saved.entry == entry;
     if (fromSave && profile && saved.score > profile->score) profile->score = saved.score;
-    const std::string ownScene = entry->scenePath;
-    if (useSavedLayout) entry->scenePath = SavedLayoutPath();
-    LoadLevel(entry, !fromSave);
-    entry->scenePath = ownScene;
+    // The scene saved at Go is a file of the player's user folder; when it cannot be read the level's own scene
+    // stands in, so the scene is never left empty.
+    const bool layoutScene = useSavedLayout && !fromSave;
+    LoadLevel(entry, !fromSave && !layoutScene);
+    if (layoutScene && !LoadSavedScene(SavedLayoutPath().c_str())) LoadLevelScene(entry->scenePath.c_str());
     BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr);
 
     if (resume && !resumed) WriteLevelSave(profile, entry);

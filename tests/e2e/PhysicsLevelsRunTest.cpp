@@ -108,6 +108,9 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
                                                 std::to_string(afterStop) + ":" + stopped + "," +
                                                 std::to_string(afterRefresh) + ":" + refreshed}});
     ASSERT_EQ(run.exitCode, 0);
+    // Go saved the level's scene in the player's user folder, an absolute path as every player's is.
+    ASSERT_TRUE(fs::path(data.UserData()).is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(data.UserData()) / "game.xml"));
 
     const std::vector<std::string> placed = EventsOf(run, "instrument-placed");
     ASSERT_EQ(placed.size(), 1u);
