@@ -258,6 +258,7 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     goals.CollectGoals();
     rules.ClearSets();
     SetControlText(levelControl, Ansi(GetLevelTitle(entry)));
+    if (entry != lastStartedLevel) HideFailText();
     if (entry != lastStartedLevel && !miniGame) ShowGlobalMapProgress(resume);
     lastStartedLevel = entry;
     PhysicsWorldHolder::bodiesToDestroy.clear();
@@ -282,6 +283,8 @@ void PhysicsLevelSession::OnGo()
 {
     // Only the run that wins keeps its bonuses: each run starts from none.
     PhysicsLevelScore::Reset();
+    HideFailText();
+    timedOut_ = false;
     PhysicsWorldHolder::stopped = false;
     EnableButton("ButtonPause", true, CButton::kStateNormal);
     running = true;
@@ -344,6 +347,7 @@ void PhysicsLevelSession::OnResume()
 
 void PhysicsLevelSession::OnRefresh()
 {
+    HideFailText();
     PhysicsWorldHolder::stopped = true;
     RestartLevel(true);
     EnableButton("ButtonPause", false, CButton::kStatePressed);
@@ -408,8 +412,28 @@ void PhysicsLevelSession::ShowTime(bool relax)
                    FormatString("%s %s", TranslationTable::Translate("Time").c_str(), FormatHms(seconds).c_str()));
 }
 
+void PhysicsLevelSession::ShowFailText(bool timedOut)
+{
+    auto* text = dynamic_cast<CText*>(Control(kFailTextControl));
+    if (!text) return;
+    const std::string& translated = TranslationTable::Translate(timedOut ? kTimeOutKey : kRunLostKey);
+    text->SetText(translated.empty() ? (timedOut ? kTimeOutText : kRunLostText) : translated.c_str());
+    text->SetVisible(true);
+    failTextTime_ = kFailTextSeconds;
+}
+
+void PhysicsLevelSession::HideFailText()
+{
+    failTextTime_ = 0.0f;
+    if (CBaseGui* text = Control(kFailTextControl)) text->SetVisible(false);
+}
+
 void PhysicsLevelSession::Update(float dt)
 {
+    if (failTextTime_ > 0.0f) {
+        failTextTime_ -= dt;
+        if (failTextTime_ <= 0.0f) HideFailText();
+    }
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     const bool relax = profile && profile->settings.relax_mode && !goals.GoalOfKind(BodyEventType::Saveguard);
     if (timeControl) timeControl->SetVisible(true);
@@ -419,6 +443,11 @@ void PhysicsLevelSession::Update(float dt)
         if (static_cast<int>(level->timeLeft) <= 0) {
             level->timeLeft = 0.0f;
             if (state != SessionState::Rewind) {
+                // An undecided run is decided by the time: by the latest goal test.
+                if (state == SessionState::Play) {
+                    timedOut_ = !success;
+                    Trace("level-decided", success ? "1" : "0");
+                }
                 EndLevel();
                 return;
             }
@@ -493,6 +522,8 @@ void PhysicsLevelSession::EndLevel()
         panel->Update(0.0f);
     }
     if (!success || Editing()) {
+        if (!Editing()) ShowFailText(timedOut_);
+        timedOut_ = false;
         Rewind();
         PhysicsLevelScore::Reset();
         return;

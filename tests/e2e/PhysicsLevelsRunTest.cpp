@@ -114,7 +114,8 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
 
     const std::vector<std::string> placed = EventsOf(run, "instrument-placed");
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(EventsOf(run, "level-decided").size(), 0u) << "a flat ramp holds the ball: no decision";
+    // A flat ramp holds the ball: the time decides, a failure.
+    EXPECT_EQ(EventsOf(run, "level-decided"), std::vector<std::string>{"0"});
     const int go = FrameOf(run, "run-started", "First steps");
     ASSERT_GT(go, 0);
     // Out of time, the level rewinds and starts again from the layout of Go, body by body; so does Stop.

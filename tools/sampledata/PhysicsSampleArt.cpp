@@ -334,6 +334,7 @@ bool WritePhysicsArt(const fs::path& root)
     save(Panel(520, 380), gui / "help_panel.png");
     save(Panel(800, 580), gui / "level_end_panel.png");
     save(Panel(560, 440), gui / "mini_games_panel.png");
+    save(Panel(600, 40), gui / "notice_plate.png");
     save(OpenMark(true), gui / "open_mark.png");
     save(OpenMark(false), gui / "close_mark.png");
     for (int s = 0; s < 2; ++s)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CText.h"
 #include "GuiManager.h"
 #include "HolderTestUtil.h"
 #include "LevelDialogHooks.h"
@@ -238,6 +239,46 @@ TEST_F(SessionTest, OnlyTheWinningRunsBonusesReachTheLevelEnd)
     GuiManager::ResetForTesting();
     EXPECT_EQ(g_card.scores, 100) << "the first level's base score";
     EXPECT_EQ(g_card.bonus, 400) << "one switch of the winning run, none of the stopped ones";
+}
+
+TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
+{
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Text</type><name>fail_text</name><visible>0</visible></ctrl>"
+                                     "</ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    auto* text = dynamic_cast<CText*>(FindGuiControl(0, kFailTextControl));
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<TBodyDesc> bodies;
+        const char* told;
+    };
+    // Without goals the first running frame decides a failure; a ball resting far from its circle runs out of time.
+    const Case cases[] = {
+        {"failed", {LevelBody("floor", {0, -10}, false)}, kRunLostText},
+        {"out of time",
+         {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Receiver, 20, 0)}),
+          LevelBody("ball", {250, 30}, true, {Event(BodyEventType::Initiator)})},
+         kTimeOutText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsLevelList::Clear();
+        Level((std::string("Data/Test/") + c.what + ".xml").c_str(), c.bodies, 1.5f);
+        Start();
+        EXPECT_FALSE(text->IsVisible());
+        session_->OnGo();
+        for (int i = 0; i < 200 && session_->State() != SessionState::Rewind; ++i) Frame();
+        ASSERT_EQ(session_->State(), SessionState::Rewind);
+        EXPECT_TRUE(text->IsVisible());
+        EXPECT_EQ(text->GetText(), std::string(c.told));
+        for (int i = 0; i < 60 * kFailTextSeconds + 5; ++i) Frame();
+        EXPECT_FALSE(text->IsVisible()) << "for a while only";
+        text->SetVisible(false);
+    }
+    GuiManager::ResetForTesting();
 }
 
 TEST_F(SessionTest, TheLastLevelsNextStartsTheFirstLevelWithoutTheLastOnesWorld)
