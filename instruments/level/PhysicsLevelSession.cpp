@@ -136,6 +136,17 @@ void PhysicsLevelSession::BindButtons()
     subscribe("ButtonStop", kGuiClick, Call<&PhysicsLevelSession::OnStop>);
     subscribe("ButtonPause", kGuiClick, Call<&PhysicsLevelSession::OnPause>);
     subscribe("ButtonPause", kGuiUnlatched, Call<&PhysicsLevelSession::OnResume>);
+    // The exit dialog Escape opens: OK ends the program, its "button_menu" goes back to the main menu.
+    if (CBaseGui* exitDialog = Control("exit_dialog")) {
+        GuiEventRegistry::Subscribe(0, kGuiDialogOk, exitDialog, this, [](void*, void*) {
+            if (g_Hge) g_Hge->System_PostQuit();
+        });
+        if (CBaseGui* menu = exitDialog->GetChild("button_menu"))
+            GuiEventRegistry::Subscribe(0, kGuiClick, menu, this, [](void*, void*) {
+                if (auto* dialog = dynamic_cast<CXDialog*>(Control("exit_dialog"))) dialog->Close(false);
+                SceneManager::RequestScene(kSceneMainMenu, false);
+            });
+    }
 }
 
 void PhysicsLevelSession::Init()

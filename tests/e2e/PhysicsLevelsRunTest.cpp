@@ -166,8 +166,10 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
         first.Click(LevelEndNext());
         first.Wait(60);
     }
-    // That level runs; Escape ends the program in the physics scene.
+    // That level runs; Escape asks, and its Quit ends the program.
     first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_ok"));
     first.Wait(20);
     data.Write("first.txt", first.Text());
     GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
@@ -200,4 +202,57 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
     // The chooser names the saved level on its levels slot.
     ExpectMatchesReference(ReadPng(offer), "physics_chooser_resume.png");
     std::remove(offer.c_str());
+}
+
+// The program ends while the level end of a won level is open: the win is the player's all the same. The next
+// start goes on with the level after it, the points are in the saved total, and the story still greets a new
+// player with its offer of the time limit.
+TEST(PhysicsLevelsRun, AWinIsKeptWhenTheProgramEndsAtItsLevelEnd)
+{
+    DataCopy data;
+    Script first;
+    OpenLevels(first);
+    CloseLevelDialogs(first, true);
+    Place(first, SolutionOf("first_steps"), 0);
+    first.Click(BaseButton("ButtonGo"));
+    first.Wait(300);
+    // Escape over the level end asks; Cancel keeps the level end, Quit ends the program.
+    first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_cancel"));
+    first.Wait(30);
+    first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_ok"));
+    first.Wait(20);
+    data.Write("first.txt", first.Text());
+    GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
+                                        {"GAME_INPUT", data.Path() + "/first.txt"}});
+    ASSERT_EQ(one.exitCode, 0);
+    const int end = FrameOf(one, "level-end", "First steps 200");
+    ASSERT_GT(end, 0);
+    EXPECT_GT(FrameOf(one, "progress-saved", "Player", end - 1), 0) << "the win wrote the progress";
+    EXPECT_GT(FrameOf(one, "level-saved", "Seesaw", end - 1), 0) << "and the level it leads to";
+    EXPECT_LT(FrameOf(one, "scene-released", "2"), first.Frame() + 10) << "Quit ended the program";
+    EXPECT_EQ(FrameOf(one, "level-started", "Seesaw"), -1) << "Next was never pressed";
+
+    Script second;
+    OpenLevels(second);
+    // Back to the main menu by the exit dialog, and on to the story.
+    second.Key("Escape");
+    second.Wait(40);
+    const int menu = second.Frame();
+    second.Click(ExitButton("button_menu"));
+    second.Wait(80);
+    second.Click(MenuButton("Play"));
+    second.Wait(120);
+    data.Write("second.txt", second.Text());
+    GameRun two = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(second.Frame())},
+                                        {"GAME_INPUT", data.Path() + "/second.txt"}});
+    ASSERT_EQ(two.exitCode, 0);
+    EXPECT_GT(FrameOf(two, "scene-created", "1", menu), 0) << "the exit dialog's way to the main menu";
+    EXPECT_EQ(FrameOf(two, "scene-created", "4"), -1) << "Play offers the time limit to a player new to the story";
+    const std::vector<std::string> started = EventsOf(two, "level-started");
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front(), "Seesaw");
 }
