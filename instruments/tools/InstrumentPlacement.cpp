@@ -328,7 +328,8 @@ void InstrumentPlacement::PlacementDropInstrument(const CListBoxBaseElement* ite
     // The panel's copy and the library's template are one here; the count goes down once.
     InstrumentTemplate* library = g_InstrumentLibrary->FindTemplate(t->name);
     if (!library) return;
-    --library->remainingCount;
+    // The editor lists templates with none left and lets them out all the same: a count never goes below none.
+    if (library->remainingCount > 0) --library->remainingCount;
     rememberedCategory = library->description.category;
     b2Body* body = CreateBodyWithEntity(&library->bodyDef);
     if (body) {

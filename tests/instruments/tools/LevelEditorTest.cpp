@@ -243,6 +243,28 @@ TEST_F(LevelEditorTest, ADoubleClickedPanelInstrumentTakesTheTypedCount)
     EXPECT_EQ(placement_.TemplateOfItem(panel->GetItem(0)), nullptr);
 }
 
+TEST_F(LevelEditorTest, AnInstrumentTakenWhileEditingNeverCountsBelowNone)
+{
+    Edit(true);
+    CBaseListBox* panel = dynamic_cast<CBaseListBox*>(FindGuiControl(0, "list_comp"));
+    ASSERT_NE(panel, nullptr);
+    CBaseListBox* second = panel->GetSecondList();
+    ASSERT_TRUE(second && second->GetItemCount() > 0);
+    const CListBoxBaseElement* item = second->GetItem(0);
+    InstrumentTemplate* first = placement_.TemplateOfItem(item);
+    ASSERT_NE(first, nullptr);
+    const int bodies = PhysicsWorldHolder::world->bodyCount;
+    // Listed with none left, as every template is while editing, and taken out all the same.
+    first->remainingCount = 0;
+    Frames(2, {MoveAt(1, 400, 300)});
+    ASSERT_FALSE(GuiManager::FindControlAt(400, 300, 0, -1, nullptr));
+    placement_.dropArmed = true;
+    placement_.PlacementDropInstrument(item);
+    ASSERT_EQ(PhysicsWorldHolder::world->bodyCount, bodies + 1) << "taken out";
+    EXPECT_EQ(first->remainingCount, 0);
+    EXPECT_EQ(second->GetItem(0)->text, "x0");
+}
+
 // While editing the panel lists all ten groups: whichever is open, its instruments and the groups after it
 // end above Go and inside the panel's list (where clicks reach them); the largest group's last instrument takes
 // a double click. Back in play the layout's row steps return.
