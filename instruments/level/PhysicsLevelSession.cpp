@@ -13,6 +13,7 @@
 #include "GuiManager.h"
 #include "InstrumentPlacement.h"
 #include "LevelDialogHooks.h"
+#include "LevelNotice.h"
 #include "LevelSave.h"
 #include "LevelScene.h"
 #include "MainResources.h"
@@ -269,7 +270,7 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     goals.CollectGoals();
     rules.ClearSets();
     SetControlText(levelControl, Ansi(GetLevelTitle(entry)));
-    if (entry != lastStartedLevel) HideFailText();
+    if (entry != lastStartedLevel) HideLevelNotice();
     if (entry != lastStartedLevel && !miniGame) ShowGlobalMapProgress(resume);
     lastStartedLevel = entry;
     PhysicsWorldHolder::bodiesToDestroy.clear();
@@ -294,7 +295,7 @@ void PhysicsLevelSession::OnGo()
 {
     // Only the run that wins keeps its bonuses: each run starts from none.
     PhysicsLevelScore::Reset();
-    HideFailText();
+    HideLevelNotice();
     timedOut_ = false;
     PhysicsWorldHolder::stopped = false;
     EnableButton("ButtonPause", true, CButton::kStateNormal);
@@ -358,7 +359,7 @@ void PhysicsLevelSession::OnResume()
 
 void PhysicsLevelSession::OnRefresh()
 {
-    HideFailText();
+    HideLevelNotice();
     PhysicsWorldHolder::stopped = true;
     RestartLevel(true);
     EnableButton("ButtonPause", false, CButton::kStatePressed);
@@ -423,28 +424,9 @@ void PhysicsLevelSession::ShowTime(bool relax)
                    FormatString("%s %s", TranslationTable::Translate("Time").c_str(), FormatHms(seconds).c_str()));
 }
 
-void PhysicsLevelSession::ShowFailText(bool timedOut)
-{
-    auto* text = dynamic_cast<CText*>(Control(kFailTextControl));
-    if (!text) return;
-    const std::string& translated = TranslationTable::Translate(timedOut ? kTimeOutKey : kRunLostKey);
-    text->SetText(translated.empty() ? (timedOut ? kTimeOutText : kRunLostText) : translated.c_str());
-    text->SetVisible(true);
-    failTextTime_ = kFailTextSeconds;
-}
-
-void PhysicsLevelSession::HideFailText()
-{
-    failTextTime_ = 0.0f;
-    if (CBaseGui* text = Control(kFailTextControl)) text->SetVisible(false);
-}
-
 void PhysicsLevelSession::Update(float dt)
 {
-    if (failTextTime_ > 0.0f) {
-        failTextTime_ -= dt;
-        if (failTextTime_ <= 0.0f) HideFailText();
-    }
+    UpdateLevelNotice(dt);
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     const bool relax = profile && profile->settings.relax_mode && !goals.GoalOfKind(BodyEventType::Saveguard);
     if (timeControl) timeControl->SetVisible(true);
@@ -533,7 +515,9 @@ void PhysicsLevelSession::EndLevel()
         panel->Update(0.0f);
     }
     if (!success || Editing()) {
-        if (!Editing()) ShowFailText(timedOut_);
+        if (!Editing())
+            ShowLevelNotice(timedOut_ ? TranslatedOr(kTimeOutKey, kTimeOutText)
+                                      : TranslatedOr(kRunLostKey, kRunLostText));
         timedOut_ = false;
         Rewind();
         PhysicsLevelScore::Reset();

@@ -34,10 +34,8 @@ inline constexpr int kMapParts = 5;
 inline constexpr int kLastMapStage = 4;
 // The scene document written at Go, in the user data folder.
 inline constexpr const char* kSavedLayoutFileName = "game.xml";
-// A lost run is told in the layout's text "fail_text" for this long, while the layout comes back.
-inline constexpr const char* kFailTextControl = "fail_text";
-inline constexpr float kFailTextSeconds = 3.0f;
-// The texts by their translation keys; a game without them shows these words.
+// A lost run is told in the layout's notice while the layout comes back; the texts by their translation keys,
+// and the words a game without them shows.
 inline constexpr const char* kTimeOutKey = "physics_time_up";
 inline constexpr const char* kTimeOutText = "Time is up! The layout of Go is back: try again.";
 inline constexpr const char* kRunLostKey = "physics_run_lost";
@@ -113,9 +111,6 @@ public:
 private:
     void UpdateState(float dt);
     void ShowTime(bool relax);
-    // The lost run told to the player (nothing without the layout's text), and hidden again.
-    void ShowFailText(bool timedOut);
-    void HideFailText();
     void Rewind();
     void RenderMarkers();
     void RenderScoreLine();
@@ -129,8 +124,7 @@ private:
     hgeResourceManager* resources_ = nullptr;
     // The level whose win was committed and whose level end is not closed yet; null otherwise.
     PhysicsLevelEntry* committedWin_ = nullptr;
-    bool timedOut_ = false;      // the run now ending ran out of time
-    float failTextTime_ = 0.0f;  // seconds the lost run's text still shows
+    bool timedOut_ = false;  // the run now ending ran out of time
 };
 
 // The scene document written at Go: "game.xml" in the user data folder, else in the working folder.

@@ -18,6 +18,7 @@
 #include "InstrumentLibrary.h"
 #include "InstrumentPlacement.h"
 #include "LevelDialogHooks.h"
+#include "LevelNotice.h"
 #include "LevelScene.h"
 #include "OverlapQueries.h"
 #include "PhysicsLevelListFormat.h"
@@ -327,9 +328,11 @@ bool InstrumentPlacement::SaveMap(const std::string& name)
     CapturePhysicsScene(&scene);
     if (!SavePhysicsSceneDocument(path.c_str(), scene)) {
         if (g_Hge) g_Hge->System_Log("Map %s cannot be written", path.c_str());
+        ShowLevelNotice(FormatString("The map %s cannot be written", name.c_str()));
         return false;
     }
     Trace("map-saved", name);
+    ShowLevelNotice(FormatString("The map %s is saved: %s", name.c_str(), path.c_str()));
     return true;
 }
 
@@ -344,6 +347,7 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     TB2Scene scene;
     if (!LoadPhysicsSceneDocument(path.c_str(), &scene) || scene.Physics.Worlds.empty()) {
         if (g_Hge) g_Hge->System_Log("Map %s cannot be read", path.c_str());
+        ShowLevelNotice(FormatString("The map %s cannot be read", name.c_str()));
         return false;
     }
     panelState = ActionPanelState::Closing;
@@ -358,5 +362,6 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     RefreshInstrumentList(IsEditing());
     if (levelEdited) levelEdited();
     Trace("map-loaded", name);
+    ShowLevelNotice(FormatString("The map %s is loaded", name.c_str()));
     return true;
 }

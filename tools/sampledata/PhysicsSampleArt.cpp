@@ -335,6 +335,8 @@ bool WritePhysicsArt(const fs::path& root)
     save(Panel(800, 580), gui / "level_end_panel.png");
     save(Panel(560, 440), gui / "mini_games_panel.png");
     save(Panel(600, 40), gui / "notice_plate.png");
+    // The editor's text fields: the typed text sits inside a dark box.
+    save(Plate(264, 36, 0xFF101820, 0xFFD8B050, 6), gui / "edit_field.png");
     save(OpenMark(true), gui / "open_mark.png");
     save(OpenMark(false), gui / "close_mark.png");
     for (int s = 0; s < 2; ++s)

@@ -10,6 +10,7 @@
 #include "GuiManager.h"
 #include "HolderTestUtil.h"
 #include "LevelDialogHooks.h"
+#include "LevelNotice.h"
 #include "LevelSave.h"
 #include "LevelScene.h"
 #include "LevelSaveFile.h"
@@ -245,10 +246,10 @@ TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
 {
     vfs_.Add("Data/Test/layout.res", "");
     vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
-                                     "<ctrl><type>Text</type><name>fail_text</name><visible>0</visible></ctrl>"
+                                     "<ctrl><type>Text</type><name>notice_text</name><visible>0</visible></ctrl>"
                                      "</ctrls></gui>");
     ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
-    auto* text = dynamic_cast<CText*>(FindGuiControl(0, kFailTextControl));
+    auto* text = dynamic_cast<CText*>(FindGuiControl(0, kNoticeControl));
     ASSERT_NE(text, nullptr);
     struct Case {
         const char* what;
@@ -274,7 +275,7 @@ TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
         ASSERT_EQ(session_->State(), SessionState::Rewind);
         EXPECT_TRUE(text->IsVisible());
         EXPECT_EQ(text->GetText(), std::string(c.told));
-        for (int i = 0; i < 60 * kFailTextSeconds + 5; ++i) Frame();
+        for (int i = 0; i < 60 * kNoticeSeconds + 5; ++i) Frame();
         EXPECT_FALSE(text->IsVisible()) << "for a while only";
         text->SetVisible(false);
     }

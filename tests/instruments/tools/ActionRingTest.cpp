@@ -206,3 +206,18 @@ TEST_F(ActionRingTest, ClickedButtonsTurnMirrorAndTakeBackTheWholeInstrument)
     EXPECT_EQ(placement_.SelectedBody(), nullptr);
     EXPECT_NE(ValidateWorldBody(ramp_), nullptr) << "only the seesaw went";
 }
+
+// An editor dialog opened over the ring leaves none of its buttons standing over the dialog's backdrop.
+TEST_F(ActionRingTest, AnEditorDialogTakesTheRingAway)
+{
+    placement_.SetEditing(true);
+    const b2Vec2 at = ScreenOf(ramp_->position);
+    RadiusWith(at, 40);
+    ASSERT_EQ(placement_.panelState, ActionPanelState::Open);
+    ASSERT_TRUE(Button("mirror")->IsVisible());
+    Frames(4, {MoveAt(1, at.x, at.y), KeyAt(2, HGEK_F5)});
+    ASSERT_FALSE(IsModalDialogStackEmpty()) << "the editor's name dialog";
+    for (const char* name : {"right_rot", "action", "delete", "link", "left_rot", "mirror"})
+        EXPECT_FALSE(Button(name)->IsVisible()) << name;
+    placement_.SetEditing(false);
+}

@@ -13,6 +13,7 @@
 #include "CBodyDialog.h"
 #include "CEditField.h"
 #include "LevelEditor.h"
+#include "LevelNotice.h"
 #include "LevelGoals.h"
 #include "PhysicsLayoutTest.h"
 #include "PhysicsSceneFormat.h"
@@ -126,6 +127,7 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     Frames(frame, s);
     EXPECT_EQ(placement_.mode, PlacementMode::SaveSceneDialog);
     ASSERT_TRUE(fs::is_regular_file(folder.Path() + "/Data/Maps/level_a/level_a.xml"));
+    EXPECT_EQ(LevelNoticeText(), "The map level_a is saved: data/Maps/level_a/level_a.xml") << "said to the editor";
     for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
         EXPECT_EQ(b->bodyStatic, 1) << b->name << ": a saved map's bodies are the level's";
     const TB2Scene saved = ReadMap("level_a");
@@ -161,6 +163,7 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     frame = NameDialog(&s, frame, HGEK_F6, "no_such_map");
     Frames(frame, s);
     EXPECT_EQ(BodyCount(), bodies);
+    EXPECT_EQ(LevelNoticeText(), "The map no_such_map cannot be read");
     EXPECT_FALSE(fs::exists(folder.Path() + "/outside"));
     std::vector<std::string> maps;
     for (const auto& entry : fs::directory_iterator(folder.Path() + "/Data/Maps")) maps.push_back(entry.path().filename());
