@@ -158,6 +158,7 @@ InstrumentTemplate* InstrumentPlacement::TemplateOfItem(const CListBoxBaseElemen
 void InstrumentPlacement::SetEditing(bool on)
 {
     editing = {on, on};
+    if (CBodyDescInterface* tool = BodyTool()) tool->wholeInstruments = !on;
 }
 
 void InstrumentPlacement::SuspendForRun()

@@ -6,6 +6,7 @@
 #include "EdgeScroller.h"
 #include "Engine.h"
 #include "EngineGlobal.h"
+#include "InstrumentLibrary.h"
 #include "PhysicsDrawing.h"
 #include "PhysicsWorldHolder.h"
 #include "ShellServices.h"
@@ -68,6 +69,12 @@ bool CBodyDescInterface::HitTest(float x, float y)
             picked = found[i];
             break;
         }
+    }
+    // Moved alone, a part would leave its hinge, which the run then pulls back with a tilt.
+    for (int depth = 0; wholeInstruments && depth < kMaxInstrumentDepth && picked->parentBody; ++depth) {
+        b2Body* parent = ValidateWorldBody(picked->parentBody);
+        if (!parent) break;
+        picked = parent;
     }
     SetPickedBody(picked);
     return true;

@@ -73,6 +73,9 @@ public:
 
     std::set<PhysJoint*> visitedJoints;
     b2Vec2 grabPoint;  // in the picked body's local frame
+    // A part of a compound instrument is picked as its whole instrument (the player's play); the level editor
+    // clears it to move parts on their own.
+    bool wholeInstruments = true;
 
 private:
     BodyHandle picked_;
