@@ -211,7 +211,8 @@ Canvas MapPicture()
     Canvas c(1024, 768);
     c.Gradient(0xFF2E5A88, 0xFF183050);
     const uint32_t lands[] = {0xFF6A9A50, 0xFF8AAA58, 0xFF9A8A50, 0xFF7A9A70, 0xFFA09060};
-    const float places[][2] = {{230, 418}, {581, 418}, {65, 122}, {390, 122}, {730, 122}};
+    // The parts' regions (as the buttons b1 .. b5 of global_map.xml cover them), every circle inside the frame.
+    const float places[][2] = {{190, 418}, {534, 418}, {20, 105}, {362, 105}, {704, 105}};
     for (int i = 0; i < 5; ++i) {
         const float x = places[i][0] + 150, y = places[i][1] + 110;
         c.Disc(x, y, 140, Lerp(lands[i], 0xFF000000, 0.3f));
