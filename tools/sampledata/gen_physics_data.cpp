@@ -25,9 +25,10 @@ namespace {
 
 constexpr float kTurn = 0.2617994f;  // one wheel notch or turn button
 
-// Panel groups of Categories.xml: the panel opens the lowest one that has instruments.
-constexpr int kMachinesCategory = 1;
-constexpr int kBodiesCategory = 2;
+// Panel groups of Categories.xml. The panel opens the lowest one that has instruments, so what a level gives
+// beside the instrument it needs (a spare one to think about) comes from the same group: both are in view.
+constexpr int kBodiesCategory = 1;
+constexpr int kMachinesCategory = 2;
 
 constexpr int kInitiator = 0;
 constexpr int kReceiver = 1;
@@ -260,11 +261,11 @@ std::vector<LevelSpec> Levels()
     // 5: the ball runs down a long shelf too fast for the basket; something has to stop it.
     levels.push_back({"level5_physics.xml",
                       Room({At(Hero(), -420, 620), At(Shelf(), -300, 500, -0.35f), At(Basket(), -40, 0)}),
-                      {{1, "box"}, {1, "ramp"}}});
+                      {{1, "seesaw"}, {1, "ramp"}}});
     // 6: the ball falls right of a wall; a ramp sends it over to the basket on the left.
     levels.push_back({"level6_physics.xml",
                       Room({At(Hero(), 250, 620), At(Wall(), 50, 150), At(Basket(), -250, 0)}),
-                      {{1, "ramp"}, {1, "ball"}}});
+                      {{1, "ramp"}, {1, "seesaw"}}});
     // Mini-game 1: every box into the zone.
     levels.push_back({"boxes_physics.xml", Room({At(GoalZone(), 0, 70)}), {{2, "box"}}});
     // Mini-game 5: every plank into the zone.
