@@ -20,6 +20,7 @@
 #include "LevelDialogHooks.h"
 #include "LevelNotice.h"
 #include "LevelScene.h"
+#include "LevelSceneCheck.h"
 #include "OverlapQueries.h"
 #include "PhysicsLevelListFormat.h"
 #include "PhysicsSceneFormat.h"
@@ -345,8 +346,11 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     const std::string path = MapFilePath(name);
     // Read first: a name mistyped must not cost the bodies on the screen.
     TB2Scene scene;
-    if (!LoadPhysicsSceneDocument(path.c_str(), &scene) || scene.Physics.Worlds.empty()) {
-        if (g_Hge) g_Hge->System_Log("Map %s cannot be read", path.c_str());
+    std::string problem;
+    if (!LoadPhysicsSceneDocument(path.c_str(), &scene, &problem) || scene.Physics.Worlds.empty() ||
+        !CheckPhysicsScene(scene, &problem)) {
+        if (g_Hge)
+            g_Hge->System_Log("Map %s cannot be read%s%s", path.c_str(), problem.empty() ? "" : ": ", problem.c_str());
         ShowLevelNotice(FormatString("The map %s cannot be read", name.c_str()));
         return false;
     }
@@ -358,7 +362,7 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
         tool->SetPickedBody(nullptr);
     // The library's prototypes and the ground bodies stay: the rewind and the joints to the ground need them.
     ClearPhysicsWorld();
-    BuildPhysicsScene(scene);
+    BuildPhysicsScene(scene, path.c_str());
     RefreshInstrumentList(IsEditing());
     if (levelEdited) levelEdited();
     Trace("map-loaded", name);

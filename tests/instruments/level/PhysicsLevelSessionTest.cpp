@@ -2,18 +2,21 @@
 // wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
 // decides with the latest test, and the parts of the level map the levels show.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "CText.h"
+#include "EngineGlobal.h"
 #include "GuiManager.h"
 #include "HolderTestUtil.h"
 #include "LevelDialogHooks.h"
 #include "LevelNotice.h"
 #include "LevelSave.h"
-#include "LevelScene.h"
 #include "LevelSaveFile.h"
+#include "LevelScene.h"
 #include "MemoryVfs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelScore.h"
@@ -21,6 +24,7 @@
 #include "PhysicsSceneFormat.h"
 #include "PlayerProfile.h"
 #include "PresentTestUtil.h"
+#include "ProfileFile.h"
 #include "ProfileManager.h"
 #include "TestUserData.h"
 #include "XmlDocument.h"
@@ -370,6 +374,43 @@ TEST_F(SessionProfileTest, PhysicsPointsReachTheSavedTotalAndTheRankOnce)
     ASSERT_TRUE(Player()->LoadProgress());
     EXPECT_EQ(Player()->score, 500);
     EXPECT_FALSE(Player()->progress.StoryStarted()) << "still new to the story";
+}
+
+TEST_F(SessionTest, ALevelSaveItsLevelCannotBeBuiltFromIsKeptAsideAndTheLevelStartsAfresh)
+{
+    TestUserData user;
+    ASSERT_TRUE(user.Make("level_save"));
+    ProfileManager::Startup();
+    PlayerProfile* player = ProfileManager::GetCurrentProfile();
+    ASSERT_NE(player, nullptr);
+    PhysicsLevelEntry* level = Level("Data/Test/fall.xml", {LevelBody("floor", {0, -10}, false),
+                                                            LevelBody("ball", {0, 300}, true)});
+    // Saved with two bodies whose parent links lead to each other.
+    TBodyDesc a = LevelBody("looped a", {0, 100}, false);
+    TBodyDesc b = LevelBody("looped b", {50, 100}, false);
+    a.save_parrent_id = b.id;
+    b.save_parrent_id = a.id;
+    ASSERT_TRUE(WriteLevelSaveFile(*player, &level->name, SceneText({a, b})));
+    const std::string path = LevelSaveFilePath(player->name);
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    Start();
+    g_Hge->System_SetLogSink(nullptr);
+    EXPECT_EQ(CurrentPhysicsLevel, level) << "the level saved";
+    EXPECT_NE(FindBodyByName("floor"), nullptr) << "from its own scene";
+    EXPECT_EQ(FindBodyByName("looped a"), nullptr);
+    std::ifstream kept(path + kDamagedFileSuffix, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), saved);
+    const bool said = std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find("Level save " + path) == 0 && line.find("lead back to it") != std::string::npos &&
+               line.find("kept as") != std::string::npos;
+    });
+    EXPECT_TRUE(said) << (log.empty() ? "" : log.back());
+    session_.reset();
+    ProfileManager::ResetForTesting();
 }
 
 TEST_F(SessionTest, TheTimeOutDecidesWithTheLatestTest)
