@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kLayout = 0;
 
-// Seconds the notice still shows; 0 while hidden.
+// Seconds the notice still shows; 0 while hidden, below 0 while it stays until hidden.
 float g_noticeTime = 0.0f;
 
 CText* NoticeText()
@@ -18,13 +18,13 @@ CText* NoticeText()
 
 }  // namespace
 
-void ShowLevelNotice(const std::string& text)
+void ShowLevelNotice(const std::string& text, float seconds)
 {
     CText* notice = NoticeText();
     if (!notice) return;
     notice->SetText(text.c_str());
     notice->SetVisible(true);
-    g_noticeTime = kNoticeSeconds;
+    g_noticeTime = seconds;
 }
 
 void UpdateLevelNotice(float dt)

@@ -5,9 +5,11 @@
 
 inline constexpr const char* kNoticeControl = "notice_text";
 inline constexpr float kNoticeSeconds = 3.0f;
+// Seconds of a notice that stays until it is hidden.
+inline constexpr float kNoticeUntilHidden = -1.0f;
 
-// The text, shown from now for kNoticeSeconds.
-void ShowLevelNotice(const std::string& text);
+// The text, shown from now for the seconds given.
+void ShowLevelNotice(const std::string& text, float seconds = kNoticeSeconds);
 // Counts the time down and hides the text when it is over; every frame of the physics scene.
 void UpdateLevelNotice(float dt);
 void HideLevelNotice();

@@ -229,7 +229,10 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     const bool layoutScene = useSavedLayout && !fromSave;
     LoadLevel(entry, !fromSave && !layoutScene);
     if (layoutScene && !LoadSavedScene(SavedLayoutPath().c_str())) LoadLevelScene(entry->scenePath.c_str());
-    BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr);
+    const bool wasRefused = refused_;
+    // In the editor a level is made from nothing: its Go stays.
+    refused_ = !BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr) &&
+               !Editing();
 
     if (resume && !resumed) WriteLevelSave(profile, entry);
 
@@ -261,7 +264,7 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     if (placement) placement->RefreshInstrumentList(Editing());
     CurrentPhysicsLevel = entry;
     ShowTime(false);
-    ShowButton("ButtonGo", true, CButton::kStateNormal);
+    ShowButton("ButtonGo", !refused_, CButton::kStateNormal);
     PhysicsWorldHolder::stopped = true;
     running = false;
     SetListDragEnabled(true);
@@ -270,7 +273,11 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     goals.CollectGoals();
     rules.ClearSets();
     SetControlText(levelControl, Ansi(GetLevelTitle(entry)));
-    if (entry != lastStartedLevel) HideLevelNotice();
+    if (entry != lastStartedLevel || wasRefused) HideLevelNotice();
+    if (refused_) {
+        ShowLevelNotice(TranslatedOr(kLevelRefusedKey, kLevelRefusedText), kNoticeUntilHidden);
+        Trace("level-refused", entry->title);
+    }
     if (entry != lastStartedLevel && !miniGame) ShowGlobalMapProgress(resume);
     lastStartedLevel = entry;
     PhysicsWorldHolder::bodiesToDestroy.clear();
@@ -293,6 +300,7 @@ void PhysicsLevelSession::SaveLayout()
 
 void PhysicsLevelSession::OnGo()
 {
+    if (refused_) return;
     // Only the run that wins keeps its bonuses: each run starts from none.
     PhysicsLevelScore::Reset();
     HideLevelNotice();

@@ -40,6 +40,9 @@ inline constexpr const char* kTimeOutKey = "physics_time_up";
 inline constexpr const char* kTimeOutText = "Time is up! The layout of Go is back: try again.";
 inline constexpr const char* kRunLostKey = "physics_run_lost";
 inline constexpr const char* kRunLostText = "Not this time. The layout of Go is back: try again.";
+// A level whose bodies cannot be built is never run: an empty world would only be lost at Go.
+inline constexpr const char* kLevelRefusedKey = "physics_level_refused";
+inline constexpr const char* kLevelRefusedText = "This level's file is damaged: it cannot be played.";
 
 class PhysicsLevelSession {
 public:
@@ -125,6 +128,7 @@ private:
     // The level whose win was committed and whose level end is not closed yet; null otherwise.
     PhysicsLevelEntry* committedWin_ = nullptr;
     bool timedOut_ = false;  // the run now ending ran out of time
+    bool refused_ = false;   // the current level's bodies could not be built: Go stays away
 };
 
 // The scene document written at Go: "game.xml" in the user data folder, else in the working folder.

@@ -286,6 +286,58 @@ TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
     GuiManager::ResetForTesting();
 }
 
+// A level whose bodies cannot be built is told to the player and never run: at Go an empty world would be lost.
+TEST_F(SessionTest, ALevelWhoseBodiesCannotBeBuiltIsToldAndNeverRun)
+{
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Text</type><name>notice_text</name><visible>0</visible></ctrl>"
+                                     "<ctrl><type>Button</type><name>ButtonGo</name></ctrl>"
+                                     "</ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    CBaseGui* go = FindGuiControl(0, "ButtonGo");
+    ASSERT_NE(go, nullptr);
+    TBodyDesc a = LevelBody("looped a", {0, 100}, false);
+    TBodyDesc b = LevelBody("looped b", {50, 100}, false);
+    a.save_parrent_id = b.id;
+    b.save_parrent_id = a.id;
+    PhysicsLevelEntry* looped = Level("Data/Test/looped.xml", {a, b});
+    PhysicsLevelEntry* cut = Level("Data/Test/cut.xml", {});
+    vfs_.Add("Data/Test/cut.xml", "<Scene><Physics><Worlds><World><Bodies><Body");
+    PhysicsLevelEntry* sound = Level("Data/Test/sound.xml", FallingBallLevel());
+    std::vector<std::string> traced;
+    g_Hge->System_SetTraceSink([&](const char* line) {
+        const std::string text(line);
+        if (text.rfind("level-refused", 0) == 0 || text.rfind("run-started", 0) == 0) traced.push_back(text);
+    });
+    Start();
+    for (PhysicsLevelEntry* level : {looped, cut}) {
+        SCOPED_TRACE(level->name);
+        session_->StartPhysicsLevel(level, false, false, false);
+        EXPECT_FALSE(go->IsVisible()) << "no Go for it";
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText);
+        session_->OnGo();
+        for (int i = 0; i < 200; ++i) Frame();
+        EXPECT_FALSE(session_->IsRunning());
+        EXPECT_EQ(session_->State(), SessionState::Play) << "never lost";
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText) << "the word stays while the level does";
+        session_->OnRefresh();
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText);
+    }
+    // A level that builds gets its Go and loses the word.
+    session_->StartPhysicsLevel(sound, false, false, false);
+    EXPECT_TRUE(go->IsVisible());
+    EXPECT_EQ(LevelNoticeText(), "");
+    session_->OnGo();
+    EXPECT_TRUE(session_->IsRunning());
+    g_Hge->System_SetTraceSink(nullptr);
+    // The first level at the start, then each level and its Refresh.
+    const std::string loopedLine = "level-refused Data/Test/looped.xml", cutLine = "level-refused Data/Test/cut.xml";
+    EXPECT_EQ(traced, (std::vector<std::string>{loopedLine, loopedLine, loopedLine, cutLine, cutLine,
+                                               "run-started Data/Test/sound.xml"}));
+    GuiManager::ResetForTesting();
+}
+
 TEST_F(SessionTest, TheLastLevelsNextStartsTheFirstLevelWithoutTheLastOnesWorld)
 {
     Level("Data/Test/first.xml", {LevelBody("first_floor", {0, -10}, false)});
