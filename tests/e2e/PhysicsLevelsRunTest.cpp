@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -255,4 +257,35 @@ TEST(PhysicsLevelsRun, AWinIsKeptWhenTheProgramEndsAtItsLevelEnd)
     const std::vector<std::string> started = EventsOf(two, "level-started");
     ASSERT_FALSE(started.empty());
     EXPECT_EQ(started.front(), "Seesaw");
+}
+
+TEST(PhysicsLevelsRun, ALevelWhoseSceneIsCutIsNamedAndNeverRun)
+{
+    DataCopy data;
+    const std::string scene = "Data/Maps/Physics/level1_physics.xml";
+    std::ifstream in(data.Path() + "/" + scene, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100u);
+    data.Write(scene, whole.substr(0, whole.size() / 2));
+    Script s;
+    OpenLevels(s);
+    CloseLevelDialogs(s, true);
+    // Where Go would be: nothing runs, so nothing is lost.
+    s.Click(BaseButton("ButtonGo"));
+    s.Wait(300);
+    const int shot = s.Frame();
+    s.Wait(2);
+    data.Write("input.txt", s.Text());
+    const std::string refusedShot = TempPath("physics_level_refused.png");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame())},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", std::to_string(shot) + ":" + refusedShot}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("level1_physics.xml cannot be read"), std::string::npos) << run.errors;
+    EXPECT_GT(FrameOf(run, "level-refused", "First steps"), 0);
+    EXPECT_TRUE(EventsOf(run, "run-started").empty());
+    EXPECT_TRUE(EventsOf(run, "level-decided").empty()) << "never lost";
+    // The level without its Go and the notice that says why.
+    ExpectMatchesReference(ReadPng(refusedShot), "physics_level_refused.png");
+    std::remove(refusedShot.c_str());
 }
