@@ -34,7 +34,8 @@ bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
     saved->entry = entry;
     saved->score = content.score;
     saved->hasScene = false;
-    if (withScene) {
+    // Saved without a scene: the level starts from its own.
+    if (withScene && !content.sceneText.empty()) {
         saved->scene = TB2Scene();
         std::string problem;
         saved->hasScene = ParseScene(content.sceneText, &saved->scene, &problem);
@@ -85,6 +86,12 @@ void WriteLevelSaveAhead(PlayerProfile* profile, const PhysicsLevelEntry* entry)
         return;
     }
     WriteSceneText(profile, *entry, text, length);
+}
+
+void WriteLevelSaveWithoutScene(PlayerProfile* profile, const PhysicsLevelEntry* entry)
+{
+    if (!profile || !entry || CurrentMiniGameNumber != -1) return;
+    if (WriteLevelSaveFile(*profile, &entry->name, {}) && g_Hge) g_Hge->System_Trace("level-saved", entry->title.c_str());
 }
 
 bool ReadSavedLevel(const PlayerProfile* profile, SavedLevel* saved)

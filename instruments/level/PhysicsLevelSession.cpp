@@ -234,7 +234,7 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     refused_ = !BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr) &&
                !Editing();
 
-    if (resume && !resumed) WriteLevelSave(profile, entry);
+    if (resume && !resumed) SaveLevel(profile, entry);
 
     if (hgeSprite* back = entry->GetBackgroundSprite()) {
         SceneBackground::SetSprites(back, nullptr);
@@ -574,7 +574,7 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (following) {
         StartPhysicsLevel(following, true, false, false);
-        WriteLevelSave(profile, following);
+        SaveLevel(profile, following);
         return;
     }
     SceneManager::RequestScene(kSceneMainMenu, false);
@@ -582,7 +582,7 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
     FreeLevel();
     CurrentPhysicsLevel = nullptr;
     StartPhysicsLevel(PhysicsLevelList::First(), true, false, false);
-    WriteLevelSave(profile, PhysicsLevelList::First());
+    SaveLevel(profile, PhysicsLevelList::First());
 }
 
 int GlobalMapStage(int index, int plainCount, bool force, bool* reached)
@@ -626,5 +626,11 @@ void PhysicsLevelSession::Release()
         ClearPhysicsWorld();
         BuildPhysicsScene(savedLayout);
     }
-    WriteLevelSave(ProfileManager::GetCurrentProfile(), CurrentPhysicsLevel);
+    SaveLevel(ProfileManager::GetCurrentProfile(), CurrentPhysicsLevel);
+}
+
+void PhysicsLevelSession::SaveLevel(PlayerProfile* profile, const PhysicsLevelEntry* entry) const
+{
+    if (refused_) WriteLevelSaveWithoutScene(profile, entry);
+    else WriteLevelSave(profile, entry);
 }

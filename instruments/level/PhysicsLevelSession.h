@@ -14,6 +14,7 @@
 class CBaseGui;
 class InstrumentPlacement;
 class PhysicsLevelEntry;
+class PlayerProfile;
 class hgeResourceManager;
 class hgeSprite;
 
@@ -64,6 +65,8 @@ public:
     void StartPhysicsLevel(PhysicsLevelEntry* entry, bool openHelp, bool useSavedLayout, bool resume);
     void RestartLevel(bool ownScene);
     void FreeLevel();
+    // The level save of the live world, or without a scene while the level is refused.
+    void SaveLevel(PlayerProfile* profile, const PhysicsLevelEntry* entry) const;
     void SaveLayout();
     void EndLevel();
     void OnLevelEndClosed(bool next);

@@ -2,6 +2,7 @@
 // wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
 // decides with the latest test, and the parts of the level map the levels show.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -426,6 +427,30 @@ TEST_F(SessionProfileTest, PhysicsPointsReachTheSavedTotalAndTheRankOnce)
     ASSERT_TRUE(Player()->LoadProgress());
     EXPECT_EQ(Player()->score, 500);
     EXPECT_FALSE(Player()->progress.StoryStarted()) << "still new to the story";
+}
+
+TEST_F(SessionProfileTest, ARefusedLevelIsSavedWithoutItsEmptyWorldAndResumesFromItsOwnScene)
+{
+    PhysicsLevelEntry* level = Level("Data/Test/a.xml", FallingBallLevel());
+    const std::string whole = SceneText(FallingBallLevel());
+    vfs_.Add("Data/Test/a.xml", whole.substr(0, whole.size() / 2));
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    EXPECT_EQ(FindBodyByName("ball"), nullptr);
+    session_->Release();
+    session_.reset();
+    SavedLevel saved;
+    ASSERT_TRUE(ReadSavedLevel(Player(), &saved));
+    EXPECT_EQ(saved.entry, level) << "the player stays at the level";
+    EXPECT_FALSE(saved.hasScene) << "not the empty world";
+    EXPECT_FALSE(std::filesystem::exists(LevelSaveFilePath(Player()->name) + kDamagedFileSuffix));
+
+    // Mended data: the level resumed plays its own scene.
+    vfs_.Add("Data/Test/a.xml", whole);
+    Start();
+    EXPECT_EQ(CurrentPhysicsLevel, level);
+    EXPECT_NE(FindBodyByName("ball"), nullptr);
+    EXPECT_NE(FindBodyByName("floor"), nullptr);
 }
 
 TEST_F(SessionTest, ALevelSaveItsLevelCannotBeBuiltFromIsKeptAsideAndTheLevelStartsAfresh)
