@@ -202,7 +202,9 @@ void GameFlow::InitGameFlow()
     // The progress is read also when the location was named by the map: the next location carries the
     // player's money, score and what was seen over, where a fresh record would lose them.
     bool loaded = false;
-    if (profile) loaded = profile->LoadProgress() && RequestedLocationName.empty();
+    // A progress without a location (only physics points so far) starts the story as new, keeping what it holds.
+    if (profile)
+        loaded = profile->LoadProgress() && RequestedLocationName.empty() && profile->progress.StoryStarted();
     timeGreen_ = MainSprite("spt_time_green");
     timeYellow_ = MainSprite("spt_time_yellow");
     timeOver_ = MainSprite("spt_time_over");

@@ -321,6 +321,21 @@ TEST_F(GameFlowTest, ANewGameBeginsOnTheFirstLocationWithTheBlocksTimeAndTheMapO
     EXPECT_EQ(profile_->progress.location_records.at(0).active_sub_location, 0);
 }
 
+// The physics levels write a progress of their points without a location: the story still begins as new, on
+// the first location with its block's time, and the points stay.
+TEST_F(GameFlowTest, AProgressOfPhysicsPointsAloneBeginsTheStoryAsNewAndKeepsThePoints)
+{
+    profile_->progress.total_score = 4321;
+    profile_->SaveProgress();
+    ASSERT_TRUE(std::filesystem::exists(ProfileManager::ProgressFilePath("Player")));
+    StartFlow();
+    EXPECT_EQ(CurrentLocation.TechName, "L1");
+    EXPECT_EQ(profile_->progress.last_location, "L1");
+    EXPECT_EQ(profile_->progress.location_records.at(0).time_left, 600) << "the block's time, as for a new game";
+    EXPECT_EQ(profile_->progress.total_score, 4321);
+    EXPECT_EQ(profile_->score, 4321);
+}
+
 TEST_F(GameFlowTest, AGameWhoseContentCannotBeReadIsNeverPlayedAndTheMapOpensAgain)
 {
     FlowTestGame::unreadable = "a.xml";
