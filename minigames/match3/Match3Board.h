@@ -173,6 +173,9 @@ public:
     void OrdinaryCandidates(std::vector<int>* out) const;
     // The cell's own state for its piece: lock level and layer step.
     void RestoreCellState(Match3Piece* piece);
+    // A piece that leaves the board leaves the held line, the group and chain sets and the selection too: the
+    // world deletes it once it has played out, and nothing may hold it then.
+    void ForgetPiece(const Match3Piece* piece);
 
     // ===== Hints and splashes =====
     void FindHint();
@@ -330,6 +333,7 @@ public:
 
     // Items.
     const THidingObjectDesc* heldItem = nullptr;
+    std::string heldItemName;  // the inventory's name of the held item
     std::map<Match3Piece*, int> bonusPreview;
     bool shuffleRunning = false;
 

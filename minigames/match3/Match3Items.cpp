@@ -47,7 +47,8 @@ bool Match3Board::ApplyBonusObjects()
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
     if (inventory->GetDragState() == CMultiElement::kDragCarried) {
         if (!heldItem) {
-            heldItem = world.GetDescription(inventory->GetCurrentItemName().c_str());
+            heldItemName = inventory->GetCurrentItemName();
+            heldItem = world.GetDescription(heldItemName.c_str());
             if (!heldItem) return true;
         }
         float mx = 0, my = 0;
@@ -136,7 +137,8 @@ bool Match3Board::ApplyBonusObjects()
     }
     if (!bonusPreview.empty()) {
         PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-        if (profile && profile->ConsumeLocationItem(type)) {
+        // The location counts its items by the name the inventory shows; the type only says what one does.
+        if (profile && profile->ConsumeLocationItem(heldItemName)) {
             const int index = inventory->GetCurrent();
             inventory->RemoveItem(inventory->GetCurrentItemName());
             inventory->Rebuild();

@@ -68,6 +68,17 @@ void Match3Board::OrdinaryCandidates(std::vector<int>* out) const
     }
 }
 
+void Match3Board::ForgetPiece(const Match3Piece* piece)
+{
+    if (!piece) return;
+    auto* held = const_cast<Match3Piece*>(piece);
+    stretchHome.erase(held);
+    groupSet.erase(held);
+    chain.erase(std::remove(chain.begin(), chain.end(), piece), chain.end());
+    if (chosenPiece == piece) chosenPiece = nullptr;
+    if (pressedPiece == piece) pressedPiece = nullptr;
+}
+
 void Match3Board::RestoreCellState(Match3Piece* piece)
 {
     const int cell = CellOfPiece(piece);
@@ -252,6 +263,7 @@ void Match3Board::ResolveMatches()
             const int effective = EffectiveKind(cell);
             if (!cells.IsLockedCell(cell)) {
                 pieces.erase(cell);
+                ForgetPiece(piece);
                 continue;
             }
             if (effective == CellKind::HardBlocked) {
@@ -309,6 +321,7 @@ void Match3Board::DestroyPiece(int cell, bool force)
         if (counter) PlayHitAnimation(cell);
         ++saveState.accepted_counters;
         if (PieceAt(cell) == piece) pieces.erase(cell);
+        ForgetPiece(piece);
         if (!cells.IsTrapWithLayers(cell)) cells.Hit(cell);
     }
     OpenBonus(cell);

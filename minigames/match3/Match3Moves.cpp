@@ -119,6 +119,7 @@ void Match3Board::PlanFall(int col, int row)
                 }
             if (!boardFurther) {
                 pieces.erase(below);
+                ForgetPiece(under);
                 leavingBoard.insert(under);
             }
         }

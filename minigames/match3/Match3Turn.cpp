@@ -190,7 +190,12 @@ void Match3Board::DropDeadPieces()
     std::sort(placed_.begin(), placed_.end());
     for (auto it = pieces.begin(); it != pieces.end();) {
         const CWorldObject* piece = it->second;
-        it = std::binary_search(placed_.begin(), placed_.end(), piece) ? std::next(it) : pieces.erase(it);
+        if (std::binary_search(placed_.begin(), placed_.end(), piece)) {
+            ++it;
+            continue;
+        }
+        ForgetPiece(it->second);
+        it = pieces.erase(it);
     }
 }
 
