@@ -312,6 +312,30 @@ int Match3Board::FindGoalKind(const std::string& name)
     return -1;
 }
 
+namespace {
+
+// The cells of the square of side 2r + 1 round the cell, those on the board.
+void MarkSquare(const Match3Board& board, int cell, int radius, std::set<int>* marked)
+{
+    int col = 0, row = 0;
+    if (!marked || !board.CellColRow(cell, &col, &row)) return;
+    for (int dr = -radius; dr <= radius; ++dr)
+        for (int dc = -radius; dc <= radius; ++dc)
+            if (const int at = board.CellIndex(col + dc, row + dr); at >= 0) marked->insert(at);
+}
+
+}  // namespace
+
+void Match3Board::AreaCells3x3(int cell, std::set<int>* marked) const
+{
+    MarkSquare(*this, cell, 1, marked);
+}
+
+void Match3Board::AreaCells5x5(int cell, std::set<int>* marked) const
+{
+    MarkSquare(*this, cell, 2, marked);
+}
+
 void Match3Board::LineCells(int cell, int direction, std::set<int>* marked) const
 {
     int col = 0, row = 0;

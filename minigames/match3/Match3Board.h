@@ -103,6 +103,11 @@ public:
     bool AnyPieceHasMutex() const;
     bool AnyPieceFallsDown() const;
     static int FindGoalKind(const std::string& name);
+    // The marks of a bomb's square (the cell and its 8 neighbours; the 5 x 5 cells round it) and of a rocket's
+    // line (direction 0 the row, 1 the column, else the cell alone) for destruction; cells off the board are
+    // skipped.
+    void AreaCells3x3(int cell, std::set<int>* marked) const;
+    void AreaCells5x5(int cell, std::set<int>* marked) const;
     void LineCells(int cell, int direction, std::set<int>* marked) const;
     void OpenBonus(int cell);
     void GiveBonus(int cell);
@@ -140,6 +145,14 @@ public:
     bool GunPathFree();
     void RaisePieces();
     bool PiecesInSquare(const hgeVector& point, int radius, std::map<Match3Piece*, int>* out) const;
+    // The pieces of the cell's 8 neighbours whose cells are marked, added to the map.
+    void PiecesNear(int cell, const std::set<int>& marked, std::map<Match3Piece*, int>* out) const;
+    // Marks the cell and every cell whose piece is of one kind drawn at random; the number of cells marked.
+    int ColourBomb(int cell, std::set<int>* marked) const;
+    // From the cell under the point, dx cells across and dy cells along the fall direction of that gravity, one
+    // cell at a time, passing over the cells no piece of a line stands on (effective kinds 0, 2, 3, 5, 6, 10):
+    // the centre of the cell reached. False off the board.
+    bool StepAlongLine(const hgeVector& point, hgeVector* out, int direction, int dx, int dy) const;
     void RemoveDoubles();
     void SendPiecesToCorners();
     bool SettlePieces();
