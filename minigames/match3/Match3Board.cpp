@@ -19,6 +19,7 @@
 #include "GuiSound.h"
 #include "HiddenObjectWorld.h"
 #include "MainResources.h"
+#include "ParticleRegistry.h"
 #include "Match3Services.h"
 #include "PlayerBlockIndex.h"
 #include "ProfileManager.h"
@@ -67,6 +68,7 @@ Match3Board::Match3Board(CBaseGame& owner) : game(owner) {}
 Match3Board::~Match3Board()
 {
     ReleaseAnimations();
+    if (pieceEffect_) ParticleRegistry::ReleaseParticleEffect(pieceEffect_);
     DeleteHandle(&arrowAnim);
     GuiEventRegistry::RemoveListener(this);
     ResetFindCounters();
@@ -159,6 +161,11 @@ bool Match3Board::LoadDesc(const char* path)
     }
     segmentWidth = static_cast<float>(wordsDesc.width_segment);
     spawnTimer = wordsDesc.time_spawn_period;
+    if (pieceEffect_) ParticleRegistry::ReleaseParticleEffect(pieceEffect_);
+    pieceEffect_ = wordsDesc.accept_particle.empty()
+                       ? nullptr
+                       : ParticleRegistry::CreateParticleEffect(wordsDesc.accept_particle.c_str(), this, 0, false);
+    effectState_ = StretchState::Idle;
     return true;
 }
 

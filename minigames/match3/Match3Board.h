@@ -34,6 +34,7 @@ struct GameResult;
 struct THidingObjectDesc;
 struct WorldField;
 class hgeSprite;
+class ParticleSystem;
 
 using Match3Piece = CMatch3WorldObject;
 // A run entry: (piece kind or -1, cell).
@@ -226,6 +227,10 @@ public:
     // ===== Drawing =====
     void RenderFindCounters();
     bool UpdateIntro(float dt);
+    // Draws the part of a moving piece that lies on the board, cut at the board edge it enters through going
+    // along the direction (the edge behind it): the part behind that edge is not drawn. The wrapped copy of a
+    // stretched piece may stand off the board; without the flag a piece off the board draws nothing.
+    void RenderEnteringPiece(Match3Piece* piece, const hgeVector& direction, bool wrapped);
 
     // ===== Members =====
     CBaseGame& game;
@@ -373,6 +378,16 @@ private:
     std::string traceText_;  // kept from frame to frame: the trace allocates nothing once it has its size
     std::string lastTrace_;
     std::vector<const CWorldObject*> placed_;  // kept likewise, for DropDeadPieces
+    struct StretchWrap {
+        Match3Piece* piece;
+        hgeVector travel;  // toward the end the piece sticks out over
+        hgeVector shift;   // from the piece to its copy at the other end
+    };
+    std::vector<StretchWrap> wraps_;  // this frame's, kept from frame to frame
+    // The effect drawn on every piece of the board while a line is stretched: the description's
+    // "accept_particle", one copy owned by the board.
+    ParticleSystem* pieceEffect_ = nullptr;
+    int effectState_ = Match3::StretchState::Idle;
 
     // The field the pieces are placed in; made when the world has none.
     WorldField* PieceField();
@@ -406,7 +421,11 @@ private:
     // Traces the board when it has come to rest and differs from the board traced last ("match3-board").
     void TraceBoardAtRest();
     void DrawBorder(DWORD colour);
+    // The held pieces that stick out over an end of the board: hidden from the world's drawing (RenderBack) and
+    // drawn cut at that end with their copy entering at the other end (Render).
+    void CollectStretchWraps();
     void DrawStretchWraps();
+    void UpdatePieceEffect(float dt);
     void DrawGun();
 };
 

@@ -62,6 +62,7 @@ void Match3Board::Update(float dt)
 
     AnimationManager::UpdateAnimation(arrowAnim, dt);
     UpdateClickTexts();
+    UpdatePieceEffect(dt);
     if (UpdateIntro(dt)) return;
 
     // The level-end artefact.
