@@ -378,10 +378,12 @@ void Match3Board::GiveBonus(int cell)
         if (bonus.index != cells.bonusIds[cell]) continue;
         if (bonus.type == Match3BonusType::Points) {
             GivePoints(std::atoi(bonus.param1.c_str()));
+            TraceEvent("match3-bonus", std::to_string(cell) + " points " + bonus.param1);
         } else if (bonus.type == Match3BonusType::Inventory) {
             hgeVector corner;
             CellCorner(cell, &corner);
             FlyObjectToInventory(bonus.object_name, &game, &corner);
+            TraceEvent("match3-bonus", std::to_string(cell) + " item " + bonus.object_name);
         }
         break;
     }
@@ -498,6 +500,11 @@ void Match3Board::BuildFindList()
 
 // ----- Board turn -----
 
+void Match3Board::TraceEvent(const char* event, const std::string& details) const
+{
+    if (g_Hge) g_Hge->System_Trace(event, details.c_str());
+}
+
 void Match3Board::Rotate(bool left)
 {
     PlayGuiSound(Sound::RotateField);
@@ -507,6 +514,7 @@ void Match3Board::Rotate(bool left)
     targetAngle += left ? -kQuarterTurn : kQuarterTurn;
     gravity = kTurned[left ? 1 : 0][((gravity % kGravityCount) + kGravityCount) % kGravityCount];
     rotationSpan = std::abs(targetAngle - boardAngle);
+    TraceEvent("match3-rotate", std::string(left ? "left " : "right ") + std::to_string(gravity));
 }
 
 // ----- Start, type change and goals -----
@@ -565,9 +573,12 @@ bool Match3Board::Init()
 
     GuiEventRegistry::RemoveListener(this);
     for (int type = 0; type < PlayType::Count; ++type) {
-        gameTypeButtons[type] = FindGuiControl(kLayoutHiding, kTypeButtonNames[type]);
-        if (gameTypeButtons[type])
-            GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
+        // In type order; the game base hid them, the board shows them.
+        gameTypeButtons[type] = FindGuiControl(kLayoutHiding, CBaseGame::kGameTypeButtonNames[type]);
+        if (!gameTypeButtons[type]) continue;
+        gameTypeButtons[type]->SetVisible(true);
+        gameTypeButtons[type]->SetEnabled(true);
+        GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
     }
     if (findCounters.empty()) {
         // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
@@ -588,6 +599,7 @@ bool Match3Board::Init()
     }
     if (gameType >= PlayType::Classic && gameType <= PlayType::Stretch)
         if (auto* box = dynamic_cast<CCheckBox*>(gameTypeButtons[gameType])) box->SetChecked(true);
+    TraceEvent("match3-type", kTypeNames[static_cast<size_t>(std::clamp(gameType, 0, PlayType::Count - 1))]);
     boardSprite = HiddenObjectWorld::Instance().GetSprite(wordsDesc.border_spt.c_str());
     if (PlayerProfile* profile = CurrentProfile()) profile->SerializeProgress(false);
     PlayGuiSound(Sound::LevelStart);
@@ -640,6 +652,7 @@ void Match3Board::ChangeGameType(CBaseGui* button)
     ScoreCounter.total = 0;
     BuildBoard();
     PlayGuiSound(Sound::ChangeGameType);
+    TraceEvent("match3-type", kTypeNames[static_cast<size_t>(std::clamp(gameType, 0, PlayType::Count - 1))]);
 }
 
 void Match3Board::TestGoal()

@@ -232,6 +232,9 @@ public:
     // stretched piece may stand off the board; without the flag a piece off the board draws nothing.
     void RenderEnteringPiece(Match3Piece* piece, const hgeVector& direction, bool wrapped);
 
+    // A trace line (GAME_TRACE) of the board's events.
+    void TraceEvent(const char* event, const std::string& details) const;
+
     // ===== Members =====
     CBaseGame& game;
     bool finished = false;  // IsFinished

@@ -135,6 +135,8 @@ bool Match3Board::ApplyBonusObjects()
         }
         if (!moved.empty()) shuffleRunning = true;
     }
+    TraceEvent("match3-item", heldItemName + " " + type + " " +
+                                  (bonusPreview.empty() ? std::string("kept") : std::to_string(bonusPreview.size())));
     if (!bonusPreview.empty()) {
         PlayerProfile* profile = ProfileManager::GetCurrentProfile();
         // The location counts its items by the name the inventory shows; the type only says what one does.

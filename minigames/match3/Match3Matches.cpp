@@ -381,6 +381,8 @@ void Match3Board::RemovePairs()
         }
         if (met) collected.insert(cell);
     }
+    if (collected.empty()) return;
+    TraceEvent("match3-pair", std::to_string(collected.size()));
     for (int cell : collected) DestroyPiece(cell, true);
 }
 
@@ -394,6 +396,7 @@ void Match3Board::CollectArtefacts()
     }
     // Destroyed first: on a trap with layers left the removal itself takes no hit, so the cell takes one.
     for (int cell : taken) {
+        TraceEvent("match3-artefact", DescriptionOf(PieceAt(cell))->name + " " + std::to_string(cell));
         DestroyPiece(cell, true);
         cells.Hit(cell);
     }
