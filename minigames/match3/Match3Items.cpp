@@ -104,7 +104,11 @@ bool Match3Board::ApplyBonusObjects()
             if (type == Item::Bomb) PlayGuiSound(Sound::BombExplode);
             if (type == Item::Rocket) PlayGuiSound(Sound::RocketExplode);
         }
-        for (const auto& [piece, cell] : bonusPreview) {
+        // In cell order, so the bonuses the pieces open fly in the same order in every program run.
+        std::vector<int> hit;
+        for (const auto& [piece, cell] : bonusPreview) hit.push_back(cell);
+        std::sort(hit.begin(), hit.end());
+        for (int cell : hit) {
             DestroyPiece(cell, false);
             GivePoints(oneCounterScore);
         }
