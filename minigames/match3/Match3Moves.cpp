@@ -121,6 +121,7 @@ void Match3Board::PlanFall(int col, int row)
                 pieces.erase(below);
                 ForgetPiece(under);
                 leavingBoard.insert(under);
+                TraceEvent("match3-fallen", d->name + " " + std::to_string(below));
             }
         }
     }

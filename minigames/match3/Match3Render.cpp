@@ -270,8 +270,9 @@ void Match3Board::RenderFindCounters()
         float tx = 0, ty = 0, w = 0, h = 0;
         gauge.fill_sprite->GetTextureRect(&tx, &ty, &w, &h);
         const float cut = h * (100.0f - p) / 100.0f;
-        gauge.fill_sprite->SetTextureRect(tx, ty + cut, w, h - cut, false);
+        // The kept part is drawn at its own size, not stretched over the whole sprite.
+        gauge.fill_sprite->SetTextureRect(tx, ty + cut, w, h - cut, true);
         DrawSprite(gauge.fill_sprite, gauge.position.x, gauge.position.y + cut, 0.0f, 1.0f, 1.0f);
-        gauge.fill_sprite->SetTextureRect(tx, ty, w, h, false);
+        gauge.fill_sprite->SetTextureRect(tx, ty, w, h, true);
     }
 }

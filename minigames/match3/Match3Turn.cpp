@@ -320,10 +320,7 @@ void Match3Board::MoveLeavingBoard()
             ++it;
             continue;
         }
-        if (const THidingObjectDesc* d = DescriptionOf(piece)) {
-            CountFind(d->type);
-            TraceEvent("match3-fallen", d->name);
-        }
+        if (const THidingObjectDesc* d = DescriptionOf(piece)) CountFind(d->type);
         world.RemoveObjectWithEffect(piece);
         it = leavingBoard.erase(it);
     }

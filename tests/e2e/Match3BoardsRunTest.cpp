@@ -85,6 +85,38 @@ TraceLine FirstOf(const GameRun& run, const std::string& event, const std::strin
     return {};
 }
 
+// A cell of a group of three or more touching pieces of one kind on a traced board ('.' no piece); false when
+// the board has none.
+bool FindGroup(const std::vector<std::string>& rows, int* col, int* row)
+{
+    const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
+    std::vector<std::vector<bool>> seen(static_cast<size_t>(h), std::vector<bool>(static_cast<size_t>(w), false));
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            if (seen[r][c] || rows[r][c] == '.') continue;
+            std::vector<std::pair<int, int>> open{{c, r}};
+            seen[r][c] = true;
+            int size = 0;
+            while (!open.empty()) {
+                const auto [x, y] = open.back();
+                open.pop_back();
+                ++size;
+                for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny][nx] || rows[ny][nx] != rows[r][c]) continue;
+                    seen[ny][nx] = true;
+                    open.push_back({nx, ny});
+                }
+            }
+            if (size >= 3) {
+                *col = c;
+                *row = r;
+                return true;
+            }
+        }
+    return false;
+}
+
 class WorkshopBoards : public ::testing::Test {
 protected:
     // A player whose story has just arrived at the workshop.
@@ -358,6 +390,178 @@ TEST_F(WorkshopBoards, LocketsBroughtTogetherByAStretchedLineLeaveInPairs)
     EXPECT_NE(won.details.find("pair_cells"), std::string::npos) << won.details;
     EXPECT_GT(won.frame, pairs[1].frame);
     EXPECT_NE(FrameOf(run, "game-finished", board_ + " won"), -1);
+}
+
+TEST_F(WorkshopBoards, TheCrownFallsOntoATrapAndTheAnchorSinksAcrossTheGap)
+{
+    Use(kCrown);
+    Script s = ToBoard(kCrown);
+    // The rubies laid under the crown line up: it falls onto the trap at the bottom of its column.
+    Swap(s, 0, 3, 1, 3);
+    s.Wait(200);
+    // While the arrow shows, the topaz at (2, 3) is swapped across the gap: the topazes under the anchor line up.
+    const int gap = s.Frame();
+    Swap(s, 2, 3, 4, 3);
+    s.Wait(300);
+    const std::string shot = TempPath("match3_crown.png");
+    const GameRun run = Run(s, s.Frame(), std::to_string(gap + 8) + ":" + shot);
+
+    const int cols = place_.columns;
+    const TraceLine crown = FirstOf(run, "match3-artefact");
+    EXPECT_EQ(crown.details, "crown " + std::to_string(1 + 3 * cols)) << "taken on the trap at (1, 3)";
+    EXPECT_LT(crown.frame, gap);
+    // The divide arrow shows from two seconds into the play for six: the swap over the gap falls within.
+    const TraceLine shown = FirstOf(run, "match3-divide", "shown");
+    const TraceLine hidden = FirstOf(run, "match3-divide", "hidden");
+    ASSERT_NE(shown.frame, -1);
+    EXPECT_LT(shown.frame, gap);
+    EXPECT_TRUE(hidden.frame == -1 || hidden.frame > gap + 20) << hidden.frame;
+    const TraceLine across = FirstOf(run, "match3-swap", "", gap);
+    EXPECT_EQ(across.details, "2,3 4,3") << "two cells with only the gap between them are neighbours then";
+    EXPECT_NE(FirstOf(run, "match3-resolve", "", across.frame).frame, -1);
+    // The anchor reaches the bottom row and leaves the board.
+    const TraceLine anchor = FirstOf(run, "match3-fallen", "", across.frame);
+    EXPECT_EQ(anchor.details, "anchor " + std::to_string(4 + 3 * cols));
+    // No crown and no anchor left: all the board's problems solved.
+    const TraceLine won = FirstOf(run, "match3-won");
+    ASSERT_NE(won.frame, -1);
+    EXPECT_NE(won.details.find("solve_all_problems"), std::string::npos) << won.details;
+    EXPECT_GE(won.frame, anchor.frame);
+    EXPECT_NE(FrameOf(run, "game-finished", board_ + " won"), -1);
+    // The arrow under the gap, the traps with spikes on the two cells the crown did not reach, the anchor.
+    ExpectCapture(shot, "match3_crown.png");
+}
+
+TEST_F(WorkshopBoards, TheLastMovesBoardIsReshuffledAndLostWhenItsMovesRunOut)
+{
+    Use(kMoves);
+    Script s = ToBoard(kMoves);
+    // Laid without a move, the board is reshuffled once its hint (two seconds in) finds none.
+    s.Wait(160);
+    const int played = s.Frame();
+    // Eight swaps of neighbours, each counted whether or not it lines gems up, spread over the board.
+    const int swaps[8][4] = {{0, 0, 1, 0}, {2, 0, 3, 0}, {4, 0, 5, 0}, {0, 2, 1, 2},
+                             {2, 2, 3, 2}, {4, 2, 5, 2}, {0, 4, 1, 4}, {2, 4, 3, 4}};
+    int threeUsed = -1;
+    for (int i = 0; i < 8; ++i) {
+        Swap(s, swaps[i][0], swaps[i][1], swaps[i][2], swaps[i][3]);
+        s.Wait(60);
+        if (i == 2) threeUsed = s.Frame();
+    }
+    s.Wait(60);
+    const std::string shot = TempPath("match3_moves.png");
+    const GameRun run = Run(s, s.Frame(), std::to_string(threeUsed) + ":" + shot);
+
+    const std::vector<TraceLine> boards = LinesOf(run, "match3-board");
+    ASSERT_GE(boards.size(), 2u);
+    EXPECT_EQ(RowsOfTrace(boards.front().details),
+              (std::vector<std::string>{"232123", "314004", "001304", "004331", "121021"}))
+        << "every gem as the board lays it";
+    Match3Move none;
+    EXPECT_FALSE(FindBestSwap(RowsOfTrace(boards.front().details), &none)) << "no swap lines three up";
+    const TraceLine reshuffled = FirstOf(run, "match3-reshuffle");
+    ASSERT_NE(reshuffled.frame, -1);
+    EXPECT_LT(reshuffled.frame, played);
+    EXPECT_EQ(reshuffled.details, "30") << "every gem traded";
+    EXPECT_TRUE(LinesOf(run, "match3-restart").empty()) << "under a click limit no restart is offered";
+    const TraceLine after = FirstOf(run, "match3-board", "", reshuffled.frame);
+    ASSERT_NE(after.frame, -1);
+    Match3Move move;
+    EXPECT_TRUE(FindBestSwap(RowsOfTrace(after.details), &move)) << "the reshuffled board has a move";
+    // The eighth click uses the moves up: the game is lost.
+    EXPECT_EQ(LinesOf(run, "match3-swap").size(), 8u);
+    const TraceLine out = FirstOf(run, "match3-clicks-out");
+    EXPECT_EQ(out.details, "8");
+    EXPECT_GT(out.frame, played);
+    EXPECT_NE(FrameOf(run, "game-finished", board_ + " lost"), -1);
+    EXPECT_TRUE(LinesOf(run, "match3-won").empty());
+    // Five moves left after three, beside the board.
+    ExpectCapture(shot, "match3_moves.png");
+}
+
+TEST_F(WorkshopBoards, AGroupBoardWithoutAGroupLeftOffersANewBoard)
+{
+    Use(kClusters);
+    // The laid emeralds first; then, run by run, a group of the board the last run came to rest with, until
+    // nothing refills the board with a group and the offer opens.
+    std::vector<std::pair<int, std::pair<int, int>>> clicks = {{kInPlay, {1, 1}}};
+    auto play = [&](Script& s) {
+        for (const auto& [frame, cell] : clicks) {
+            WaitUntil(s, frame);
+            s.Click(Cell(cell.first, cell.second));
+        }
+    };
+    int offered = -1;
+    for (int round = 0; round < 12 && offered == -1; ++round) {
+        Script s = ToBoard(kClusters);
+        play(s);
+        s.Wait(400);
+        const GameRun run = Run(s, s.Frame());
+        offered = FirstOf(run, "match3-restart", "offered").frame;
+        if (offered != -1) break;
+        const std::vector<TraceLine> boards = LinesOf(run, "match3-board");
+        ASSERT_FALSE(boards.empty());
+        int col = 0, row = 0;
+        ASSERT_TRUE(FindGroup(RowsOfTrace(boards.back().details), &col, &row)) << "no group and no offer";
+        clicks.push_back({boards.back().frame + 10, {col, row}});
+    }
+    ASSERT_NE(offered, -1) << "the groups ran out";
+
+    // "New board" deals the board anew.
+    Script s = ToBoard(kClusters);
+    play(s);
+    WaitUntil(s, offered + 40);
+    const int dialog = s.Frame();
+    s.Click(Control("button_cancel", "restart_splash"));
+    const int restart = s.Frame();
+    s.Wait(300);
+    const std::string shot = TempPath("match3_restart.png");
+    const GameRun run = Run(s, s.Frame(), std::to_string(dialog) + ":" + shot);
+
+    EXPECT_EQ(FirstOf(run, "match3-type").details, "group");
+    const std::vector<TraceLine> resolves = LinesOf(run, "match3-resolve");
+    ASSERT_EQ(resolves.size(), clicks.size()) << "each click took a group";
+    for (const TraceLine& r : resolves) EXPECT_GE(std::stoi(r.details), 3);
+    EXPECT_EQ(FirstOf(run, "match3-restart", "offered").frame, offered);
+    const TraceLine dealt = FirstOf(run, "match3-type", "group", restart - 10);
+    ASSERT_NE(dealt.frame, -1) << "the offer's New board restarts the game";
+    const TraceLine fresh = FirstOf(run, "match3-board", "", dealt.frame);
+    ASSERT_NE(fresh.frame, -1);
+    const std::string cells = fresh.details.substr(fresh.details.find(' ') + 1);
+    EXPECT_EQ(std::count(cells.begin(), cells.end(), '.'), 4) << "every cell but the four corners holds a gem";
+    // The offer over the emptied board.
+    ExpectCapture(shot, "match3_restart.png");
+}
+
+TEST_F(WorkshopBoards, AChainDrawnThroughTheLaidRubiesTakesThemAndFillsTheirGauge)
+{
+    Use(kChains);
+    Script s = ToBoard(kChains);
+    // Pressed on the first ruby, drawn through the next two, let go.
+    const int drawn = s.Frame();
+    s.Move(Cell(2, 2));
+    s.Line("press left");
+    s.Wait(6);
+    s.Move(Cell(3, 2));
+    s.Wait(6);
+    s.Move(Cell(3, 3));
+    s.Wait(6);
+    const int chained = s.Frame();
+    s.Line("release left");
+    s.Wait(90);
+    const int taken = s.Frame();
+    const std::string shot = TempPath("match3_chain.png"), gauge = TempPath("match3_gauge.png");
+    const GameRun run = Run(s, s.Frame(), std::to_string(chained) + ":" + shot + "," + std::to_string(taken) + ":" + gauge);
+
+    EXPECT_EQ(FirstOf(run, "match3-type").details, "spend");
+    const TraceLine resolved = FirstOf(run, "match3-resolve", "", drawn);
+    ASSERT_NE(resolved.frame, -1);
+    EXPECT_GT(resolved.frame, chained) << "taken once the button is up";
+    EXPECT_EQ(resolved.details.substr(0, resolved.details.find(' ')), "3");
+    EXPECT_TRUE(LinesOf(run, "match3-won").empty()) << "six rubies and six sapphires are wanted";
+    // The chain with its arrows while it is drawn, and the rubies' gauge filled by half once it is taken.
+    ExpectCapture(shot, "match3_chain.png");
+    ExpectCapture(gauge, "match3_gauge.png");
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST_F(Match3Drawing, TheFindCounterFillsToItsShare)
     // The fill sprite (16 x 16) shows its lower half over the frame.
     EXPECT_TRUE(SameColour(PixelAt(44, 44), 0xFF404040, 12)) << std::hex << PixelAt(44, 44);
     EXPECT_TRUE(SameColour(PixelAt(44, 52), 0xFFE0E000, 12)) << std::hex << PixelAt(44, 52);
+    EXPECT_TRUE(SameColour(PixelAt(44, 60), 0xFF000000, 12)) << "the half shown keeps its size: " << std::hex
+                                                             << PixelAt(44, 60);
     Board().findCounters["red"] = {5, 0};
     RunGame(*game_, 2);
     EXPECT_TRUE(SameColour(PixelAt(44, 44), 0xFFE0E000, 12)) << "a target of 0 counts as reached";
