@@ -31,6 +31,9 @@ constexpr int kFramesPerState = 4;
 constexpr int kStates = 3;  // resting, selected, taken
 constexpr int kCell = 64;
 constexpr float kPi = 3.14159265f;
+// The centres of the workshop map's circles, as the places of Global_Map.xml stand over them.
+constexpr int kMapCentres[8][2] = {{188, 260}, {400, 260}, {612, 260}, {824, 260},
+                                   {188, 520}, {400, 520}, {612, 520}, {824, 520}};
 
 struct Gem {
     uint32_t light, dark;
@@ -332,30 +335,33 @@ Canvas BoardEffects()
     return c;
 }
 
-// The workshop's map: the wall with eight plaques, one for each board, numbered, each with the piece its board
-// is about: the ruby (swaps), the emerald (groups), the sapphire (chains), the locket (stretched lines), the topaz
-// (the gun), the bomb (items), the crown (traps) and the amethyst (the last moves).
+// The workshop's map: a parchment with a circle for each of its eight boards, two rows of four, each showing the
+// piece its board is about (the ruby for swaps, the emerald for groups, the sapphire for chains, the locket for
+// stretched lines, the topaz for the gun, the bomb for the items, the crown for traps, the amethyst for the last
+// moves) with the board's name under it; the places' rings and done marks come with the map's places, and the
+// title stands below the band where the stage text is written.
 Canvas WorkshopMap()
 {
-    Canvas c = Workshop();
+    Canvas c(1024, 768, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            c.At(x, y) = Lerp(0xFFE8D8B0, 0xFFC8B088, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
+    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28);
+    DrawDotText(c, "THE WORKSHOP", 512, 112, 5, 0xFF5A3A18);
     const Canvas items = Items();
     const Gem* icons[8] = {&kGems[0], &kGems[1], &kGems[2], &kSpecials[0], &kGems[3], nullptr, &kSpecials[2], &kGems[4]};
-    const int centres[8][2] = {{188, 230}, {400, 230}, {612, 230}, {824, 230},
-                               {188, 490}, {400, 490}, {612, 490}, {824, 490}};
+    const char* names[8] = {"GEMS", "CLUSTERS", "CHAINS", "LOCKETS", "CANNON", "VAULT", "CROWN", "LAST MOVES"};
     for (int i = 0; i < 8; ++i) {
-        const int x = centres[i][0], y = centres[i][1];
-        c.FillRect(x - 66, y - 66, 132, 132, 0xFF2A180A);
-        for (int j = -62; j < 62; ++j)
-            for (int k = -62; k < 62; ++k)
-                c.At(x + k, y + j) = Lerp(0xFF8A5A2E, 0xFF5C3818, (j + 62) / 124.0f);
-        c.Frame(x - 58, y - 58, 116, 116, 2, 0xFFE8C890);
+        const int x = kMapCentres[i][0], y = kMapCentres[i][1];
+        c.Disc(static_cast<float>(x), static_cast<float>(y), 58, 0xFF8A6A40);
+        c.Disc(static_cast<float>(x), static_cast<float>(y), 50, 0xFF3A2A1C);
         if (icons[i]) {
-            DrawGem(c, x - 28, y - 40, *icons[i], 0.9f, 1.0f, 0.3f);
+            DrawGem(c, x - kFrame / 2, y - kFrame / 2, *icons[i], 1.0f, 1.0f, 0.3f);
         } else {
             for (int j = 0; j < kFrame; ++j)
-                for (int k = 0; k < kFrame; ++k) c.Blend(x - 28 + k, y - 40 + j, items.At(k, j));
+                for (int k = 0; k < kFrame; ++k) c.Blend(x - kFrame / 2 + k, y - kFrame / 2 + j, items.At(k, j));
         }
-        DrawDotText(c, std::to_string(i + 1), static_cast<float>(x), static_cast<float>(y + 36), 3, 0xFFF8E8C0);
+        DrawDotText(c, names[i], static_cast<float>(x), static_cast<float>(y + 96), 2, 0xFF5A3A18);
     }
     return c;
 }
