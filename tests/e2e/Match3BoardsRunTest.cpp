@@ -495,7 +495,8 @@ TEST_F(WorkshopBoards, AGroupBoardWithoutAGroupLeftOffersANewBoard)
     for (int round = 0; round < 12 && offered == -1; ++round) {
         Script s = ToBoard(kClusters);
         play(s);
-        s.Wait(400);
+        // Time for the gems to fall and for the hint (three or four seconds) to find no group.
+        s.Wait(320);
         const GameRun run = Run(s, s.Frame());
         offered = FirstOf(run, "match3-restart", "offered").frame;
         if (offered != -1) break;
