@@ -561,16 +561,6 @@ bool Match3Board::Init()
         AnimationManager::SetAnimationLoop(arrowAnim, true);
         AnimationManager::StartAnimation(arrowAnim, true, false, false);
     }
-    for (const char* name : {Control::LeftRotate, Control::RightRotate})
-        if (CBaseGui* button = FindGuiControl(kLayoutHiding, name)) {
-            button->SetVisible(gameType != PlayType::Gun);
-            button->SetEnabled(false);
-        }
-
-    BuildBoard();
-    SendPiecesToCorners();
-    gunWaves = wordsDesc.gun_default_strings - 1;
-
     GuiEventRegistry::RemoveListener(this);
     for (int type = 0; type < PlayType::Count; ++type) {
         // In type order; the game base hid them, the board shows them.
@@ -580,12 +570,6 @@ bool Match3Board::Init()
         gameTypeButtons[type]->SetEnabled(true);
         GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
     }
-    if (findCounters.empty()) {
-        // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
-        game.SetFinds(game.GetParam("finds"));
-    }
-    LinkFindCounters();
-
     const std::string skip = game.GetParam("skip_types");
     for (size_t type = 0; type < kSkippableTypeNames.size(); ++type)
         EnableUnlessListed(skip, gameTypeButtons[type], kSkippableTypeNames[type]);
@@ -596,7 +580,26 @@ bool Match3Board::Init()
         const int at = g_Hge ? g_Hge->Random_Int(0, static_cast<int>(enabled.size()) - 1) : 0;
         gameType = enabled[static_cast<size_t>(std::clamp(at, 0, static_cast<int>(enabled.size()) - 1))];
         StoreGameType(gameType);
+        // The saved pieces stood for the stored type (the gun's waves lay lines that a swap type would clear by
+        // itself): this type deals its own board, as a type change does.
+        if (restoredCells) std::fill(saveState.objects_matrix.begin(), saveState.objects_matrix.end(), -1);
     }
+    for (const char* name : {Control::LeftRotate, Control::RightRotate})
+        if (CBaseGui* button = FindGuiControl(kLayoutHiding, name)) {
+            button->SetVisible(gameType != PlayType::Gun);
+            button->SetEnabled(false);
+        }
+
+    BuildBoard();
+    SendPiecesToCorners();
+    gunWaves = wordsDesc.gun_default_strings - 1;
+
+    if (findCounters.empty()) {
+        // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
+        game.SetFinds(game.GetParam("finds"));
+    }
+    LinkFindCounters();
+
     if (gameType >= PlayType::Classic && gameType <= PlayType::Stretch)
         if (auto* box = dynamic_cast<CCheckBox*>(gameTypeButtons[gameType])) box->SetChecked(true);
     TraceEvent("match3-type", kTypeNames[static_cast<size_t>(std::clamp(gameType, 0, PlayType::Count - 1))]);
