@@ -582,7 +582,10 @@ bool Match3Board::Init()
         StoreGameType(gameType);
         // The saved pieces stood for the stored type (the gun's waves lay lines that a swap type would clear by
         // itself): this type deals its own board, as a type change does.
-        if (restoredCells) std::fill(saveState.objects_matrix.begin(), saveState.objects_matrix.end(), -1);
+        if (restoredCells) {
+            std::fill(saveState.objects_matrix.begin(), saveState.objects_matrix.end(), -1);
+            restoredCells = false;
+        }
     }
     for (const char* name : {Control::LeftRotate, Control::RightRotate})
         if (CBaseGui* button = FindGuiControl(kLayoutHiding, name)) {

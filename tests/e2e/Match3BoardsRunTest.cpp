@@ -143,9 +143,10 @@ protected:
         return s;
     }
 
-    GameRun Run(const Script& s, int frames, const std::string& captures = std::string())
+    // A run from the player's arrival, or (again) on the user data the last run left.
+    GameRun Run(const Script& s, int frames, const std::string& captures = std::string(), bool again = false)
     {
-        Arrive();
+        if (!again) Arrive();
         data_.Write("input.txt", s.Text());
         std::map<std::string, std::string> env = {{"GAME_FRAMES", std::to_string(frames)},
                                                   {"GAME_LOAD_FRAMES", std::to_string(kLoadFrames)},
@@ -267,6 +268,52 @@ TEST_F(WorkshopBoards, TheGunButtonTurnsTheCannonBoardIntoTheGun)
 }  // namespace
 
 namespace {
+
+// Whether three pieces of one kind stand in a line on a traced board.
+bool HasLineOfThree(const std::vector<std::string>& rows)
+{
+    const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
+    auto at = [&](int c, int r) { return c < w && r < h ? rows[r][c] : '.'; };
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+            const char k = at(c, r);
+            if (k == '.') continue;
+            if ((at(c + 1, r) == k && at(c + 2, r) == k) || (at(c, r + 1) == k && at(c, r + 2) == k)) return true;
+        }
+    return false;
+}
+
+TEST_F(WorkshopBoards, TheCannonLeftInTheGunComesBackAsAFreshBoardThatWinsNothingByItself)
+{
+    Use(kCannon);
+    Script s = ToBoard(kCannon);
+    s.Click(Control("gun_btn"));
+    // The waves lay their rows without looking for lines; the run ends there and the flow keeps the board.
+    s.Wait(500);
+    const GameRun first = Run(s, s.Frame());
+    ASSERT_NE(FirstOf(first, "match3-type", "gun").frame, -1);
+    const std::vector<TraceLine> laid = LinesOf(first, "match3-board");
+    ASSERT_FALSE(laid.empty());
+    ASSERT_TRUE(HasLineOfThree(RowsOfTrace(laid.back().details))) << "the gun left lines on its board";
+
+    // Started again, the board comes back in the swap type the gun board pins (a start never plays the gun).
+    Script back;
+    back.Wait(5);
+    back.Key("Escape");
+    WaitUntil(back, 60);
+    back.Click(At(ControlCentre(data_.Path(), kMenuLayout, "Play")));
+    WaitUntil(back, 320);
+    back.Click(At(MapPlaceCentre(data_.Path(), kMapFile, kCannon)));
+    WaitUntil(back, 900);
+    const GameRun second = Run(back, back.Frame(), std::string(), true);
+    EXPECT_EQ(FirstOf(second, "match3-type").details, "classic");
+    const std::vector<TraceLine> boards = LinesOf(second, "match3-board");
+    ASSERT_FALSE(boards.empty());
+    EXPECT_FALSE(HasLineOfThree(RowsOfTrace(boards.front().details))) << "dealt afresh, without lines";
+    EXPECT_TRUE(LinesOf(second, "match3-resolve").empty()) << "nothing clears by itself";
+    EXPECT_TRUE(LinesOf(second, "match3-won").empty());
+    EXPECT_EQ(FrameOf(second, "game-finished", board_ + " won"), -1);
+}
 
 TEST_F(WorkshopBoards, TheVaultsItemsActOnTheirSquaresLinesAndTheWholeBoard)
 {

@@ -106,6 +106,7 @@ TEST_F(Match3Saved, AGunBoardBackInASwapTypeIsDealtAfreshAndWinsNothingByItself)
     EXPECT_EQ(Board().gameType, PlayType::Classic);
     EXPECT_EQ(record.match3_choice, PlayType::Classic);
     EXPECT_EQ(Board().cells.counters[2], 1) << "the cells' layers are the player's and stay";
+    EXPECT_EQ(Board().pieces.size(), 12u) << "every cell dealt";
     EXPECT_FALSE(Board().FindMatches()) << "dealt afresh without lines";
     Board().matches.clear();
     const int total = ScoreCounter.total;
