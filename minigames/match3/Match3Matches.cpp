@@ -72,7 +72,13 @@ void Match3Board::ForgetPiece(const Match3Piece* piece)
 {
     if (!piece) return;
     auto* held = const_cast<Match3Piece*>(piece);
-    stretchHome.erase(held);
+    if (stretchHome.erase(held) && stretchState == StretchState::Dragging) {
+        // The held line has made its move: it stays where it stands, as a line dropped on a run does, and its
+        // pieces settle into the cells they cover while the hole fills. Held on, the falls would put pieces under
+        // its cells and the line, snapped back or let go, would no longer fit the cells it is drawn on.
+        ++saveState.current_clicks;
+        stretchState = StretchState::Dropped;
+    }
     groupSet.erase(held);
     chain.erase(std::remove(chain.begin(), chain.end(), piece), chain.end());
     if (chosenPiece == piece) chosenPiece = nullptr;

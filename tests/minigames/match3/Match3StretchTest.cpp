@@ -1,6 +1,7 @@
 // The stretch type: a row dragged sideways moves by at most 50 units and its pieces re-enter the cells they
 // cover, the last one wrapping to the other end; dropped where it makes a run it stays and the run goes, else it
-// snaps back. Each drag counts a click. A pair the held line brings together leaves the board and the line.
+// snaps back. Each drag counts a click. A pair the held line brings together leaves the board, and the line stays
+// where it stands then.
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ TEST_F(Match3Stretch, APairBroughtTogetherWhileTheLineIsHeldLeavesTheBoardAndThe
     std::vector<ScriptedInput> script = {MoveAt(1, at.x, at.y), PressAt(2)};
     for (int step = 1; step <= 10; ++step) script.push_back(MoveAt(2 + step, at.x - 60.0f * step / 10, at.y));
     RunGame(*game_, 14, script);
-    ASSERT_EQ(Board().stretchState, StretchState::Dragging);
+    ASSERT_TRUE(Board().pieces.count(Board().CellIndex(0, 0)) == 0) << "the twins met while the line was held";
+    EXPECT_EQ(Board().stretchState, StretchState::Dropped) << "the line stays, the button still down";
     // Held long enough for the taken twins to play their last animation and be deleted by the world.
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
     for (int frame = 0; frame < 90; frame += 10) {
@@ -84,9 +86,14 @@ TEST_F(Match3Stretch, APairBroughtTogetherWhileTheLineIsHeldLeavesTheBoardAndThe
     }
     RunGame(*game_, 4, {ReleaseAt(1)});
     Settle();
-    // The line snaps back without its twin, and the piece above the twin's cell falls into it.
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"..GB", "GRYR", "BYRG"}));
+    // The line stays where the pair left, a cell to the left, and each piece stands on the cell it is drawn on.
+    EXPECT_EQ(Rows(), (std::vector<std::string>{".RGB", ".YRG", "BYRG"}));
     EXPECT_EQ(Board().saveState.current_clicks, 1);
+    for (const auto& [cell, piece] : Board().pieces) {
+        hgeVector centre;
+        Board().CellCentre(cell, &centre);
+        EXPECT_EQ(piece->GetPosition(), centre) << "cell " << cell;
+    }
     for (const auto& [cell, piece] : Board().pieces) EXPECT_NE(world.FindObject(piece), nullptr) << "cell " << cell;
 }
 
