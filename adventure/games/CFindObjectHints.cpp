@@ -72,8 +72,7 @@ CFindObject::~CFindObject()
 void CFindObject::ReleaseEntranceMarkers()
 {
     // Given back, so that a later game at this address does not find them under its keys.
-    for (auto& [object, marker] : EntranceMarkers()) ParticleRegistry::ReleaseParticleEffect(marker);
-    EntranceMarkers().clear();
+    DropEntranceMarkers();
 }
 
 void CFindObject::UseHint()
@@ -129,7 +128,7 @@ void CFindObject::OnGameStarted()
         if (!marker) continue;
         const hgeVector centre = SpriteCentre(*entrance);
         marker->MoveTo(centre.x + offset.x, centre.y + offset.y);
-        EntranceMarkers()[entrance] = marker;
+        SetEntranceMarker(entrance, marker);
     }
 }
 

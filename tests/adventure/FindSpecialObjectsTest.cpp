@@ -3,6 +3,7 @@
 // dragged onto each other, inventory items put down on the objects that want them, and secrets revealed for a
 // while.
 #include <algorithm>
+#include <functional>
 
 #include "CBaseListBox.h"
 #include "CInventory.h"
@@ -20,6 +21,7 @@
 #include "HintReports.h"
 #include "InventoryStrip.h"
 #include "PlayerBlockIndex.h"
+#include "ParticleRegistry.h"
 #include "ProfileManager.h"
 #include "ScenePlacer.h"
 #include "hgeResourceManager.h"
@@ -383,4 +385,39 @@ TEST_F(FindSpecialObjectsTest, EntrancesAreTheWaysOutThatLeadSomewhereNow)
     FreePlayMode = true;
     Game().OnGameStarted();
     EXPECT_TRUE(EntranceMarkers().empty()) << "free play has no entrances";
+}
+
+// The markers go back to the particle registry whatever ends them first: the world clearing its fields or
+// releasing the location (as the flow does before it deletes the game), the world destroying the entrance, or
+// the game going. Nothing of a game is left in the registry once it has gone.
+TEST_F(FindSpecialObjectsTest, EntranceMarkersGoBackToTheRegistryWhateverEndsThemFirst)
+{
+    TSubGameDesc door;
+    door.clk_object = "vase";
+    door.sublocation = 1;
+    Record().subgames = {door};
+    CurrentGameRecords.recorded = &Record();
+    CurrentLocation.Location = {SubLocation(0), SubLocation(1)};
+    struct Case {
+        const char* first;
+        std::function<void()> end;
+    } cases[] = {
+        {"the fields cleared", [] { HiddenObjectWorld::Instance().ClearFields(); }},
+        {"the location released", [] { HiddenObjectWorld::Instance().ReleaseLocation(); }},
+        {"the entrance destroyed", [this] { HiddenObjectWorld::Instance().DeleteObject(PlacedAt("vase", 700, 300)); }},
+        {"the game", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        World().SwitchLocation("Data/Test/find/Objects.xml", "Data/Test/find/objects.res");
+        UseScene({Object("vase", 700, 300), Object("coin", 500, 100)}, "coin#1");
+        const size_t live = ParticleRegistry::LiveCount(), registered = ParticleRegistry::RegisteredCount();
+        ASSERT_NE(StartGame(), nullptr);
+        ASSERT_EQ(EntranceMarkers().size(), 1u);
+        c.end();
+        EndGame();
+        EXPECT_TRUE(EntranceMarkers().empty());
+        EXPECT_EQ(ParticleRegistry::LiveCount(), live) << "a marker was never given back";
+        EXPECT_EQ(ParticleRegistry::RegisteredCount(), registered);
+    }
 }
