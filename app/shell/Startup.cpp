@@ -216,6 +216,8 @@ int GameMain(const std::string& commandLine)
         ShutDownServices();
     }
     ShutDownEngine();
+    // A copy started from the opened page, or while it opens, is a new run, not a second copy of this one.
+    RunningInstance().Release();
     OpenExitAddress();
     return 0;
 }
