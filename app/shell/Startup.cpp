@@ -57,6 +57,9 @@ void ShutDownServices()
 {
     // A level still loading stops before anything it uses is released.
     LoaderThreadHandle::Stop();
+    // The scene goes before the services it uses: leaving the hidden-object scene may still finish its game and
+    // start the next, whose texts are drawn in the main resource set's fonts.
+    SceneManager::ReleaseScene();
     GuiDebugFont = nullptr;
     CursorSet::Release();
     delete MainResources;
