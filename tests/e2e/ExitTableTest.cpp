@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "PhysicsLevelScript.h"
 #include "ProgressFiles.h"
 #include "RunScript.h"
+#include "tinyxml.h"
 
 namespace fs = std::filesystem;
 using e2e::Details;
@@ -576,6 +578,171 @@ std::vector<Road> HiddenObjectRoads()
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// The cell-field mini-games of the story's mini-games location, each left after a move, whose pieces may still be
+// on their way.
+
+namespace {
+
+constexpr const char* kMiniGames = "minigames";
+constexpr const char* kMiniGamesRooms = "Data/Maps/minigames/Global_Map.xml";
+constexpr const char* kMiniGameFolder = "Data/Maps/minigames/Games/";
+
+// The first element of that name anywhere in a file of the copy, as a whole number; -1 when none.
+int XmlInt(const std::string& d, const std::string& file, const std::string& name)
+{
+    TiXmlDocument document;
+    if (!document.LoadFile((d + "/" + file).c_str()) || !document.RootElement()) return -1;
+    std::function<const TiXmlElement*(const TiXmlElement*)> find = [&](const TiXmlElement* e) -> const TiXmlElement* {
+        for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            if (c->ValueStr() == name) return c;
+            if (const TiXmlElement* below = find(c)) return below;
+        }
+        return nullptr;
+    };
+    const TiXmlElement* e = find(document.RootElement());
+    return e && e->GetText() ? std::atoi(e->GetText()) : -1;
+}
+
+// The centre of cell k of a description's square cells ("field_data": its corner, size and number of cells).
+Point CellCentre(const std::string& d, const std::string& file, int k)
+{
+    const Point corner = FindPoint(d, file, "position");
+    const int w = XmlInt(d, file, "width"), h = XmlInt(d, file, "height"), n = XmlInt(d, file, "segments");
+    const int side = n > 0 ? static_cast<int>(std::lround(std::sqrt(static_cast<double>(w) * h / n))) : 0;
+    const int columns = side > 0 ? w / side : 1;
+    return {corner.x + side * (k % columns) + side / 2, corner.y + side * (k / columns) + side / 2};
+}
+
+struct MiniGame {
+    const char* name;
+    int place;
+    int kind;
+    const char* description;
+    // A move of the game, made from the data alone: it may do nothing in a deal (a piece away from the hole).
+    std::function<void(Context& c, Script&)> move;
+};
+
+std::vector<MiniGame> MiniGames()
+{
+    auto file = [](const char* name) { return std::string(kMiniGameFolder) + name; };
+    return {
+        {"swap_puzzle", 0, 5, "puzzle.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             s.Click(CellCentre(d, file("puzzle.xml"), 0)).Wait(2).Click(CellCentre(d, file("puzzle.xml"), 1));
+         }},
+        {"fifteen_puzzle", 1, 10, "tag.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             s.Click(CellCentre(d, file("tag.xml"), 14)).Wait(2).Click(CellCentre(d, file("tag.xml"), 11));
+         }},
+        {"word_search", 2, 11, "words.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             s.Drag(CellCentre(d, file("words.xml"), 0), CellCentre(d, file("words.xml"), 3));
+         }},
+        {"letter_rows", 3, 12, "rows.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             // The first row's first two tiles: the row's word centred in the description's width.
+             const Point corner = FindPoint(d, file("rows.xml"), "position");
+             const int width = XmlInt(d, file("rows.xml"), "width");
+             const int tile = 56, letters = 4;  // "spt_tile_l" of letters.res; "LAMP"
+             const int left = corner.x + (width - letters * tile) / 2;
+             s.Click({left + tile / 2, corner.y + tile / 2}).Wait(2).Click({left + tile + tile / 2, corner.y + tile / 2});
+         }},
+        {"jigsaw", 4, 13, "jigsaw.xml",
+         [](Context& c, Script& s) {
+             // The loose piece drawn on top, from where the deal put it to its home: the pieces lie where the seeded
+             // deal puts them, which a run up to here tells ("jigsaw-pieces").
+             const std::vector<std::string> dealt = Details(Probe(c, s, s.Frame() + 2), "jigsaw-pieces");
+             ASSERT_FALSE(dealt.empty()) << "the jigsaw dealt";
+             const std::string pieces = dealt.back();
+             const std::string top = pieces.substr(pieces.rfind('/') == std::string::npos ? 0 : pieces.rfind('/') + 1);
+             float x = 0, y = 0, homeX = 0, homeY = 0;
+             int turns = 0;
+             ASSERT_EQ(std::sscanf(top.c_str(), "%f %f %d %f %f", &x, &y, &turns, &homeX, &homeY), 5) << top;
+             s.Drag({static_cast<int>(x), static_cast<int>(y)}, {static_cast<int>(homeX), static_cast<int>(homeY)});
+         }},
+        {"find_pairs", 5, 15, "pairs.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             const std::vector<SceneObject> objects = SceneObjects(d, file("pairs.xml"));
+             if (objects.size() < 2) return ADD_FAILURE() << "the pairs' scene";
+             s.Click(objects[0].position).Wait(2).Click(objects[1].position);
+         }},
+        {"memory", 6, 16, "memory.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             const Point corner = FindPoint(d, file("memory.xml"), "position");
+             const int w = XmlInt(d, file("memory.xml"), "width_segment");
+             const int h = XmlInt(d, file("memory.xml"), "height_segment");
+             s.Click({corner.x + w / 2, corner.y + h / 2}).Wait(2).Click({corner.x + w + w / 2, corner.y + h / 2});
+         }},
+        {"safe", 7, 17, "safe.xml",
+         [file](Context& c, Script& s) {
+             const std::string& d = c.d;
+             // The first dial, a picture of 100 pixels square ("spt_dial_0").
+             const Point dial = FindPoint(d, file("safe.xml"), "position");
+             s.Click({dial.x + 50, dial.y + 50});
+         }},
+    };
+}
+
+// The last state the game wrote before the frame, and the first one written after it.
+std::string LastStateBefore(const GameRun& run, int before)
+{
+    const std::vector<std::string> states = DetailsBetween(run, "minigame-state", 0, before);
+    return states.empty() ? std::string("(none)") : states.back();
+}
+
+std::vector<Road> MiniGameRoads()
+{
+    std::vector<Road> roads;
+    for (const MiniGame& game : MiniGames()) {
+        Road r;
+        r.state = game.name;
+        r.ways = kDialogWays;
+        r.prepare = [](Context& c) {
+            WriteArrivalProgress(c.data.UserData(), kProfile, kMiniGames, BlockTime(c.d, kMiniGames));
+        };
+        r.reach = [game](Context& c, Script& s) {
+            PlayFromTheMenu(c.d, s);
+            StartPlace(c.d, s, kMiniGamesRooms, game.place, true);
+            game.move(c, s);
+            s.Wait(4);
+        };
+        // Back in: the game's place on the map (its help seen), and the same move again (the jigsaw's pieces lie
+        // where they were saved: a click among them).
+        r.reenter = [game](Context& c, Script& s) {
+            PlayFromTheMenu(c.d, s);
+            StartPlace(c.d, s, kMiniGamesRooms, game.place, false);
+            if (std::string(game.name) == "jigsaw")
+                s.Click(FindPoint(c.d, std::string(kMiniGameFolder) + "jigsaw.xml", "position"));
+            else
+                game.move(c, s);
+            s.Wait(60);
+        };
+        r.check = [game](Context& c, const Legs& legs) {
+            ExpectProgressLoads(c, kMiniGames);
+            const std::string started = std::to_string(game.kind) + " " + kMiniGameFolder + game.description;
+            const GameRun& back = legs.Back();
+            const int again = FrameAfter(back, "game-started", started, legs.backFrom);
+            ASSERT_GT(again, 0) << "the game starts again";
+            // The state written as the scene went, and the one the game came back with.
+            const int left = legs.twoRuns ? 1 << 30 : legs.backFrom;
+            const std::vector<std::string> restored = DetailsBetween(back, "minigame-state", again, again);
+            ASSERT_FALSE(restored.empty()) << "the restored game writes its state as it starts";
+            EXPECT_EQ(restored.front(), LastStateBefore(legs.first, left)) << "the game as it was left";
+        };
+        roads.push_back(r);
+    }
+    return roads;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
 // The table.
 
 namespace {
@@ -594,9 +761,11 @@ void PrintTo(const ExitCase& c, std::ostream* out)
 std::vector<ExitCase> Cases()
 {
     std::vector<ExitCase> cases;
-    const std::vector<Road> roads = HiddenObjectRoads();
-    for (size_t i = 0; i < roads.size(); ++i)
-        for (Way way : roads[i].ways) cases.push_back({roads[i].state, way, [i] { return HiddenObjectRoads()[i]; }});
+    for (std::vector<Road> (*mode)() : {HiddenObjectRoads, MiniGameRoads}) {
+        const std::vector<Road> roads = mode();
+        for (size_t i = 0; i < roads.size(); ++i)
+            for (Way way : roads[i].ways) cases.push_back({roads[i].state, way, [mode, i] { return mode()[i]; }});
+    }
     return cases;
 }
 
