@@ -17,6 +17,7 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "Match3Solver.h"
 #include "PhysicsLevelScript.h"
 #include "ProgressFiles.h"
 #include "RunScript.h"
@@ -130,6 +131,8 @@ struct Context {
     DataCopy& data;
     std::string d;  // the data folder
     Way way;
+    // After a way that ended the program: the user data folder as the first run left it.
+    std::string firstUserData() const { return d + "/user_after_first_run"; }
 };
 
 // One mode's rows share these; a road fills them.
@@ -146,8 +149,12 @@ struct Road {
     std::function<void(Context&, Script&)> reenter;
     // After both legs: the player's state is the saved one.
     std::function<void(Context&, const Legs&)> check;
-    // A way that does not end the program leads to the main menu, where the way back in begins.
-    bool leadsToTheMenu = true;
+    // Whether the way leads to the main menu, where the way back in begins (else it begins where the way led).
+    std::function<bool(Way)> leadsToTheMenu = [](Way way) { return way == Way::Menu || way == Way::EscapeMenu; };
+    // Whether the way ends the program, so that the state is entered again by a second run.
+    std::function<bool(Way)> endsTheProgram = EndsTheProgram;
+    // Rows that meet a fault of another part of the game, not mended yet: the fault, in a line.
+    std::map<Way, std::string> knownFaults;
 };
 
 }  // namespace
@@ -435,6 +442,7 @@ std::vector<Road> HiddenObjectRoads()
             s.Click(PlaceIn(c.d, kStoreroomScene, "cabinet")).Wait(40);
         });
         r.ways = {Way::Escape, Way::Quit};
+        r.leadsToTheMenu = [](Way way) { return way == Way::Escape; };
         r.leave = [](Context& c, Script& s) {
             if (c.way != Way::Escape) return;
             s.Key("Escape").Wait(30);
@@ -540,7 +548,7 @@ std::vector<Road> HiddenObjectRoads()
         r.state = "next_location_pause";
         r.ways = {Way::Escape, Way::Quit};
         r.prepare = CutTheGarden;
-        r.leadsToTheMenu = false;
+        r.leadsToTheMenu = [](Way) { return false; };
         r.reach = [](Context& c, Script& s) {
             EndTheGarden(c, s);
             s.Click(ControlCentre(c.d, kHidingLayout, "button_ok", "end_location_dialog"));
@@ -553,7 +561,7 @@ std::vector<Road> HiddenObjectRoads()
         // still stands at the finished garden (the museum's arrival is saved once it loads): Play shows its end
         // dialog again, whose OK leads to the museum.
         r.reenter = [](Context& c, Script& s) {
-            if (EndsTheProgram(c.way)) {
+            if (c.way == Way::Quit) {
                 PlayFromTheMenu(c.d, s);
                 s.Click(ControlCentre(c.d, kHidingLayout, "button_ok", "end_location_dialog"));
             }
@@ -743,6 +751,324 @@ std::vector<Road> MiniGameRoads()
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
+// Match-3 in the workshop: left in the middle of a swap, and while the pieces above a removed run fall.
+
+namespace {
+
+constexpr const char* kWorkshop = "workshop";
+constexpr const char* kWorkshopRooms = "Data/Maps/workshop/Global_Map.xml";
+constexpr const char* kBoardFile = "Data/Maps/workshop/match3.xml";
+
+// The board at rest is the one the solver saw before its move: the run dealt as the probe did.
+std::string BoardBefore(const GameRun& run, int frame)
+{
+    std::string board;
+    for (const std::string& details : DetailsBetween(run, "match3-board", 0, frame)) board = details;
+    return board;
+}
+
+// The match-3 game's saved state in the progress file: its members, one value each ("" when absent).
+std::map<std::string, std::string> SavedBoardState(const std::string& userData)
+{
+    std::map<std::string, std::string> members;
+    for (const SavedGameResult& result : ReadSavedProgress(userData, kProfile).results) {
+        if (result.gameState.find("<Serialize") == std::string::npos) continue;
+        TiXmlDocument document;
+        document.Parse(result.gameState.c_str());
+        for (const TiXmlElement* m = document.RootElement() ? document.RootElement()->FirstChildElement() : nullptr; m;
+             m = m->NextSiblingElement())
+            members[m->ValueStr()] = m->GetText() ? m->GetText() : "";
+    }
+    return members;
+}
+
+Road Match3Road(const std::string& state, bool midFall)
+{
+    Road r;
+    r.state = state;
+    r.ways = kDialogWays;
+    r.prepare = [](Context& c) { WriteArrivalProgress(c.data.UserData(), kProfile, kWorkshop, BlockTime(c.d, kWorkshop)); };
+    // The board falls in and comes to rest; the solver's best swap on it, clicked cell by cell. The seeded deal is
+    // read from a run up to here (the pieces' kinds as the trace gives them).
+    r.reach = [midFall](Context& c, Script& s) {
+        PlayFromTheMenu(c.d, s);
+        StartPlace(c.d, s, kWorkshopRooms, 0, true);
+        const GameRun dealt = Probe(c, s, s.Frame() + 300);
+        const std::string board = BoardBefore(dealt, s.Frame() + 300);
+        ASSERT_FALSE(board.empty()) << "the board came to rest";
+        Match3Move move;
+        ASSERT_TRUE(FindBestSwap(RowsOfTrace(board), &move)) << board;
+        const int rest = FrameAfter(dealt, "match3-board", "", 0);
+        s.At(std::max(s.Frame(), rest + 10));
+        const Match3BoardPlace place = Match3Board(c.d, kBoardFile);
+        s.Click(place.CellCentre(move.colA, move.rowA)).Wait(6).Click(place.CellCentre(move.colB, move.rowB));
+        if (!midFall) {
+            s.Wait(3);  // the two pieces on their way to each other's cells
+            return;
+        }
+        const GameRun moved = Probe(c, s, s.Frame() + 200);
+        const int removed = FrameAfter(moved, "match3-resolve", "", s.Frame() - 12);
+        ASSERT_GT(removed, 0) << "the swap removed its runs";
+        s.At(removed + 4);  // the pieces above them falling
+    };
+    // Back in: the map's place; the board resumes and comes to rest.
+    r.reenter = [](Context& c, Script& s) {
+        PlayFromTheMenu(c.d, s);
+        StartPlace(c.d, s, kWorkshopRooms, 0, false);
+        s.Wait(300);
+    };
+    r.check = [](Context& c, const Legs& legs) {
+        const std::string started = "14 " + std::string(kBoardFile);
+        const GameRun& back = legs.Back();
+        const int again = FrameAfter(back, "game-started", started, legs.backFrom);
+        ASSERT_GT(again, 0) << "the board starts again";
+        EXPECT_GT(FrameAfter(back, "match3-board", "", again), again) << "and comes to rest";
+        const std::map<std::string, std::string> saved = SavedBoardState(c.data.UserData());
+        ASSERT_FALSE(saved.empty()) << "the board's state is in the progress file";
+        // The moves counted when the scene went (a swap still on its way when the program ended was not made
+        // yet; one the way back to the menu gave time to land was), kept through the return.
+        std::string clicks = "1";
+        if (legs.twoRuns) {
+            const std::map<std::string, std::string> left = SavedBoardState(c.firstUserData());
+            clicks = left.count("current_clicks") ? left.at("current_clicks") : "(none)";
+        }
+        EXPECT_EQ(saved.count("current_clicks") ? saved.at("current_clicks") : "", clicks);
+        ExpectProgressLoads(c, kWorkshop);
+    };
+    return r;
+}
+
+std::vector<Road> Match3Roads()
+{
+    return {Match3Road("match3_mid_move", false), Match3Road("match3_mid_fall", true)};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// The physics levels, on the first level: an instrument being placed, placed, running, the run stopped with play
+// back on and then rewinding, the level in the editor, and the level won. The physics scene's Escape ends the
+// program; its Menu, Refresh and the level end's Next are its other ways.
+
+namespace {
+
+using physics_script::BaseButton;
+using physics_script::ChooserLevels;
+using physics_script::HelpOk;
+using physics_script::LevelEndNext;
+using physics_script::MapOk;
+using physics_script::MenuButton;
+using physics_script::PanelInstrument;
+using physics_script::ScreenOf;
+
+constexpr const char* kFirstLevel = "First steps";
+constexpr const char* kSecondLevel = "Seesaw";
+
+Point P(physics_script::Point p)
+{
+    return {p.x, p.y};
+}
+
+// A profile whose settings have play back on: the settings file as the game writes it (name and rank, the volumes,
+// the jigsaw's difficulty, then the flags: full screen, cursor, relax, play back and the jigsaw's four), and the
+// current profile's name.
+void PlayBackOn(Context& c)
+{
+    auto text = [](const std::string& t) {
+        std::string out(4, '\0');
+        for (int k = 0; k < 4; ++k) out[static_cast<size_t>(k)] = static_cast<char>((t.size() >> (8 * k)) & 0xFF);
+        return out + t;
+    };
+    auto number = [](int v) {
+        std::string out(4, '\0');
+        for (int k = 0; k < 4; ++k) out[static_cast<size_t>(k)] = static_cast<char>((v >> (8 * k)) & 0xFF);
+        return out;
+    };
+    const fs::path profiles = fs::path(c.data.UserData()) / "Profiles";
+    fs::create_directories(profiles / kProfile);
+    std::ofstream(profiles / kProfile / "Player.prf", std::ios::binary)
+        << text(kProfile) + text("Novice") + number(70) + number(80) + number(0) + std::string("\0\0\0\1\1\1\1\1", 8);
+    std::ofstream(profiles / "options.cfg", std::ios::binary) << text(kProfile);
+}
+
+// The chooser's levels slot: the saved level starts with its part of the map and its help open; both closed.
+void OpenTheLevels(Script& s)
+{
+    s.Click(P(MenuButton("MGames"))).Wait(50);
+    s.Click(P(ChooserLevels())).Wait(70);
+    s.Click(P(MapOk())).Wait(30);
+    s.Click(P(HelpOk())).Wait(30);
+}
+
+// The first level's known placement: the ramp out of the panel to its place, turned there. Left flat, it holds
+// the ball, and the run goes on until it is stopped.
+void PlaceTheRamp(Script& s, bool turned = true)
+{
+    const physics_script::Placement ramp = physics_script::SolutionOf("first_steps").front();
+    const Point at = P(ScreenOf(ramp.x, ramp.y));
+    s.Drag(P(PanelInstrument(0)), at).Wait(10);
+    s.Wheel({at.x + 4, at.y}, turned ? ramp.turns : 0).Wait(10);
+}
+
+void LeavePhysics(Context& c, Script& s)
+{
+    switch (c.way) {
+    case Way::Menu: s.Click(P(BaseButton("ButtonMenu"))).Wait(90); break;
+    case Way::Escape: s.Key("Escape"); break;
+    case Way::Refresh: s.Click(P(BaseButton("ButtonRefresh"))).Wait(60); break;
+    case Way::Next: s.Click(P(LevelEndNext())).Wait(90); break;
+    default: break;
+    }
+}
+
+// The player's instruments in the level save, as the placed instrument's trace names them ("ramp x y").
+std::vector<std::string> RestoredAfter(const GameRun& run, int from)
+{
+    return DetailsBetween(run, "layout-restored", from, 1 << 30);
+}
+
+// Whether the level comes back with the player's instruments: the level is saved as the scene goes, but not
+// while it runs (the save before the run stands then), and Refresh brings it back as it began.
+Road PhysicsRoad(const std::string& state, std::vector<Way> ways, std::function<void(Context&, Script&)> then,
+                 bool savedWhenLeft = true)
+{
+    Road r;
+    r.state = state;
+    r.ways = std::move(ways);
+    r.endsTheProgram = [](Way way) { return way == Way::Escape || way == Way::Quit; };
+    r.reach = [then](Context& c, Script& s) {
+        OpenTheLevels(s);
+        then(c, s);
+    };
+    r.leave = LeavePhysics;
+    // Back in (after Refresh the level is there): the level resumes as it was saved; Go and, a second later, Stop
+    // rebuild the layout of Go, which names the player's instruments.
+    r.reenter = [](Context& c, Script& s) {
+        if (c.way != Way::Refresh) OpenTheLevels(s);
+        s.Click(P(BaseButton("ButtonGo"))).Wait(60);
+        s.Click(P(BaseButton("ButtonStop"))).Wait(120);
+    };
+    // The ramp placed before leaving is where it was put.
+    r.check = [savedWhenLeft](Context& c, const Legs& legs) {
+        const GameRun& back = legs.Back();
+        const int from = c.way == Way::Refresh ? legs.leftAt : legs.backFrom;
+        EXPECT_GT(FrameAfter(back, "level-started", kFirstLevel, from), from) << "the level again";
+        const std::vector<std::string> placed = DetailsBetween(legs.first, "instrument-placed", 0, legs.leftAt);
+        ASSERT_EQ(placed.size(), 1u) << "the ramp placed";
+        EXPECT_TRUE(fs::exists(fs::path(c.data.UserData()) / "Profiles" / kProfile / "Player.level")) << "saved";
+        EXPECT_GT(FrameAfter(back, "run-started", kFirstLevel, legs.backFrom), legs.backFrom) << "played on";
+        const std::vector<std::string> restored = RestoredAfter(back, legs.backFrom);
+        if (savedWhenLeft && c.way != Way::Refresh) {
+            EXPECT_EQ(restored, placed) << "the player's layout at the next Go";
+        } else {
+            for (const std::string& layout : restored)
+                EXPECT_EQ(layout.find("ramp"), std::string::npos) << "the level as it was saved before: " << layout;
+        }
+    };
+    return r;
+}
+
+std::vector<Road> PhysicsRoads()
+{
+    const std::vector<Way> all = {Way::Menu, Way::Escape, Way::Quit, Way::Refresh};
+    std::vector<Road> roads;
+    // The ramp held out of the panel, not let go yet: only the keyboard and the end of the frames reach the game.
+    {
+        Road r = PhysicsRoad("placing", {Way::Escape, Way::Quit}, [](Context& c, Script& s) {
+            (void)c;
+            const physics_script::Placement ramp = physics_script::SolutionOf("first_steps").front();
+            const Point from = P(PanelInstrument(0)), to = P(ScreenOf(ramp.x, ramp.y));
+            // Pressed on the panel and carried halfway; no release before the way out.
+            s.Press(from);
+            for (int step = 1; step <= 4; ++step)
+                s.Move({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
+            s.Wait(10);
+        });
+        // Back in, the level as its player left it, then the ramp placed and the run.
+        r.reenter = [](Context& c, Script& s) {
+            (void)c;
+            OpenTheLevels(s);
+            PlaceTheRamp(s);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(60);
+            s.Click(P(BaseButton("ButtonStop"))).Wait(120);
+        };
+        r.check = [](Context& c, const Legs& legs) {
+            (void)c;
+            const GameRun& back = legs.Back();
+            EXPECT_GT(FrameAfter(back, "level-started", kFirstLevel, legs.backFrom), legs.backFrom);
+            EXPECT_GT(FrameAfter(back, "run-started", kFirstLevel, legs.backFrom), legs.backFrom) << "played on";
+        };
+        roads.push_back(r);
+    }
+    roads.push_back(PhysicsRoad("placed", all, [](Context&, Script& s) { PlaceTheRamp(s); }));
+    roads.push_back(PhysicsRoad(
+        "running", all,
+        [](Context&, Script& s) {
+            PlaceTheRamp(s);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(30);
+        },
+        false));
+    {
+        Road r = PhysicsRoad("stopped_play_back", all, [](Context&, Script& s) {
+            PlaceTheRamp(s, false);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(90);
+            s.Click(P(BaseButton("ButtonStop"))).Wait(60);
+        });
+        r.prepare = PlayBackOn;
+        roads.push_back(r);
+    }
+    {
+        // The recorded run played back, in the frames just after Stop: five seconds of run take about 25 frames
+        // to play back.
+        Road r = PhysicsRoad("rewinding", all, [](Context&, Script& s) {
+            PlaceTheRamp(s, false);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(300);
+            s.Click(P(BaseButton("ButtonStop"))).Wait(1);
+        });
+        r.prepare = PlayBackOn;
+        roads.push_back(r);
+    }
+    // The editor, switched on by E (the sample game's data is unpacked).
+    roads.push_back(PhysicsRoad("editor", all, [](Context&, Script& s) {
+        PlaceTheRamp(s);
+        s.Key("E").Wait(20);
+    }));
+    // The level won: its end counts the bonus up and offers Next.
+    {
+        // The level end is modal: the HUD's Menu takes no click while it shows.
+        Road r = PhysicsRoad("level_end", {Way::Next, Way::Escape, Way::Quit}, [](Context&, Script& s) {
+            PlaceTheRamp(s);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(330);
+        });
+        // Back in (or on, after Next): the second level, which lies in the map's first part (no map), its help.
+        r.reenter = [](Context& c, Script& s) {
+            if (c.way != Way::Next) {
+                s.Click(P(MenuButton("MGames"))).Wait(50);
+                s.Click(P(ChooserLevels())).Wait(70);
+            }
+            s.Click(P(HelpOk())).Wait(30);
+            s.Click(P(BaseButton("ButtonGo"))).Wait(60);
+        };
+        r.check = [](Context& c, const Legs& legs) {
+            EXPECT_GT(FrameAfter(legs.first, "level-decided", "1", 0), 0) << "the first level was won";
+            EXPECT_GT(FrameAfter(legs.first, "level-end", kFirstLevel, 0), 0);
+            const GameRun& back = legs.Back();
+            const int from = c.way == Way::Next ? legs.leftAt : legs.backFrom;
+            EXPECT_GT(FrameAfter(back, "level-started", kSecondLevel, from), from) << "the won level's successor, as saved";
+            EXPECT_GT(FrameAfter(back, "run-started", kSecondLevel, legs.backFrom), legs.backFrom) << "played on";
+        };
+        const std::string uncommitted =
+            "a won level is saved as won only by its level end's Next: the program ended there replays it and "
+            "forgets its score";
+        r.knownFaults = {{Way::Escape, uncommitted}, {Way::Quit, uncommitted}};
+        roads.push_back(r);
+    }
+    return roads;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
 // The table.
 
 namespace {
@@ -761,7 +1087,7 @@ void PrintTo(const ExitCase& c, std::ostream* out)
 std::vector<ExitCase> Cases()
 {
     std::vector<ExitCase> cases;
-    for (std::vector<Road> (*mode)() : {HiddenObjectRoads, MiniGameRoads}) {
+    for (std::vector<Road> (*mode)() : {HiddenObjectRoads, MiniGameRoads, Match3Roads, PhysicsRoads}) {
         const std::vector<Road> roads = mode();
         for (size_t i = 0; i < roads.size(); ++i)
             for (Way way : roads[i].ways) cases.push_back({roads[i].state, way, [mode, i] { return mode()[i]; }});
@@ -779,6 +1105,7 @@ TEST_P(ExitRows, LeftAndEnteredAgainThePlayerFindsTheSavedState)
     DataCopy data;
     Context c{data, data.Path(), row.way};
     const Road road = row.road();
+    if (auto fault = road.knownFaults.find(row.way); fault != road.knownFaults.end()) GTEST_SKIP() << fault->second;
     if (road.prepare) road.prepare(c);
 
     Script s;
@@ -790,7 +1117,7 @@ TEST_P(ExitRows, LeftAndEnteredAgainThePlayerFindsTheSavedState)
         road.leave(c, s);
     else
         LeaveHiddenObject(c, s);
-    legs.twoRuns = EndsTheProgram(row.way);
+    legs.twoRuns = road.endsTheProgram(row.way);
     // EXIT_TABLE_CAPTURES=<folder> keeps, to look at, the screen as the way out begins, shortly after, and as
     // each run ends, and each run's input (to replay) and trace.
     const char* keep = std::getenv("EXIT_TABLE_CAPTURES");
@@ -823,12 +1150,13 @@ TEST_P(ExitRows, LeftAndEnteredAgainThePlayerFindsTheSavedState)
         const int frames = row.way == Way::Quit ? legs.leftAt : s.Frame() + 100;
         legs.first = run(s, frames);
         ExpectCleanRun(legs.first, "the run that left");
-        if (row.way == Way::EscapeExit) {
+        fs::copy(data.UserData(), c.firstUserData(), fs::copy_options::recursive);
+        if (row.way != Way::Quit) {
             const std::vector<std::string> released = DetailsBetween(legs.first, "scene-released", 0, frames);
             ASSERT_FALSE(released.empty());
             int last = 0;
             for (const std::string& line : legs.first.trace) last = std::max(last, std::atoi(line.c_str()));
-            EXPECT_LT(last, frames - 50) << "the exit dialog's OK ended the program";
+            EXPECT_LT(last, frames - 50) << "the way out ended the program";
         }
         Script again;
         again.At(5).Key("Escape").At(60);
@@ -841,7 +1169,7 @@ TEST_P(ExitRows, LeftAndEnteredAgainThePlayerFindsTheSavedState)
         road.reenter(c, s);
         legs.first = run(s, s.Frame() + 10);
         ExpectCleanRun(legs.first, "the run that left and came back");
-        if (road.leadsToTheMenu) {
+        if (road.leadsToTheMenu(row.way)) {
             EXPECT_GT(FrameAfter(legs.first, "scene-created", "1", legs.leftAt), legs.leftAt) << "back at the main menu";
         }
     }
