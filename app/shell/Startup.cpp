@@ -19,6 +19,7 @@
 #include "MovieLibrary.h"
 #include "ParticleRegistry.h"
 #include "RenderTargetList.h"
+#include "RunWindowMode.h"
 #include "SceneManager.h"
 #include "ShellServices.h"
 #include "ShellState.h"
@@ -187,7 +188,10 @@ int GameMain(const std::string& commandLine)
     if (Shell().profileStartup) Shell().profileStartup();
     if (Shell().loadPhysicsLevels) Shell().loadPhysicsLevels();
     CurrentProfileSettings settings;
-    g_Hge->System_SetState(HGE_WINDOWED, !(ReadCurrentProfileSettings(&settings) && settings.full_screen));
+    const bool hasProfile = ReadCurrentProfileSettings(&settings);
+    const bool fullScreen = FullScreenForRun(hasProfile, settings.full_screen, nullptr);
+    g_Hge->System_SetState(HGE_WINDOWED, !fullScreen);
+    g_Hge->System_Trace("start-window", fullScreen ? "full-screen" : "windowed");
 
     if (g_Hge->System_Initiate()) {
         bool run = true;
