@@ -974,8 +974,7 @@ std::vector<Road> PhysicsRoads()
     std::vector<Road> roads;
     // The ramp held out of the panel, not let go yet: only the keyboard and the end of the frames reach the game.
     {
-        Road r = PhysicsRoad("placing", {Way::Escape, Way::Quit}, [](Context& c, Script& s) {
-            (void)c;
+        Road r = PhysicsRoad("placing", {Way::Escape, Way::Quit}, [](Context&, Script& s) {
             const physics_script::Placement ramp = physics_script::SolutionOf("first_steps").front();
             const Point from = P(PanelInstrument(0)), to = P(ScreenOf(ramp.x, ramp.y));
             // Pressed on the panel and carried halfway; no release before the way out.
@@ -985,15 +984,13 @@ std::vector<Road> PhysicsRoads()
             s.Wait(10);
         });
         // Back in, the level as its player left it, then the ramp placed and the run.
-        r.reenter = [](Context& c, Script& s) {
-            (void)c;
+        r.reenter = [](Context&, Script& s) {
             OpenTheLevels(s);
             PlaceTheRamp(s);
             s.Click(P(BaseButton("ButtonGo"))).Wait(60);
             s.Click(P(BaseButton("ButtonStop"))).Wait(120);
         };
-        r.check = [](Context& c, const Legs& legs) {
-            (void)c;
+        r.check = [](Context&, const Legs& legs) {
             const GameRun& back = legs.Back();
             EXPECT_GT(FrameAfter(back, "level-started", kFirstLevel, legs.backFrom), legs.backFrom);
             EXPECT_GT(FrameAfter(back, "run-started", kFirstLevel, legs.backFrom), legs.backFrom) << "played on";
