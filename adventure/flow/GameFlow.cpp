@@ -12,6 +12,7 @@
 #include "CXDialog.h"
 #include "CirclesFormat.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "FlowTrace.h"
 #include "GameFlowGlobals.h"
 #include "GameParamsFormat.h"
@@ -327,6 +328,8 @@ void GameFlow::LeaveGameFlow()
             SaveGameProgress(false);
         }
     }
+    // The flights draw icons of the location's resources, which go below.
+    ClearFlyToInventoryEffects();
     SceneBackground::SetSprites(nullptr, nullptr);
     SceneBackground::ClearExtraSprites();
     delete CurrentGame;

@@ -90,6 +90,9 @@ void LayoutAidMove()
 void HandleEscape()
 {
     if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
+    // The next-location pause has no layout of its own: the hidden-object layout it follows is emptied but
+    // still current, and its missing exit dialog is no reason to end the program.
+    if (SceneManager::CurrentKind() == kSceneNextLocation) return;
     const int layout = ShellGui::CurrentLayout();
     // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
     if (layout == kMainMenuLayout || layout == kHiddenObjectLayout || layout == kPhysicsLayout) {

@@ -15,6 +15,7 @@
 #include "CButton.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "GameFactory.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
@@ -182,6 +183,7 @@ protected:
     }
     void TearDown() override
     {
+        ClearFlyToInventoryEffects();
         flow_.reset();
         delete CurrentGame;
         CurrentGame = nullptr;
@@ -855,4 +857,16 @@ TEST_F(GameFlowTest, ThePlayerButtonsSwitchOnlyBetweenTheBlocksTheLocationHas)
     EXPECT_EQ(CurrentGame, nullptr) << "the second player has begun nothing: the map";
     EXPECT_TRUE(Map()->IsVisible());
     EXPECT_EQ(profile_->progress.location_records.at(1).time_left, 300);
+
+// A flight draws an icon of the location's resources: leaving the flow, which releases them, drops the flights
+// still in the air (a new scene would otherwise draw them from freed resources).
+TEST_F(GameFlowTest, LeavingTheFlowDropsTheFlightsStillInTheAir)
+{
+    PlayFirstGame();
+    const hgeVector target(900, 700);
+    FlyToInventoryEffects.emplace_back(nullptr, kFlightPeakScale, kFlightGrowthSpeed, kFlightSecondSpeed, nullptr,
+                                       Game(), &target, kFlightPulseDepth, kFlightStartAlpha, 0.0f, 0.0f);
+    flow_->LeaveGameFlow();
+    EXPECT_TRUE(FlyToInventoryEffects.empty());
+    EXPECT_EQ(HudDialog, nullptr) << "the layout's HUD is not kept past the flow either";
 }
