@@ -434,6 +434,7 @@ TEST_F(FindSpecialObjectsTest, AnObjectOfASubGameWithoutAWindowAsksForThatGameUn
         EndGame();
     }
     CurrentGameRecords.subLocation = nullptr;
+}
 
 // The markers go back to the particle registry whatever ends them first: the world clearing its fields or
 // releasing the location (as the flow does before it deletes the game), the world destroying the entrance, or

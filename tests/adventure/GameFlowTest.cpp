@@ -857,6 +857,7 @@ TEST_F(GameFlowTest, ThePlayerButtonsSwitchOnlyBetweenTheBlocksTheLocationHas)
     EXPECT_EQ(CurrentGame, nullptr) << "the second player has begun nothing: the map";
     EXPECT_TRUE(Map()->IsVisible());
     EXPECT_EQ(profile_->progress.location_records.at(1).time_left, 300);
+}
 
 // A flight draws an icon of the location's resources: leaving the flow, which releases them, drops the flights
 // still in the air (a new scene would otherwise draw them from freed resources).
