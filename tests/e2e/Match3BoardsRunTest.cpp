@@ -119,6 +119,10 @@ bool FindGroup(const std::vector<std::string>& rows, int* col, int* row)
 
 class WorkshopBoards : public ::testing::Test {
 protected:
+    // The tutorial's pages open over a board of a kind the player meets first and would hold the runs' first
+    // moves; the manor's run shows them.
+    WorkshopBoards() { data_.Remove("Data/Scripts/Game/tutorial.xml"); }
+
     // A player whose story has just arrived at the workshop.
     void Arrive()
     {
