@@ -36,7 +36,7 @@ import xml.etree.ElementTree as ET
 from datafiles import resolve_in
 from profilefiles import (PROFILE, check_profiles, progress_files, read_progress, read_progress_file, write_arrival,
                           write_settings)
-from soak import MEMORY_SLACK_KB, SANITIZER, resident_kb
+from soak import MEMORY_SLACK_KB, SANITIZER, control_centres, input_script, resident_kb
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "sample-data")
@@ -316,7 +316,7 @@ class Mode:
     def __init__(self, data):
         self.data = data
         self.probe = None  # (script text, frames) -> trace lines: the phase's run so far, played ahead
-        self.probes = 0
+        self.probes, self.probe_limit = 0, PROBES_PER_PHASE
 
     def prepare(self, user, rng):
         """The user folder before the mode's first phase."""
@@ -442,7 +442,7 @@ class StoryMode(Mode):
         self.game = self.games.get(n)
         clicked = s.frame
         s.click(jitter(rng, self.places[n])).wait(20)
-        if self.probe and self.probes < PROBES_PER_PHASE:
+        if self.probe and self.probes < self.probe_limit:
             # Played ahead: where the game's own step begins (after its dialogs and comics), what its list shows.
             self.probes += 1
             trace = self.probe(s.text(), s.frame + 600)
@@ -463,6 +463,8 @@ class StoryMode(Mode):
             self.ahead = []
             s.wait(80)
         s.click(self.help_ok).wait(40)
+        self.tile_map = self.tiles() if self.game and self.game["kind"] in (5, 10) else None
+        self.tile_game = self.game["path"] if self.tile_map else None
 
     def play(self, s, rng):
         game = self.game or {"kind": 0, "path": "", "finds": []}
@@ -526,11 +528,65 @@ class StoryMode(Mode):
                 s.click(rng.choice(d.dialog_controls(HIDING, "laboratory_dialog") or [anywhere(rng)])).wait(10)
             s.click(d.centre(HIDING, "close", "laboratory_dialog")).wait(20)
 
+    def tiles(self):
+        """A field of pieces (the 15-puzzle, the swap puzzle) as the run played ahead dealt it: (column, row) ->
+        piece."""
+        states = [t[2] for t in self.ahead if t[1] == "minigame-state" and "<coords>" in t[2]]
+        if not states:
+            return None
+        try:
+            root = ET.fromstring(states[0])
+            return {(int(c.findtext("x")), int(c.findtext("y"))): int(c.findtext("i")) for c in root.iter("coords")}
+        except (ET.ParseError, TypeError, ValueError):
+            return None
+
+    def play_tiles(self, s, rng, game):
+        """A move of the 15-puzzle: mostly a tile beside the hole (it slides in), else one that cannot move."""
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        hole_tile = max(self.tile_map.values())
+        hole = next(k for k, v in self.tile_map.items() if v == hole_tile)
+        near = [(hole[0] + dx, hole[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
+                if 0 <= hole[0] + dx < side and 0 <= hole[1] + dy < side]
+        legal = rng.random() < 0.85
+        far = [k for k in self.tile_map if k not in near and k != hole]
+        cell = rng.choice(near if legal or not far else far)
+        s.click((x + cell[0] * w // side + w // (2 * side), y + cell[1] * h // side + h // (2 * side))).wait(30)
+        if cell in near:
+            self.tile_map[hole], self.tile_map[cell] = self.tile_map[cell], hole_tile
+
+    def play_swaps(self, s, rng, game):
+        """A move of the swap puzzle (a piece's number is its home cell, row after row): mostly the swap that
+        brings home the piece of the first cell not yet right, else a click on a piece at home (refused) or
+        the same piece twice."""
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        at = lambda c: (x + c[0] * w // side + w // (2 * side), y + c[1] * h // side + h // (2 * side))
+        wrong = sorted((k for k, v in self.tile_map.items() if v != k[0] + k[1] * side), key=lambda k: (k[1], k[0]))
+        if not wrong:
+            return
+        if rng.random() < 0.85:
+            cell = wrong[0]
+            want = cell[0] + cell[1] * side
+            other = next(k for k, v in self.tile_map.items() if v == want)
+            s.click(at(cell)).wait(10).click(at(other)).wait(50)
+            self.tile_map[cell], self.tile_map[other] = self.tile_map[other], self.tile_map[cell]
+        else:
+            home = [k for k in self.tile_map if k not in wrong]
+            cell = rng.choice(home or wrong)
+            s.click(at(cell)).wait(10).click(at(cell)).wait(20)
+
     def play_field(self, s, rng, game):
         x, y, w, h = self.data.field(game["path"])
         inside = lambda: (x + rng.randrange(max(1, w)), y + rng.randrange(max(1, h)))
         roll = rng.random()
         objects = self.data.objects(game["path"])
+        if getattr(self, "tile_game", None) == game["path"] and roll < 0.8:
+            if game["kind"] == 10:
+                self.play_tiles(s, rng, game)
+            else:
+                self.play_swaps(s, rng, game)
+            return
         if objects and roll < 0.3:
             o = rng.choice(objects)
             s.click((o[1], o[2]))
@@ -898,6 +954,19 @@ class PhysicsMode(Mode):
         s.click(self.dialog_ok("exit_dialog", "Data/Gui/Base/exit_dialog.xml")).wait(60)
 
 
+class RandomMode(Mode):
+    """The soak's input: clicks on every layout's controls and anywhere, drags, keys, typed text, the wheel and
+    focus changes, wandering through the menus, their dialogs, the games and back."""
+    name = "random"
+
+    def __init__(self, data):
+        super().__init__(data)
+        self.centres = control_centres(data.folder)
+
+    def whole(self, rng, frames):
+        return input_script(rng, frames, self.centres)
+
+
 CELL_FIELD_KINDS = {5, 10, 11, 12, 13, 15, 16, 17}
 
 
@@ -905,12 +974,14 @@ def modes(data):
     return [StoryMode(data, None, name="story"), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
             PhysicsMode(data, False), StoryMode(data, "museum"), PhysicsMode(data, True), FreePlayMode(data),
             StoryMode(data, "manor"), StoryMode(data, "garden"), StoryMode(data, "library"),
-            StoryMode(data, "attic")]
+            StoryMode(data, "attic"), RandomMode(data)]
 
 
 def phase_script(mode, rng, frames):
     """A phase of the mode: in from the main menu, moves, now and then out and back in; the way out that ends the
     program, if one is taken, ends the script."""
+    if hasattr(mode, "whole"):
+        return mode.whole(rng, frames), ["random"]
     s = Script()
     s.wait(5).key("Escape").wait(55)
     mode.enter(s, rng)
@@ -1115,6 +1186,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="modes played side by side (each its own user folder)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--phase-timeout", type=float, default=1200, help="seconds before a phase counts as hung")
+    parser.add_argument("--probes", type=int, default=PROBES_PER_PHASE,
+                        help="runs played ahead a phase, each from its first frame, to read what a start shows")
     parser.add_argument("--modes", help="only these modes, comma-separated (default every mode)")
     parser.add_argument("--replay", help="a finding's folder: its phase run again")
     parser.add_argument("--keep", help="the folder for findings (default a new temporary folder)")
@@ -1174,7 +1247,7 @@ def main():
             shutil.rmtree(ahead, ignore_errors=True)
             return lines
 
-        mode.probe = probe
+        mode.probe, mode.probe_limit = probe, args.probes
         text, ways = phase_script(mode, rng, args.frames_per_phase)
         script = os.path.join(keep, "input.txt")
         open(script, "w").write(text)
