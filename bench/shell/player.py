@@ -581,11 +581,16 @@ class StoryMode(Mode):
         inside = lambda: (x + rng.randrange(max(1, w)), y + rng.randrange(max(1, h)))
         roll = rng.random()
         objects = self.data.objects(game["path"])
-        if getattr(self, "tile_game", None) == game["path"] and roll < 0.8:
-            if game["kind"] == 10:
-                self.play_tiles(s, rng, game)
-            else:
-                self.play_swaps(s, rng, game)
+        if getattr(self, "tile_game", None) == game["path"]:
+            # The pieces are known as long as only the player's own moves change them: no other click lands on
+            # the field.
+            off = lambda points: [p for p in points if not (x <= p[0] < x + w and y <= p[1] < y + h)]
+            if roll < 0.9:
+                (self.play_tiles if game["kind"] == 10 else self.play_swaps)(s, rng, game)
+            elif roll < 0.96 and off(self.hud):
+                s.click(rng.choice(off(self.hud)))
+            elif off(self.dialog_oks):
+                s.click(rng.choice(off(self.dialog_oks)))
             return
         if objects and roll < 0.3:
             o = rng.choice(objects)
