@@ -21,6 +21,7 @@ A finding keeps, in its folder, the phase's seed, input script, trace, standard 
 as the phase found it; --replay runs that phase again from them (the same seed gives the same script and run).
 """
 import argparse
+import collections
 import json
 import math
 import os
@@ -465,6 +466,7 @@ class StoryMode(Mode):
         s.click(self.help_ok).wait(40)
         self.tile_map = self.tiles() if self.game and self.game["kind"] in (5, 10) else None
         self.tile_game = self.game["path"] if self.tile_map else None
+        self.tile_path = None
 
     def play(self, s, rng):
         game = self.game or {"kind": 0, "path": "", "finds": []}
@@ -541,19 +543,28 @@ class StoryMode(Mode):
             return None
 
     def play_tiles(self, s, rng, game):
-        """A move of the 15-puzzle: mostly a tile beside the hole (it slides in), else one that cannot move."""
+        """A move of the 15-puzzle: mostly the next tile of the solver's way home (it slides into the hole),
+        else a tile that cannot move."""
         x, y, w, h = self.data.field(game["path"])
         side = int(round(len(self.tile_map) ** 0.5))
-        hole_tile = max(self.tile_map.values())
-        hole = next(k for k, v in self.tile_map.items() if v == hole_tile)
-        near = [(hole[0] + dx, hole[1] + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))
-                if 0 <= hole[0] + dx < side and 0 <= hole[1] + dy < side]
-        legal = rng.random() < 0.85
-        far = [k for k in self.tile_map if k not in near and k != hole]
-        cell = rng.choice(near if legal or not far else far)
-        s.click((x + cell[0] * w // side + w // (2 * side), y + cell[1] * h // side + h // (2 * side))).wait(30)
+        hole = side * side - 1
+        if self.tile_path is None:
+            piece_at = [self.tile_map.get((k % side, k // side), -1) for k in range(side * side)]
+            self.tile_path = solve_sliding(piece_at, side, side, hole) if -1 not in piece_at else []
+        at = lambda k: (x + (k % side) * w // side + w // (2 * side), y + (k // side) * h // side + h // (2 * side))
+        hole_at = next(c[0] + c[1] * side for c, v in self.tile_map.items() if v == hole)
+        near = {hole_at + d for d in (-side, side)} | {hole_at + d for d in (-1, 1) if (hole_at + d) // side == hole_at // side}
+        far = [k for k in range(side * side) if k not in near and k != hole_at]
+        if self.tile_path and rng.random() < 0.85:
+            cell = self.tile_path.pop(0)
+        elif far:
+            cell = rng.choice(far)
+        else:
+            return
+        s.click(at(cell)).wait(24)
         if cell in near:
-            self.tile_map[hole], self.tile_map[cell] = self.tile_map[cell], hole_tile
+            c = (cell % side, cell // side)
+            self.tile_map[(hole_at % side, hole_at // side)], self.tile_map[c] = self.tile_map[c], hole
 
     def play_swaps(self, s, rng, game):
         """A move of the swap puzzle (a piece's number is its home cell, row after row): mostly the swap that
@@ -957,6 +968,54 @@ class PhysicsMode(Mode):
     def escape_exit(self, s, rng):
         s.key("Escape").wait(30)
         s.click(self.dialog_ok("exit_dialog", "Data/Gui/Base/exit_dialog.xml")).wait(60)
+
+
+def solve_sliding(piece_at, columns, rows, hole):
+    """The cells to click one after another, each beside the hole, that bring every piece of a sliding puzzle
+    home (piece_at: row-major cell -> piece, a piece's number its home cell); empty when none is found. The rows
+    from the top one at a time, a piece at a time (breadth first over the row's pieces and the hole), then the
+    last two rows whole."""
+    piece_at, path = list(piece_at), []
+
+    def stage(tracked, first_free):
+        start = tuple(piece_at.index(p) for p in tracked) + (piece_at.index(hole),)
+        parent, queue, found = {start: None}, collections.deque([start]), None
+        while queue:
+            state = queue.popleft()
+            if state[:-1] == tuple(tracked):
+                found = state
+                break
+            at = state[-1]
+            c, r = at % columns, at // columns
+            for nc, nr in ((c - 1, r), (c + 1, r), (c, r - 1), (c, r + 1)):
+                n = nr * columns + nc
+                if not (0 <= nc < columns and 0 <= nr < rows) or n < first_free:
+                    continue
+                moved = tuple(at if v == n else v for v in state[:-1]) + (n,)
+                if moved not in parent:
+                    parent[moved] = state
+                    queue.append(moved)
+        if found is None:
+            return False
+        cells = []
+        while parent[found] is not None:
+            cells.append(found[-1])
+            found = parent[found]
+        for cell in reversed(cells):
+            h = piece_at.index(hole)
+            piece_at[h], piece_at[cell] = piece_at[cell], piece_at[h]
+            path.append(cell)
+        return True
+
+    first_free = 0
+    for row in range(rows - 2):
+        for c in range(columns):
+            if not stage([row * columns + k for k in range(c + 1)], first_free):
+                return []
+        first_free = (row + 1) * columns
+    if not stage([cell for cell in range(first_free, columns * rows) if cell != hole], first_free):
+        return []
+    return path if piece_at == list(range(columns * rows)) else []
 
 
 class RandomMode(Mode):
