@@ -15,6 +15,7 @@
 #include "ProfilePurchase.h"
 #include "SpriteDrawing.h"
 #include "TextHelpers.h"
+#include "TranslationTable.h"
 #include "VPolygon.h"
 #include "ViewTransform.h"
 #include "hgeResourceManager.h"
@@ -242,8 +243,7 @@ void CShopDialog::OnHoverChanged(void* source, void* listener)
     std::string text;
     Utf8ToAnsi(goods->name_desc, &text);
     tip->SetTitle(text);
-    Utf8ToAnsi(FormatString(kShopPriceFormat, goods->price), &text);
-    tip->SetDescription(text);
+    tip->SetDescription(FormatString("%s %d", TranslationTable::TranslateLiteral(kShopPriceLabel).c_str(), goods->price));
 }
 
 void CShopDialog::OnListDragging(void*, void* listener)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CBaseGame.h"
+#include "CText.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
@@ -27,6 +28,8 @@
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
 #include "TestUserData.h"
+#include "TextHelpers.h"
+#include "TranslationTable.h"
 #include "hgeResourceManager.h"
 
 namespace {
@@ -165,7 +168,8 @@ protected:
         vfs_.Add("data/Maps/L2/main.xml", LocationXml("L2", 300, Sub(0, GameXml(0, "d.xml", 0))));
         LocationSequence::Load("Data/Scripts/Game/Maps.xml");
         vfs_.Add("Data/Test/hud.xml", LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
-                                                  Control("Text", "text_scores") + Control("Text", "text_time_left")));
+                                                  Control("Text", "text_scores") + Control("Text", "text_time_left") +
+                                                  Control("Text", "text_money") + Control("Text", "text_emotions")));
         vfs_.Add("Data/Test/splash.xml",
                  LayoutFile(Control("Button", "button_ok", "<id>1</id>") + Control("Button", "button_replay") +
                             Control("Button", "button_bonus")));
@@ -320,6 +324,44 @@ TEST_F(GameFlowTest, AWonGamePaysRunsOnForTheCountdownThenItsEndDialogLeadsToThe
     EXPECT_EQ(CurrentGameIndex, 1);
     EXPECT_EQ(Game()->loads, 0) << "it goes on from the sub-location's scene as the first game left it";
     EXPECT_TRUE(profile_->progress.free_play_unlocked);
+}
+
+TEST_F(GameFlowTest, TheHudLabelsOfMoneyAndMoodAreTranslatedWhereTheGameTranslatesThem)
+{
+    // The labels are the literals, keys of the translation table; without a translation they show as they stand.
+    struct Case {
+        const char* translations;
+        const char* money;  // UTF-8, for a purse of 42
+        const char* mood;
+    };
+    const Case cases[] = {
+        {nullptr, "Деньги:42", "Настроение:"},
+        {"<Translates><Word><title>Деньги:</title><value>Money:</value></Word>"
+         "<Word><title>Настроение:</title><value>Mood:</value></Word></Translates>",
+         "Money:42", "Mood:"},
+    };
+    PlayFirstGame();
+    profile_->progress.money = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        TranslationTable::Clear();
+        if (c.translations) {
+            vfs_.Add("Data/Test/translate.xml", c.translations);
+            ASSERT_TRUE(TranslationTable::Load("Data/Test/translate.xml"));
+        }
+        Frames(1);
+        std::string money, mood;
+        Utf8ToAnsi(c.money, &money);
+        Utf8ToAnsi(c.mood, &mood);
+        CBaseGui* hud = FindGuiControl(2, "right_menu");
+        ASSERT_NE(hud, nullptr);
+        auto* moneyText = dynamic_cast<CText*>(hud->GetChild("text_money"));
+        auto* moodText = dynamic_cast<CText*>(hud->GetChild("text_emotions"));
+        ASSERT_TRUE(moneyText && moodText);
+        EXPECT_EQ(moneyText->GetText(), money);
+        EXPECT_EQ(moodText->GetText().rfind(mood, 0), 0u) << "the label, then the mood";
+    }
+    TranslationTable::Clear();
 }
 
 TEST_F(GameFlowTest, AGameWithoutTimeOfItsOwnRunsOnTheBudgetAndOneOutOfTimeIsLostAndReplayed)

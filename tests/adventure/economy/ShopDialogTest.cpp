@@ -8,6 +8,7 @@
 #include "EconomyTestUtil.h"
 #include "ProfilePurchase.h"
 #include "TextHelpers.h"
+#include "TranslationTable.h"
 
 namespace {
 
@@ -187,18 +188,38 @@ TEST_F(ShopDialog, DroppingOnTheListOrCancellingTheConfirmationBuysNothing)
     EXPECT_EQ(ProgressBytes(), bytes);
 }
 
-TEST_F(ShopDialog, TheToolTipNamesTheHoveredGoodsAndItsPrice)
+TEST_F(ShopDialog, TheToolTipNamesTheHoveredGoodsAndItsPriceUnderTheTranslatedLabel)
 {
-    CShopDialog* shop = OpenShop();
-    ASSERT_NE(shop, nullptr);
-    Run(3, {MoveAt(1, kGoodsX + 60, GoodsRowY(0, 1))});
-    auto* tip = dynamic_cast<CToolTip*>(List(shop)->GetSecondList()->GetToolTip());
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->IsVisible());
-    EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("title_text"))->GetText(), "The tulip");
-    std::string price;
-    Utf8ToAnsi("Цена: 20", &price);
-    EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("desc_text"))->GetText(), price);
+    // The label is the literal, a key of the translation table: translated when the game gives a translation.
+    struct Case {
+        const char* translations;
+        const char* price;  // UTF-8
+    };
+    const Case cases[] = {
+        {nullptr, "Цена: 20"},
+        {"<Translates><Word><title>Цена:</title><value>Price:</value></Word></Translates>", "Price: 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        TranslationTable::Clear();
+        if (c.translations) {
+            vfs_.Add("Data/Test/translate.xml", c.translations);
+            ASSERT_TRUE(TranslationTable::Load("Data/Test/translate.xml"));
+        }
+        CShopDialog* shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        Run(3, {MoveAt(1, kGoodsX + 60, GoodsRowY(0, 1))});
+        auto* tip = dynamic_cast<CToolTip*>(List(shop)->GetSecondList()->GetToolTip());
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->IsVisible());
+        EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("title_text"))->GetText(), "The tulip");
+        std::string price;
+        Utf8ToAnsi(c.price, &price);
+        EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("desc_text"))->GetText(), price);
+        shop->Close(false);
+        Run(3, {MoveAt(1, 0, 0)});
+    }
+    TranslationTable::Clear();
 }
 
 TEST_F(ShopDialog, TheGardenTakesPlantsWhollyInsideTheBedAndClearOfOtherPlantsCorners)
