@@ -55,20 +55,32 @@ bool WaitFor(const std::function<bool()>& done, double seconds)
 // One run of the game in a window of the display.
 class WindowedGame {
 public:
-    WindowedGame(XDisplay& display, const DataCopy& data) : display_(display), trace_(TempPath("trace.txt"))
+    WindowedGame(XDisplay& display, const DataCopy& data)
+        : display_(display), trace_(TempPath("trace.txt")),
+          // The data copy's own title, so that copies on other displays are not taken for this one.
+          title_("Hidden Adventure " + fs::path(data.Path()).filename().string())
     {
         started_ = game_.Start({GAME_BIN_DIR "/game"},
                                {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
                                 {"GAME_HEADLESS", ""}, {"GAME_DATA", data.Path()}, {"GAME_USER_DATA", data.UserData()},
                                 {"GAME_TRACE", trace_}},
                                TempPath("game.txt"));
-        // The data copy's own title, so that copies on other displays are not taken for this one.
-        if (started_) window_ = display.FindWindow("Hidden Adventure " + fs::path(data.Path()).filename().string(), 60);
+        if (started_) window_ = display.FindWindow(title_, 60);
     }
     ~WindowedGame() { fs::remove(trace_); }
 
     bool Up() const { return started_ && !window_.empty(); }
-    XDisplay::Geometry Geometry() { return display_.WindowGeometry(window_); }
+    // The window's place and size; a window the server no longer knows by the id found first (the video layer
+    // may make its window again) is looked up by its title once more.
+    XDisplay::Geometry Geometry()
+    {
+        XDisplay::Geometry g;
+        for (int attempt = 0; attempt < 5 && g.width == 0; ++attempt) {
+            g = display_.WindowGeometry(window_);
+            if (g.width == 0) window_ = display_.FindWindow(title_, 5);
+        }
+        return g;
+    }
     int Count(const std::string& event, const std::string& details) const { return TraceCount(trace_, event, details); }
     bool WaitForTrace(const std::string& event, const std::string& details, int count, double seconds = 60)
     {
@@ -81,6 +93,7 @@ public:
         const int before = Count(event, details);
         for (int attempt = 0; attempt < 5; ++attempt) {
             const XDisplay::Geometry g = Geometry();
+            if (g.width == 0) continue;
             const double scale = std::min(g.width / double(kPictureWidth), g.height / double(kPictureHeight));
             const int x = static_cast<int>((g.width - kPictureWidth * scale) / 2 + atPicture.x * scale);
             const int y = static_cast<int>((g.height - kPictureHeight * scale) / 2 + atPicture.y * scale);
@@ -97,7 +110,7 @@ public:
 
 private:
     XDisplay& display_;
-    std::string trace_, window_;
+    std::string trace_, title_, window_;
     ChildProcess game_;
     bool started_ = false;
 };
