@@ -1,5 +1,7 @@
 #include "CGlobalMapHidingDialog.h"
 
+#include <algorithm>
+
 #include "AnimationManager.h"
 #include "CAnimObject.h"
 #include "CComicsDialog.h"
@@ -165,8 +167,11 @@ void CGlobalMapHidingDialog::BuildLocationMap(const TLocation& location, hgeReso
             place.finished = result->second.sub_location_flag1;
             place.default_name_desc = result->second.name_desc;
         }
-        for (TStateGlobalSub* state : {&place.state_general, &place.state_over, &place.state_inactive})
+        for (TStateGlobalSub* state : {&place.state_general, &place.state_over, &place.state_inactive}) {
             state->looked_up_font = MainResources ? MainResources->GetFont(state->font.c_str()) : nullptr;
+            state->looked_up_sprite = resources->GetSprite(state->sprite.c_str());
+        }
+        place.transition.looked_up_sprite = resources->GetSprite(place.transition.sprite_select.c_str());
     }
     for (TGlobalMapSub& place : CurrentMapRoom.location) {
         bool mood = true;
@@ -355,6 +360,21 @@ const TGlobalMapSub* CGlobalMapHidingDialog::PlaceAt(float x, float y) const
     for (const TGlobalMapSub& place : CurrentMapRoom.location)
         if (place.IsUnderMouse(point)) return &place;
     return nullptr;
+}
+
+void CGlobalMapHidingDialog::RenderPlaces(float alpha)
+{
+    float mx = 0, my = 0;
+    GetVirtualMousePos(&mx, &my);
+    const TGlobalMapSub* under = PlaceAt(mx, my);
+    const DWORD colour = (static_cast<DWORD>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | 0x00FFFFFFu;
+    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
+        if (hgeSprite* sprite = PlaceState(place, under == &place).looked_up_sprite)
+            DrawSprite(sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
+        // A place done shows its marker's selection picture over its look, so the map tells what is done.
+        if (place.finished && place.transition.looked_up_sprite)
+            DrawSprite(place.transition.looked_up_sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
+    }
 }
 
 const TStateGlobalSub& CGlobalMapHidingDialog::PlaceState(const TGlobalMapSub& place, bool mouseInside) const

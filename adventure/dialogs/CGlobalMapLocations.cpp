@@ -97,14 +97,3 @@ void CGlobalMapLocations::Update(float dt)
     CGlobalMapHidingDialog::Update(dt);
 }
 
-void CGlobalMapLocations::RenderPlaces(float alpha)
-{
-    float mx = 0, my = 0;
-    GetVirtualMousePos(&mx, &my);
-    const TGlobalMapSub* under = PlaceAt(mx, my);
-    const DWORD a = static_cast<DWORD>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
-    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
-        hgeSprite* sprite = PlaceState(place, under == &place).looked_up_sprite;
-        if (sprite) DrawSprite(sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, (a << 24) | 0x00FFFFFFu);
-    }
-}

@@ -253,6 +253,53 @@ TEST_F(LocationMapTest, TheCaptionNamesAPlaceStillToPlayAndNoneOnceEveryPlaceIsD
     EXPECT_EQ(caption->GetText(), "") << "not the caption of a place that is done";
 }
 
+TEST_F(LocationMapTest, EachPlaceShowsThePictureOfItsStateAndADonePlaceItsMarkOverIt)
+{
+    constexpr uint32_t kOpen = 0xFF20C040, kOver = 0xFF2040E0, kClosed = 0xFF808080, kDone = 0xFFE02020;
+    AddSprite("spt_place_open", 80, 80, kOpen);
+    AddSprite("spt_place_over", 80, 80, kOver);
+    AddSprite("spt_place_closed", 80, 80, kClosed);
+    // The done mark: clear but for its lower right corner.
+    std::vector<uint32_t> done(80 * 80, 0);
+    for (int y = 60; y < 80; ++y)
+        for (int x = 60; x < 80; ++x) done[static_cast<size_t>(y * 80 + x)] = kDone;
+    AddPictureSprite("spt_place_done", done, 80, 80);
+    LocationResources = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
+    for (TGlobalMapSub& place : CurrentLocation.Players_Desc_Blocks[0].rooms.Rooms[0].location) {
+        place.state_general.sprite = "spt_place_open";
+        place.state_over.sprite = "spt_place_over";
+        place.state_inactive.sprite = "spt_place_closed";
+        place.transition.sprite_select = "spt_place_done";
+    }
+    profile_->progress.seen_location_keys.insert("L10");
+    // Place 0 at (100, 100) and place 1 at (300, 100), 80 x 80 each; place 1 opens once place 0 is done.
+    struct Case {
+        const char* what;
+        bool firstDone;
+        float pointerX, pointerY;
+        uint32_t first, second;
+        bool firstMarked;
+    } const cases[] = {
+        {"the first open, the second closed", false, 1020, 760, kOpen, kClosed, false},
+        {"the first under the pointer", false, 120, 120, kOver, kClosed, false},
+        {"the first done and marked, the second open", true, 1020, 760, kOpen, kOpen, true},
+        {"a place done shows no pointer look", true, 120, 120, kOpen, kOpen, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile_->progress.game_results.clear();
+        if (c.firstDone) profile_->progress.game_results[0] = Done(0, true);
+        OpenMap();
+        RunGuiFrames(60, {MoveAt(1, c.pointerX, c.pointerY)});
+        const std::vector<DWORD> screen = LastScreen();
+        EXPECT_EQ(PixelsUnlike(screen, 110, 110, 40, 40, c.first), 0);
+        EXPECT_EQ(PixelsUnlike(screen, 310, 110, 40, 40, c.second), 0);
+        EXPECT_EQ(PixelsUnlike(screen, 162, 162, 16, 16, kDone) == 0, c.firstMarked);
+        EXPECT_NE(PixelsUnlike(screen, 362, 162, 16, 16, kDone), 0) << "no mark on a place still to play";
+        map_->CXDialog::Close(true);
+    }
+}
+
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {
