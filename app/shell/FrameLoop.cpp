@@ -87,14 +87,19 @@ void LayoutAidMove()
 
 void HandleEscape()
 {
-    if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
     const int layout = ShellGui::CurrentLayout();
     if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
+        // Each press, not the held key: the next press closes the exit dialog the last one opened, as its cancel.
+        if (!g_Hge->Input_KeyDown(HGEK_ESCAPE)) return;
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
-        if (exitDialog && !ShellGui::IsEnabled(exitDialog)) ShellGui::Open(exitDialog);
         // A layout that failed to load still lets the player leave.
         if (!exitDialog) g_Hge->System_PostQuit();
-    } else if (layout == kSplashLayout) {
+        else if (ShellGui::IsEnabled(exitDialog)) ShellGui::Close(exitDialog, false);
+        else ShellGui::Open(exitDialog);
+        return;
+    }
+    if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
+    if (layout == kSplashLayout) {
         ShellGui::CloseModalDialogs(nullptr);
         SceneManager::RequestScene(kSceneMainMenu, false);
     } else {
