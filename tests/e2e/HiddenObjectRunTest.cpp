@@ -234,8 +234,9 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndOpensFreePlayAndLeadsToTheSe
                 midPointer = o.position;
             }
         }
-        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens.
-        if (first) s.Wait(60).Click(awardOk).Wait(330);
+        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens. The
+        // first game awards its first find, the pond a game without a wrong click.
+        if (first || sub == 1) s.Wait(60).Click(awardOk).Wait(330);
         else s.Wait(400);
         if (first) {
             levelEndFrame = s.Frame() - 2;

@@ -3,7 +3,7 @@
 // amethyst hexagon), each in twelve 56 x 56 frames (four resting with a glint passing, four selected with a
 // pulsing halo, four taken: shrinking and fading in a spark ring), the board's cell, the cells with one and two
 // layers of ice left, the frame round a board of 7 x 6 cells, the four frames of the hint ring, the workshop
-// behind the board, and the board's sounds. Deterministic, so the committed files can be checked against a
+// behind the board, the workshop's map, and the board's sounds. Deterministic, so the committed files can be checked against a
 // fresh run.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "MapArt.h"
 #include "SampleDataOutput.h"
 #include "ToneWav.h"
 
@@ -156,6 +157,24 @@ bool Tone(const std::filesystem::path& out, float hz, float seconds)
     return WriteFileBytes(out, MakeToneWav({{hz, seconds}}, shape));
 }
 
+// The workshop's map: its bench with the one place, the gem board.
+Canvas WorkshopMap(const std::filesystem::path& root)
+{
+    MapLook look;
+    look.title = "The workshop";
+    look.paper = 0xFFEADCC4;
+    look.paperEdge = 0xFFC4AC88;
+    look.frame = 0xFF5A3A22;
+    look.ground = [](Canvas& c) {
+        for (int i = 0; i < 9; ++i) c.FillRect(40, 160 + i * 56, 944, 2, 0xFFD8C4A4);
+    };
+    return LocationMap(root, look, {{450, 280, "The gem board", [](Canvas& c, float x, float y) {
+                                         const uint32_t gems[] = {0xFFD03040, 0xFF30B060, 0xFF3060D0, 0xFFE0B030};
+                                         for (int i = 0; i < 9; ++i)
+                                             c.Disc(x - 22 + (i % 3) * 22, y - 22 + (i / 3) * 22, 8, gems[(i * 3 + i / 3) % 4]);
+                                     }}});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -168,6 +187,8 @@ int main(int argc, char** argv)
     ok = WriteOutput(textures / "cells.png", [](const fs::path& out) { return Cells().SavePng(out.string()); }) && ok;
     ok = WriteOutput(textures / "border.png", [](const fs::path& out) { return Border().SavePng(out.string()); }) && ok;
     ok = WriteOutput(textures / "workshop.png", [](const fs::path& out) { return Workshop().SavePng(out.string()); }) &&
+         ok;
+    ok = WriteOutput(textures / "map.png", [&](const fs::path& out) { return WorkshopMap(*root).SavePng(out.string()); }) &&
          ok;
     const fs::path sounds = *root / "Data/Sounds/Match3";
     const struct {
