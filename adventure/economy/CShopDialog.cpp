@@ -262,7 +262,8 @@ void CShopDialog::Drag()
     if (!goods || PointerOverList()) return;
     list_->SetDragEnabled(false);
     dragActive_ = true;
-    row->text = FormatString("%d", AvailableCount(*goods));
+    // The count keeps its "x", as the list shows it.
+    row->text = FormatString(kShopCountFormat, AvailableCount(*goods));
     categoryToReopen_ = goods->category;
     dragged_ = goods;
     if (mode_ == kGardenMode) dragActive_ = GardenDropTest();
@@ -288,6 +289,18 @@ void CShopDialog::Drop()
     }
     targeted_ = -1;
     if (auto* confirm = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "cast_shop_dialog"))) {
+        // The question names what is bought and for how much, before its own words.
+        if (auto* question = dynamic_cast<CText*>(confirm->GetChild("question"))) {
+            if (!questionRead_) {
+                questionText_ = question->GetText();
+                questionRead_ = true;
+            }
+            std::string name;
+            Utf8ToAnsi(dragged_->name_desc, &name);
+            question->SetText(FormatString("%s, %s %d. %s", name.c_str(),
+                                           TranslationTable::TranslateLiteral(kShopPriceLabel).c_str(), dragged_->price,
+                                           questionText_.c_str()));
+        }
         confirm->Open();
         return;
     }

@@ -106,10 +106,21 @@ TEST_F(ShopDialog, GoodsDraggedOutAndConfirmedAreBoughtAndSaved)
     EXPECT_EQ(dynamic_cast<CText*>(shop->GetChild("money_text"))->GetText(), "100");
     EXPECT_EQ(dynamic_cast<CText*>(shop->GetChild("scores_text"))->GetText(), "1234");
 
-    Drag(0, 700, 400, true);
+    // Held outside the list, the dragged row keeps its count as the list shows it, and the other rows their
+    // icons.
+    Drag(0, 700, 400, false);
+    CBaseListBox* rows = List(shop)->GetSecondList();
+    ASSERT_NE(rows->GetItem(rows->GetDraggedItem()), nullptr);
+    EXPECT_EQ(rows->GetItem(rows->GetDraggedItem())->text, "x3");
+    Run(3, {ReleaseAt(1)});
     ASSERT_TRUE(Confirmation()->IsVisible()) << "the drop outside the list asks first";
     ASSERT_NE(shop->GetDraggedGoods(), nullptr);
     EXPECT_EQ(shop->GetDraggedGoods()->name, "rose");
+    // The question names the goods and the price before its own words.
+    std::string question;
+    Utf8ToAnsi(shop->GetDraggedGoods()->name_desc + ", Цена: " + std::to_string(shop->GetDraggedGoods()->price) + ". Buy it?",
+               &question);
+    EXPECT_EQ(dynamic_cast<CText*>(Confirmation()->GetChild("question"))->GetText(), question);
     EXPECT_EQ(Profile().progress.money, 100) << "nothing is paid before the confirmation";
 
     // The confirmation's "yes" at (320..420, 400..440), once its opening has settled.
