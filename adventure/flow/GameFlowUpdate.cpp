@@ -244,9 +244,10 @@ void GameFlow::ShowLevelEndDialog()
         OnEndDialogClosed(true);
         return;
     }
+    // The bonus the HUD counted beside the score (a whole global object's points) shows as the level's bonus.
     if (CurrentGame)
         if (auto* values = dynamic_cast<LevelEndValues*>(splash))
-            values->SetLevelEndValues(0, ScoreCounter.total, CurrentGame->flowElapsed);
+            values->SetLevelEndValues(ScoreCounter.extraPoints, ScoreCounter.total, CurrentGame->flowElapsed);
     dialog->Open();
     TraceFlowEvent("level-end", CurrentLocation.TechName.c_str());
 }

@@ -23,6 +23,7 @@
 #include "HiddenObjectWorld.h"
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
+#include "LevelEndValues.h"
 #include "LocationSequence.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
@@ -147,6 +148,19 @@ std::string Sub(int n, const std::string& games)
     return "<SubLocation><n>" + std::to_string(n) + "</n><Games>" + games + "</Games></SubLocation>";
 }
 
+// The level end as the flow fills it, made in place of the game's level-end dialog.
+class FlowTestLevelEnd : public CXDialog, public LevelEndValues {
+public:
+    void SetLevelEndValues(int b, int s, float t) override
+    {
+        bonus = b;
+        score = s;
+        seconds = t;
+    }
+    int bonus = -1, score = -1;
+    float seconds = -1;
+};
+
 class GameFlowTest : public GuiMemoryTest {
 protected:
     void SetUp() override
@@ -158,6 +172,7 @@ protected:
         ASSERT_NE(profile_, nullptr);
         // The map class name of the game, made by the test.
         RegisterGuiClass("CGlobalMapHidingDialog", [] { return std::unique_ptr<CBaseGui>(new FlowTestMap); });
+        RegisterGuiClass("CLevelEndDialog", [] { return std::unique_ptr<CBaseGui>(new FlowTestLevelEnd); });
         InstallGameMaker(GameKind::FindObject, [] { return static_cast<CBaseGame*>(new FlowTestGame); });
         g_Hge->System_SetFrameTime(kFrame);
         vfs_.Add("Data/Scripts/Game/Maps.xml",
@@ -190,6 +205,7 @@ protected:
         ScoreCounter = TScoreCounter();
         ResetGameMakers();
         RegisterGuiClass("CGlobalMapHidingDialog", nullptr);
+        RegisterGuiClass("CLevelEndDialog", nullptr);
         LocationSequence::Reset();
         HiddenObjectWorld::Instance().ResetForTesting();
         g_Hge->System_SetLogSink(nullptr);
@@ -204,7 +220,7 @@ protected:
         if (withDialogs)
             ctrls += DialogCtrl("CXDialog", "restart_splash") +
                      DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
-                     DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
+                     DialogCtrl("CLevelEndDialog", "exit_splash", "Data/Test/splash.xml") +
                      DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog");
         vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
         ASSERT_TRUE(GuiManager::LoadTopLayout(2, "Data/Gui/Hiding/main.xml"));
@@ -362,6 +378,21 @@ TEST_F(GameFlowTest, TheHudLabelsOfMoneyAndMoodAreTranslatedWhereTheGameTranslat
         EXPECT_EQ(moodText->GetText().rfind(mood, 0), 0u) << "the label, then the mood";
     }
     TranslationTable::Clear();
+}
+
+TEST_F(GameFlowTest, TheLevelEndShowsTheBonusTheHudCountedBesideTheScore)
+{
+    PlayFirstGame();
+    ScoreCounter.total = 50;
+    SetScoreBonus(500);  // a whole global object's points, which the HUD shows in its score
+    EXPECT_EQ(ShownScore(), 550);
+    Game()->finished = true;
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+    auto* end = dynamic_cast<FlowTestLevelEnd*>(Splash());
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->IsVisible());
+    EXPECT_EQ(end->score, 50);
+    EXPECT_EQ(end->bonus, 500) << "the card leaves out nothing the HUD counted";
 }
 
 TEST_F(GameFlowTest, AGameWithoutTimeOfItsOwnRunsOnTheBudgetAndOneOutOfTimeIsLostAndReplayed)
