@@ -251,8 +251,8 @@ int main(int argc, char** argv)
         save(CheckBox(28, kButtonStates[s], s == 2 || s == 3), "check_box_" + std::to_string(s) + ".png");
     save(AchievementsPanel(), "achievements_panel.png");
     // The tool tip: a top and a bottom edge and a body stretched to the text's height.
-    save(Plate(260, 16, 0xF0303A48, 0xFFD8B050, 6), "tip_edge.png");
-    Canvas body(260, 240, 0xF0303A48);
+    save(Plate(260, 16, 0xFF303A48, 0xFFD8B050, 6), "tip_edge.png");
+    Canvas body(260, 240, 0xFF303A48);
     body.FillRect(0, 0, 1, 240, 0xFFD8B050);
     body.FillRect(259, 0, 1, 240, 0xFFD8B050);
     save(body, "tip_body.png");
