@@ -1,4 +1,5 @@
 #include "ModuleLoader.h"
+#include "InstallLayout.h"
 #include "VfsInterface.h"
 
 #include <dlfcn.h>
@@ -19,7 +20,9 @@ std::string ExecutableFolder()
 void* LoadModuleDescription(const std::string& name)
 {
     std::string file = name + ".so";
-    void* lib = dlopen((ExecutableFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string folder = ExecutableFolder();
+    void* lib = dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) lib = dlopen((InstalledModuleFolder(folder) + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) lib = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     auto entry = reinterpret_cast<GetModuleDescriptionFn>(dlsym(lib, "GetModuleDescription"));

@@ -362,26 +362,27 @@ const TGlobalMapSub* CGlobalMapHidingDialog::PlaceAt(float x, float y) const
     return nullptr;
 }
 
-void CGlobalMapHidingDialog::RenderPlaces(float alpha)
-{
-    float mx = 0, my = 0;
-    GetVirtualMousePos(&mx, &my);
-    const TGlobalMapSub* under = PlaceAt(mx, my);
-    const DWORD colour = (static_cast<DWORD>(std::clamp(alpha, 0.0f, 255.0f)) << 24) | 0x00FFFFFFu;
-    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
-        if (hgeSprite* sprite = PlaceState(place, under == &place).looked_up_sprite)
-            DrawSprite(sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
-        // A place done shows its marker's selection picture over its look, so the map tells what is done.
-        if (place.finished && place.transition.looked_up_sprite)
-            DrawSprite(place.transition.looked_up_sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
-    }
-}
-
 const TStateGlobalSub& CGlobalMapHidingDialog::PlaceState(const TGlobalMapSub& place, bool mouseInside) const
 {
     if (!place.open) return place.state_inactive;
     if (!place.finished && mouseInside) return place.state_over;
     return place.state_general;
+}
+
+void CGlobalMapHidingDialog::RenderPlaces(float alpha)
+{
+    float mx = 0, my = 0;
+    GetVirtualMousePos(&mx, &my);
+    const TGlobalMapSub* under = PlaceAt(mx, my);
+    const DWORD colour = static_cast<DWORD>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha) << 24 | 0x00FFFFFFu;
+    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
+        hgeSprite* look = PlaceState(place, under == &place).looked_up_sprite;
+        if (look) DrawSprite(look, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
+        // Done places look done: the open look alone would invite a click that does nothing.
+        const TTransitionGlobalMap& mark = place.transition;
+        if (place.finished && mark.looked_up_sprite)
+            DrawSprite(mark.looked_up_sprite, mark.sprite_position.x, mark.sprite_position.y, 0.0f, 1.0f, 1.0f, colour);
+    }
 }
 
 void CGlobalMapHidingDialog::Render()

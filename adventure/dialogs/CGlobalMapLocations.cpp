@@ -10,7 +10,6 @@
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "ShellState.h"
-#include "SpriteDrawing.h"
 #include "TextHelpers.h"
 #include "ViewTransform.h"
 #include "hgeResourceManager.h"
@@ -96,4 +95,3 @@ void CGlobalMapLocations::Update(float dt)
     }
     CGlobalMapHidingDialog::Update(dt);
 }
-

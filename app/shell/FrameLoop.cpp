@@ -11,6 +11,7 @@
 #include "Lights.h"
 #include "Motion.h"
 #include "RenderTargetList.h"
+#include "RunWindowMode.h"
 #include "SceneBackground.h"
 #include "SceneManager.h"
 #include "ShellServices.h"
@@ -253,7 +254,9 @@ bool RenderCallback()
         AnimationManager::RenderAnimation(CursorAnimation, mx, my, 0.0f);
     }
     g_Hge->Gfx_EndScene();
-    if (hasProfile) g_Hge->System_SetState(HGE_WINDOWED, !settings.full_screen);
+    bool decided = false;
+    const bool fullScreen = FullScreenForRun(hasProfile, settings.full_screen, &decided);
+    if (decided) g_Hge->System_SetState(HGE_WINDOWED, !fullScreen);
     return false;
 }
 

@@ -54,9 +54,10 @@ TEST(Startup, WithoutTheFileSystemModuleTheProgramEndsBeforeAnyFrame)
     fs::remove_all(alone);
 }
 
-TEST(Startup, SecondCopyExitsWithMinusOne)
+TEST(Startup, ASecondCopyOnTheSameDataOrUserFolderSaysWhyAndExitsWithMinusOne)
 {
     DataCopy data;
+    DataCopy other;  // another install sharing the player's folder
     std::string trace = TempPath("first.txt");
     std::string dataEnv = "GAME_DATA=" + data.Path(), traceEnv = "GAME_TRACE=" + trace;
     std::string userEnv = "GAME_USER_DATA=" + data.UserData();
@@ -75,9 +76,26 @@ TEST(Startup, SecondCopyExitsWithMinusOne)
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(running);
-    GameRun second = RunGame(data.Path(), {{"GAME_FRAMES", "10"}});
-    EXPECT_EQ(second.exitCode, -1);
-    EXPECT_TRUE(second.trace.empty());
+    const std::string options = data.UserData() + "/Profiles/options.cfg";
+    const auto written = fs::last_write_time(options);
+    const struct {
+        const char* what;
+        std::string data;
+        std::string said;
+    } cases[] = {
+        {"the same data folder", data.Path(), " is running already from " + data.Path()},
+        {"another data folder on the same user folder", other.Path(),
+         "The user data folder " + data.UserData() + " is in use by another copy of the game (process " +
+             std::to_string(first) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun second = RunGame(c.data, {{"GAME_FRAMES", "10"}, {"GAME_USER_DATA", data.UserData()}});
+        EXPECT_EQ(second.exitCode, -1);
+        EXPECT_EQ(TraceFrame(second, "scene-created", "3"), -1) << "no window, no scene";
+        EXPECT_NE(second.errors.find(c.said), std::string::npos) << second.errors;
+    }
+    EXPECT_EQ(fs::last_write_time(options), written) << "the second copy wrote nothing of the player's";
     kill(first, SIGTERM);
     int status = 0;
     waitpid(first, &status, 0);

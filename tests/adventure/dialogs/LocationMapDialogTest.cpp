@@ -253,53 +253,6 @@ TEST_F(LocationMapTest, TheCaptionNamesAPlaceStillToPlayAndNoneOnceEveryPlaceIsD
     EXPECT_EQ(caption->GetText(), "") << "not the caption of a place that is done";
 }
 
-TEST_F(LocationMapTest, EachPlaceShowsThePictureOfItsStateAndADonePlaceItsMarkOverIt)
-{
-    constexpr uint32_t kOpen = 0xFF20C040, kOver = 0xFF2040E0, kClosed = 0xFF808080, kDone = 0xFFE02020;
-    AddSprite("spt_place_open", 80, 80, kOpen);
-    AddSprite("spt_place_over", 80, 80, kOver);
-    AddSprite("spt_place_closed", 80, 80, kClosed);
-    // The done mark: clear but for its lower right corner.
-    std::vector<uint32_t> done(80 * 80, 0);
-    for (int y = 60; y < 80; ++y)
-        for (int x = 60; x < 80; ++x) done[static_cast<size_t>(y * 80 + x)] = kDone;
-    AddPictureSprite("spt_place_done", done, 80, 80);
-    LocationResources = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
-    for (TGlobalMapSub& place : CurrentLocation.Players_Desc_Blocks[0].rooms.Rooms[0].location) {
-        place.state_general.sprite = "spt_place_open";
-        place.state_over.sprite = "spt_place_over";
-        place.state_inactive.sprite = "spt_place_closed";
-        place.transition.sprite_select = "spt_place_done";
-    }
-    profile_->progress.seen_location_keys.insert("L10");
-    // Place 0 at (100, 100) and place 1 at (300, 100), 80 x 80 each; place 1 opens once place 0 is done.
-    struct Case {
-        const char* what;
-        bool firstDone;
-        float pointerX, pointerY;
-        uint32_t first, second;
-        bool firstMarked;
-    } const cases[] = {
-        {"the first open, the second closed", false, 1020, 760, kOpen, kClosed, false},
-        {"the first under the pointer", false, 120, 120, kOver, kClosed, false},
-        {"the first done and marked, the second open", true, 1020, 760, kOpen, kOpen, true},
-        {"a place done shows no pointer look", true, 120, 120, kOpen, kOpen, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        profile_->progress.game_results.clear();
-        if (c.firstDone) profile_->progress.game_results[0] = Done(0, true);
-        OpenMap();
-        RunGuiFrames(60, {MoveAt(1, c.pointerX, c.pointerY)});
-        const std::vector<DWORD> screen = LastScreen();
-        EXPECT_EQ(PixelsUnlike(screen, 110, 110, 40, 40, c.first), 0);
-        EXPECT_EQ(PixelsUnlike(screen, 310, 110, 40, 40, c.second), 0);
-        EXPECT_EQ(PixelsUnlike(screen, 162, 162, 16, 16, kDone) == 0, c.firstMarked);
-        EXPECT_NE(PixelsUnlike(screen, 362, 162, 16, 16, kDone), 0) << "no mark on a place still to play";
-        map_->CXDialog::Close(true);
-    }
-}
-
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {
@@ -341,4 +294,45 @@ TEST_F(LocationMapTest, WithTheMapSwitchedOffAnUnfinishedLocationsMapClosesItsel
     EXPECT_FALSE(map_->IsVisible());
     EXPECT_EQ(events[kGuiDialogOk], 1) << "one choice, not a second one when the screen turns black";
     EXPECT_EQ(events[kGuiDialogCancel], 0);
+}
+
+// A place's look is its state's picture: open, under the mouse, closed; a finished place keeps its open look
+// with its own transition's selection picture, the done mark, over it at the transition's sprite position.
+TEST_F(LocationMapTest, PlacesShowTheirStatesPictureAndFinishedOnesTheirDoneMark)
+{
+    AddSprite("mark_open", 40, 40, 0xFFC03030);
+    AddSprite("mark_over", 40, 40, 0xFF30C030);
+    AddSprite("mark_closed", 40, 40, 0xFF808080);
+    AddSprite("mark_done", 20, 20, 0xFF3030C0);
+    LocationResources = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
+    for (TGlobalMapSub& place : CurrentLocation.Players_Desc_Blocks[0].rooms.Rooms[0].location) {
+        place.state_general.sprite = "mark_open";
+        place.state_over.sprite = "mark_over";
+        place.state_inactive.sprite = "mark_closed";
+        place.transition.sprite_select = "mark_done";
+        place.transition.sprite_position = place.position + hgeVector(50, 10);
+    }
+    profile_->progress.seen_location_keys.insert("L10");  // no first-visit hint darkens the map
+    auto pixel = [](const std::vector<DWORD>& screen, int x, int y) {
+        return screen[static_cast<size_t>(y) * kGuiScreenWidth + static_cast<size_t>(x)] & 0x00FFFFFFu;
+    };
+    OpenMap();
+    RunGuiFrames(120, {MoveAt(1, 1020, 760)});  // the map uncovers
+    std::vector<DWORD> screen = LastScreen();
+    EXPECT_EQ(pixel(screen, 120, 120), 0xC03030u) << "place 0 is open";
+    EXPECT_EQ(pixel(screen, 320, 120), 0x808080u) << "place 1 is closed";
+    EXPECT_EQ(pixel(screen, 160, 120), 0x000000u) << "no done mark yet";
+    RunGuiFrames(2, {MoveAt(1, 130, 130)});
+    EXPECT_EQ(pixel(LastScreen(), 120, 120), 0x30C030u) << "under the mouse";
+
+    map_->Close(true);
+    RunGuiFrames(90, {MoveAt(1, 1020, 760)});
+    profile_->progress.game_results[0] = Done(0, true);
+    OpenMap();
+    RunGuiFrames(120, {MoveAt(1, 130, 130)});
+    screen = LastScreen();
+    EXPECT_EQ(pixel(screen, 120, 120), 0xC03030u) << "a finished place keeps its open look under the mouse";
+    EXPECT_EQ(pixel(screen, 160, 120), 0x3030C0u) << "with its done mark";
+    EXPECT_EQ(pixel(screen, 320, 120), 0xC03030u) << "place 1 opened by place 0's end, not done";
+    EXPECT_EQ(pixel(screen, 360, 120), 0x000000u);
 }
