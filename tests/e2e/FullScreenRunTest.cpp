@@ -123,7 +123,7 @@ std::string Describe(const XDisplay::Geometry& g)
 
 class FullScreenRun : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(FullScreenRun, FillsTheDisplayLetterboxedGivesTheWindowBackAndTheMouseHitsTheButtonsInBothModes)
+TEST_P(FullScreenRun, FillsTheDisplayLetterboxedGivesTheWindowBackAndTheMouseHitsTheButtonsInBothModesAndCancelUndoesASwitch)
 {
     XDisplay display(kDisplayWidth, kDisplayHeight);
     if (display.Name().empty()) GTEST_SKIP() << display.Problem();
@@ -134,9 +134,10 @@ TEST_P(FullScreenRun, FillsTheDisplayLetterboxedGivesTheWindowBackAndTheMouseHit
     const Point settings = ControlCentre(data.Path(), kMenuLayout, "Settings");
     const Point box = ControlCentre(data.Path(), kMenuLayout, "ch_fullscreen", "setting_dialog");
     const Point ok = ControlCentre(data.Path(), kMenuLayout, "button_ok", "setting_dialog");
+    const Point cancel = ControlCentre(data.Path(), kMenuLayout, "button_cancel", "setting_dialog");
     const Point exit = ControlCentre(data.Path(), kMenuLayout, "Exit");
     const Point exitOk = ControlCentre(data.Path(), kMenuLayout, "button_ok", "exit_dialog");
-    for (const Point& p : {settings, box, ok, exit, exitOk}) ASSERT_NE(p.x, -1);
+    for (const Point& p : {settings, box, ok, cancel, exit, exitOk}) ASSERT_NE(p.x, -1);
     const XDisplay::Geometry wholeDisplay = {0, 0, kDisplayWidth, kDisplayHeight};
     // The whole picture as large as the display holds it, in the middle: 1280 x 960 between bars of 32 rows.
     const std::string letterboxed = "0 32 1280 960", inWindow = "0 0 1024 768";
@@ -157,6 +158,14 @@ TEST_P(FullScreenRun, FillsTheDisplayLetterboxedGivesTheWindowBackAndTheMouseHit
         // OK where the letterboxed picture shows it: the whole picture is there, the mouse mapped to it.
         ASSERT_TRUE(game.ClickUntil(ok, "dialog-closed", "setting_dialog ok"));
         EXPECT_EQ(game.Count("window-mode", "windowed"), 0);
+
+        // Cancel undoes a switch: back in a window, Cancel (where the window shows it) gives full screen back.
+        ASSERT_TRUE(game.ClickUntil(settings, "dialog-opened", "setting_dialog"));
+        ASSERT_TRUE(game.ClickUntil(box, "window-mode", "windowed"));
+        EXPECT_TRUE(game.WaitUntilGeometry(window)) << Describe(game.Geometry()) << " instead of " << Describe(window);
+        ASSERT_TRUE(game.ClickUntil(cancel, "dialog-closed", "setting_dialog cancel"));
+        EXPECT_TRUE(game.WaitForTrace("window-mode", "full-screen", 2, 10)) << "cancel left the window";
+        EXPECT_TRUE(game.WaitUntilGeometry(wholeDisplay)) << Describe(game.Geometry());
 
         ASSERT_TRUE(game.ClickUntil(settings, "dialog-opened", "setting_dialog"));
         ASSERT_TRUE(game.ClickUntil(box, "window-mode", "windowed"));
