@@ -211,6 +211,25 @@ Canvas CollectionPanel(const std::filesystem::path& root)
     return c;
 }
 
+// The tool tip's colours: its body and its frame.
+constexpr uint32_t kTipBody = 0xFF303A48, kTipFrame = 0xFFD8B050;
+
+// The tool tip's top and bottom, one above the other (16 rows each): the halves of a flat, rounded plate with a
+// frame of two pixels, so with the body between them (framed alike at its sides) the tip reads as one card.
+Canvas TipCaps()
+{
+    constexpr int w = 260, h = 32;
+    Canvas c(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cover = RoundRectCover(x, y, w, h, 6);
+            if (cover <= 0) continue;
+            const uint32_t colour = Lerp(kTipFrame, kTipBody, RoundRectCover(x - 2, y - 2, w - 4, h - 4, 4));
+            c.At(x, y) = (colour & 0x00FFFFFF) | (static_cast<uint32_t>(std::lround(255 * cover)) << 24);
+        }
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -250,11 +269,13 @@ int main(int argc, char** argv)
     for (int s = 0; s < 5; ++s)
         save(CheckBox(28, kButtonStates[s], s == 2 || s == 3), "check_box_" + std::to_string(s) + ".png");
     save(AchievementsPanel(), "achievements_panel.png");
-    // The tool tip: a top and a bottom edge and a body stretched to the text's height.
-    save(Plate(260, 16, 0xFF303A48, 0xFFD8B050, 6), "tip_edge.png");
-    Canvas body(260, 240, 0xFF303A48);
-    body.FillRect(0, 0, 1, 240, 0xFFD8B050);
-    body.FillRect(259, 0, 1, 240, 0xFFD8B050);
+    // The edge bar of the body-role and save dialogs; the tool tip: its top and bottom and a body stretched to
+    // the text's height.
+    save(Plate(260, 16, kTipBody, kTipFrame, 6), "tip_edge.png");
+    save(TipCaps(), "tip_caps.png");
+    Canvas body(260, 240, kTipBody);
+    body.FillRect(0, 0, 2, 240, kTipFrame);
+    body.FillRect(258, 0, 2, 240, kTipFrame);
     save(body, "tip_body.png");
     const fs::path medals = *root / "Data/Textures/Achievements";
     fs::create_directories(medals);
