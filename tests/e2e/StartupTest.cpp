@@ -180,10 +180,11 @@ TEST(Startup, AnExistingProfileIsFoundAndCompletedInsteadOfADefaultOne)
 
 namespace {
 
-// The names in backticks of the README's bullet on the shell-table hooks still empty; none without the bullet.
-std::optional<std::set<std::string>> ReadmeEmptyHooks()
+// The names in backticks of the architecture page's bullet on the shell-table hooks still empty; none without
+// the bullet.
+std::optional<std::set<std::string>> DocumentedEmptyHooks()
 {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/README.md");
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/docs/architecture.md");
     std::string line, bullet;
     bool inside = false;
     while (std::getline(in, line)) {
@@ -207,7 +208,7 @@ std::optional<std::set<std::string>> ReadmeEmptyHooks()
 
 }  // namespace
 
-TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
+TEST(Startup, TheShellTableHooksStillEmptyAreTheDocumentedPlaceholders)
 {
     DataCopy data;
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "2"}});
@@ -227,9 +228,9 @@ TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
         }
     }
     ASSERT_TRUE(traced);
-    const std::optional<std::set<std::string>> readme = ReadmeEmptyHooks();
-    ASSERT_TRUE(readme.has_value()) << "the README lists its placeholders (or says there are none)";
-    EXPECT_EQ(empty, *readme);
+    const std::optional<std::set<std::string>> documented = DocumentedEmptyHooks();
+    ASSERT_TRUE(documented.has_value()) << "docs/architecture.md lists the placeholders (or says there are none)";
+    EXPECT_EQ(empty, *documented);
     // What the game flow and the hidden-object scene fill.
     for (const char* filled : {"loadLocationSequence", "createGameFlow", "destroyGameFlow", "initGameFlow",
                                "updateGameFlow", "leaveGameFlow", "renderCurrentGameBack", "renderCurrentGame",
