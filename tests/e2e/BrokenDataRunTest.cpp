@@ -99,7 +99,8 @@ TEST(BrokenData, AMissingSettingsLayoutLeavesTheMenuUsable)
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(kFrames)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("setting_dialog.xml"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("setting_dialog"), std::string::npos);
+    // The press on "Settings" is answered with the dialog that was not opened, by its name.
+    EXPECT_NE(run.errors.find("Dialog \"setting_dialog\" is not opened"), std::string::npos) << run.errors;
     EXPECT_GE(MenuEnd(run), 200);
     EXPECT_LT(MenuEnd(run), 300) << "the exit dialog opened and its OK ended the program";
 }
