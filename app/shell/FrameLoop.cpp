@@ -28,6 +28,7 @@
 
 namespace {
 
+constexpr int kPhysicsLayout = 0;
 constexpr int kMainMenuLayout = 1;
 constexpr int kHiddenObjectLayout = 2;
 constexpr int kSplashLayout = 3;
@@ -88,8 +89,12 @@ void LayoutAidMove()
 
 void HandleEscape()
 {
+    // The next-location pause has no layout of its own: the hidden-object layout it follows is emptied but
+    // still current, and its missing exit dialog is no reason to end the program.
+    if (SceneManager::CurrentKind() == kSceneNextLocation) return;
     const int layout = ShellGui::CurrentLayout();
-    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
+    // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
+    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout || layout == kPhysicsLayout) {
         // Each press, not the held key: the next press closes the exit dialog the last one opened, as its cancel.
         if (!g_Hge->Input_KeyDown(HGEK_ESCAPE)) return;
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");

@@ -156,7 +156,12 @@ struct Plan {
 
 class WorkshopBoard : public ::testing::Test {
 protected:
-    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile)) {}
+    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile))
+    {
+        // The tutorial's page of the classic board opens over it once it first rests and would hold the
+        // solver's first move; the manor's run shows it.
+        data_.Remove("Data/Scripts/Game/tutorial.xml");
+    }
 
     // A player whose story has just arrived at the workshop.
     void Arrive()
@@ -247,7 +252,8 @@ protected:
 
     // Plays the seeded game from the start with the moves found so far, reads the board it comes to rest with
     // and lets the solver find the next move, until the game is won or `moves` moves are known.
-    Plan Solve(size_t moves)
+    // With firstFromRow the first move is one of the pieces from that row down.
+    Plan Solve(size_t moves, int firstFromRow = 0)
     {
         Plan plan;
         while (plan.moves.size() < moves) {
@@ -279,7 +285,7 @@ protected:
             // The last board traced: nothing changed on it for the rest of the run.
             EXPECT_LT(boards.back().frame, from + kMoveFrames - 100) << "the board came to rest late";
             PlannedMove next;
-            if (!FindBestSwap(RowsOfTrace(boards.back().details), &next.move)) {
+            if (!FindBestSwap(RowsOfTrace(boards.back().details), &next.move, plan.moves.empty() ? firstFromRow : 0)) {
                 ADD_FAILURE() << "no move on " << boards.back().details;
                 return plan;
             }
@@ -402,7 +408,8 @@ TEST_F(WorkshopBoard, AGameLeftAtRestIsResumedWithItsBoardAndCounters)
 
 TEST_F(WorkshopBoard, AGameLeftWhileItsPiecesFallIsResumedWhereItStopped)
 {
-    const Plan plan = Solve(1);
+    // A move below the top two rows: the pieces above its runs fall into their cells.
+    const Plan plan = Solve(1, 2);
     ASSERT_EQ(plan.moves.size(), 1u);
 
     // The first move's runs are removed; a few frames later, with the pieces above falling, the player leaves.
