@@ -93,8 +93,7 @@ void HandleEscape()
     // still current, and its missing exit dialog is no reason to end the program.
     if (SceneManager::CurrentKind() == kSceneNextLocation) return;
     const int layout = ShellGui::CurrentLayout();
-    // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
-    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout || layout == kPhysicsLayout) {
+    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
         // Each press, not the held key: the next press closes the exit dialog the last one opened, as its cancel.
         if (!g_Hge->Input_KeyDown(HGEK_ESCAPE)) return;
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
@@ -105,7 +104,12 @@ void HandleEscape()
         return;
     }
     if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
-    if (layout == kSplashLayout) {
+    // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
+    if (layout == kPhysicsLayout) {
+        CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
+        if (exitDialog && !ShellGui::IsEnabled(exitDialog)) ShellGui::Open(exitDialog);
+        if (!exitDialog) g_Hge->System_PostQuit();
+    } else if (layout == kSplashLayout) {
         ShellGui::CloseModalDialogs(nullptr);
         SceneManager::RequestScene(kSceneMainMenu, false);
     } else {

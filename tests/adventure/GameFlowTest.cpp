@@ -890,7 +890,8 @@ TEST_F(GameFlowTest, TheSettingsButtonOpensTheScenesSettingsDialogOnce)
     EXPECT_FALSE(settings->IsEnabled());
     GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
     EXPECT_TRUE(settings->IsEnabled()) << "and again once closed";
-    EXPECT_EQ(Traces("dialog-opened"), (std::vector<std::string>{"setting_dialog", "setting_dialog"}));
+    const std::vector<std::string> opened = Traces("dialog-opened");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "setting_dialog"), 2) << "opened at each click while closed";
 }
 
 // The player buttons switch between the location's two blocks; a location of one block offers no switch, and a

@@ -67,6 +67,13 @@ void DrawTick(Canvas& c, float cx, float cy, float size, uint32_t colour)
     }
 }
 
+void PaintMapPlates(Canvas& c)
+{
+    Paste(c, Plate(kMapPlateWidth, kMapStageHeight, 0xFF182430, 0xFFD8B050, 14, 0.08f), kMapPlateLeft, kMapStageTop);
+    Paste(c, Plate(kMapPlateWidth, kMapCaptionHeight, 0xFF182430, 0xFFD8B050, 14, 0.08f), kMapPlateLeft,
+          kMapCaptionTop);
+}
+
 Canvas LocationMap(const std::filesystem::path& root, const MapLook& look, const std::vector<MapPlace>& places)
 {
     Canvas c(1024, 768, 0);
@@ -94,9 +101,7 @@ Canvas LocationMap(const std::filesystem::path& root, const MapLook& look, const
         text.DrawCentred(c, place.name, static_cast<int>(cx), place.top + kPlaceBox + 2, look.ink);
     }
     // The plates the game writes on in white, and the location's name under the first.
-    Paste(c, Plate(kMapPlateWidth, kMapStageHeight, 0xFF182430, 0xFFD8B050, 14, 0.08f), kMapPlateLeft, kMapStageTop);
-    Paste(c, Plate(kMapPlateWidth, kMapCaptionHeight, 0xFF182430, 0xFFD8B050, 14, 0.08f), kMapPlateLeft,
-          kMapCaptionTop);
+    PaintMapPlates(c);
     if (!look.title.empty()) title.DrawCentred(c, look.title, 512, kMapStageTop + kMapStageHeight + 4, look.ink);
     return c;
 }

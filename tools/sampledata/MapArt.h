@@ -36,6 +36,9 @@ struct MapLook {
 // The whole map (1024 x 768), in the fonts of the sample folder.
 Canvas LocationMap(const std::filesystem::path& root, const MapLook& look, const std::vector<MapPlace>& places);
 
+// The plates of the stage text and the caption alone, for a map drawn in a look of its own.
+void PaintMapPlates(Canvas& c);
+
 // The marks of a place's states, each 120 x 120 (drawn at the box's corner), side by side: open (a gold ring),
 // under the pointer (a bright ring and glow), closed (the spot dimmed, a grey ring and a lock) and done (a green
 // badge with a tick at the box's lower right, drawn over the open ring).
