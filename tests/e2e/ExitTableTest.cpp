@@ -39,7 +39,7 @@ enum class Way {
     Menu,        // the mode's own way back to the main menu ("Menu" of the HUD, the map's cancel)
     EscapeMenu,  // Escape, then the exit dialog's "Main menu"
     EscapeExit,  // Escape, then the exit dialog's OK: the program ends
-    Escape,      // Escape alone: the physics scene ends the program; elsewhere nothing should happen
+    Escape,      // Escape alone; in a physics level Escape asks, and the exit dialog's Quit ends the program
     Quit,        // the end of the frames: the program ends as a closed window ends it
     Refresh,     // the physics level's Refresh
     Next,        // the physics level end's "Next"
@@ -153,7 +153,7 @@ struct Road {
     std::function<bool(Way)> leadsToTheMenu = [](Way way) { return way == Way::Menu || way == Way::EscapeMenu; };
     // Whether the way ends the program, so that the state is entered again by a second run.
     std::function<bool(Way)> endsTheProgram = EndsTheProgram;
-    // Rows that meet a fault of another part of the game, not mended yet: the fault, in a line.
+    // Rows skipped for now: why, in a line.
     std::map<Way, std::string> knownFaults;
 };
 
@@ -793,7 +793,11 @@ Road Match3Road(const std::string& state, bool midFall)
     Road r;
     r.state = state;
     r.ways = kDialogWays;
-    r.prepare = [](Context& c) { WriteArrivalProgress(c.data.UserData(), kProfile, kWorkshop, BlockTime(c.d, kWorkshop)); };
+    r.prepare = [](Context& c) {
+        // The tutorial's page of a board kind met first would open over the board and hold the swap.
+        c.data.Remove("Data/Scripts/Game/tutorial.xml");
+        WriteArrivalProgress(c.data.UserData(), kProfile, kWorkshop, BlockTime(c.d, kWorkshop));
+    };
     // The board falls in and comes to rest; the solver's best swap on it, clicked cell by cell. The seeded deal is
     // read from a run up to here (the pieces' kinds as the trace gives them).
     r.reach = [midFall](Context& c, Script& s) {
@@ -920,7 +924,7 @@ void LeavePhysics(Context& c, Script& s)
 {
     switch (c.way) {
     case Way::Menu: s.Click(P(BaseButton("ButtonMenu"))).Wait(90); break;
-    case Way::Escape: s.Key("Escape"); break;
+    case Way::Escape: s.Key("Escape").Wait(40).Click(P(physics_script::ExitButton("button_ok"))); break;
     case Way::Refresh: s.Click(P(BaseButton("ButtonRefresh"))).Wait(60); break;
     case Way::Next: s.Click(P(LevelEndNext())).Wait(90); break;
     default: break;
@@ -989,6 +993,13 @@ std::vector<Road> PhysicsRoads()
                 s.Move({from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8});
             s.Wait(10);
         });
+        // Escape asks over the held ramp: the player lets go (the first click's release ends the drag), then
+        // answers Quit.
+        r.leave = [](Context& c, Script& s) {
+            if (c.way != Way::Escape) return LeavePhysics(c, s);
+            const Point quit = P(physics_script::ExitButton("button_ok"));
+            s.Key("Escape").Wait(40).Click(quit).Wait(10).Click(quit);
+        };
         // Back in, the level as its player left it, then the ramp placed and the run.
         r.reenter = [](Context&, Script& s) {
             OpenTheLevels(s);
@@ -1060,10 +1071,10 @@ std::vector<Road> PhysicsRoads()
             EXPECT_GT(FrameAfter(back, "level-started", kSecondLevel, from), from) << "the won level's successor, as saved";
             EXPECT_GT(FrameAfter(back, "run-started", kSecondLevel, legs.backFrom), legs.backFrom) << "played on";
         };
-        const std::string uncommitted =
-            "a won level is saved as won only by its level end's Next: the program ended there replays it and "
-            "forgets its score";
-        r.knownFaults = {{Way::Escape, uncommitted}, {Way::Quit, uncommitted}};
+        // The win is kept (the second level starts after a restart), but a restart opens that level through the
+        // levels' map, which this road's way back in does not pass yet.
+        const std::string mapFirst = "a restart shows the levels' map before the second level: not scripted yet";
+        r.knownFaults = {{Way::Escape, mapFirst}, {Way::Quit, mapFirst}};
         roads.push_back(r);
     }
     return roads;

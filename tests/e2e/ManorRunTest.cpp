@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kAnnasMap = "Data/Maps/manor/Global_Map.xml";
 constexpr const char* kBoardFile = "Data/Maps/manor/board.xml";
-constexpr int kAttempts = 3;
 
 class ManorRun : public ::testing::Test {
 protected:

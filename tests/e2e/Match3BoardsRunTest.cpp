@@ -15,6 +15,7 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "Match3RunScript.h"
 #include "Match3Solver.h"
 #include "PhysicsLevelScript.h"
 #include "ProgressFiles.h"
@@ -47,35 +48,10 @@ std::string BoardPath(Place place)
     return std::string("Data/Maps/workshop/") + kBoardFiles[place];
 }
 
-physics_script::Point At(Point p)
-{
-    EXPECT_GE(p.x, 0) << "a place the data does not give";
-    return {p.x, p.y};
-}
-
-void WaitUntil(Script& s, int frame)
-{
-    ASSERT_GE(frame, s.Frame()) << "the script is already past frame " << frame;
-    s.Wait(frame - s.Frame());
-}
-
-struct TraceLine {
-    int frame = -1;
-    std::string details;
-};
-
-std::vector<TraceLine> LinesOf(const GameRun& run, const std::string& event)
-{
-    std::vector<TraceLine> out;
-    for (const std::string& line : run.trace) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
-        const size_t end = space + 1 + event.size();
-        if (end < line.size() && line[end] != ' ') continue;
-        out.push_back({std::stoi(line.substr(0, space)), end < line.size() ? line.substr(end + 1) : ""});
-    }
-    return out;
-}
+using match3_run::At;
+using match3_run::LinesOf;
+using match3_run::TraceLine;
+using match3_run::WaitUntil;
 
 // The first line of the event at or after the frame whose details begin so; frame -1 when none.
 TraceLine FirstOf(const GameRun& run, const std::string& event, const std::string& begins = {}, int after = -1)
@@ -119,6 +95,10 @@ bool FindGroup(const std::vector<std::string>& rows, int* col, int* row)
 
 class WorkshopBoards : public ::testing::Test {
 protected:
+    // The tutorial's pages open over a board of a kind the player meets first and would hold the runs' first
+    // moves; the manor's run shows them.
+    WorkshopBoards() { data_.Remove("Data/Scripts/Game/tutorial.xml"); }
+
     // A player whose story has just arrived at the workshop.
     void Arrive()
     {

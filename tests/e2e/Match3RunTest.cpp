@@ -12,6 +12,7 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "Match3RunScript.h"
 #include "Match3Solver.h"
 #include "PhysicsLevelScript.h"
 #include "ProgressFiles.h"
@@ -38,36 +39,10 @@ constexpr int kLoadFrames = 60;
 constexpr int kMoveFrames = 400;
 constexpr int kMaxMoves = 20;
 
-physics_script::Point At(Point p)
-{
-    EXPECT_GE(p.x, 0) << "a place the data does not give";
-    return {p.x, p.y};
-}
-
-void WaitUntil(Script& s, int frame)
-{
-    ASSERT_GE(frame, s.Frame()) << "the script is already past frame " << frame;
-    s.Wait(frame - s.Frame());
-}
-
-// A line "<frame> <event> <details>" of the trace.
-struct TraceLine {
-    int frame = -1;
-    std::string details;
-};
-
-std::vector<TraceLine> LinesOf(const GameRun& run, const std::string& event)
-{
-    std::vector<TraceLine> out;
-    for (const std::string& line : run.trace) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
-        const size_t end = space + 1 + event.size();
-        if (end < line.size() && line[end] != ' ') continue;
-        out.push_back({std::stoi(line.substr(0, space)), end < line.size() ? line.substr(end + 1) : ""});
-    }
-    return out;
-}
+using match3_run::At;
+using match3_run::LinesOf;
+using match3_run::TraceLine;
+using match3_run::WaitUntil;
 
 // A saved match-3 state document, member by member: each member's items as written (one for a number).
 using StateMembers = std::map<std::string, std::vector<std::string>>;

@@ -442,7 +442,9 @@ int main(int argc, char** argv)
         pictures.emplace_back(gui / ("hud_settings_" + n + ".png"), HudButton(40, 40, state, "S"));
     }
     bool ok = true;
-    for (const auto& [path, picture] : pictures)
-        ok = WriteOutput(path, [&](const fs::path& out) { return picture.SavePng(out.string()); }) && ok;
+    for (const auto& entry : pictures) {
+        const auto& picture = entry.second;
+        ok = WriteOutput(entry.first, [&](const fs::path& out) { return picture.SavePng(out.string()); }) && ok;
+    }
     return FinishRun(ok);
 }
