@@ -37,6 +37,8 @@
 #include "ImageDecoder.h"
 #include "InputScript.h"
 #include "KeyMap.h"
+#include "MemoryCounts.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -262,6 +264,7 @@ private:
     bool headless_ = false;
     float fixedDelta_ = 0;
     int maxFrames_ = 0;
+    int memoryEvery_ = 0;  // GAME_MEMORY: frames between two memory trace lines
     unsigned seedOption_ = 0;
     bool seedGiven_ = false;
     std::map<int, std::vector<std::string>> captures_;
@@ -357,6 +360,7 @@ void Engine::ReadRunOptions()
         seedGiven_ = true;
     }
     if (const char* f = std::getenv("GAME_FRAMES"); f && *f) maxFrames_ = std::max(0, std::atoi(f));
+    if (const char* m = std::getenv("GAME_MEMORY"); m && *m) memoryEvery_ = std::max(0, std::atoi(m));
     if (const char* c = std::getenv("GAME_CAPTURE"); c && *c) {
         std::stringstream list(c);
         std::string item;
@@ -774,6 +778,8 @@ bool Engine::System_Initiate()
         }
     }
     bool core = true;
+    // The window's and the context's memory is the driver's.
+    DriverCall driver;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -823,6 +829,7 @@ void Engine::System_Shutdown()
 {
     if (!initiated_) return;
     SDL_StopTextInput();
+    DriverCall driver;
     renderer_.Shutdown();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -1142,6 +1149,7 @@ bool Engine::System_Start()
         if (frameFunc_()) break;
         if (renderFunc_) renderFunc_();
         TakeCaptures();
+        if (memoryEvery_ > 0 && frame_ % memoryEvery_ == 0) System_Trace("memory", MemoryTraceLine().c_str());
         if (quitPosted_) break;
         if (maxFrames_ > 0 && frame_ >= maxFrames_) break;
         if (!headless_ && fpsLimit_ > 0) {
@@ -1170,6 +1178,7 @@ void Engine::Gfx_EndScene()
     if (sceneTarget_ != 0) return;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    DriverCall driver;
     if (headless_) {
         // The offscreen swap does nothing; without a flush the driver's queue only grows.
         gl::glFlush();

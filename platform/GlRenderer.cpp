@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GlFunctions.h"
+#include "MemoryCounts.h"
 
 using namespace gl;
 
@@ -129,6 +130,7 @@ unsigned CompileShader(GLenum type, const char* source)
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core)
 {
+    DriverCall driver;
     core_ = core && glGenVertexArrays && glBindVertexArray;
     zbuffer_ = zbuffer;
     screenW_ = screenWidth;
@@ -213,14 +215,17 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core
 
 void GlRenderer::Shutdown()
 {
+    DriverCall driver;
     if (!ready_) return;
     for (auto& [id, t] : targets_) DestroyTargetFramebuffer(t);
     targets_.clear();
     DestroyTargetFramebuffer(backBuffer_);
     {
         std::lock_guard<std::mutex> lock(texMutex_);
-        for (auto& [id, t] : textures_)
+        for (auto& [id, t] : textures_) {
             if (t.gl) glDeleteTextures(1, &t.gl);
+            Recount(t, true);
+        }
         textures_.clear();
         for (unsigned g : deferredDeletes_) glDeleteTextures(1, &g);
         deferredDeletes_.clear();
@@ -234,6 +239,19 @@ void GlRenderer::Shutdown()
     }
     curProgram_ = -1;
     ready_ = false;
+}
+
+void GlRenderer::Recount(Texture& t, bool gone)
+{
+    const int64_t pixels = gone ? 0 : static_cast<int64_t>(t.pixels.capacity() * sizeof(uint32_t));
+    const int64_t gl = gone || !t.gl ? 0 : static_cast<int64_t>(t.width) * t.height * 4;
+    if (pixels != t.countedPixels)
+        CountMemory(MemoryOwner::Pictures, pixels - t.countedPixels, (pixels > 0) - (t.countedPixels > 0));
+    // A target's texture is counted with its target.
+    if (!t.target && gl != t.countedGl)
+        CountMemory(MemoryOwner::Textures, gl - t.countedGl, (gl > 0) - (t.countedGl > 0));
+    t.countedPixels = pixels;
+    t.countedGl = t.target ? 0 : gl;
 }
 
 GlRenderer::Texture* GlRenderer::FindTexture(HTEXTURE tex)
@@ -255,6 +273,7 @@ HTEXTURE GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels
         t.pixels.assign(pixels, pixels + n);
     else
         t.pixels.assign(n, 0);
+    Recount(t);
     return id;
 }
 
@@ -266,6 +285,7 @@ void GlRenderer::FreeTexture(HTEXTURE tex)
     // Ids are never reused, so a batch that still names this texture is harmless; its GL name goes at the
     // next scene, on the drawing thread.
     if (t->gl) deferredDeletes_.push_back(t->gl);
+    Recount(*t, true);
     textures_.erase(tex);
 }
 
@@ -285,6 +305,7 @@ int GlRenderer::TextureHeight(HTEXTURE tex)
 
 void GlRenderer::SyncCpuCopy(HTEXTURE tex, Texture& t)
 {
+    DriverCall driver;
     if (!t.target || !ready_) return;
     if (inScene_ && curTarget_ == t.target) Flush();
     auto it = targets_.find(t.target);
@@ -326,6 +347,7 @@ void GlRenderer::UnlockTexture(HTEXTURE tex)
 
 void GlRenderer::BindTexture(HTEXTURE tex)
 {
+    DriverCall driver;
     textured_ = false;
     textureOpaque_ = false;
     if (tex == 0) return;
@@ -346,6 +368,7 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
         t->dirty = false;
         t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
+        Recount(*t);
     } else {
         glBindTexture(GL_TEXTURE_2D, t->gl);
         if (t->dirty) {
@@ -360,6 +383,7 @@ void GlRenderer::BindTexture(HTEXTURE tex)
 
 void GlRenderer::ApplySampling(HTEXTURE tex, bool copy)
 {
+    DriverCall driver;
     if (tex == 0) return;
     std::lock_guard<std::mutex> lock(texMutex_);
     Texture* t = FindTexture(tex);
@@ -381,6 +405,7 @@ void GlRenderer::ApplySampling(HTEXTURE tex, bool copy)
 
 void GlRenderer::ApplyBlend(int blend)
 {
+    DriverCall driver;
     glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     colorAdd_ = (blend & BLEND_COLORADD) != 0;
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
@@ -388,6 +413,7 @@ void GlRenderer::ApplyBlend(int blend)
 
 bool GlRenderer::MakeTargetFramebuffer(Target& t)
 {
+    DriverCall driver;
     {
         std::lock_guard<std::mutex> lock(texMutex_);
         Texture* tex = FindTexture(t.tex);
@@ -415,6 +441,10 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!t.counted) {
+        t.counted = static_cast<int64_t>(t.width) * t.height * 4 * (t.zbuffer ? 2 : 1);
+        CountMemory(MemoryOwner::Targets, t.counted, 1);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     curTexture_ = static_cast<HTEXTURE>(-1);
     if (inScene_) {
@@ -426,9 +456,12 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
 
 void GlRenderer::DestroyTargetFramebuffer(Target& t)
 {
+    DriverCall driver;
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.depth = 0;
+    if (t.counted) CountMemory(MemoryOwner::Targets, -t.counted, -1);
+    t.counted = 0;
 }
 
 HTARGET GlRenderer::CreateTarget(int width, int height, bool zbuffer)
@@ -465,6 +498,7 @@ void GlRenderer::FreeTarget(HTARGET target)
     std::lock_guard<std::mutex> lock(texMutex_);
     if (Texture* t = FindTexture(tex)) {
         if (t->gl) deferredDeletes_.push_back(t->gl);
+        Recount(*t, true);
         textures_.erase(tex);
     }
     if (curTexture_ == tex) curTexture_ = static_cast<HTEXTURE>(-1);
@@ -478,6 +512,7 @@ HTEXTURE GlRenderer::TargetTexture(HTARGET target)
 
 void GlRenderer::LoseTargets()
 {
+    DriverCall driver;
     if (!ready_) return;
     for (auto& [id, t] : targets_) {
         DestroyTargetFramebuffer(t);
@@ -494,6 +529,7 @@ void GlRenderer::LoseTargets()
 
 void GlRenderer::ProcessDeferredDeletes()
 {
+    DriverCall driver;
     std::vector<unsigned> pending;
     {
         std::lock_guard<std::mutex> lock(texMutex_);
@@ -504,6 +540,7 @@ void GlRenderer::ProcessDeferredDeletes()
 
 void GlRenderer::UseProgram()
 {
+    DriverCall driver;
     const int kind = !textured_ ? 0 : colorAdd_ ? 2 : copy_ ? 3 : 1;
     Program& p = programs_[kind];
     if (kind != curProgram_) {
@@ -521,6 +558,7 @@ void GlRenderer::UseProgram()
 
 bool GlRenderer::BeginScene(HTARGET target)
 {
+    DriverCall driver;
     if (!ready_ || inScene_) return false;
     Target* t = &backBuffer_;
     if (target) {
@@ -570,6 +608,7 @@ void GlRenderer::EndScene()
 
 void GlRenderer::Clear(DWORD color)
 {
+    DriverCall driver;
     if (!inScene_) return;
     Flush();
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
@@ -622,6 +661,7 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
 
 void GlRenderer::Flush()
 {
+    DriverCall driver;
     if (primCount_ == 0) return;
     int perPrim = primType_;
     glBufferData(GL_ARRAY_BUFFER, sizeof(hgeVertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
@@ -762,6 +802,7 @@ void GlRenderer::FinishBatch(int nprim)
 
 void GlRenderer::SetClipping(int x, int y, int w, int h)
 {
+    DriverCall driver;
     if (!inScene_) return;
     Flush();
     if (w == 0 || h == 0) {
@@ -799,6 +840,7 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
 
 bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height)
 {
+    DriverCall driver;
     if (!ready_) return false;
     Target* t = &backBuffer_;
     if (target) {
@@ -823,6 +865,7 @@ bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& wid
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight, bool fill, int dest[4])
 {
+    DriverCall driver;
     if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
     float scale = std::min(drawableWidth / static_cast<float>(screenW_), drawableHeight / static_cast<float>(screenH_));
     int w = fill ? drawableWidth : std::max(1, static_cast<int>(screenW_ * scale + 0.5f));

@@ -69,12 +69,15 @@ private:
         bool locked = false;
         bool lockReadOnly = true;
         HTARGET target = 0;
+        // What the memory counts hold for this texture (see Recount).
+        int64_t countedPixels = 0, countedGl = 0;
     };
     struct Target {
         int width = 0, height = 0;
         bool zbuffer = false;
         unsigned fbo = 0, depth = 0;
         HTEXTURE tex = 0;
+        int64_t counted = 0;  // the bytes the memory counts hold for it
     };
 
     void Flush();
@@ -98,6 +101,8 @@ private:
     void ProcessDeferredDeletes();
     Texture* FindTexture(HTEXTURE tex);  // with texMutex_ held
     void SyncCpuCopy(HTEXTURE tex, Texture& t);
+    // Brings the memory counts to what the texture holds now; gone: it holds nothing any more.
+    static void Recount(Texture& t, bool gone = false);
 
     bool ready_ = false;
     bool core_ = true;

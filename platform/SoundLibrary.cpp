@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MemoryCounts.h"
+
 namespace {
 
 class MixerSoundDevice final : public SoundDevice {
@@ -79,7 +81,10 @@ void MixerSoundDevice::Free()
 {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : samples_) Mix_FreeChunk(chunk);
+    for (auto& [id, chunk] : samples_) {
+        CountMemory(MemoryOwner::Sounds, -static_cast<int64_t>(chunk->alen), -1);
+        Mix_FreeChunk(chunk);
+    }
     samples_.clear();
     channels_.clear();
     sweepAt_ = kFirstSweepAt;
@@ -98,6 +103,7 @@ int MixerSoundDevice::LoadSample(const void* data, int size)
     if (!chunk) return -1;
     int id = nextSample_++;
     samples_[id] = chunk;
+    CountMemory(MemoryOwner::Sounds, chunk->alen, 1);
     return id;
 }
 
@@ -111,6 +117,7 @@ void MixerSoundDevice::UnloadSample(int sample)
         c.state = State::Stopped;
         c.sample = -1;
     }
+    CountMemory(MemoryOwner::Sounds, -static_cast<int64_t>(it->second->alen), -1);
     Mix_FreeChunk(it->second);
     samples_.erase(it);
 }
