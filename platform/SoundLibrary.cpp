@@ -101,6 +101,11 @@ int MixerSoundDevice::LoadSample(const void* data, int size)
     if (!rw) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) return -1;
+    // The mixer converts into a buffer sized for the largest conversion (four times a mono sound's samples and
+    // more); the sound keeps only what it plays.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+    }
     int id = nextSample_++;
     samples_[id] = chunk;
     CountMemory(MemoryOwner::Sounds, chunk->alen, 1);
