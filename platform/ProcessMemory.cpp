@@ -29,6 +29,11 @@ ProcessMemory ReadProcessMemory()
     return m;
 }
 
+void ReturnFreeHeapMemory()
+{
+    malloc_trim(0);
+}
+
 std::string MemoryTraceLine()
 {
     const ProcessMemory m = ReadProcessMemory();

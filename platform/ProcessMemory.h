@@ -16,6 +16,10 @@ struct ProcessMemory {
 
 ProcessMemory ReadProcessMemory();
 
+// Hands the free memory of every malloc arena back to the system: what a released scene freed in the middle of
+// the heap would otherwise stay resident.
+void ReturnFreeHeapMemory();
+
 // "rss=<kB>k anon=<kB>k file=<kB>k peak=<kB>k threads=<n> heap-used=<bytes> heap-held=<bytes> game-heap=<bytes>
 // pictures=<bytes>/<objects> ..." with every owner of MemoryCounts.h in its order; game-heap is -1 when the
 // program does not count it.

@@ -1,6 +1,9 @@
-// The game program's operator new and delete. With GAME_MEMORY set (the memory trace), every allocation carries a
-// small header with its size and whether the game or the driver made it, so the trace can tell the game's own heap
-// from the rest; otherwise they are plain malloc and free. Sanitizer builds keep the sanitizer's own.
+// The game program's heap: its operator new and delete, and malloc's policy for large blocks. With GAME_MEMORY set
+// (the memory trace), every allocation carries a small header with its size and whether the game or the driver
+// made it, so the trace can tell the game's own heap from the rest; otherwise they are plain malloc and free.
+// Sanitizer builds keep the sanitizer's own.
+#include <malloc.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -17,6 +20,15 @@
 #ifndef GAME_SANITIZER_ALLOCATOR
 
 namespace {
+
+// Blocks from this size up (decoded pictures, the driver's textures and targets) come straight from the system and
+// go straight back when freed. Left to itself, malloc raises the threshold to the largest block freed so far, and
+// from then on a freed picture stays resident in the heap.
+constexpr int kMappedBlockBytes = 128 * 1024;
+
+struct LargeBlocksMapped {
+    LargeBlocksMapped() { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); }
+} g_largeBlocksMapped;
 
 struct alignas(16) Header {
     size_t size;
