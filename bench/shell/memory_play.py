@@ -3,6 +3,7 @@
 location of the story and each of its games, in a physics level, and back at the main menu after leaving each.
 Scripted runs from the main menu, each with the memory trace on (GAME_MEMORY: a trace line every few frames with
 the process's figures and the owners' counts of platform/base/MemoryCounts.h):
+  menu       the splash pictures, then the main menu a while
   story      a new player: the menu a while, the garden played to its end, the museum's first hall, the menu again
   <location> a player who has reached that location (its arrival progress written for him): each place of its map
              entered from the main menu, left running a while, left by the exit dialog's way to the main menu
@@ -24,7 +25,8 @@ size seen in it:
            against it)
   r-rest   the heap outside the game's less tex, targ and snd: the driver's own (its queue of frames, its shader
            compiler) and the other libraries'
-  off      resident but outside malloc's heap: thread stacks, the driver's compiled shaders and its mappings
+  rest     resident, not backed by a file, outside the heap's blocks in use: free heap not given back yet, thread
+           stacks, the driver's compiled shaders and its mappings
   peak     the highest resident size seen in the state
 """
 import argparse
@@ -66,6 +68,11 @@ def to_menu_from_hiding(s):
     s.key("Escape").wait(40)
     s.click(layout_centre(HIDING, "button_menu", "exit_dialog"))
     s.wait(200)
+
+
+def menu_script():
+    s = Script().at(1000)
+    return s, {}, {}
 
 
 def story_script():
@@ -121,7 +128,7 @@ def physics_script():
     return s, {}, {}
 
 
-RUNS = {"story": story_script}
+RUNS = {"menu": menu_script, "story": story_script}
 RUNS.update((location, location_script(location)) for location in story_levels()[1:])
 RUNS["physics"] = physics_script
 SCENES = {"1": "menu", "2": "physics scene", "3": "splash", "4": "hidden-object scene", "5": "next location"}
@@ -160,9 +167,11 @@ def states_of(trace):
             samples.append((state, int(frame), parse_sample(details)))
         elif event == "scene-created" and details == "1":
             state = "menu" if last is None else "menu after " + last
+        elif event == "scene-created" and details == "3":
+            state = "splash"
         elif event == "scene-created" and details == "5":
             state = "leaving " + (last or "?")
-        elif event == "scene-created" and details in SCENES:
+        elif event == "scene-created" and details == "4":
             state = "loading " + SCENES[details]
         elif event == "location-started":
             state = last = "location " + details
@@ -180,12 +189,12 @@ def columns(f):
     g_rest = game - owned if game >= 0 else float("nan")
     r_rest = f["heap-used"] - max(game, 0) - f["textures"] - f["targets"] - f["sounds"]
     return [f["rss"], f["file"], f["heap-used"], game, f["pictures"], f["hit-masks"], f["textures"], f["targets"],
-            f["sounds"], f["fonts"], f["particles"], f["sprites"], g_rest, r_rest, f["anon"] - f["heap-held"]]
+            f["sounds"], f["fonts"], f["particles"], f["sprites"], g_rest, r_rest, f["anon"] - f["heap-used"]]
 
 
 HEADER = "%-38s %6s " % ("state", "frames") + " ".join(
     "%6s" % c for c in ("rss", "code", "heap", "game", "pict", "mask", "tex", "targ", "snd", "font", "part", "spr",
-                        "g-rest", "r-rest", "off", "peak"))
+                        "g-rest", "r-rest", "rest", "peak"))
 
 
 def run(name, build, every, keep):
