@@ -1,6 +1,7 @@
 #include "ScenePlacer.h"
 
 #include "HiddenObjectWorld.h"
+#include "EngineGlobal.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -42,25 +43,47 @@ void ApplySceneState(const THOScene& scene)
     }
 }
 
+namespace {
+
+// What the read of a scene passed over or refused, in the log with the scene's name. A scene that lost
+// objects is refused: its find list would lack them and the game could end won before it began.
+bool Logged(bool read, SceneReadNotes& notes, const char* source)
+{
+    if (read && notes.unreadObjects > 0) {
+        read = false;
+        notes.problem = std::to_string(notes.unreadObjects) +
+                        " of its objects lack a member they need, or hold one out of order";
+    }
+    if (!g_Hge) return read;
+    if (!notes.skipped.empty()) {
+        std::string list;
+        for (const std::string& s : notes.skipped) list += (list.empty() ? "" : ", ") + s;
+        g_Hge->System_Log("Scene %s: unknown elements skipped: %s", source, list.c_str());
+    }
+    if (!read) g_Hge->System_Log("Scene %s cannot be read: %s", source, notes.problem.c_str());
+    return read;
+}
+
+}  // namespace
+
 bool LoadSceneStateFile(const char* path, THOScene* scene)
 {
-    if (scene) return LoadSceneDocument(path, scene);
+    SceneReadNotes notes;
+    if (scene) return Logged(LoadSceneDocument(path, scene, &notes), notes, path ? path : "(none)");
     // Emptied first: callers go on with an empty scene when the file cannot be read.
     HiddenObjectWorld::Instance().ClearFields();
     THOScene read;
-    if (!LoadSceneDocument(path, &read)) return false;
+    if (!Logged(LoadSceneDocument(path, &read, &notes), notes, path ? path : "(none)")) return false;
     ApplySceneState(read);
     return true;
 }
 
 bool LoadSceneStateFromBuffer(const char* text)
 {
-    TiXmlDocument document;
-    if (!ParseXmlText(text, &document)) return false;
-    const TiXmlElement* root = FindDocumentRoot(document, kSceneRoot);
-    if (!root) return false;
+    if (!text) return false;
     THOScene scene;
-    ReadXmlInto(*root, &scene);
+    SceneReadNotes notes;
+    if (!Logged(ParseSceneText(text, &scene, &notes), notes, "state saved in the progress")) return false;
     ApplySceneState(scene);
     return true;
 }

@@ -70,6 +70,8 @@ public:
     virtual void ResetMember(T* record) const = 0;
     virtual bool StoreMember(TiXmlElement* parent, const T& record) const = 0;
     virtual bool IsAttribute() const = 0;
+    // SkipUnknownElements of the member's type inside the member's own element.
+    virtual void SkipUnknownInside(TiXmlElement* /*child*/, std::vector<std::string>* /*skipped*/) const {}
 
     IMemberHolder& SetOptional(bool optional = true)
     {
@@ -108,6 +110,11 @@ public:
     }
 
     void ResetMember(T* record) const override { policy_.AssignMember(record, MT{}); }
+
+    void SkipUnknownInside(TiXmlElement* child, std::vector<std::string>* skipped) const override
+    {
+        SkipUnknownElements<MT>(child, skipped);
+    }
 
     bool StoreMember(TiXmlElement* parent, const T& record) const override
     {
@@ -217,6 +224,27 @@ public:
             next = at + 1;
         }
         return nullptr;
+    }
+
+    // Removes the children no member names, and looks inside those a member names.
+    void SkipUnknownChildren(TiXmlElement* element, std::vector<std::string>* skipped) const
+    {
+        for (TiXmlElement* child = element->FirstChildElement(); child;) {
+            TiXmlElement* next = child->NextSiblingElement();
+            const IMemberHolder<T>* named = nullptr;
+            for (const auto& holder : holders_)
+                if (!holder->IsAttribute() && EqualsNoCase(child->ValueStr(), holder->GetTag())) {
+                    named = holder.get();
+                    break;
+                }
+            if (named) {
+                named->SkipUnknownInside(child, skipped);
+            } else {
+                if (skipped) skipped->push_back("<" + child->ValueStr() + "> at line " + std::to_string(child->Row()));
+                element->RemoveChild(child);
+            }
+            child = next;
+        }
     }
 
     // A member that fails to write is left out; the record itself always succeeds.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "XmlDocument.h"
 
@@ -128,7 +129,73 @@ bool SavePhysicsSceneDocument(const char* path, const TB2Scene& scene)
     return SaveXmlDocument(path, kPhysicsSceneRoot, WithDocumentIdentities(scene));
 }
 
-bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene)
+namespace {
+
+// Counted in the document before any record is made: body and joint elements at every depth.
+bool CountsFit(const TiXmlElement& root, std::string* problem)
 {
-    return LoadXmlDocument(path, kPhysicsSceneRoot, scene);
+    size_t bodies = 0;
+    size_t joints = 0;
+    std::vector<const TiXmlElement*> open{&root};
+    while (!open.empty()) {
+        const TiXmlElement* e = open.back();
+        open.pop_back();
+        for (const TiXmlElement* child = e->FirstChildElement(); child; child = child->NextSiblingElement()) {
+            if (child->ValueStr() == "body") ++bodies;
+            if (child->ValueStr() == "joint") ++joints;
+            open.push_back(child);
+        }
+    }
+    std::string why;
+    if (bodies > kMaxSceneBodies)
+        why = "it holds " + std::to_string(bodies) + " bodies, more than the " + std::to_string(kMaxSceneBodies) +
+              " a level may hold";
+    else if (joints > kMaxSceneJoints)
+        why = "it holds " + std::to_string(joints) + " joints, more than the " + std::to_string(kMaxSceneJoints) +
+              " a level may hold";
+    if (problem) *problem = why;
+    return why.empty();
+}
+
+bool ReadSceneRoot(const TiXmlDocument& document, TB2Scene* scene, bool whole, std::string* problem)
+{
+    const TiXmlElement* root = FindDocumentRoot(document, kPhysicsSceneRoot);
+    if (!root) {
+        if (problem) *problem = std::string("its root is not \"") + kPhysicsSceneRoot + "\"";
+        return false;
+    }
+    if (!CountsFit(*root, problem)) return false;
+    TB2Scene read;
+    if (!ReadXmlInto(*root, &read) && whole) {
+        if (problem) *problem = "a member it needs is missing or out of order";
+        return false;
+    }
+    *scene = std::move(read);
+    return true;
+}
+
+}  // namespace
+
+bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene, std::string* problem)
+{
+    if (problem) problem->clear();
+    if (!path || !scene) return false;
+    TiXmlDocument document;
+    if (!LoadXmlFile(path, &document)) {
+        if (problem) *problem = "it is missing, not XML or cut short";
+        return false;
+    }
+    // As the standard loader: the record keeps whatever its schema read.
+    return ReadSceneRoot(document, scene, false, problem);
+}
+
+bool ParsePhysicsSceneText(const char* text, TB2Scene* scene, std::string* problem)
+{
+    if (problem) problem->clear();
+    TiXmlDocument document;
+    if (!scene || !ParseXmlText(text, &document)) {
+        if (problem) *problem = "it is not XML or cut short";
+        return false;
+    }
+    return ReadSceneRoot(document, scene, true, problem);
 }

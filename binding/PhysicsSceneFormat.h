@@ -89,5 +89,15 @@ constexpr const char* VectorItemTag(VectorItem<TInstrumentDef2>)
 bool PhysicsSceneToBuffer(const TB2Scene& scene, char** text, int* length);
 // Writes the scene as a "Scene" document; false when the file cannot be written.
 bool SavePhysicsSceneDocument(const char* path, const TB2Scene& scene);
-// The standard loader (disk, then the file-system module; root "Scene").
-bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene);
+
+// The most bodies (nested parts included) and joints a physics scene may hold: a level has tens, the engine's
+// broad phase holds 2048 shapes, and a scene of more is refused before any record is made of it.
+inline constexpr size_t kMaxSceneBodies = 1024;
+inline constexpr size_t kMaxSceneJoints = 2048;
+
+// The standard loader (disk, then the file-system module; root "Scene"). False, with the reason in *problem
+// when given, for a document missing, not XML, of another root, or of more bodies or joints than the caps.
+bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene, std::string* problem = nullptr);
+// A scene text (a level save's) read as LoadPhysicsSceneDocument reads a file; false also when the record does
+// not read.
+bool ParsePhysicsSceneText(const char* text, TB2Scene* scene, std::string* problem = nullptr);

@@ -76,7 +76,30 @@ constexpr const char* VectorItemTag(VectorItem<TWorldField>)
     return "field";
 }
 
-// A scene document read with the standard loader (disk, then the file-system module; root "Scene").
-bool LoadSceneDocument(const char* path, THOScene* scene);
+// The most objects and fields a scene may hold: a scene of more is refused at load (a scene has tens).
+inline constexpr size_t kMaxSceneObjects = 4096;
+inline constexpr size_t kMaxSceneFields = 256;
+// Positions beyond this, in either direction, lie outside any world a scene is drawn in.
+inline constexpr float kMaxSceneCoordinate = 65536.0f;
+
+// What reading a scene document found: the unknown elements passed over, the objects lost, and why it was
+// refused.
+struct SceneReadNotes {
+    std::vector<std::string> skipped;  // "<name> at line N"
+    size_t unreadObjects = 0;  // object elements the record lost (a member missing or out of order)
+    std::string problem;       // empty when the scene was read
+};
+
+// The scene of a document's root element "Scene": elements no member names are skipped wherever they stand,
+// then the record must read, hold at most kMaxSceneFields fields and kMaxSceneObjects objects, and every value of
+// its objects must be finite with positions inside the world. False, with the reason in the notes and the record
+// untouched, otherwise. An object that fails to read empties its field's list, as the binding has it: the notes
+// count the objects so lost, and the game refuses such a scene.
+bool ReadSceneElement(TiXmlElement* root, THOScene* scene, SceneReadNotes* notes);
+// A scene document read with the standard loader (disk, then the file-system module; root "Scene") and
+// ReadSceneElement. False for a document missing, not XML or cut, of another root, or refused.
+bool LoadSceneDocument(const char* path, THOScene* scene, SceneReadNotes* notes = nullptr);
+// A saved scene text read as LoadSceneDocument reads a file.
+bool ParseSceneText(const char* text, THOScene* scene, SceneReadNotes* notes = nullptr);
 // Writes the scene as a document of root "Scene"; false when the file cannot be written.
 bool SaveSceneDocument(const char* path, const THOScene& scene);

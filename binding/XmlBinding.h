@@ -67,6 +67,30 @@ const MemberTiXmlBinding<T>& GetRecordBinding()
     return static_cast<const MemberTiXmlBinding<T>&>(GetBinding<T>());
 }
 
+template <class T>
+void SkipUnknownElements(TiXmlElement* element, std::vector<std::string>* skipped)
+{
+    if (!element) return;
+    if constexpr (kIsScalarText<T>) {
+        return;
+    } else if constexpr (IsStdVector<T>::value) {
+        using Item = typename T::value_type;
+        const char* tag = VectorItemTag(VectorItem<Item>{});
+        for (TiXmlElement* child = element->FirstChildElement(); child;) {
+            TiXmlElement* next = child->NextSiblingElement();
+            if (EqualsNoCase(child->ValueStr(), tag)) {
+                SkipUnknownElements<Item>(child, skipped);
+            } else {
+                if (skipped) skipped->push_back("<" + child->ValueStr() + "> at line " + std::to_string(child->Row()));
+                element->RemoveChild(child);
+            }
+            child = next;
+        }
+    } else {
+        GetRecordBinding<T>().SkipUnknownChildren(element, skipped);
+    }
+}
+
 // Fills a record or vector from an element; the element's own name is the caller's to check.
 template <class T>
 bool ReadXmlInto(const TiXmlElement& element, T* record)

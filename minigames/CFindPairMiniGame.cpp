@@ -94,8 +94,15 @@ bool CFindPairMiniGame::SaveState(GameResult* result)
 
 bool CFindPairMiniGame::Restore(const GameResult& result, bool /*flag*/)
 {
-    playable = LoadSceneStateFromBuffer(result.game_state.c_str());
-    return playable;
+    playable = false;
+    if (!LoadSceneStateFromBuffer(result.game_state.c_str())) return false;
+    // A restored scene is judged as a loaded one: an object left without its partner could never be cleared.
+    std::string lonely;
+    if (!EveryObjectHasAPartner(&lonely)) {
+        g_Hge->System_Log("Find pairs: %s refused: \"%s\" has no partner", result.spare_text.c_str(), lonely.c_str());
+        return false;
+    }
+    return playable = true;
 }
 
 void CFindPairMiniGame::TryPair(CWorldObject* a, CWorldObject* b)

@@ -83,16 +83,16 @@ bool CFindWords::Update(float dt)
     return UpdateWordSearch(dt);
 }
 
-bool CFindWords::UpdateWordSearch(float dt)
+bool CFindWords::UpdateWordSearch(float dt, bool wordGoal)
 {
     const bool flying = CBaseGame::Update(dt);
     const bool down = g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     const bool pressed = down && !lastLeftDown;
     if (findListBox) {
         findListBox->SetVisible(true);
-        finished = playable && findListBox->GetItemCount() == 0;
+        if (wordGoal) finished = playable && findListBox->GetItemCount() == 0;
     }
-    if (finished) {
+    if (wordGoal && finished) {
         FireGoalPromts(*this);
         finished = IsModalDialogStackEmpty();
     }

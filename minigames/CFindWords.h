@@ -72,8 +72,9 @@ public:
     std::vector<std::string> wordsToFind;  // UTF-8, as the "finds" parameter lists them
 
 protected:
-    // The word search's update without the game's own rules after it: clocks, the list, the selection.
-    bool UpdateWordSearch(float dt);
+    // The word search's update without the game's own rules after it: clocks, the list, the selection. The
+    // list's goal (an empty list wins) only when the game is won by its words.
+    bool UpdateWordSearch(float dt, bool wordGoal = true);
     void RebuildSelection();
     void CheckWord();
 

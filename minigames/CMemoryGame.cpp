@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "AnimationManager.h"
 #include "CBaseListBox.h"
 #include "CSpriteWorldObject.h"
 #include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
+#include "GoalPromts.h"
 #include "HiddenObjectWorld.h"
 #include "Motion.h"
 #include "ScoreAccumulator.h"
@@ -20,6 +22,20 @@ namespace {
 void SetOpen(CWorldObject* object, bool open)
 {
     if (auto* sprite = dynamic_cast<CSpriteWorldObject*>(object)) sprite->faceUpWanted = open;
+}
+
+// A card laid face down shows its back at once; the turn over is played for the cards the player turns.
+void LayFaceDown(CWorldObject* object)
+{
+    auto* card = dynamic_cast<CSpriteWorldObject*>(object);
+    if (!card) return;
+    card->faceUpWanted = card->faceUpNow = false;
+    card->activeAnimation = card->faceDownAnimation;
+    AnimationManager::RewindAnimation(card->activeAnimation);
+    AnimationManager::StartAnimation(card->activeAnimation, true, false, false);
+    // The first update of a started animation only sets its clock going.
+    for (int update = 0; update < 2; ++update)
+        AnimationManager::UpdateAnimation(card->activeAnimation, CMemoryGame::kTurnToTheEnd);
 }
 
 bool IsOpen(const CWorldObject* object)
@@ -57,7 +73,8 @@ bool CMemoryGame::Init()
 
 bool CMemoryGame::Update(float dt)
 {
-    const bool flying = UpdateWordSearch(dt);
+    // The board has no words: an empty list is no goal here.
+    const bool flying = UpdateWordSearch(dt, false);
     if (findListBox) findListBox->SetVisible(false);
     ForgetLostObjects();
 
@@ -93,6 +110,7 @@ bool CMemoryGame::Update(float dt)
     }
     const int left = ObjectsLeft();
     finished = playable && left == 0;
+    if (finished) FireGoalPromts(*this);
     if (remainingText) remainingText->SetText(FormatString("%d", left / 2));
     boardLastDown = down;
     return flying;
@@ -117,6 +135,9 @@ bool CMemoryGame::Restore(const GameResult& result, bool /*flag*/)
     loadedPath_ = result.spare_text;
     playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
+    // The description is judged on a fresh deal, as Load judges it, whatever the saved board holds.
+    BuildBoard(nullptr);
+    if (!AcceptContent(result.spare_text)) return false;
     const bool restored = Deserialize(result.game_state.c_str());
     CloseAll();
     return playable = restored;
@@ -221,7 +242,7 @@ void CMemoryGame::BuildBoard(const TMemoryGameState* saved)
 void CMemoryGame::CloseAll()
 {
     for (CWorldObject* object : board)
-        if (object) SetOpen(object, false);
+        if (object) LayFaceDown(object);
 }
 
 int CMemoryGame::ObjectsLeft() const

@@ -17,6 +17,8 @@ public:
     // The board lies in field 0 of the world, which covers the screen.
     static constexpr int kBoardField = 0;
     static constexpr float kBoardFieldPoint = 10.0f;
+    // Long enough for any card's turn face down to reach its end.
+    static constexpr float kTurnToTheEnd = 60.0f;
 
     CMemoryGame();
 
@@ -37,7 +39,7 @@ public:
     // Empties the world's fields (their objects deleted) and lays the board out, from the saved places when
     // given, else at random.
     void BuildBoard(const TMemoryGameState* saved);
-    // Every object on the board face down.
+    // Every object on the board face down, shown so at once: a dealt board is not seen turning over.
     void CloseAll();
     // Objects still on the board.
     int ObjectsLeft() const;

@@ -1,15 +1,21 @@
 #include "COpenSafeGame.h"
 
+#include <algorithm>
+
 #include "CBaseGui.h"
 #include "CButton.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameResult.h"
+#include "GoalPromts.h"
 #include "GuiLayout.h"
 #include "GuiManager.h"
+#include "GuiSound.h"
 #include "HiddenObjectWorld.h"
 #include "ImageTools.h"
 #include "MiniGameStateFormat.h"
+#include "MiniGameTrace.h"
 #include "SpriteDrawing.h"
 #include "ViewTransform.h"
 
@@ -18,8 +24,11 @@ COpenSafeGame::COpenSafeGame()
     gameKind = GameKind::OpenSafeGame;
 }
 
-bool COpenSafeGame::Update(float /*dt*/)
+bool COpenSafeGame::Update(float dt)
 {
+    const bool flying = CBaseGame::Update(dt);
+    if (placeDescText) placeDescText->SetVisible(true);
+    if (wrongTryTimer > 0.0f) wrongTryTimer = std::max(0.0f, wrongTryTimer - dt);
     const bool down = g_Hge->Input_GetKeyState(HGEK_LBUTTON);
     float mx = 0.0f, my = 0.0f;
     GetVirtualMousePos(&mx, &my);
@@ -32,16 +41,17 @@ bool COpenSafeGame::Update(float /*dt*/)
             ++dial.current_state;
     }
     lastLeftDown = down;
-    return false;
+    return flying;
 }
 
 void COpenSafeGame::Render()
 {
+    const DWORD colour = wrongTryTimer > 0.0f ? kWrongTryColour : 0xFFFFFFFFu;
     for (TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
         if (dial.sprites.empty()) continue;
         if (dial.current_state < 0 || dial.current_state >= static_cast<int>(dial.sprites.size())) dial.current_state = 0;
         DrawSprite(dial.sprites[static_cast<size_t>(dial.current_state)], dial.position.x, dial.position.y, 0.0f,
-                   1.0f, 0.0f);
+                   1.0f, 0.0f, colour);
     }
 }
 
@@ -50,6 +60,14 @@ void COpenSafeGame::OnTemplateButton()
     finished = playable;
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States)
         if (dial.current_state != dial.need_state) finished = false;
+    if (!playable) return;
+    TraceMiniGame("safe-tried", finished ? "1" : "0");
+    if (finished) {
+        FireGoalPromts(*this);
+        return;
+    }
+    PlayGuiSound(kWrongTrySound);
+    wrongTryTimer = kWrongTryShowTime;
 }
 
 bool COpenSafeGame::LoadDesc(const char* path)
@@ -82,7 +100,13 @@ bool COpenSafeGame::Restore(const GameResult& result, bool /*flag*/)
 {
     playable = false;
     if (!LoadDesc(result.spare_text.c_str())) return false;
-    return playable = Deserialize(result.game_state.c_str()) && AcceptContent(result.spare_text);
+    if (!Deserialize(result.game_state.c_str()) || !AcceptContent(result.spare_text)) return false;
+    for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
+        if (CanTurnTo(dial, dial.current_state)) continue;
+        g_Hge->System_Log("Mini-game: the saved dials of %s can no longer open the safe", result.spare_text.c_str());
+        return false;
+    }
+    return playable = true;
 }
 
 bool COpenSafeGame::Serialize(std::string* text)
@@ -101,22 +125,32 @@ bool COpenSafeGame::Deserialize(const char* text)
     return true;
 }
 
+bool COpenSafeGame::CanTurnTo(const TSpriteStates& dial, int from)
+{
+    // A dial without pictures is neither drawn nor turned: it keeps the state it has.
+    const int count = static_cast<int>(dial.sprites.size());
+    if (count == 0) return from == dial.need_state;
+    int state = from < 0 || from >= count ? 0 : from;
+    for (int step = 0; step < count; ++step) {
+        if (state == dial.need_state) return true;
+        // A state without its picture cannot be clicked on: the dial stops there.
+        if (!dial.sprites[static_cast<size_t>(state)]) return false;
+        state = (state + 1) % count;
+    }
+    return false;
+}
+
 bool COpenSafeGame::HasContent(std::string* reason) const
 {
     if (!templateButton) {
         *reason = "no control \"template_btn\" opens the safe";
         return false;
     }
+    // Pictures that are missing only leave their states undrawn; a safe is refused when it cannot open.
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States) {
-        for (size_t i = 0; i < dial.sprites.size(); ++i) {
-            if (dial.sprites[i]) continue;
-            *reason = "no sprite \"" + dial.States[i] + "\" for a dial";
-            return false;
-        }
-        if (dial.need_state < 0 || dial.need_state >= static_cast<int>(dial.States.size())) {
-            *reason = "a dial's required state is none of its states";
-            return false;
-        }
+        if (CanTurnTo(dial, 0)) continue;
+        *reason = "a dial cannot be turned to its required state " + std::to_string(dial.need_state);
+        return false;
     }
     return true;
 }

@@ -165,23 +165,28 @@ bool CReadWords::Load(const TGame& game)
         g_Hge->System_Log("Mini-game: cannot read the description %s", game.path.c_str());
         return false;
     }
-    if (rows.empty()) {
-        g_Hge->System_Log("Mini-game: %s refused: no row can be made from its words and letters", game.path.c_str());
-        return false;
-    }
-    if (tileSize.x <= 0.0f || tileSize.y <= 0.0f) {
-        g_Hge->System_Log("Mini-game: %s refused: its letters have no size", game.path.c_str());
-        return false;
-    }
-    return playable = true;
+    return playable = AcceptRows(game.path);
 }
 
 bool CReadWords::Restore(const GameResult& result, bool /*flag*/)
 {
     Reset();
     playable = false;
-    if (!LoadDesc(result.spare_text.c_str())) return false;
-    return playable = Deserialize(result.game_state.c_str()) && !rows.empty() && tileSize.x > 0.0f && tileSize.y > 0.0f;
+    if (!LoadDesc(result.spare_text.c_str()) || !AcceptRows(result.spare_text)) return false;
+    return playable = Deserialize(result.game_state.c_str());
+}
+
+bool CReadWords::AcceptRows(const std::string& path) const
+{
+    if (rows.empty()) {
+        g_Hge->System_Log("Mini-game: %s refused: no row can be made from its words and letters", path.c_str());
+        return false;
+    }
+    if (tileSize.x <= 0.0f || tileSize.y <= 0.0f) {
+        g_Hge->System_Log("Mini-game: %s refused: its letters have no size", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string CReadWords::GetProgressText()
@@ -297,9 +302,18 @@ void CReadWords::BuildFindList()
     if (!findListBox) return;
     findListBox->Clear();
     std::vector<LetterRow> left;
-    for (LetterRow& row : rows)
-        if (!solvedWords.count(row.word)) left.push_back(std::move(row));
+    int selected = -1;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (solvedWords.count(rows[r].word)) continue;
+        if (static_cast<int>(r) == selectedRow) selected = static_cast<int>(left.size());
+        left.push_back(std::move(rows[r]));
+    }
     rows = std::move(left);
+    // The selected tile moves up with its row; a row that leaves takes its selection along.
+    selectedRow = selected;
+    if (selected < 0) selectedCol = -1;
+    // The tile under the mouse is found again at the next update.
+    hoverRow = hoverCol = -1;
     for (const LetterRow& row : rows) {
         const std::string lowered = ToLowerCp1251(row.word);
         bool solved = false;

@@ -98,4 +98,6 @@ private:
     void ClearSelection();
     // Everything a description gave, so that a second load starts clean.
     void Reset();
+    // Whether the description gave rows to play, judged alike by Load and Restore; the refusal is logged.
+    bool AcceptRows(const std::string& path) const;
 };

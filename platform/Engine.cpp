@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <atomic>
@@ -375,13 +376,18 @@ void Engine::ReadRunOptions()
     }
     if (const char* t = std::getenv("GAME_TRACE"); t && *t) trace_ = std::fopen(t, "w");
     if (const char* in = std::getenv("GAME_INPUT"); in && *in) {
-        std::ifstream f(in, std::ios::binary);
+        // A folder opens like a file and reads as nothing: it would run without a word.
+        std::error_code ec;
+        const bool isFile = std::filesystem::is_regular_file(in, ec);
+        std::ifstream f;
+        if (isFile) f.open(in, std::ios::binary);
         std::stringstream text;
-        text << f.rdbuf();
+        if (f) text << f.rdbuf();
         std::string err;
         std::vector<ScriptedInput> events;
-        if (!f || !ParseInputScript(text.str(), EngineKeyFromName, events, err))
-            std::fprintf(stderr, "GAME_INPUT: %s\n", f ? err.c_str() : "cannot read the file");
+        if (!isFile || !f || !ParseInputScript(text.str(), EngineKeyFromName, events, err))
+            std::fprintf(stderr, "GAME_INPUT: %s: %s\n", in,
+                         !isFile ? "not a file" : f ? err.c_str() : "cannot read the file");
         Input_Script(events);
     }
 }

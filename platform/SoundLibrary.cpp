@@ -27,6 +27,7 @@ public:
     int GetVolume(int channel) override;
     int Status(int channel) override;
     size_t RecordCount() const { return channels_.size(); }
+    void HoldTime(bool held);
 
 private:
     enum class State { Prepared, Playing, Paused, Stopped };
@@ -54,6 +55,7 @@ private:
     static constexpr size_t kFirstSweepAt = 2 * (kMixerChannels + kKeptEndedChannels);
     size_t sweepAt_ = kFirstSweepAt;
     bool open_ = false;
+    SDL_AudioDeviceID output_ = 0;  // the device the mixer opened, 0 when it could not be told
     std::unordered_map<int, Mix_Chunk*> samples_;
     std::unordered_map<int, Channel> channels_;
     std::vector<int> owner_ = std::vector<int>(kMixerChannels, -1);
@@ -73,8 +75,19 @@ int MixerSoundDevice::Init()
     }
     Mix_AllocateChannels(kMixerChannels);
     std::fill(owner_.begin(), owner_.end(), -1);
+    // The mixer does not say which device it opened; it is the one output this program plays on, and output
+    // devices are numbered from 2.
+    output_ = 0;
+    for (SDL_AudioDeviceID id = 2; id < 2 + 32 && output_ == 0; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) output_ = id;
     open_ = true;
     return 0;
+}
+
+void MixerSoundDevice::HoldTime(bool held)
+{
+    // A paused device calls no mixing at all: every sound stays where it is, playing or not.
+    if (open_ && output_ != 0) SDL_PauseAudioDevice(output_, held ? 1 : 0);
 }
 
 void MixerSoundDevice::Free()
@@ -91,6 +104,7 @@ void MixerSoundDevice::Free()
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    output_ = 0;
     open_ = false;
 }
 
@@ -279,6 +293,11 @@ SoundDevice* GetSoundDevice()
 size_t MixerChannelRecordCount()
 {
     return g_mixer.RecordCount();
+}
+
+void HoldSoundTime(bool held)
+{
+    g_mixer.HoldTime(held);
 }
 
 int SQUALL_Init(void*) { return g_device->Init(); }

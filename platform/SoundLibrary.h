@@ -53,3 +53,7 @@ SoundDevice* GetSoundDevice();
 // The channels the SDL_mixer device keeps a record of; a channel that played to its end by itself is
 // forgotten (unknown from then on) once many later sounds have ended.
 size_t MixerChannelRecordCount();
+// Holds the SDL_mixer device's time still (true) until it is let go (false): nothing plays on and nothing
+// ends meanwhile, so a test can look at a short sound while it plays, whatever the machine's load. The device
+// starts running; closing it lets go.
+void HoldSoundTime(bool held);

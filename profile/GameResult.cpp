@@ -19,7 +19,52 @@ int32_t TruncateToInt32(float value)
     return static_cast<int32_t>(v);
 }
 
-void AppendGameResult(std::string* bytes, const GameResult& r)
+namespace {
+
+// A text as a reader of its profile string gets it: each chunk ends at its first zero byte.
+std::string TextAsRead(const std::string& text)
+{
+    std::string read;
+    for (size_t at = 0; at < text.size(); at += kProfileStringChunk) {
+        const std::string_view chunk = std::string_view(text).substr(at, kProfileStringChunk);
+        read.append(chunk.substr(0, chunk.find('\0')));
+    }
+    return read;
+}
+
+}  // namespace
+
+void ResultStateTable::Append(std::string* bytes, const std::string& state)
+{
+    // The reader numbers the states by what it reads, so the table does too.
+    std::string_view asRead = state;
+    if (state.find('\0') != std::string::npos) asRead = readForms_.emplace_back(TextAsRead(state));
+    if (asRead.size() >= kMinSharedStateBytes) {
+        const auto [at, fresh] = written_.try_emplace(asRead, static_cast<int32_t>(written_.size()));
+        if (!fresh) {
+            AppendProfileString(bytes, std::string(1, kStateReference) + std::to_string(at->second));
+            return;
+        }
+    }
+    AppendProfileString(bytes, state);
+}
+
+bool ResultStateTable::Resolve(std::string* state)
+{
+    if (!state->empty() && (*state)[0] == kStateReference) {
+        const std::string digits = state->substr(1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        const size_t at = std::stoul(digits);
+        if (at >= read_.size()) return false;
+        *state = read_[at];
+        return true;
+    }
+    if (state->size() >= kMinSharedStateBytes) read_.push_back(*state);
+    return true;
+}
+
+void AppendGameResult(std::string* bytes, const GameResult& r, ResultStateTable* states)
 {
     AppendProfileString(bytes, r.caption);
     AppendProfileString(bytes, r.name_desc);
@@ -33,10 +78,10 @@ void AppendGameResult(std::string* bytes, const GameResult& r)
     AppendBool(bytes, r.sub_location_flag2);
     AppendInt32(bytes, r.sub_location);
     AppendInt32(bytes, r.game);
-    AppendProfileString(bytes, r.scene_state);
-    AppendProfileString(bytes, r.extra_state);
-    AppendProfileString(bytes, r.game_state);
-    AppendProfileString(bytes, r.sub_game_state);
+    states->Append(bytes, r.scene_state);
+    states->Append(bytes, r.extra_state);
+    states->Append(bytes, r.game_state);
+    states->Append(bytes, r.sub_game_state);
     AppendProfileString(bytes, r.progress_text);
     AppendBool(bytes, r.carried_flag);
     AppendBool(bytes, r.game_resume_flag);
@@ -51,7 +96,7 @@ void AppendGameResult(std::string* bytes, const GameResult& r)
     for (int32_t game : r.linked_games) AppendInt32(bytes, game);
 }
 
-bool ReadGameResult(ProfileFileReader* file, GameResult* r)
+bool ReadGameResult(ProfileFileReader* file, GameResult* r, ResultStateTable* states)
 {
     int32_t hintCharge = 0;
     const bool read =
@@ -67,22 +112,28 @@ bool ReadGameResult(ProfileFileReader* file, GameResult* r)
         ReadBoolOrFalse(file, &r->game_resume_flag);
     r->hint_charge = static_cast<float>(hintCharge);
     if (!read) return false;
-    return ReadElements(file, [&] {
+    for (std::string* state : {&r->scene_state, &r->extra_state, &r->game_state, &r->sub_game_state})
+        if (!states->Resolve(state)) {
+            file->Fail("a state naming no state before it");
+            return false;
+        }
+    return ReadElements(file, 4, [&] {
                std::string name;
-               if (!ReadNewProfileString(file, &name)) return false;
+               if (!ReadNewProfileString(file, &name) || !file->Intact()) return false;
                r->awarded_achievements.insert(std::move(name));
                return true;
            }) &&
-           ReadElements(file, [&] {
+           ReadElements(file, 8, [&] {
                std::string type;
                int32_t count = 0;
-               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count)) return false;
+               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count) || !file->Intact())
+                   return false;
                r->found_counts.insert_or_assign(std::move(type), count);
                return true;
            }) &&
-           ReadElements(file, [&] {
+           ReadElements(file, 4, [&] {
                int32_t game = 0;
-               if (!ReadInt32OrZero(file, &game)) return false;
+               if (!ReadInt32OrZero(file, &game) || !file->Intact()) return false;
                r->linked_games.insert(game);
                return true;
            });

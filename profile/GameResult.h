@@ -2,9 +2,13 @@
 // The result of one game of a sub-location as the profile keeps it, its record in the progress file, and how
 // read records are put back into the profile's results.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class ProfileFileReader;
 
@@ -52,10 +56,32 @@ extern bool SubGameStateCaptureFlag;
 // A float stored as a whole number of the file: cut toward zero, held to the int32 range (NaN is 0).
 int32_t TruncateToInt32(float value);
 
-void AppendGameResult(std::string* bytes, const GameResult& result);
+// The states of the results of one progress file. A state already written in full, by this record or an earlier
+// one, is written again as a reference to it: kStateReference and the decimal place of the state among those
+// written in full. A find game keeps one scene as its scene, game and extra state, and every result has a copy
+// under a second key, so a scene would otherwise stand six times in the file. States shorter than
+// kMinSharedStateBytes are always written in full.
+class ResultStateTable {
+public:
+    // Writing: the state, in full or as a reference. The results written must outlive the table.
+    void Append(std::string* bytes, const std::string& state);
+    // Reading: the state just read, a reference put back in full. False for a reference to no state.
+    bool Resolve(std::string* state);
+
+private:
+    std::unordered_map<std::string_view, int32_t> written_;  // states as a reader gets them back
+    std::deque<std::string> readForms_;  // of written states holding a zero byte, which reads cut
+    std::vector<std::string> read_;
+};
+inline constexpr char kStateReference = '\x01';  // no state text (XML) starts with it
+inline constexpr size_t kMinSharedStateBytes = 256;
+
+void AppendGameResult(std::string* bytes, const GameResult& result, ResultStateTable* states);
+// The fewest bytes a result record takes: seven empty texts, the fixed fields and three empty counts.
+inline constexpr long kMinGameResultBytes = 73;
 // Reads one record into the fresh result; a fixed-width field or count beyond the end of the file reads as
-// 0, and an element of which nothing is left in the file is not added. False when a read fails.
-bool ReadGameResult(ProfileFileReader* file, GameResult* result);
+// 0, and an element not read whole is not added. False when a read fails.
+bool ReadGameResult(ProfileFileReader* file, GameResult* result, ResultStateTable* states);
 // Puts a record read from the file into the results: stored under its key, and a copy also in the place of
 // its sub-location's own entry when the rules and the reload flags say so. Records of no sub-location or
 // game (-1) are dropped.

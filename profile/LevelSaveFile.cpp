@@ -1,6 +1,8 @@
 #include "LevelSaveFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "EngineGlobal.h"
@@ -11,9 +13,10 @@
 
 namespace {
 
-void LogBadFile(const std::string& path)
+// The next level save would replace it: what it held is kept aside first.
+void KeepBadFile(const std::string& path, const char* why)
 {
-    if (g_Hge) g_Hge->System_Log("Level save %s is damaged and was not read", path.c_str());
+    KeepDamagedFile(path, "Level save " + path + " is damaged (" + why + ") and was not read");
 }
 
 // Little-endian int32 at the offset; false past the end.
@@ -40,8 +43,7 @@ bool TakeText(const std::vector<unsigned char>& bytes, size_t* at, std::string* 
 
 std::string LevelSaveFilePath(const std::string& profileName)
 {
-    const std::string folder = ProfileManager::ProfileFolder(profileName);
-    return folder.empty() ? std::string() : folder + "/" + profileName + kLevelSaveExtension;
+    return ProfileManager::ProfileFilePath(profileName, kLevelSaveExtension);
 }
 
 std::string LevelSaveBytes(int32_t score, const std::string* levelName, std::string_view sceneText)
@@ -60,11 +62,22 @@ bool WriteLevelSaveFile(PlayerProfile& profile, const std::string* levelName, st
     if (!IsSafeFolderName(profile.name)) return false;
     const std::string folder = ProfileManager::ProfileFolder(profile.name);
     const std::string path = LevelSaveFilePath(profile.name);
-    if (folder.empty() || path.empty() || !ProfileManager::CreateFolder(folder)) return false;
+    if (folder.empty() || path.empty()) return false;
+    if (!ProfileManager::CreateFolder(folder)) {
+        LogProfileProblem("Cannot save %s: its folder %s cannot be made (%s)", path.c_str(), folder.c_str(),
+                          std::strerror(errno));
+        return false;
+    }
     if (!WriteFileReplacing(path, LevelSaveBytes(profile.score, levelName, sceneText))) return false;
     profile.UpdateRank();
     profile.WriteProfileFile();
     return true;
+}
+
+void KeepUnreadableLevelSave(const PlayerProfile& profile, const std::string& why)
+{
+    const std::string path = LevelSaveFilePath(profile.name);
+    if (!path.empty()) KeepDamagedFile(path, "Level save " + path + " " + why);
 }
 
 bool ReadLevelSaveFile(const PlayerProfile& profile, LevelSaveContent* content)
@@ -89,12 +102,16 @@ bool ReadLevelSaveFile(const PlayerProfile& profile, LevelSaveContent* content)
     LevelSaveContent read;
     size_t at = 0;
     if (tooLarge || !TakeInt32(bytes, &at, &read.score)) {
-        LogBadFile(path);
+        KeepBadFile(path, tooLarge ? "larger than a level save can be" : "shorter than its score");
         return false;
     }
     if (at < bytes.size()) {
         if (!TakeText(bytes, &at, &read.levelName) || !TakeText(bytes, &at, &read.sceneText)) {
-            LogBadFile(path);
+            KeepBadFile(path, "a length larger than the rest of the file");
+            return false;
+        }
+        if (at != bytes.size()) {
+            KeepBadFile(path, "bytes after the scene");
             return false;
         }
         for (char& c : read.sceneText) c = static_cast<char>(static_cast<unsigned char>(c) - kLevelSaveScramble);

@@ -33,5 +33,8 @@ struct LevelSaveContent {
 };
 
 // Reads the profile's level save. False, with *content as it was, when there is none, it is cut short or its
-// counts do not fit the file; the file is named in the engine's log then.
+// counts do not fit the file; a damaged file is kept aside and named in the log (KeepDamagedFile).
 bool ReadLevelSaveFile(const PlayerProfile& profile, LevelSaveContent* content);
+// A level save whose scene the level cannot use: kept aside before the next save replaces it, and logged.
+// `why` completes "Level save PATH ...".
+void KeepUnreadableLevelSave(const PlayerProfile& profile, const std::string& why);

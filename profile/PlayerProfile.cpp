@@ -1,6 +1,8 @@
 #include "PlayerProfile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 
@@ -81,7 +83,12 @@ bool PlayerProfile::WriteProfileFile()
 {
     if (!IsSafeFolderName(name)) return false;
     const std::string folder = ProfileManager::ProfileFolder(name);
-    if (folder.empty() || !ProfileManager::CreateFolder(folder)) return false;
+    if (folder.empty()) return false;
+    if (!ProfileManager::CreateFolder(folder)) {
+        LogProfileProblem("Cannot save %s: its folder %s cannot be made (%s)",
+                          ProfileManager::SettingsFilePath(name).c_str(), folder.c_str(), std::strerror(errno));
+        return false;
+    }
     return WriteFileReplacing(ProfileManager::SettingsFilePath(name), SettingsFileBytes());
 }
 
@@ -90,6 +97,7 @@ bool PlayerProfile::ReadProfileFile(const char* path)
     ApplyDefaultSettings();
     if (!path) return false;
     bool read = false;
+    std::string damage;
     {
         ProfileFileReader file;
         if (!file.Open(path)) return false;
@@ -101,20 +109,36 @@ bool PlayerProfile::ReadProfileFile(const char* path)
                file.ReadBool(&settings.play_back) && file.ReadBool(&settings.jigsaw_image) &&
                file.ReadBool(&settings.jigsaw_picture) && file.ReadBool(&settings.jigsaw_cells) &&
                file.ReadBool(&settings.jigsaw_extra);
+        if (read) file.ExpectEnd();
+        damage = file.Damage();
     }  // closed before it is written back
-    if (!read) return false;
+    if (!read) {
+        // Left out, its folder stays; a new profile of that name would write over it.
+        KeepDamagedFile(path, std::string("Settings file ") + path + " cannot be read (" + damage +
+                                  "); its profile is left out");
+        return false;
+    }
     // The stored name picks the folder the file is written back to: one that leaves the profiles is refused.
-    if (!IsSafeFolderName(name)) return false;
+    // Left out, the file could still be written over by a profile made later in its folder: kept aside too.
+    if (!IsSafeFolderName(name)) {
+        KeepDamagedFile(path, std::string("Settings file ") + path +
+                                  " names no profile that may have a folder; it is left out");
+        return false;
+    }
     // A file that names another profile, whose own settings file is there, would overwrite that profile's
     // data with its own: it is left out, and both files stay as they are.
     const std::filesystem::path own(path);
     std::error_code ec;
-    if (own.parent_path().filename() != name &&
+    if (own.parent_path() != std::filesystem::path(ProfileManager::ProfileFolder(name)) &&
         std::filesystem::is_regular_file(ProfileManager::SettingsFilePath(name), ec)) {
-        LogProfileProblem("Profile file %s names the profile \"%s\", which has a file of its own; not read", path,
-                          name.c_str());
+        KeepDamagedFile(path, std::string("Profile file ") + path + " names the profile \"" + name +
+                                  "\", which has a file of its own; not read");
         return false;
     }
+    // Completed on disk below: what it held is kept aside first.
+    if (!damage.empty())
+        KeepDamagedFile(path, std::string("Settings file ") + path + " is damaged (" + damage +
+                                  "); the settings it lacks take their defaults");
     // Volumes outside what the controls show, from a damaged or hand-edited file.
     settings.music_volume = std::clamp(settings.music_volume, kMinVolume, kMaxVolume);
     settings.sound_volume = std::clamp(settings.sound_volume, kMinVolume, kMaxVolume);

@@ -84,5 +84,10 @@ public:
     std::string SettingsFileBytes() const;
 };
 
+// Reads a progress file into the record as a load does: the fields before a damage are kept, the rest as the
+// file ends there. False when the file cannot be opened or its version is not kProgressFileVersion. *damage says
+// what went wrong and at which byte, "" for a file read whole.
+bool ReadProgressFile(const std::string& path, ProfileProgress* progress, std::string* damage);
+
 // FreePlayMode, set by the main menu for free play (progress is then neither loaded nor saved), is the shell's.
 #include "ShellState.h"

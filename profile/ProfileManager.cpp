@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -22,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ManagerState {
+    UserFolderLock lock;
     std::vector<ProfileRank> ranks;
     std::map<std::string, std::string> settingsPaths;  // profile folder name -> its settings file
     std::map<std::string, PlayerProfile> profiles;
@@ -63,7 +65,7 @@ int32_t ParseScore(const char* text)
 
 }  // namespace
 
-void ProfileManager::Startup()
+bool ProfileManager::Startup()
 {
     ManagerState& s = State();
     s.ranks.clear();
@@ -77,6 +79,15 @@ void ProfileManager::Startup()
         // The data folder of a fresh account may not exist yet.
         std::error_code ec;
         fs::create_directories(s.userData, ec);
+        std::string holder;
+        if (s.lock.Folder() != s.userData && !s.lock.Acquire(s.userData, &holder)) {
+            LogProfileProblem("The user data folder %s is in use by another copy of the game%s%s%s; this copy "
+                              "does not start, so that neither writes over the other's profiles",
+                              s.userData.c_str(), holder.empty() ? "" : " (process ", holder.c_str(),
+                              holder.empty() ? "" : ")");
+            s.userData.clear();
+            return false;
+        }
         CreateFolder(ProfilesFolder());
     }
     LoadRanks(kRankTablePath);
@@ -86,7 +97,7 @@ void ProfileManager::Startup()
         SelectProfile(ReadOptionsFile());
         GetCurrentProfile();
         WriteOptionsFile();
-        return;
+        return true;
     }
     // An empty rank table gives the first profile no rank name.
     const std::string rank = s.ranks.empty() ? std::string() : s.ranks.front().name;
@@ -102,6 +113,7 @@ void ProfileManager::Startup()
     }
     s.currentName = name;
     WriteOptionsFile();
+    return true;
 }
 
 PlayerProfile* ProfileManager::GetCurrentProfile()
@@ -143,7 +155,7 @@ void ProfileManager::SelectProfile(const std::string& name)
 
 void ProfileManager::CreateProfile(const char* name, const char* rankName)
 {
-    if (!name || !rankName || !IsSafeFolderName(name)) return;
+    if (!name || !rankName || !IsAcceptedProfileName(name)) return;
     PlayerProfile profile;
     if (!profile.InitProfile(name, rankName)) return;
     // A profile whose file could not be written (the save said why in the log) would be gone at the next
@@ -153,36 +165,80 @@ void ProfileManager::CreateProfile(const char* name, const char* rankName)
     State().profiles.insert_or_assign(profile.name, std::move(profile));
 }
 
+namespace {
+
+// The player's files of a profile folder that go along with a rename: NAME.save, NAME.level and the copies
+// kept of damaged files, that is every file named NAME.<something> but the settings file.
+std::vector<std::string> FilesToMove(const std::string& folder, const std::string& stem)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > stem.size() + 1 && name.compare(0, stem.size() + 1, stem + ".") == 0 &&
+            name != stem + kSettingsFileExtension && it->is_regular_file(ec))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Moves without ever replacing a file already at the target.
+bool MoveFile(const std::string& from, const std::string& to)
+{
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
 bool ProfileManager::RenameProfile(const std::string& oldName, const std::string& newName)
 {
-    auto& profiles = State().profiles;
-    if (profiles.count(newName) || !profiles.count(oldName) || !IsSafeFolderName(newName)) return false;
+    ManagerState& s = State();
+    auto& profiles = s.profiles;
+    if (profiles.count(newName) || !profiles.count(oldName) || !IsAcceptedProfileName(newName))
+        return false;
     PlayerProfile copy = profiles.at(oldName);
     copy.name = newName;
-    const bool onDisk = !State().userData.empty();
-    if (onDisk) {
+    if (!s.userData.empty()) {
+        const std::string oldFolder = ProfileFolder(oldName);
+        const std::string newFolder = ProfileFolder(newName);
+        const std::string oldStem = fs::path(oldFolder).filename().string();
+        const std::string newStem = fs::path(newFolder).filename().string();
+        std::error_code ec;
+        const bool folderWasThere = fs::exists(newFolder, ec);
         // The old folder goes only once the new settings file is in place, and the saved progress moves with
         // the profile: progress not loaded this run is otherwise lost.
         if (!copy.WriteProfileFile()) {
-            std::error_code ec;
-            fs::remove(ProfileFolder(newName), ec);  // only when empty
+            if (!folderWasThere) fs::remove(newFolder, ec);  // only when empty
             return false;
         }
-        std::error_code ec;
-        bool moved = true;
-        if (fs::is_regular_file(ProgressFilePath(oldName), ec)) {
-            fs::rename(ProgressFilePath(oldName), ProgressFilePath(newName), ec);
-            moved = !ec;
+        std::vector<std::pair<std::string, std::string>> moved;
+        for (const std::string& name : FilesToMove(oldFolder, oldStem)) {
+            const std::string from = oldFolder + "/" + name;
+            const std::string to = newFolder + "/" + newStem + name.substr(oldStem.size());
+            if (MoveFile(from, to)) {
+                moved.emplace_back(from, to);
+                continue;
+            }
+            // Half a move would leave two profiles, each with part of the files: everything goes back.
+            LogProfileProblem("Cannot rename the profile \"%s\": %s cannot be moved to %s (%s); nothing was renamed",
+                              oldName.c_str(), from.c_str(), to.c_str(), std::strerror(errno));
+            for (auto it = moved.rbegin(); it != moved.rend(); ++it) MoveFile(it->second, it->first);
+            unlink(SettingsFilePath(newName).c_str());
+            if (!folderWasThere) fs::remove(newFolder, ec);
+            return false;
         }
-        // The physics levels' save goes along too, or the player starts them again.
-        if (moved && fs::is_regular_file(LevelSaveFilePath(oldName), ec)) {
-            fs::rename(LevelSaveFilePath(oldName), LevelSaveFilePath(newName), ec);
-            moved = !ec;
-        }
-        if (moved) DeleteProfileFolder(profiles.at(oldName));
+        DeleteProfileFolder(profiles.at(oldName));
     }
     profiles.erase(oldName);
     profiles.insert_or_assign(newName, std::move(copy));
+    // The renamed profile stays the current one, in memory and for the next start.
+    if (s.currentName == oldName) {
+        s.currentName = newName;
+        WriteOptionsFile();
+    }
     return true;
 }
 
@@ -248,7 +304,9 @@ void ProfileManager::ScanProfileFolder(const char* path, const char* folderName,
         }
         if (name == "Thumbs.db" || name == kOptionsFileName) continue;
         if (mode == kScanRecordSettings) {
-            if (folderName && name.find(".prf") != std::string::npos) State().settingsPaths[folderName] = full;
+            // Only the folder's own NAME.prf: "NAME.prf.save" or a kept damaged copy is no settings file.
+            if (folderName && name == std::string(folderName) + kSettingsFileExtension)
+                State().settingsPaths[folderName] = full;
         } else if (mode == kScanDelete) {
             unlink(full.c_str());
         }
@@ -343,30 +401,51 @@ std::string ProfileManager::ProfilesFolder()
     return u.empty() ? std::string() : u + "/Profiles";
 }
 
+std::string ProfileManager::FolderName(const std::string& name)
+{
+    const std::string utf8 = FolderNameInUtf8(name);
+    if (utf8 == name) return name;
+    // A folder an earlier build named in the code page is read where it is, unless a UTF-8 one is there.
+    const std::string profiles = ProfilesFolder();
+    std::error_code ec;
+    if (!profiles.empty() && !fs::exists(profiles + "/" + utf8, ec) && fs::is_directory(profiles + "/" + name, ec))
+        return name;
+    return utf8;
+}
+
 std::string ProfileManager::ProfileFolder(const std::string& name)
 {
     const std::string profiles = ProfilesFolder();
-    return profiles.empty() ? std::string() : profiles + "/" + name;
+    return profiles.empty() ? std::string() : profiles + "/" + FolderName(name);
+}
+
+std::string ProfileManager::ProfileFilePath(const std::string& name, const char* extension)
+{
+    const std::string profiles = ProfilesFolder();
+    if (profiles.empty()) return std::string();
+    const std::string folder = FolderName(name);
+    return profiles + "/" + folder + "/" + folder + extension;
 }
 
 std::string ProfileManager::SettingsFilePath(const std::string& name)
 {
-    const std::string folder = ProfileFolder(name);
-    return folder.empty() ? std::string() : folder + "/" + name + ".prf";
+    return ProfileFilePath(name, kSettingsFileExtension);
 }
 
 std::string ProfileManager::ProgressFilePath(const std::string& name)
 {
-    const std::string folder = ProfileFolder(name);
-    return folder.empty() ? std::string() : folder + "/" + name + ".save";
+    return ProfileFilePath(name, kProgressFileExtension);
 }
 
 bool ProfileManager::CreateFolder(const std::string& path)
 {
     if (path.empty()) return false;
     if (mkdir(path.c_str(), 0755) == 0) return true;
+    const int error = errno;
     struct stat st;
-    return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (error == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    errno = error == EEXIST ? ENOTDIR : error;  // for the caller's log line
+    return false;
 }
 
 void ProfileManager::SetCurrentProfileForTesting(PlayerProfile* profile)

@@ -17,6 +17,8 @@ struct ProfileRank {
 
 inline constexpr const char* kRankTablePath = "Data/Scripts/Game/RankProfiles.xml";
 inline constexpr const char* kOptionsFileName = "options.cfg";
+inline constexpr const char* kSettingsFileExtension = ".prf";
+inline constexpr const char* kProgressFileExtension = ".save";
 
 // What a folder walk does with what it finds.
 inline constexpr int kScanDelete = 2;
@@ -26,8 +28,9 @@ class ProfileManager {
 public:
     // Makes the folders, reads the ranks and every profile, and makes the last used one current; on the first
     // start creates the profile named by GameParams "default_player_name" with the first rank. Writes
-    // "options.cfg" and registers the current profile with the shell.
-    static void Startup();
+    // "options.cfg" and registers the current profile with the shell. Holds the user data folder's lock for the
+    // run: false, with a log line and nothing read or written, when another copy of the game holds it.
+    static bool Startup();
 
     // The current profile; null when no profile exists. Falls back to the first profile by name.
     static PlayerProfile* GetCurrentProfile();
@@ -40,7 +43,9 @@ public:
     // a name that may not become a folder.
     static void CreateProfile(const char* name, const char* rankName);
     // False when the new name is taken, may not become a folder, the old one names no profile, or the new
-    // settings file cannot be written. The saved progress moves with the profile.
+    // settings file cannot be written. The saved progress, the level save and the kept copies of damaged files
+    // move with the profile; when one cannot be moved, everything is put back and the result is false. A current
+    // profile stays current under its new name ("options.cfg" follows).
     static bool RenameProfile(const std::string& oldName, const std::string& newName);
     // Removes the profile and its folder; the current name stays.
     static void DeleteProfile(const std::string& name);
@@ -65,7 +70,12 @@ public:
     // Paths below U, "" while there is no user data folder (then nothing is read or written).
     static const std::string& UserDataFolder();
     static std::string ProfilesFolder();
+    // The name of the profile's folder on disk, which its files take too: the profile name in UTF-8, or its
+    // code-page bytes when only a folder of that name is there.
+    static std::string FolderName(const std::string& name);
     static std::string ProfileFolder(const std::string& name);
+    // U/Profiles/FOLDER/FOLDER<extension>.
+    static std::string ProfileFilePath(const std::string& name, const char* extension);
     static std::string SettingsFilePath(const std::string& name);
     static std::string ProgressFilePath(const std::string& name);
     // Creates the last element of the path; an existing folder is no error.

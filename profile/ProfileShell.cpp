@@ -7,7 +7,7 @@
 void InstallProfileServices()
 {
     ShellServices& s = Shell();
-    s.profileStartup = [] { ProfileManager::Startup(); };
+    s.profileStartup = [] { return ProfileManager::Startup(); };
     s.currentProfile = [](ShellProfileInfo* info) {
         PlayerProfile* p = ProfileManager::GetCurrentProfile();
         if (!p) return false;

@@ -1,6 +1,8 @@
 // The progress file NAME.save in the profile's folder: the version text, then the fields of the progress in a
 // fixed order. Collections are a count and their elements, maps and sets in ascending order.
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "EngineGlobal.h"
@@ -118,7 +120,8 @@ void AppendProgressTail(std::string* bytes, const ProfileProgress& p)
     }
     AppendStrings(bytes, p.done_game_names);
     AppendCount(bytes, p.game_results.size());
-    for (const auto& [key, result] : p.game_results) AppendGameResult(bytes, result);
+    ResultStateTable states;
+    for (const auto& [key, result] : p.game_results) AppendGameResult(bytes, result, &states);
 }
 
 bool ReadFlagInt32(ProfileFileReader* file, bool* flag)
@@ -129,11 +132,20 @@ bool ReadFlagInt32(ProfileFileReader* file, bool* flag)
     return true;
 }
 
+// The least bytes an element of each collection takes in the file: counts are checked against them.
+constexpr long kTextBytes = 4;
+constexpr long kTextCountBytes = 8;
+constexpr long kGardenBytes = 16;
+constexpr long kLocationRecordBytes = 28;
+constexpr long kFlagBytes = 5;
+constexpr long kObjectPartsBytes = 8;
+constexpr long kPageBytes = 4;
+
 bool ReadStringSet(ProfileFileReader* file, std::set<std::string>* strings)
 {
-    return ReadElements(file, [&] {
+    return ReadElements(file, kTextBytes, [&] {
         std::string s;
-        if (!ReadNewProfileString(file, &s)) return false;
+        if (!ReadNewProfileString(file, &s) || !file->Intact()) return false;
         strings->insert(std::move(s));
         return true;
     });
@@ -141,10 +153,10 @@ bool ReadStringSet(ProfileFileReader* file, std::set<std::string>* strings)
 
 bool ReadCountMap(ProfileFileReader* file, std::map<std::string, int32_t>* counts)
 {
-    return ReadElements(file, [&] {
+    return ReadElements(file, kTextCountBytes, [&] {
         std::string name;
         int32_t count = 0;
-        if (!ReadNewProfileString(file, &name) || !ReadInt32OrZero(file, &count)) return false;
+        if (!ReadNewProfileString(file, &name) || !ReadInt32OrZero(file, &count) || !file->Intact()) return false;
         counts->insert_or_assign(std::move(name), count);
         return true;
     });
@@ -157,11 +169,11 @@ bool ReadLocationRecord(ProfileFileReader* file, ProfileProgress* p)
         !ReadInt32OrZero(file, &r.time_left) || !ReadInt32OrZero(file, &r.map_room) ||
         !ReadInt32OrZero(file, &r.mood) || !ReadInt32OrZero(file, &r.match3_choice))
         return false;
-    const bool read = ReadCountMap(file, &r.inventory);
-    // A record replaces the whole record of its id, as far as it was read.
+    // A record replaces the whole record of its id, and only once it was read whole.
+    if (!ReadCountMap(file, &r.inventory) || !file->Intact()) return false;
     const int32_t id = r.id;
     p->location_records.insert_or_assign(id, std::move(r));
-    return read;
+    return true;
 }
 
 // Fields 2 to 26; the scalars replace the members, the collections add to them.
@@ -179,30 +191,30 @@ bool ReadProgressHead(ProfileFileReader* file, ProfileProgress* p)
         !ReadCountMap(file, &p->found_type_counts))
         return false;
     p->tutorial_pages_shown.clear();
-    if (!ReadElements(file, [&] {
+    if (!ReadElements(file, kPageBytes, [&] {
             int32_t page = 0;
-            if (!ReadInt32OrZero(file, &page)) return false;
+            if (!ReadInt32OrZero(file, &page) || !file->Intact()) return false;
             p->tutorial_pages_shown.push_back(page);
             return true;
         }))
         return false;
     p->tutorial_hints_shown.clear();
-    if (!ReadElements(file, [&] {
+    if (!ReadElements(file, kTextBytes, [&] {
             std::string name;
-            if (!ReadNewProfileString(file, &name)) return false;
+            if (!ReadNewProfileString(file, &name) || !file->Intact()) return false;
             p->tutorial_hints_shown.push_back(std::move(name));
             return true;
         }))
         return false;
     if (!ReadStringSet(file, &p->spare_names) || !ReadCountMap(file, &p->owned_items)) return false;
     p->garden_placements.clear();
-    if (!ReadElements(file, [&] {
+    if (!ReadElements(file, kGardenBytes, [&] {
             GardenPlacement g;
             int32_t x = 0;
             int32_t y = 0;
             const bool read = ReadNewProfileString(file, &g.name) && ReadInt32OrZero(file, &x) &&
                               ReadInt32OrZero(file, &y) && ReadInt32OrZero(file, &g.field_id);
-            if (!read) return false;
+            if (!read || !file->Intact()) return false;
             g.x = static_cast<float>(x);
             g.y = static_cast<float>(y);
             p->garden_placements.push_back(std::move(g));
@@ -210,13 +222,13 @@ bool ReadProgressHead(ProfileFileReader* file, ProfileProgress* p)
         }))
         return false;
     if (!ReadStringSet(file, &p->help_shown_keys) || !ReadStringSet(file, &p->seen_location_keys) ||
-        !ReadElements(file, [&] { return ReadLocationRecord(file, p); }) ||
+        !ReadElements(file, kLocationRecordBytes, [&] { return ReadLocationRecord(file, p); }) ||
         !ReadStringSet(file, &p->found_type_names))
         return false;
-    if (!ReadElements(file, [&] {
+    if (!ReadElements(file, kFlagBytes, [&] {
             std::string flag;
             bool on = false;
-            if (!ReadNewProfileString(file, &flag) || !ReadBoolOrFalse(file, &on)) return false;
+            if (!ReadNewProfileString(file, &flag) || !ReadBoolOrFalse(file, &on) || !file->Intact()) return false;
             p->item_flags.insert_or_assign(std::move(flag), on);
             return true;
         }))
@@ -228,25 +240,41 @@ bool ReadProgressHead(ProfileFileReader* file, ProfileProgress* p)
 // Fields 27 to 29.
 bool ReadProgressTail(ProfileFileReader* file, ProfileProgress* p)
 {
-    if (!ReadElements(file, [&] {
+    if (!ReadElements(file, kObjectPartsBytes, [&] {
             std::string object;
             std::set<std::string> parts;
-            if (!ReadNewProfileString(file, &object)) return false;
-            const bool read = ReadStringSet(file, &parts);
+            if (!ReadNewProfileString(file, &object) || !ReadStringSet(file, &parts) || !file->Intact())
+                return false;
             p->global_object_parts.insert_or_assign(std::move(object), std::move(parts));
-            return read;
+            return true;
         }))
         return false;
     if (!ReadStringSet(file, &p->done_game_names)) return false;
-    return ReadElements(file, [&] {
+    ResultStateTable states;
+    return ReadElements(file, kMinGameResultBytes, [&] {
         GameResult result;
-        if (!ReadGameResult(file, &result)) return false;
+        if (!ReadGameResult(file, &result, &states) || !file->Intact()) return false;
         RestoreGameResult(&p->game_results, result);
         return true;
     });
 }
 
 }  // namespace
+
+bool ReadProgressFile(const std::string& path, ProfileProgress* progress, std::string* damage)
+{
+    damage->clear();
+    ProfileFileReader file;
+    if (!file.Open(path)) return false;
+    std::string version;
+    if (!ReadNewProfileString(&file, &version) || version != kProgressFileVersion) {
+        *damage = file.Failed() ? file.Damage() : "of version \"" + version + "\"";
+        return false;
+    }
+    if (ReadProgressHead(&file, progress) && ReadProgressTail(&file, progress)) file.ExpectEnd();
+    *damage = file.Damage();
+    return true;
+}
 
 bool PlayerProfile::SerializeProgress(bool read)
 {
@@ -257,19 +285,28 @@ bool PlayerProfile::SerializeProgress(bool read)
     if (folder.empty() || path.empty()) return false;
 
     if (read) {
-        ProfileFileReader file;
-        if (!file.Open(path)) return false;
-        std::string version;
-        if (!ReadNewProfileString(&file, &version) || version != kProgressFileVersion) return false;
-        if (!ReadProgressHead(&file, &progress)) return false;
+        std::string damage;
+        if (!ReadProgressFile(path, &progress, &damage)) {
+            // Whatever it is, the next save would replace it with a fresh progress.
+            if (!damage.empty())
+                KeepDamagedFile(path, "Progress file " + path + " cannot be read (" + damage + "); nothing was read");
+            return false;
+        }
+        // Also when the damage lies after the total score: the score read stays the player's.
         score = progress.total_score;
-        const bool read = ReadProgressTail(&file, &progress);
+        if (!damage.empty())
+            KeepDamagedFile(path, "Progress file " + path + " is damaged (" + damage +
+                                      "); the progress read before the damage is kept");
         // The rank shown follows the score just read, not the one the settings file last stored.
         UpdateRank();
-        return read;
+        return true;
     }
 
-    if (!ProfileManager::CreateFolder(folder)) return false;
+    if (!ProfileManager::CreateFolder(folder)) {
+        LogProfileProblem("Cannot save %s: its folder %s cannot be made (%s)", path.c_str(), folder.c_str(),
+                          std::strerror(errno));
+        return false;
+    }
     std::string bytes;
     AppendProfileString(&bytes, kProgressFileVersion);
     AppendProgressHead(&bytes, progress);

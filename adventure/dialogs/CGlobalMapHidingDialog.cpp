@@ -165,8 +165,11 @@ void CGlobalMapHidingDialog::BuildLocationMap(const TLocation& location, hgeReso
             place.finished = result->second.sub_location_flag1;
             place.default_name_desc = result->second.name_desc;
         }
-        for (TStateGlobalSub* state : {&place.state_general, &place.state_over, &place.state_inactive})
+        for (TStateGlobalSub* state : {&place.state_general, &place.state_over, &place.state_inactive}) {
             state->looked_up_font = MainResources ? MainResources->GetFont(state->font.c_str()) : nullptr;
+            state->looked_up_sprite = resources->GetSprite(state->sprite.c_str());
+        }
+        place.transition.looked_up_sprite = resources->GetSprite(place.transition.sprite_select.c_str());
     }
     for (TGlobalMapSub& place : CurrentMapRoom.location) {
         bool mood = true;
@@ -362,6 +365,22 @@ const TStateGlobalSub& CGlobalMapHidingDialog::PlaceState(const TGlobalMapSub& p
     if (!place.open) return place.state_inactive;
     if (!place.finished && mouseInside) return place.state_over;
     return place.state_general;
+}
+
+void CGlobalMapHidingDialog::RenderPlaces(float alpha)
+{
+    float mx = 0, my = 0;
+    GetVirtualMousePos(&mx, &my);
+    const TGlobalMapSub* under = PlaceAt(mx, my);
+    const DWORD colour = static_cast<DWORD>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha) << 24 | 0x00FFFFFFu;
+    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
+        hgeSprite* look = PlaceState(place, under == &place).looked_up_sprite;
+        if (look) DrawSprite(look, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, colour);
+        // Done places look done: the open look alone would invite a click that does nothing.
+        const TTransitionGlobalMap& mark = place.transition;
+        if (place.finished && mark.looked_up_sprite)
+            DrawSprite(mark.looked_up_sprite, mark.sprite_position.x, mark.sprite_position.y, 0.0f, 1.0f, 1.0f, colour);
+    }
 }
 
 void CGlobalMapHidingDialog::Render()

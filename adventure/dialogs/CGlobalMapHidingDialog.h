@@ -60,8 +60,10 @@ public:
     const TLocation& Location() const { return location_; }
 
 protected:
-    // Drawn over the room's picture, under the captions and the fade; alpha 255 when the map is in full view.
-    virtual void RenderPlaces(float /*alpha*/) {}
+    // Each place in the picture of its state, over the room's picture and under the fade (alpha 255 when the map
+    // is in full view); a finished place in its open look with its own transition's selection picture, the done
+    // mark, over it at the transition's sprite position.
+    void RenderPlaces(float alpha);
     // The arrow marks the player's stage on the location's map; a map without stages draws none.
     virtual bool ShowsStageArrow() const { return true; }
     // The captions of the room's places, in order, in the display code page.

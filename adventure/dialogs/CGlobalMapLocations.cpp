@@ -10,7 +10,6 @@
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "ShellState.h"
-#include "SpriteDrawing.h"
 #include "TextHelpers.h"
 #include "ViewTransform.h"
 #include "hgeResourceManager.h"
@@ -95,16 +94,4 @@ void CGlobalMapLocations::Update(float dt)
         }
     }
     CGlobalMapHidingDialog::Update(dt);
-}
-
-void CGlobalMapLocations::RenderPlaces(float alpha)
-{
-    float mx = 0, my = 0;
-    GetVirtualMousePos(&mx, &my);
-    const TGlobalMapSub* under = PlaceAt(mx, my);
-    const DWORD a = static_cast<DWORD>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
-    for (const TGlobalMapSub& place : CurrentMapRoom.location) {
-        hgeSprite* sprite = PlaceState(place, under == &place).looked_up_sprite;
-        if (sprite) DrawSprite(sprite, place.position.x, place.position.y, 0.0f, 1.0f, 1.0f, (a << 24) | 0x00FFFFFFu);
-    }
 }

@@ -29,8 +29,6 @@ public:
     int GetChosenGame() const override { return chosenGame_; }
 
 protected:
-    // The background shows every location alike: each place gets the look of its state over it.
-    void RenderPlaces(float alpha) override;
     // Free play travels between locations: there is no stage of one location to point at.
     bool ShowsStageArrow() const override { return false; }
 

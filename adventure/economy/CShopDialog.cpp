@@ -154,11 +154,13 @@ void CShopDialog::RebuildList()
 {
     if (!list_) return;
     list_->Clear();
-    for (const auto& [number, name] : categories_) {
+    for (const auto& category : categories_) {
+        // A plain copy: the lambda may not capture a structured binding under every compiler (clang's).
+        const auto number = category.first;
         const bool offered = std::any_of(goods_.begin(), goods_.end(), [&](const auto& entry) {
             return entry.second.category == number && AvailableCount(entry.second) > 0;
         });
-        if (offered) list_->AddItem(name, number);
+        if (offered) list_->AddItem(category.second, number);
     }
     for (size_t value = 0; value < goodsByValue_.size(); ++value) {
         const TShopingObjectDesc& goods = *goodsByValue_[value];

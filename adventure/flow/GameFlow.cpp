@@ -184,6 +184,19 @@ void GameFlow::InitGameFlow()
     locationEntry_ = !RequestedLocationName.empty() ? LocationSequence::FindByName(RequestedLocationName)
                      : loaded                       ? LocationSequence::FindByName(profile->progress.last_location)
                                                     : LocationSequence::First();
+    if (!locationEntry_ && loaded && LocationSequence::First()) {
+        // A damaged or outdated progress: the player goes on from the first location with everything else kept.
+        locationEntry_ = LocationSequence::First();
+        const std::string& last = profile->progress.last_location;
+        const std::string why = last.empty() ? std::string("names no location to go on in")
+                                             : "names the location \"" + last + "\", which " + kLocationListPath +
+                                                   " does not list";
+        if (g_Hge)
+            g_Hge->System_Log("The progress of \"%s\" %s: it goes on in the first location, \"%s\", with the rest "
+                              "of the progress kept",
+                              profile->name.c_str(), why.c_str(), locationEntry_->name.c_str());
+        profile->progress.last_location = locationEntry_->name;
+    }
     if (!locationEntry_) {
         if (g_Hge) g_Hge->System_Log("The game flow finds no location to play in %s", kLocationListPath);
         return;

@@ -91,6 +91,8 @@ public:
 
     // --- Games ---
     void StartGame(int32_t n, int32_t i, bool fresh, bool replay);
+    // A game whose Load failed: logged, dropped, and the map opens again.
+    void LeaveUnplayableGame(TGame* g);
     void FinishGame();
     void AdvanceGame();
     void SaveGameProgress(bool flag);

@@ -162,7 +162,10 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
     CurrentGameRecords.started = g;
     bool restoreFailed = false;
     if (fresh && (!keeps || g->alone_game)) {
-        game->Load(*g);
+        if (!game->Load(*g)) {
+            LeaveUnplayableGame(g);
+            return;
+        }
         game->flowElapsed = 0.0f;
         if (block) block->game_time = 0;
     } else {
@@ -173,7 +176,10 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
         }
         const bool restored = r && game->Restore(*r, replay);
         if (!restored) {
-            game->Load(*g);
+            if (!game->Load(*g)) {
+                LeaveUnplayableGame(g);
+                return;
+            }
             restoreFailed = true;
         } else {
             CurrentGameIndex = r->game;
@@ -256,6 +262,17 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
     }
     RecordRunningGame(replay);
     SetControlText(Control("level_name"), GetGlobalMapStageText().c_str());
+}
+
+void GameFlow::LeaveUnplayableGame(TGame* g)
+{
+    // A game whose content could not be read would be won at once, or never: it does not run.
+    if (g_Hge)
+        g_Hge->System_Log("Game %d of sub-location %d cannot be played: %s cannot be read; back to the map", g->n,
+                          CurrentSubLocationNumber, g->path.c_str());
+    g->running_game = nullptr;
+    CurrentGameRecords.started = nullptr;
+    OpenGlobalMapStep();
 }
 
 void GameFlow::FinishGame()

@@ -97,6 +97,7 @@ void BitmapFont::ReadDescription(const char* filename, bool mipmap)
     if (sep == std::string::npos) sep = folder.rfind('/');
     folder = sep == std::string::npos ? std::string() : folder.substr(0, sep + 1);
 
+    int glyphs = 0;
     for (std::string_view line : Lines(rest)) {
         if (line.substr(0, 6) == "Bitmap") {
             // "Bitmap = %s": the name is the first word after the equals sign.
@@ -149,8 +150,14 @@ void BitmapFont::ReadDescription(const char* filename, bool mipmap)
             pre_[code] = static_cast<float>(v[4]);
             post_[code] = static_cast<float>(v[5]);
             if (v[3] > height_) height_ = static_cast<float>(v[3]);
+            ++glyphs;
         }
     }
+    // A font without its glyph lines draws every text as nothing.
+    if (!texture_)
+        hge_->System_Log("Font %s names no picture that can be read (\"Bitmap=\"); its texts are not drawn", filename);
+    else if (glyphs == 0)
+        hge_->System_Log("Font %s holds no glyph lines (\"Char=\"); its texts are not drawn", filename);
 }
 
 int BitmapFont::GlyphOf(unsigned char chr) const

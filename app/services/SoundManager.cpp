@@ -10,6 +10,7 @@
 
 #include <tinyxml.h>
 
+#include "EngineGlobal.h"
 #include "Motion.h"
 #include "SoundLibrary.h"
 #include "VfsInterface.h"
@@ -54,14 +55,20 @@ const char* ChildText(const TiXmlElement* parent, const char* name)
 }
 
 // The sound file's sample with its own channel opened paused and silent; false when either fails.
-bool LoadSound(const char* file, SoundId* sample, int32_t* channel)
+bool LoadSound(const char* name, const char* file, SoundId* sample, int32_t* channel)
 {
     DWORD size = 0;
     void* bytes = g_Vfs->LoadFile(file, &size);
-    if (!bytes) return false;
+    if (!bytes) {
+        if (g_Hge) g_Hge->System_Log("Sound \"%s\": %s cannot be read", name, file);
+        return false;
+    }
     *sample = SQUALL_Sample_LoadFromMemory(bytes, static_cast<int>(size), 1, nullptr);
     g_Vfs->FreeFile(&bytes);
-    if (*sample < 0) return false;
+    if (*sample < 0) {
+        if (g_Hge) g_Hge->System_Log("Sound \"%s\": %s is no sound the game can play", name, file);
+        return false;
+    }
     *channel = SQUALL_Sample_Play(*sample, 0, 0, 0);
     if (*channel < 0) {
         SQUALL_Sample_Unload(*sample);
@@ -87,7 +94,7 @@ bool LoadSettings()
         if (!name || !file) continue;
         SoundChannelInfo info;
         SoundId sample = -1;
-        if (!LoadSound(file, &sample, &info.channel)) continue;
+        if (!LoadSound(name, file, &sample, &info.channel)) continue;
         if (const char* speed = ChildText(item, "Interpolation")) info.fadeSpeed = static_cast<float>(std::atof(speed));
         g_sounds.ids[name] = sample;
         g_sounds.channels[sample] = info;

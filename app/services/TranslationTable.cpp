@@ -1,5 +1,7 @@
 #include "TranslationTable.h"
 
+#include "EngineGlobal.h"
+
 #include <exception>
 #include <map>
 
@@ -34,9 +36,17 @@ bool TranslationTable::Load(const char* path)
     if (!path) return false;
     try {
         TiXmlDocument document;
-        if (!LoadXmlFromVfs(path, &document)) return false;
+        if (!LoadXmlFromVfs(path, &document)) {
+            if (g_Hge) g_Hge->System_Log("Translation file %s cannot be read: the texts show their keys", path);
+            return false;
+        }
         const TiXmlElement* translates = document.FirstChildElement("Translates");
-        if (!translates) return false;
+        if (!translates) {
+            if (g_Hge)
+                g_Hge->System_Log("Translation file %s is %s: the texts show their keys", path,
+                                  document.RootElement() ? "no \"Translates\" document" : "not XML or cut short");
+            return false;
+        }
         for (const TiXmlElement* word = translates->FirstChildElement("Word"); word;
              word = word->NextSiblingElement("Word")) {
             const char* key = ChildText(word, "title");

@@ -53,7 +53,8 @@ struct ShellServices {
     void (*clearSubscriptions)() = nullptr;
 
     // Profiles.
-    void (*profileStartup)() = nullptr;
+    // False when the player's files may not be used: the user data folder is another copy's (logged).
+    bool (*profileStartup)() = nullptr;
     bool (*currentProfile)(ShellProfileInfo* info) = nullptr;  // false without a profile
     void (*applyProfileSettings)() = nullptr;
     bool (*loadProgress)() = nullptr;

@@ -90,6 +90,19 @@ void OpenExitAddress()
     if (!address.empty()) LaunchWebAddress(address);
 }
 
+// Without the main resource script nothing can be shown: a player told why is spared a blank window.
+void SayWhenNoDataIsFound()
+{
+    DWORD size = 0;
+    void* script = g_Vfs ? g_Vfs->LoadFile(kMainScript, &size) : nullptr;
+    if (script) {
+        g_Vfs->FreeFile(&script);
+        return;
+    }
+    g_Hge->System_Log("No game data was found in %s: %s is neither there nor in a readable pack (Packs/pack.dat)",
+                      g_Hge->Resource_MakePath(""), kMainScript);
+}
+
 SingleInstance& RunningInstance()
 {
     static SingleInstance instance;
@@ -143,6 +156,8 @@ int GameMain(const std::string& commandLine)
     const std::string instanceKey = title + "\n" + g_Hge->Resource_MakePath("");
     SingleInstance& instance = RunningInstance();
     if (!instance.Acquire(instanceKey)) {
+        g_Hge->System_Log("%s is running already from %s: this copy asked it to come to the front and ends",
+                          title.c_str(), g_Hge->Resource_MakePath(""));
         SingleInstance::AskFirstToShow(instanceKey);
         return -1;
     }
@@ -153,11 +168,15 @@ int GameMain(const std::string& commandLine)
         g_Hge->System_Trace("empty-hooks", empty.c_str());
     }
 
-    LoadGameParams(kGameParamsPath);
+    if (!LoadGameParams(kGameParamsPath))
+        g_Hge->System_Log("Game parameters %s cannot be read (missing, not XML or cut, or not \"Game_Params\"): "
+                          "the defaults are used",
+                          kGameParamsPath);
     if (Contains(commandLine, "fast_accept")) FastAcceptEnabled = true;
     if (g_Vfs && g_Vfs->IsPackMode()) g_Hge->Resource_AttachPack(kPackPath);
     g_Hge->System_SetState(HGE_RESLOADFUNC, LoadThroughModule);
     g_Hge->System_SetState(HGE_RESFREEFUNC, FreeThroughModule);
+    SayWhenNoDataIsFound();
     MainResources = new hgeResourceManager(kMainScript);
 
     g_Hge->System_SetState(HGE_FRAMEFUNC, FrameCallback);
@@ -182,7 +201,13 @@ int GameMain(const std::string& commandLine)
     MovieLibrary::LoadDefault();
     WindDeclarations::LoadDefault();
     g_Hge->System_SetState(HGE_TITLE, title.c_str());
-    if (Shell().profileStartup) Shell().profileStartup();
+    // Another copy using the same user data folder would write its stale progress over this one's.
+    if (Shell().profileStartup && !Shell().profileStartup()) {
+        delete MainResources;
+        MainResources = nullptr;
+        ShutDownEngine();
+        return -1;
+    }
     if (Shell().loadPhysicsLevels) Shell().loadPhysicsLevels();
     CurrentProfileSettings settings;
     const bool hasProfile = ReadCurrentProfileSettings(&settings);

@@ -4,6 +4,7 @@
 
 #include "EngineGlobal.h"
 #include "LevelSaveFile.h"
+#include "LevelSceneCheck.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsSceneCapture.h"
 #include "PlayerProfile.h"
@@ -12,12 +13,15 @@
 
 namespace {
 
-bool ParseScene(const std::string& text, TB2Scene* scene)
+// The saved scene, as a level may be built from it.
+bool ParseScene(const std::string& text, TB2Scene* scene, std::string* problem)
 {
-    TiXmlDocument document;
-    if (!ParseXmlText(text.c_str(), &document)) return false;
-    const TiXmlElement* root = FindDocumentRoot(document, kPhysicsSceneRoot);
-    return root && ReadXmlInto(*root, scene);
+    if (!ParsePhysicsSceneText(text.c_str(), scene, problem)) return false;
+    if (scene->Physics.Worlds.empty()) {
+        *problem = "it holds no world";
+        return false;
+    }
+    return CheckPhysicsScene(*scene, problem);
 }
 
 bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
@@ -32,9 +36,12 @@ bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
     saved->hasScene = false;
     if (withScene) {
         saved->scene = TB2Scene();
-        saved->hasScene = ParseScene(content.sceneText, &saved->scene) && !saved->scene.Physics.Worlds.empty();
-        if (!saved->hasScene && g_Hge)
-            g_Hge->System_Log("Level save %s holds no readable scene", LevelSaveFilePath(profile->name).c_str());
+        std::string problem;
+        saved->hasScene = ParseScene(content.sceneText, &saved->scene, &problem);
+        // The level starts from its own scene, and the next save would replace this one.
+        if (!saved->hasScene)
+            KeepUnreadableLevelSave(*profile, "holds a scene the level cannot be built from (" + problem +
+                                                  "); the level starts afresh");
     }
     return true;
 }

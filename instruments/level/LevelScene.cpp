@@ -11,6 +11,7 @@
 #include "DescriptionConversion.h"
 #include "EngineGlobal.h"
 #include "InstrumentLibrary.h"
+#include "LevelSceneCheck.h"
 #include "PhysicsWorldHolder.h"
 #include "b2Body.h"
 #include "b2ShapeDef.h"
@@ -130,10 +131,15 @@ void SetCounts(const std::vector<TInstrumentDef2>& instruments)
 
 }  // namespace
 
-bool BuildPhysicsScene(const TB2Scene& scene)
+bool BuildPhysicsScene(const TB2Scene& scene, const char* source)
 {
     PhysWorld* live = PhysicsWorldHolder::world;
     if (!live || scene.Physics.Worlds.empty()) return false;
+    std::string problem;
+    if (!CheckPhysicsScene(scene, &problem)) {
+        if (g_Hge) g_Hge->System_Log("Physics scene %s is refused: %s", source ? source : "(none)", problem.c_str());
+        return false;
+    }
     const TWorldDesc& world = scene.Physics.Worlds.front();
     live->goalPoint.Set(world.final_gl_x, world.final_gl_y);
     live->goalRadius = world.final_radius;
@@ -187,9 +193,12 @@ bool BuildPhysicsScene(const TB2Scene& scene)
 bool LoadPhysicsLevelScene(const char* path)
 {
     TB2Scene scene;
-    if (!path || !*path || !LoadPhysicsSceneDocument(path, &scene)) {
-        if (g_Hge) g_Hge->System_Log("Physics level scene %s cannot be read", path ? path : "(none)");
+    std::string problem;
+    if (!path || !*path || !LoadPhysicsSceneDocument(path, &scene, &problem)) {
+        if (g_Hge)
+            g_Hge->System_Log("Physics level scene %s cannot be read%s%s", path ? path : "(none)",
+                              problem.empty() ? "" : ": ", problem.c_str());
         return false;
     }
-    return BuildPhysicsScene(scene);
+    return BuildPhysicsScene(scene, path);
 }

@@ -19,6 +19,7 @@
 #include "InstrumentPlacement.h"
 #include "LevelDialogHooks.h"
 #include "LevelScene.h"
+#include "LevelSceneCheck.h"
 #include "OverlapQueries.h"
 #include "PhysicsLevelListFormat.h"
 #include "PhysicsSceneFormat.h"
@@ -342,8 +343,11 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     const std::string path = MapFilePath(name);
     // Read first: a name mistyped must not cost the bodies on the screen.
     TB2Scene scene;
-    if (!LoadPhysicsSceneDocument(path.c_str(), &scene) || scene.Physics.Worlds.empty()) {
-        if (g_Hge) g_Hge->System_Log("Map %s cannot be read", path.c_str());
+    std::string problem;
+    if (!LoadPhysicsSceneDocument(path.c_str(), &scene, &problem) || scene.Physics.Worlds.empty() ||
+        !CheckPhysicsScene(scene, &problem)) {
+        if (g_Hge)
+            g_Hge->System_Log("Map %s cannot be read%s%s", path.c_str(), problem.empty() ? "" : ": ", problem.c_str());
         return false;
     }
     panelState = ActionPanelState::Closing;
@@ -354,7 +358,7 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
         tool->pickedObject = nullptr;
     // The library's prototypes and the ground bodies stay: the rewind and the joints to the ground need them.
     ClearPhysicsWorld();
-    BuildPhysicsScene(scene);
+    BuildPhysicsScene(scene, path.c_str());
     RefreshInstrumentList(IsEditing());
     if (levelEdited) levelEdited();
     Trace("map-loaded", name);

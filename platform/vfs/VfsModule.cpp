@@ -58,15 +58,30 @@ void* AllocateWithTerminator(size_t size)
     return buf;
 }
 
+// The pack's own reason for the last failure, in the player's words where the archive's are terse.
+const char* PackError()
+{
+    const PHYSFS_ErrorCode code = PHYSFS_getLastErrorCode();
+    if (code == PHYSFS_ERR_UNSUPPORTED) return "no archive the game can read (cut short, damaged or of another kind)";
+    if (code == PHYSFS_ERR_CORRUPT) return "its data is damaged";
+    const char* why = PHYSFS_getErrorByCode(code);
+    return why && *why ? why : "no reason given";
+}
+
 void* LoadFromPack(const std::string& norm, DWORD* size)
 {
     auto it = g_packIndex.find(ToLowerAscii(norm));
     if (it == g_packIndex.end()) return nullptr;
     PHYSFS_File* f = PHYSFS_openRead(it->second.c_str());
-    if (!f) return nullptr;
+    if (!f) {
+        std::fprintf(stderr, "Pack %s: %s cannot be opened (%s)\n", kPackPath, it->second.c_str(), PackError());
+        return nullptr;
+    }
     PHYSFS_sint64 len = PHYSFS_fileLength(f);
     void* buf = len >= 0 && len < 0x7fffffff ? AllocateWithTerminator(static_cast<size_t>(len)) : nullptr;
     if (buf && PHYSFS_readBytes(f, buf, static_cast<PHYSFS_uint64>(len)) != len) {
+        // A damaged entry (its data cut or failing its check): said, so a white screen has a reason.
+        std::fprintf(stderr, "Pack %s: %s cannot be read (%s)\n", kPackPath, it->second.c_str(), PackError());
         std::free(buf);
         buf = nullptr;
     }
@@ -122,10 +137,20 @@ bool VfsInit()
     g_initialised = true;
     std::string pack = ResolveDataPath(kPackPath);
     if (pack.empty()) return true;
-    if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) return true;
-    if (!PHYSFS_mount(pack.c_str(), nullptr, 0)) return true;
+    if (!PHYSFS_isInit() && !PHYSFS_init(nullptr)) {
+        std::fprintf(stderr, "Pack %s cannot be opened: %s; only the data folder's files are used\n", pack.c_str(),
+                     PackError());
+        return true;
+    }
+    if (!PHYSFS_mount(pack.c_str(), nullptr, 0)) {
+        // Cut short, damaged or no archive at all: the game goes on with the loose files, and says so.
+        std::fprintf(stderr, "Pack %s cannot be read: %s; only the data folder's files are used\n", pack.c_str(),
+                     PackError());
+        return true;
+    }
     g_packMounted = true;
     IndexPackFolder(std::string());
+    if (g_packIndex.empty()) std::fprintf(stderr, "Pack %s holds no files\n", pack.c_str());
     g_packMode = true;
     return true;
 }

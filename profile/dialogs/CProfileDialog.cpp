@@ -1,5 +1,7 @@
 #include "CProfileDialog.h"
 
+#include <algorithm>
+
 #include "CBaseListBox.h"
 #include "GuiEventRegistry.h"
 #include "ProfileManager.h"
@@ -31,12 +33,14 @@ bool CProfileDialog::Init()
 void CProfileDialog::Open()
 {
     CXDialog::Open();
+    pendingDeletions_.clear();
     FillList();
 }
 
 void CProfileDialog::Close(bool ok)
 {
     if (ok) {
+        for (const std::string& name : pendingDeletions_) ProfileManager::DeleteProfile(name);
         CBaseListBox* list = GetProfileList();
         CListBoxBaseElement* item = list ? list->GetItem(list->GetSelected()) : nullptr;
         if (item && !item->text.empty())
@@ -46,7 +50,14 @@ void CProfileDialog::Close(bool ok)
     } else {
         ProfileManager::FindCurrentProfile();
     }
+    pendingDeletions_.clear();
     CXDialog::Close(ok);
+}
+
+size_t CProfileDialog::ListedProfileCount() const
+{
+    const size_t all = ProfileManager::Profiles().size();
+    return all > pendingDeletions_.size() ? all - pendingDeletions_.size() : 0;
 }
 
 CBaseListBox* CProfileDialog::GetProfileList() const
@@ -76,6 +87,7 @@ void CProfileDialog::FillList()
     list->Clear();
     linkedNames_.clear();
     for (const auto& [name, profile] : ProfileManager::Profiles()) {
+        if (std::find(pendingDeletions_.begin(), pendingDeletions_.end(), name) != pendingDeletions_.end()) continue;
         list->AddItem(name, LinkValue(name));
         if (&profile == current) SelectLikeClick(list->GetItemCount() - 1);
     }
@@ -97,6 +109,7 @@ void CProfileDialog::OnNewClicked(void*, void* listener)
 {
     auto* dialog = static_cast<CProfileDialog*>(listener);
     CBaseListBox* list = dialog->GetProfileList();
+    // A profile waiting for its deletion still has its folder: it counts until OK removes it.
     if (list && ProfileManager::Profiles().size() < kMaxProfiles) list->BeginNewItem();
 }
 
@@ -108,21 +121,20 @@ void CProfileDialog::OnRenameClicked(void*, void* listener)
 
 void CProfileDialog::OnDeleteClicked(void*, void* listener)
 {
-    CBaseListBox* list = static_cast<CProfileDialog*>(listener)->GetProfileList();
-    if (list && ProfileManager::Profiles().size() > 1) list->RemoveSelected();
+    auto* dialog = static_cast<CProfileDialog*>(listener);
+    CBaseListBox* list = dialog->GetProfileList();
+    if (list && dialog->ListedProfileCount() > 1) list->RemoveSelected();
 }
 
 void CProfileDialog::OnItemRemoving(void*, void* listener)
 {
     auto* dialog = static_cast<CProfileDialog*>(listener);
     CBaseListBox* list = dialog->GetProfileList();
-    if (!list || ProfileManager::Profiles().size() <= 1) return;
+    if (!list || dialog->ListedProfileCount() <= 1) return;
     CListBoxBaseElement* item = list->GetItem(list->GetSelected());
     if (!item) return;
-    if (PlayerProfile* profile = dialog->ItemProfile(*item)) {
-        const std::string name = profile->name;  // the record goes with the profile
-        ProfileManager::DeleteProfile(name);
-    }
+    // Deleted at OK: until then Cancel brings the profile back with its files.
+    if (PlayerProfile* profile = dialog->ItemProfile(*item)) dialog->pendingDeletions_.push_back(profile->name);
     dialog->SelectLikeClick(0);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The profile dialog: the player chooses, creates, renames and deletes profiles in its list box
 // "list_profiles". It keeps at most kMaxProfiles profiles and never deletes the last one; OK makes the
-// selected profile current.
+// selected profile current. A delete takes the profile off the list at once but removes it and its files only
+// at OK: Cancel brings it back untouched. Creations and renames take effect at once.
 #include <string>
 #include <vector>
 
@@ -24,9 +25,13 @@ public:
     CBaseListBox* GetProfileList() const;
     // The profile an item stands for; null for an item being created, or one whose profile is gone.
     PlayerProfile* ItemProfile(const CListBoxBaseElement& item) const;
+    // The profiles taken off the list since the dialog opened, deleted at OK.
+    const std::vector<std::string>& PendingDeletions() const { return pendingDeletions_; }
 
 protected:
     void FillList();
+    // The profiles the list still offers: those not waiting for their deletion.
+    size_t ListedProfileCount() const;
     // Selects the item as a click on it does, expanding it into the second list.
     void SelectLikeClick(int index);
     // The user value that links an item to the profile of that name.
@@ -42,4 +47,5 @@ protected:
     // Items carry an index into this table plus one (0 is an item being created): a profile is known by name
     // here, so an item never holds a profile that has gone.
     std::vector<std::string> linkedNames_;
+    std::vector<std::string> pendingDeletions_;
 };

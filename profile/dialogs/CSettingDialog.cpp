@@ -144,17 +144,20 @@ void CSettingDialog::Close(bool ok)
     settings.custom_cursor = IsChecked(GetCheckBox(kSettingCustomCursorBox));
     settings.play_back = IsChecked(GetCheckBox(kSettingPlayBackBox));
     settings.relax_mode = IsChecked(GetCheckBox(kSettingRelaxModeBox));
-    // OK also brings the jigsaw's difficulty and display options back to their first values.
-    settings.jigsaw_difficulty = 0;
-    settings.jigsaw_image = settings.jigsaw_picture = settings.jigsaw_cells = settings.jigsaw_extra = true;
 
-    CXDialog::Close(ok);
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-    if (!profile) return;
-    if (!ok) {
-        profile->ApplySettings();
-        return;
+    if (ok && profile) {
+        // The dialog has no jigsaw controls: the difficulty and the aids stay as the player set them.
+        const ProfileSettings& kept = profile->settings;
+        settings.jigsaw_difficulty = kept.jigsaw_difficulty;
+        settings.jigsaw_image = kept.jigsaw_image;
+        settings.jigsaw_picture = kept.jigsaw_picture;
+        settings.jigsaw_cells = kept.jigsaw_cells;
+        settings.jigsaw_extra = kept.jigsaw_extra;
+        // Stored before the OK is fired: its listeners (the jigsaw) read the new settings.
+        profile->SetSettings(settings);
+        profile->WriteProfileFile();
     }
-    profile->SetSettings(settings);
-    profile->WriteProfileFile();
+    CXDialog::Close(ok);
+    if (!ok && (profile = ProfileManager::GetCurrentProfile())) profile->ApplySettings();
 }

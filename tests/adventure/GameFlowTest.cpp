@@ -4,6 +4,7 @@
 // location and the release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -49,8 +50,9 @@ public:
     {
         ++loads;
         path = game.path;
-        return true;
+        return game.path != unreadable;
     }
+    static inline std::string unreadable;  // the path whose content cannot be read
     bool Init() override
     {
         ++inits;
@@ -185,6 +187,7 @@ protected:
         HudDialog = nullptr;
         ScoreCounter = TScoreCounter();
         ResetGameMakers();
+        FlowTestGame::unreadable.clear();
         RegisterGuiClass("CGlobalMapHidingDialog", nullptr);
         LocationSequence::Reset();
         HiddenObjectWorld::Instance().ResetForTesting();
@@ -292,6 +295,34 @@ TEST_F(GameFlowTest, ANewGameBeginsOnTheFirstLocationWithTheBlocksTimeAndTheMapO
     EXPECT_EQ(CurrentGameIndex, 0);
     EXPECT_EQ(profile_->progress.game_results.at(0).game, 0) << "the start is recorded";
     EXPECT_EQ(profile_->progress.location_records.at(0).active_sub_location, 0);
+}
+
+TEST_F(GameFlowTest, AGameWhoseContentCannotBeReadIsNeverPlayedAndTheMapOpensAgain)
+{
+    FlowTestGame::unreadable = "a.xml";
+    StartFlow();
+    ASSERT_NE(Map(), nullptr);
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    Map()->Close(true);
+    g_Hge->System_SetLogSink(nullptr);
+    EXPECT_EQ(CurrentGame, nullptr) << "no game to win";
+    EXPECT_TRUE(Map()->IsVisible()) << "back to the map";
+    EXPECT_EQ(flow_->CurrentStep(), GameStep::GlobalMap);
+    const auto line = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("a.xml cannot be read; back to the map") != std::string::npos;
+    });
+    EXPECT_NE(line, log.end());
+    Frames(300);
+    EXPECT_EQ(CurrentGame, nullptr);
+    EXPECT_EQ(profile_->progress.done_game_names.size(), 0u);
+    EXPECT_FALSE(profile_->progress.free_play_unlocked);
+
+    // Readable again, the same place plays.
+    FlowTestGame::unreadable.clear();
+    Map()->Close(true);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->path, "a.xml");
 }
 
 TEST_F(GameFlowTest, AWonGamePaysRunsOnForTheCountdownThenItsEndDialogLeadsToTheNextGame)
@@ -420,6 +451,39 @@ TEST_F(GameFlowTest, ARestartResumesTheLastLocationAndLeavingSavesTheRunningGame
     PlayFirstGame();
     EXPECT_EQ(CurrentLocation.TechName, "L1");
     EXPECT_EQ(Game()->loads, 0) << "restored from its saved state, not loaded afresh";
+}
+
+TEST_F(GameFlowTest, AProgressNamingNoKnownLocationGoesOnInTheFirstAndKeepsTheRest)
+{
+    for (const std::string last : {"", "Atlantis"}) {
+        SCOPED_TRACE(last);
+        profile_->progress = ProfileProgress();
+        profile_->progress.last_location = last;
+        profile_->progress.money = 77;
+        profile_->progress.total_score = 1200;
+        profile_->progress.game_results[1].game = 0;
+        profile_->progress.game_results[1].sub_location = 1;
+        profile_->SaveProgress();
+        profile_->progress = ProfileProgress();
+        std::vector<std::string> log;
+        g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+        StartFlow();
+        g_Hge->System_SetLogSink(nullptr);
+        EXPECT_EQ(CurrentLocation.TechName, "L1") << "not an empty scene";
+        ASSERT_NE(Map(), nullptr);
+        EXPECT_EQ(profile_->progress.money, 77);
+        EXPECT_EQ(profile_->score, 1200);
+        EXPECT_EQ(profile_->progress.game_results.count(1), 1u) << "the results stay";
+        EXPECT_EQ(profile_->progress.last_location, "L1");
+        const std::string said = last.empty() ? "names no location" : "\"Atlantis\", which Data/Scripts/Game/Maps.xml";
+        const auto line = std::find_if(log.begin(), log.end(), [&](const std::string& l) {
+            return l.find(said) != std::string::npos;
+        });
+        ASSERT_NE(line, log.end());
+        EXPECT_NE(line->find("goes on in the first location, \"L1\""), std::string::npos) << *line;
+        flow_->LeaveGameFlow();
+        flow_.reset();
+    }
 }
 
 TEST_F(GameFlowTest, AdvancingPassesOverSubGamesAndEndsAfterTheLastSubLocation)

@@ -1,6 +1,8 @@
 // Arbitrary bytes as a hidden-object scene file, read as a location's scene is: into its record, then placed
 // into the world (with one known sprite object, so placed objects are made), captured back as a saved text
-// and placed again from it, then cleared. No drawing device: the sprite has no texture.
+// and placed again from it, then cleared. No drawing device: the sprite has no texture. A scene that does not
+// read places nothing (its game could end won before it began), as a saved state it changes nothing in the
+// world, and the file is never written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,11 +51,13 @@ MemoryVfs* Setup()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static MemoryVfs* vfs = Setup();
-    vfs->Add(kScenePath, std::string(reinterpret_cast<const char*>(data), size));
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    vfs->Add(kScenePath, input);
     THOScene record;
     const bool asRecord = LoadSceneStateFile(kScenePath, &record);
     const bool placed = LoadSceneStateFile(kScenePath);
     if (asRecord != placed) std::abort();
+    if (!placed && !HiddenObjectWorld::Instance().Fields().empty()) std::abort();
     if (placed) {
         char* text = nullptr;
         int length = 0;
@@ -62,7 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             HiddenObjectWorld::Instance().ClearFields();
             if (!LoadSceneStateFromBuffer(text)) std::abort();  // what the world wrote reads back
         }
+    } else {
+        // Over a world that holds a field of its own, a refused state leaves it as it was.
+        TWorldField kept;
+        kept.index = 7;
+        kept.rect = TRECT{0, 0, 9, 9};
+        HiddenObjectWorld::Instance().AddLayer(kept);
+        if (LoadSceneStateFromBuffer(input.c_str())) std::abort();
+        if (HiddenObjectWorld::Instance().Fields().size() != 1) std::abort();
     }
+    DWORD length = 0;
+    void* bytes = g_Vfs->LoadFile(kScenePath, &length);
+    const bool unchanged = bytes && std::string(static_cast<const char*>(bytes), length) == input;
+    g_Vfs->FreeFile(&bytes);
+    if (!unchanged) std::abort();
     HiddenObjectWorld::Instance().ClearFields();
     return 0;
 }

@@ -1,7 +1,10 @@
 // Scene files and saved scene texts placed into the hidden-object world and captured back: what a load empties
 // or replaces, what a capture leaves out, and the round trip of a find game's saved state.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "EngineGlobal.h"
 #include "ScenePlacer.h"
 #include "WorldTestUtil.h"
 #include "XmlDocument.h"
@@ -54,6 +57,111 @@ TEST_F(ScenePlacement, ASceneFileThatCannotBeReadLeavesTheWorldEmpty)
         EXPECT_FALSE(LoadSceneStateFile(path));
         EXPECT_TRUE(World().Fields().empty());
         EXPECT_EQ(CWorldObject::LiveCount(), before) << "the objects were destroyed, not dropped";
+    }
+}
+
+namespace {
+
+// The log lines written while the function runs.
+template <class F>
+std::vector<std::string> LogOf(F run)
+{
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    run();
+    g_Hge->System_SetLogSink(nullptr);
+    return log;
+}
+
+bool Says(const std::vector<std::string>& log, const std::string& text)
+{
+    for (const std::string& line : log)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ScenePlacement, UnknownElementsAreSkippedWhereverTheyStandAndNamedInTheLog)
+{
+    const std::string red = SceneObjectXml("red", 0, 100, 100);
+    const std::string glow = SceneObjectXml("glow", 1, 50, 50);
+    const struct {
+        const char* where;
+        std::string xml;
+    } cases[] = {
+        {"in the root", "<Scene><note/>" + SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red, glow})}).substr(7)},
+        {"in a field before its objects",
+         SceneXml({"<field><index>0</index><rect><left>0</left><top>0</top><right>511</right><bottom>767</bottom>"
+                   "</rect><note/><objects>" + red + glow + "</objects></field>"})},
+        {"in an object", SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {SceneObjectXml("red", 0, 100, 100, "",
+                                                                                      "<note>x</note>"), glow})})},
+        {"among the objects", SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red, "<note/>", glow})})},
+        {"in a position", SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red, glow})}).replace(
+                              SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red, glow})}).find("<x>"), 0, "<note/>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        vfs_.Add("Data/Test/extra.xml", c.xml);
+        bool loaded = false;
+        const auto log = LogOf([&] { loaded = LoadSceneStateFile("Data/Test/extra.xml"); });
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(NamesIn(0), (std::vector<std::string>{"red", "glow"})) << "nothing after it is lost";
+        EXPECT_TRUE(Says(log, "Scene Data/Test/extra.xml: unknown elements skipped: <note> at line 1")) << c.xml;
+        World().ClearFields();
+        loaded = false;
+        const auto saved = LogOf([&] { loaded = LoadSceneStateFromBuffer(c.xml.c_str()); });
+        EXPECT_TRUE(loaded);
+        EXPECT_EQ(NamesIn(0), (std::vector<std::string>{"red", "glow"}));
+        EXPECT_TRUE(Says(saved, "unknown elements skipped"));
+        World().ClearFields();
+    }
+}
+
+TEST_F(ScenePlacement, ASceneThatCannotBeReadWholeIsRefusedAndSaysWhy)
+{
+    const std::string red = SceneObjectXml("red", 0, 100, 100);
+    const std::string whole = SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red})});
+    std::vector<std::string> many;
+    for (size_t k = 0; k <= kMaxSceneObjects; ++k) many.push_back(red);
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* reason;
+    } cases[] = {
+        {"not XML", "just words", "not XML or cut short"},
+        {"cut", whole.substr(0, whole.size() / 2), "not XML or cut short"},
+        {"an object without its type",
+         SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {red, "<object><name>red</name><position><x>1</x><y>1</y>"
+                                                          "</position><rotation>0</rotation><hide>0</hide></object>"})}),
+         "2 of its objects lack a member"},
+        {"too many objects", SceneXml({SceneFieldXml(0, 0, 0, 511, 767, many)}),
+         "4097 objects, more than the 4096 a scene may hold"},
+        {"a position of 1e30", SceneXml({SceneFieldXml(0, 0, 0, 511, 767, {SceneObjectXml("red", 0, 1e30f, 1)})}),
+         "outside the world"},
+        {"a position of 1e308", std::string(whole).replace(whole.find("<y>") + 3, 10, "1e308"), "outside the world"},
+        {"a position of -1e309", std::string(whole).replace(whole.find("<x>") + 3, 10, "-1e309"), "outside the world"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vfs_.Add("Data/Test/broken.xml", c.xml);
+        WorldField* field = AddField(3, 0, 0, 1023, 767);
+        ASSERT_NE(PlaceSprite(field, "red", 100, 100), nullptr);
+        bool loaded = true;
+        const auto log = LogOf([&] { loaded = LoadSceneStateFile("Data/Test/broken.xml"); });
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(World().Fields().empty()) << "nothing of it placed";
+        EXPECT_TRUE(Says(log, "Scene Data/Test/broken.xml cannot be read: ")) << (log.empty() ? "" : log[0]);
+        EXPECT_TRUE(Says(log, c.reason)) << (log.empty() ? "" : log.back());
+
+        field = AddField(3, 0, 0, 1023, 767);
+        ASSERT_NE(PlaceSprite(field, "red", 100, 100), nullptr);
+        loaded = true;
+        const auto saved = LogOf([&] { loaded = LoadSceneStateFromBuffer(c.xml.c_str()); });
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(NamesIn(3), std::vector<std::string>{"red"}) << "a saved state refused changes nothing";
+        EXPECT_TRUE(Says(saved, "Scene state saved in the progress cannot be read: "));
+        World().ClearFields();
     }
 }
 

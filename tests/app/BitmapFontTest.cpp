@@ -165,6 +165,14 @@ TEST_F(BitmapFontTest, BadDescriptionsGiveEmptyOrPartialFonts)
         BitmapFont notex("fonts/notex.fnt");
         EXPECT_TRUE(notex.GetSprite('A'));  // made before the texture line stays
         EXPECT_FALSE(notex.GetSprite('B'));  // reading stops at the texture that cannot be loaded
+        EXPECT_EQ(log.back(),
+                  "Font fonts/notex.fnt names no picture that can be read (\"Bitmap=\"); its texts are not drawn");
+
+        // A font whose glyph lines are gone draws every text as nothing: it says so.
+        folder_->Write("fonts/noglyphs.fnt", "[HGEFONT]\nBitmap=glyphs.png\n");
+        BitmapFont noGlyphs("fonts/noglyphs.fnt");
+        EXPECT_FLOAT_EQ(noGlyphs.GetStringWidth("AB"), 0);
+        EXPECT_EQ(log.back(), "Font fonts/noglyphs.fnt holds no glyph lines (\"Char=\"); its texts are not drawn");
     }
     g_Hge->System_SetLogSink(nullptr);
 }

@@ -35,6 +35,8 @@ TEST_F(SampleData, EverySoundLoadsAndTheMusicLoops)
     SoundManager::Init();
     const SoundId music = SoundManager::GetBackgroundMusicId();
     ASSERT_GE(music, 0);
+    // The device's time held still: a short click would otherwise end before a loaded machine looks at it.
+    HoldSoundTime(true);
     for (const char* name : {"menu_btn_press", "menu_btn_rollover"}) {
         SCOPED_TRACE(name);
         const int channel = SoundManager::Play(SoundManager::GetSoundId(name), false, 80);
@@ -42,6 +44,7 @@ TEST_F(SampleData, EverySoundLoadsAndTheMusicLoops)
     }
     const int channel = SoundManager::Play(music, true, 50);
     EXPECT_EQ(SQUALL_Channel_Status(channel), SQUALL_CHANNEL_STATUS_PLAY);
+    HoldSoundTime(false);
     SoundManager::Shutdown();
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -1,5 +1,6 @@
-// The sound manager over the real SDL_mixer device: SDL's dummy driver plays silently in real time, the disk
-// driver writes the mixed output to a file that the test reads back.
+// The sound manager over the real SDL_mixer device: SDL's dummy driver plays silently in real time (a check of a
+// short sound while it plays holds the device's time still), the disk driver writes the mixed output to a file
+// that the test reads back.
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,9 +81,11 @@ int Peak(const std::string& raw)
 TEST_F(SoundManagerMixer, EffectPlaysUntilItsEndAndMusicLoops)
 {
     Init();
+    HoldSoundTime(true);
     const int channel = SoundManager::Play(SoundManager::GetSoundId("blip"), false, 100);
     ASSERT_GT(channel, 0);
     EXPECT_EQ(SQUALL_Channel_Status(channel), SQUALL_CHANNEL_STATUS_PLAY);
+    HoldSoundTime(false);
     EXPECT_TRUE(WaitForStatus(channel, SQUALL_CHANNEL_STATUS_NONE));
 
     const int music = SoundManager::Play(SoundManager::GetBackgroundMusicId(), true, 50);

@@ -1,6 +1,10 @@
 // The sound manager against a recording sound device: loading, the volume scale, fades, music, effect plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "EngineGlobal.h"
 #include "Fixtures.h"
 #include "MemoryVfs.h"
@@ -103,6 +107,22 @@ TEST_F(SoundManagerTest, LoadsDeclaredSoundsWithAPausedSilentChannelAndLeavesOut
     SoundManager::Init();
     EXPECT_EQ(vfs.Loads(), loads);
     EXPECT_EQ(device.inits, 1);
+}
+
+TEST_F(SoundManagerTest, ASoundThatIsMissingOrNoAudioIsNamedInTheLog)
+{
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    InitAll();
+    g_Hge->System_SetLogSink(nullptr);
+    const struct {
+        const char* line;
+    } cases[] = {
+        {"Sound \"not_a_sound\": Sounds/readme.txt is no sound the game can play"},
+        {"Sound \"missing_file\": Sounds/none.wav cannot be read"},
+    };
+    for (const auto& c : cases) EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end()) << c.line;
+    EXPECT_EQ(log.size(), 2u) << "the sounds that load say nothing";
 }
 
 TEST_F(SoundManagerTest, VolumeSettingsMapOntoTheLibraryScaleWithZeroStayingSilent)

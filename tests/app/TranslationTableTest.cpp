@@ -1,6 +1,10 @@
 // The translation table: UTF-8 texts in the fonts' code page, later keys winning, empty values skipped.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "EngineGlobal.h"
 #include "Fixtures.h"
 #include "MemoryVfs.h"
 #include "TranslationTable.h"
@@ -75,6 +79,31 @@ TEST_F(TranslationTableTest, UnreadableFilesLoadNothing)
         EXPECT_EQ(TranslationTable::Translate("GameTitle"), "");
     }
     EXPECT_EQ(vfs.OutstandingBuffers(), 0);
+}
+
+TEST_F(TranslationTableTest, AFileThatCannotBeReadIsNamedInTheLog)
+{
+    g_Hge = hgeCreate(HGE_VERSION);
+    vfs.Add("Data/other_root.xml", "<Words/>");
+    vfs.Add("Data/broken.xml", "<Translates><Word><title>GameTitle</title>");
+    const struct {
+        const char* path;
+        const char* said;
+    } cases[] = {
+        {"Data/missing.xml", "Translation file Data/missing.xml cannot be read: the texts show their keys"},
+        {"Data/other_root.xml", "Translation file Data/other_root.xml is no \"Translates\" document"},
+        {"Data/broken.xml", "Translation file Data/broken.xml is not XML or cut short"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+        EXPECT_FALSE(TranslationTable::Load(c.path));
+        g_Hge->System_SetLogSink(nullptr);
+        ASSERT_EQ(log.size(), 1u) << c.path;
+        EXPECT_EQ(log[0].find(c.said), 0u) << log[0];
+    }
+    g_Hge->Release();
+    g_Hge = nullptr;
 }
 
 TEST(TranslationTableWithoutModule, LoadFailsQuietly)

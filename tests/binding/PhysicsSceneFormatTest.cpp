@@ -157,3 +157,32 @@ TEST(PhysicsSceneFormat, AddressesSharingTheirLowHalfGetTheirOwnIdentities)
     // The ground (null) keeps its identity.
     EXPECT_EQ(w.Joints.at(0).id, nullptr);
 }
+
+TEST(PhysicsSceneFormat, ASceneOfMoreBodiesOrJointsThanALevelMayHoldIsRefusedBeforeItIsRead)
+{
+    const auto scene = [](size_t bodies, size_t joints) {
+        std::string text = "<Scene><Physics><Worlds><world><Bodies>";
+        for (size_t k = 0; k < bodies; ++k) text += "<body/>";
+        text += "</Bodies><Joints>";
+        for (size_t k = 0; k < joints; ++k) text += "<joint/>";
+        return text + "</Joints></world></Worlds></Physics></Scene>";
+    };
+    const struct {
+        size_t bodies, joints;
+        const char* reason;
+    } cases[] = {
+        {kMaxSceneBodies + 1, 0, "it holds 1025 bodies, more than the 1024 a level may hold"},
+        {0, kMaxSceneJoints + 1, "it holds 2049 joints, more than the 2048 a level may hold"},
+    };
+    for (const auto& c : cases) {
+        TB2Scene read;
+        std::string problem;
+        EXPECT_FALSE(ParsePhysicsSceneText(scene(c.bodies, c.joints).c_str(), &read, &problem));
+        EXPECT_EQ(problem, c.reason);
+        EXPECT_TRUE(read == TB2Scene()) << "no record made";
+    }
+    std::string problem;
+    TB2Scene read;
+    EXPECT_FALSE(ParsePhysicsSceneText("<Scene><Physics", &read, &problem));
+    EXPECT_EQ(problem, "it is not XML or cut short");
+}

@@ -6,9 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "PackWriter.h"
+#include "ProgressFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +99,8 @@ TEST(BrokenData, AMissingSettingsLayoutLeavesTheMenuUsable)
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(kFrames)}, {"GAME_INPUT", data.Path() + "/input.txt"}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("setting_dialog.xml"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("setting_dialog"), std::string::npos);
+    // The press on "Settings" is answered with the dialog that was not opened, by its name.
+    EXPECT_NE(run.errors.find("Dialog \"setting_dialog\" is not opened"), std::string::npos) << run.errors;
     EXPECT_GE(MenuEnd(run), 200);
     EXPECT_LT(MenuEnd(run), 300) << "the exit dialog opened and its OK ended the program";
 }
@@ -118,3 +123,80 @@ TEST_P(MissingMenuPicture, IsNamedAndTheMenuStillComes)
 INSTANTIATE_TEST_SUITE_P(BrokenData, MissingMenuPicture,
                          ::testing::Values("Data/Textures/menu_back.png", "Data/Textures/Gui/menu_button_0.png",
                                            "Data/Fonts/fnt_main.fnt"));
+
+TEST(BrokenData, ADamagedPackIsNamedWithWhyAndAFolderWithoutDataSaysSo)
+{
+    DataCopy data;
+    const std::vector<PackEntry> entries = CollectFolder(data.Path());
+    fs::create_directories(data.Path() + "/Packs");
+    ASSERT_TRUE(WritePack(data.Path() + "/Packs/pack.dat", entries));
+    const std::string pack = ReadText(data.Path() + "/Packs/pack.dat");
+    ASSERT_GT(pack.size(), 1000u);
+    // Cut in half beside the loose files: said, and the game goes on with the files.
+    data.Write("Packs/pack.dat", pack.substr(0, pack.size() / 2));
+    GameRun beside = RunGame(data.Path(), {{"GAME_FRAMES", "400"}});
+    EXPECT_NE(beside.errors.find("Pack Packs/pack.dat cannot be read: no archive the game can read"),
+              std::string::npos)
+        << beside.errors;
+    EXPECT_NE(TraceFrame(beside, "scene-created", "1"), -1) << "the menu from the loose files";
+    EXPECT_EQ(beside.errors.find("No game data was found"), std::string::npos);
+
+    // The pack alone, damaged: there is nothing to show, and the player is told why instead of a blank window.
+    const std::string alone = TempPath("pack_only");
+    fs::create_directories(alone + "/Packs");
+    std::ofstream(alone + "/Packs/pack.dat", std::ios::binary) << pack.substr(0, pack.size() / 2);
+    GameRun only = RunGame(alone, {{"GAME_FRAMES", "60"}});
+    EXPECT_NE(only.errors.find("Pack Packs/pack.dat cannot be read"), std::string::npos) << only.errors;
+    EXPECT_NE(only.errors.find("No game data was found in " + alone), std::string::npos) << only.errors;
+    fs::remove_all(alone);
+    fs::remove_all(UserDataFor(alone));
+}
+
+class BrokenStartupFile : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(BrokenStartupFile, IsNamedAndTheMenuStillComes)
+{
+    DataCopy data;
+    const auto [path, said] = GetParam();
+    data.Write(path, "this is not XML <<<");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "500"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find(said), std::string::npos) << run.errors;
+    EXPECT_NE(TraceFrame(run, "scene-created", "1"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenData, BrokenStartupFile,
+    ::testing::Values(std::make_pair("Data/Game_Param.xml", "Game parameters Data/Game_Param.xml cannot be read"),
+                      std::make_pair("Data/Scripts/System/Translate.xml",
+                                     "Translation file Data/Scripts/System/Translate.xml is not XML or cut short"),
+                      std::make_pair("Data/Sounds/menu_btn_press.wav", "is no sound the game can play")));
+
+TEST(BrokenData, AnInputScriptThatIsAFolderIsNamed)
+{
+    DataCopy data;
+    fs::create_directories(data.Path() + "/input.txt");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "10"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_NE(run.errors.find("GAME_INPUT: " + data.Path() + "/input.txt: not a file"), std::string::npos)
+        << run.errors;
+}
+
+TEST(BrokenData, ADamagedProgressIsKeptAsideAndThePlayerGoesOnWithWhatItHeld)
+{
+    DataCopy data;
+    const std::string save = data.UserData() + "/Profiles/Player/Player.save";
+    WriteArrivalProgress(data.UserData(), "Player", "museum", 900);
+    // Four bytes of a count changed: the file holds more than its fields.
+    std::string damaged = ReadText(save) + "garbage";
+    std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
+    data.Write("input.txt",
+               PastTheSplash(Click(100, ControlCentre(data.Path(), kMenuLayout, "Play"))));
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "700"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("Progress file " + save + " is damaged (bytes after the last field"), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("kept as " + save + ".damaged"), std::string::npos) << run.errors;
+    EXPECT_EQ(ReadText(save + ".damaged"), damaged) << "the player's bytes, kept";
+    EXPECT_NE(TraceFrame(run, "location-started", "museum"), -1) << "where the progress stood, not a new game";
+    EXPECT_NE(TraceFrame(run, "progress-saved", "Player"), -1);
+}

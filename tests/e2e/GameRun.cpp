@@ -151,10 +151,18 @@ int TraceFrame(const GameRun& run, const std::string& event, const std::string& 
 
 ImageArgb ReadPng(const std::string& path)
 {
-    std::ifstream f(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     ImageArgb image;
-    DecodeImageArgb(bytes.data(), bytes.size(), image);
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        ADD_FAILURE() << "no picture at " << path;
+        return image;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // An empty picture would pass any comparison with another that failed to read.
+    if (!DecodeImageArgb(bytes.data(), bytes.size(), image) || image.width <= 0 || image.height <= 0) {
+        ADD_FAILURE() << "the picture at " << path << " does not decode (" << bytes.size() << " bytes)";
+        return ImageArgb();
+    }
     return image;
 }
 

@@ -280,3 +280,54 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);
     for (const std::string& f : {loading, mid, end}) fs::remove(f);
 }
+
+// A garden scene that is not XML, is cut, or holds an element the game does not know: the first two are never
+// played (the flow says why and opens the map again), the last plays with the element skipped.
+struct BrokenSceneCase {
+    const char* name;
+    const char* said;
+    bool plays;
+};
+
+class BrokenScene : public ::testing::TestWithParam<BrokenSceneCase> {};
+
+TEST_P(BrokenScene, IsNamedAndNeverCountsAsWon)
+{
+    const BrokenSceneCase& c = GetParam();
+    DataCopy data;
+    const std::string path = "Data/Maps/garden/scene0.xml";
+    const std::string whole = ReadBytes(fs::path(data.Path()) / path);
+    std::string broken = whole;
+    if (std::string(c.name) == "not_xml") broken = "a scene of words";
+    if (std::string(c.name) == "cut") broken = whole.substr(0, whole.size() / 2);
+    if (std::string(c.name) == "unknown_element")
+        broken.insert(broken.find("<position>"), "<shine>1</shine>");
+    data.Write(path, broken);
+    Script s = StartFromTheMenu(data.Path(), "Play", "button_ok");
+    s.At(510).Click(MapPlaceCentre(data.Path(), "Data/Maps/garden/Global_Map.xml", 0));
+    data.Write("input.txt", s.Text());
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "800"}, {"GAME_LOAD_FRAMES", "60"},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+    const int started = TraceFrame(run, "game-started", "0 " + path);
+    EXPECT_EQ(started != -1, c.plays);
+    EXPECT_EQ(TraceFrame(run, "game-finished", path + " won"), -1) << "never won at once";
+    if (!c.plays) {
+        EXPECT_NE(run.errors.find("cannot be played: " + path + " cannot be read; back to the map"), std::string::npos)
+            << run.errors;
+        // The map's step runs again after the click on its place.
+        int maps = 0;
+        for (const std::string& line : run.trace) maps += line.find(" flow-step global_map") != std::string::npos;
+        EXPECT_GE(maps, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HiddenObjectRun, BrokenScene,
+    ::testing::Values(
+        BrokenSceneCase{"not_xml", "Scene Data/Maps/garden/scene0.xml cannot be read: it is missing, not XML", false},
+        BrokenSceneCase{"cut", "Scene Data/Maps/garden/scene0.xml cannot be read: it is missing, not XML", false},
+        BrokenSceneCase{"unknown_element", "Scene Data/Maps/garden/scene0.xml: unknown elements skipped: <shine>",
+                        true}),
+    [](const ::testing::TestParamInfo<BrokenSceneCase>& info) { return std::string(info.param.name); });

@@ -120,7 +120,10 @@ TEST(MainMenuDialogs, AchievementsOpenBehindBlackWithTheEarnedMedalsAndCloseBack
     // The menu black once the fade has covered it; the dialog opens over the black.
     const ImageArgb black = ReadPng(covered);
     ASSERT_EQ(black.width, 1024);
-    for (auto [x, y] : {std::pair{100, 100}, {900, 700}, {512, 60}}) EXPECT_LT(Pixel(black, x, y) & 0xFFFFFF, 0x101010u);
+    // Dark in each of red, green and blue.
+    for (auto [x, y] : {std::pair{100, 100}, {900, 700}, {512, 60}})
+        for (auto [channel, shift] : {std::pair{"red", 16}, {"green", 8}, {"blue", 0}})
+            EXPECT_LT((Pixel(black, x, y) >> shift) & 0xFF, 0x10u) << channel << " at " << x << ", " << y;
     // The silver and gold medals, the gold one's tool tip; no bronze medal at its place.
     ExpectMatchesReference(ReadPng(open), "achievements_open.png");
     // After OK the black comes and goes and the menu is back, its buttons where the medals were.

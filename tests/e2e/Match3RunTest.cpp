@@ -37,7 +37,6 @@ constexpr int kLoadFrames = 60;
 // A move's swap, its runs leaving, the falls and the refills are over well within this many frames.
 constexpr int kMoveFrames = 400;
 constexpr int kMaxMoves = 20;
-constexpr int kReplayAttempts = 3;
 
 physics_script::Point At(Point p)
 {
@@ -236,24 +235,13 @@ protected:
         return true;
     }
 
-    // A run of the seeded game from a player's arrival with the plan's first `count` moves. The engine's random
-    // numbers are drawn by the loader thread too, so now and then a run deals otherwise than the one the solver
-    // saw: such a run is played again.
-    bool TryReplay(const Plan& plan, size_t count, const Script& s, int frames, const std::string& captures,
-                   GameRun* run)
-    {
-        for (int attempt = 0; attempt < kReplayAttempts; ++attempt) {
-            Arrive();
-            *run = Run(s, frames, captures);
-            if (Replays(*run, plan, count)) return true;
-        }
-        return false;
-    }
+    // A run of the seeded game from a player's arrival with the plan's first `count` moves. The seed alone decides
+    // the deal (the loader thread draws from a stream of its own), so every run must play the solver's game.
     GameRun Replay(const Plan& plan, size_t count, const Script& s, int frames, const std::string& captures = {})
     {
-        GameRun run;
-        if (!TryReplay(plan, count, s, frames, captures, &run))
-            ADD_FAILURE() << "no run of " << kReplayAttempts << " replayed the solver's game";
+        Arrive();
+        GameRun run = Run(s, frames, captures);
+        EXPECT_TRUE(Replays(run, plan, count)) << "the seeded run dealt otherwise than the run the solver saw";
         return run;
     }
 
@@ -262,19 +250,13 @@ protected:
     Plan Solve(size_t moves)
     {
         Plan plan;
-        for (int round = 0; round <= 2 * kMaxMoves && plan.moves.size() < moves; ++round) {
+        while (plan.moves.size() < moves) {
             Script s;
             ToTheBoard(s, true);
             PlayMoves(s, plan.moves, plan.moves.size());
             const int from = plan.moves.empty() ? s.Frame() : plan.moves.back().frame;
-            GameRun run;
-            if (!TryReplay(plan, plan.moves.size(), s, from + kMoveFrames, {}, &run)) {
-                // The last move was found on a board the game seldom deals: it is found again.
-                plan.moves.pop_back();
-                plan.boards.pop_back();
-                plan.cascadeFrame = -1;
-                continue;
-            }
+            const GameRun run = Replay(plan, plan.moves.size(), s, from + kMoveFrames);
+            if (!Replays(run, plan, plan.moves.size())) return plan;
             EXPECT_EQ(run.exitCode, 0);
             const std::vector<TraceLine> resolves = LinesOf(run, "match3-resolve");
             for (size_t i = 0; plan.cascadeFrame < 0 && i + 1 < resolves.size(); ++i) {

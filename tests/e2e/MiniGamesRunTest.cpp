@@ -486,10 +486,11 @@ TEST_P(MiniGameRun, SolvedFromItsDealAfterASaveAndARestart)
 {
     const MiniGameCase& c = GetParam();
     const std::string path = std::string(kGames) + c.description;
-    // The safe opens by the HUD's "template_btn", which the hidden-object layout gains with the flow's
-    // mini-game controls.
-    if (std::string(c.name) == "safe" && ControlCentre(data_.Path(), kHidingLayout, "template_btn").x < 0)
-        GTEST_SKIP() << "the hidden-object layout has no template_btn yet";
+    // The safe opens by the HUD's "template_btn": without it the safe could never be opened.
+    if (std::string(c.name) == "safe") {
+        ASSERT_GE(ControlCentre(data_.Path(), kHidingLayout, "template_btn").x, 0)
+            << "the hidden-object layout has no template_btn";
+    }
 
     // What the game deals once reached.
     const GameRun dealt = Probe(Reach(true));

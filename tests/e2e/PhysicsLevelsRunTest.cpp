@@ -6,8 +6,10 @@
 // read from the sample game's layout files and the known placements of tests/fixtures/physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -16,10 +18,104 @@
 
 #include "GameRun.h"
 #include "PhysicsLevelScript.h"
+#include "tinyxml.h"
 
 namespace fs = std::filesystem;
 
 using namespace physics_script;
+
+namespace {
+
+// A region of the screen: the pixels within `radius` of `centre` (a circle), or within the box of half sizes
+// halfW by halfH about it.
+struct Region {
+    Point centre;
+    int halfW = 0, halfH = 0;
+    int radius = 0;
+    bool Holds(int x, int y) const
+    {
+        const int dx = x - centre.x, dy = y - centre.y;
+        return radius > 0 ? dx * dx + dy * dy <= radius * radius : std::abs(dx) <= halfW && std::abs(dy) <= halfH;
+    }
+};
+
+// The pixels of the region that differ between two captures of the same size.
+int Differing(const ImageArgb& a, const ImageArgb& b, const Region& r)
+{
+    EXPECT_TRUE(a.width == b.width && a.height == b.height) << "two captures of the screen";
+    if (a.width != b.width || a.height != b.height) return -1;
+    const int reach = std::max({r.radius, r.halfW, r.halfH});
+    int differing = 0;
+    for (int y = std::max(0, r.centre.y - reach); y <= std::min(a.height - 1, r.centre.y + reach); ++y)
+        for (int x = std::max(0, r.centre.x - reach); x <= std::min(a.width - 1, r.centre.x + reach); ++x)
+            differing += r.Holds(x, y) && Pixel(a, x, y) != Pixel(b, x, y);
+    return differing;
+}
+
+const TiXmlElement* Child(const TiXmlElement* e, const char* name)
+{
+    return e ? e->FirstChildElement(name) : nullptr;
+}
+
+std::string TextOf(const TiXmlElement* e)
+{
+    return e && e->GetText() ? e->GetText() : "";
+}
+
+// The circle of the named body of a level's physics scene on the screen, from the level list and the scene.
+Region LevelCircle(const std::string& level, const std::string& body)
+{
+    TiXmlDocument levels;
+    EXPECT_TRUE(levels.LoadFile(GAME_SOURCE_DIR "/sample-data/Data/Scripts/Physics/Levels.xml"));
+    std::string physics;
+    for (const TiXmlElement* l = Child(levels.RootElement(), "level"); l; l = l->NextSiblingElement("level"))
+        if (TextOf(Child(l, "name")) == level) physics = TextOf(Child(l, "physics"));
+    TiXmlDocument scene;
+    EXPECT_TRUE(scene.LoadFile((std::string(GAME_SOURCE_DIR) + "/sample-data/" + physics).c_str())) << level;
+    const TiXmlElement* world = Child(Child(Child(scene.RootElement(), "Physics"), "Worlds"), "world");
+    for (const TiXmlElement* b = Child(Child(world, "Bodies"), "body"); b; b = b->NextSiblingElement("body")) {
+        if (TextOf(Child(b, "name")) != body) continue;
+        const TiXmlElement* pos = Child(b, "pos");
+        const TiXmlElement* circle = Child(Child(Child(b, "Shapes"), "shape"), "data_circle");
+        double x = 0, y = 0;
+        if (pos) {
+            pos->QueryDoubleAttribute("x", &x);
+            pos->QueryDoubleAttribute("y", &y);
+        }
+        Region r;
+        r.centre = ScreenOf(static_cast<float>(x), static_cast<float>(y));
+        r.radius = std::atoi(TextOf(Child(circle, "radius")).c_str());
+        EXPECT_GT(r.radius, 0) << body << " of " << level << " is a circle";
+        return r;
+    }
+    ADD_FAILURE() << "no body " << body << " in " << physics;
+    return {};
+}
+
+// The box of an instrument's polygon on the screen, laid flat at a placement.
+Region FlatInstrumentBox(const std::string& type, const Placement& at)
+{
+    TiXmlDocument doc;
+    const std::string file = std::string(GAME_SOURCE_DIR) + "/sample-data/Data/Scripts/Objects/Bodies/" + type + ".xml";
+    EXPECT_TRUE(doc.LoadFile(file.c_str())) << file;
+    const TiXmlElement* vertices = Child(Child(Child(Child(doc.RootElement(), "Shapes"), "shape"), "data_poly"), "Vertices");
+    double halfW = 0, halfH = 0;
+    for (const TiXmlElement* v = Child(vertices, "vertex"); v; v = v->NextSiblingElement("vertex")) {
+        double x = 0, y = 0;
+        v->QueryDoubleAttribute("x", &x);
+        v->QueryDoubleAttribute("y", &y);
+        halfW = std::max(halfW, std::fabs(x));
+        halfH = std::max(halfH, std::fabs(y));
+    }
+    EXPECT_GT(halfW * halfH, 0.0) << type << " has a polygon";
+    Region r;
+    r.centre = ScreenOf(at.x, at.y);
+    r.halfW = static_cast<int>(halfW);
+    r.halfH = static_cast<int>(halfH);
+    return r;
+}
+
+}  // namespace
 
 TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
 {
@@ -77,18 +173,23 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     Script s;
     OpenLevels(s);
     CloseLevelDialogs(s, true);
-    // The ramp where it wins, but flat: the ball comes to rest on it and the level's 12 seconds run out.
+    const int levelsOwn = s.Frame();
+    // The ramp where it wins, but flat: the ball comes to rest on it and the level's 12 seconds run out, which
+    // they do once less than a whole second is left.
+    constexpr int kRunOutFrames = 11 * 60;
     std::vector<Placement> wrong = SolutionOf("first_steps");
     ASSERT_EQ(wrong.size(), 1u);
     wrong[0].turns = 0;
     Place(s, wrong, 0);
     const int beforeGo = s.Frame() + 2;
     s.Click(BaseButton("ButtonGo"));
+    const int beforeFailure = s.Frame() + kRunOutFrames - 30;
     s.Wait(12 * 60 + 120);
     const int afterFailure = s.Frame();
     // Again, stopped after a second.
     s.Click(BaseButton("ButtonGo"));
     s.Wait(60);
+    const int beforeStop = s.Frame();
     s.Click(BaseButton("ButtonStop"));
     s.Wait(120);
     const int afterStop = s.Frame();
@@ -96,17 +197,16 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     s.Wait(60);
     const int afterRefresh = s.Frame();
     data.Write("input.txt", s.Text());
-    const std::string before = TempPath("physics_before_go.png");
-    const std::string failed = TempPath("physics_after_failure.png");
-    const std::string stopped = TempPath("physics_after_stop.png");
-    const std::string refreshed = TempPath("physics_after_refresh.png");
-    GameRun run = RunGame(data.Path(),
-                          {{"GAME_FRAMES", std::to_string(afterRefresh + 2)},
-                           {"GAME_INPUT", data.Path() + "/input.txt"},
-                           {"GAME_CAPTURE", std::to_string(beforeGo) + ":" + before + "," +
-                                                std::to_string(afterFailure) + ":" + failed + "," +
-                                                std::to_string(afterStop) + ":" + stopped + "," +
-                                                std::to_string(afterRefresh) + ":" + refreshed}});
+    const std::map<int, std::string> shots = {
+        {levelsOwn, TempPath("physics_levels_own.png")},     {beforeGo, TempPath("physics_before_go.png")},
+        {beforeFailure, TempPath("physics_running_out.png")}, {afterFailure, TempPath("physics_after_failure.png")},
+        {beforeStop, TempPath("physics_before_stop.png")},   {afterStop, TempPath("physics_after_stop.png")},
+        {afterRefresh, TempPath("physics_after_refresh.png")}};
+    std::string captures;
+    for (const auto& [frame, file] : shots) captures += (captures.empty() ? "" : ",") + std::to_string(frame) + ":" + file;
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(afterRefresh + 2)},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", captures}});
     ASSERT_EQ(run.exitCode, 0);
 
     const std::vector<std::string> placed = EventsOf(run, "instrument-placed");
@@ -115,7 +215,9 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     const int go = FrameOf(run, "run-started", "First steps");
     ASSERT_GT(go, 0);
     // Out of time, the level rewinds and starts again from the layout of Go, body by body; so does Stop.
-    EXPECT_GT(FrameOf(run, "level-started", "First steps", go + 12 * 60 - 10), go);
+    const int rewound = FrameOf(run, "level-started", "First steps", go);
+    EXPECT_GE(rewound, go + kRunOutFrames);
+    EXPECT_LE(rewound, go + kRunOutFrames + 2);
     const std::vector<std::string> restored = EventsOf(run, "layout-restored");
     ASSERT_EQ(restored.size(), 2u) << "after the failure and after Stop";
     EXPECT_EQ(restored[0], placed[0]);
@@ -123,23 +225,26 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     EXPECT_EQ(EventsOf(run, "run-stopped").size(), 1u);
     EXPECT_EQ(EventsOf(run, "run-started").size(), 2u);
 
-    // What the player sees is the ramp as placed, after the failure and after Stop (the band along its middle, which
-    // the action ring's buttons around it leave free); Refresh takes it away.
-    const ImageArgb placedShot = ReadPng(before);
-    const Point at = ScreenOf(wrong[0].x, wrong[0].y);
-    for (const std::string& shot : {failed, stopped}) {
-        SCOPED_TRACE(shot);
-        const ImageArgb back = ReadPng(shot);
-        ASSERT_EQ(back.width, placedShot.width);
-        int differing = 0;
-        for (int y = at.y - 6; y <= at.y + 6; ++y)
-            for (int x = at.x - 110; x <= at.x + 110; ++x) differing += Pixel(back, x, y) != Pixel(placedShot, x, y);
-        EXPECT_EQ(differing, 0);
+    // What the player sees after the failure and after Stop is what was placed: the ball back where the level put
+    // it, though it had moved off while the run went on, and the whole ramp as placed (the action ring's buttons
+    // around it leave its box free). Refresh takes the ramp away and leaves the level as it began.
+    std::map<int, ImageArgb> shot;
+    for (const auto& [frame, file] : shots) shot[frame] = ReadPng(file);
+    for (const auto& [frame, file] : shots) std::remove(file.c_str());
+    const Region ball = LevelCircle("first_steps", "hero");
+    const Region ramp = FlatInstrumentBox("ramp", wrong[0]);
+    const ImageArgb& placedShot = shot[beforeGo];
+    for (auto [moving, back] : {std::pair{beforeFailure, afterFailure}, {beforeStop, afterStop}}) {
+        SCOPED_TRACE(back == afterStop ? "Stop" : "the failure");
+        EXPECT_GT(Differing(shot[moving], placedShot, ball), 0) << "the ball had left its place";
+        EXPECT_EQ(Differing(shot[back], placedShot, ball), 0) << "the ball is back";
+        EXPECT_EQ(Differing(shot[back], placedShot, ramp), 0) << "the ramp is as placed";
     }
-    const ImageArgb own = ReadPng(refreshed);
-    EXPECT_NE(Pixel(own, at.x - 60, at.y), Pixel(placedShot, at.x - 60, at.y)) << "no ramp after Refresh";
+    const ImageArgb& own = shot[afterRefresh];
+    EXPECT_GT(Differing(placedShot, shot[levelsOwn], ramp), 0) << "the ramp was placed there";
+    EXPECT_EQ(Differing(own, shot[levelsOwn], ramp), 0) << "no ramp after Refresh";
+    EXPECT_EQ(Differing(own, shot[levelsOwn], ball), 0) << "the ball where the level puts it";
     ExpectMatchesReference(own, "physics_level_refreshed.png");
-    for (const std::string& file : {before, failed, stopped, refreshed}) std::remove(file.c_str());
 }
 
 TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChooserResumesThere)

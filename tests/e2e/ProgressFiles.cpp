@@ -1,9 +1,11 @@
 #include "ProgressFiles.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -128,6 +130,17 @@ SavedProgress ReadSavedProgress(const std::string& userData, const std::string& 
     r.Strings(), r.Strings();                            // achievements, promts
     r.Each([&] { r.Str(), r.Strings(); });               // global object parts
     r.Strings();                                         // done games
+    // A long state the file holds already stands as a reference to it: 0x01 and its place among them.
+    std::vector<std::string> states;
+    auto state = [&]() -> std::string {
+        std::string s = r.Str();
+        if (!s.empty() && s[0] == '\x01') {
+            const size_t at = std::strtoul(s.c_str() + 1, nullptr, 10);
+            return at < states.size() ? states[at] : std::string();
+        }
+        if (s.size() >= 256) states.push_back(s);
+        return s;
+    };
     r.Each([&] {
         SavedGameResult g;
         r.Str(), r.Str(), r.Bool();  // caption, name, sub-game
@@ -136,9 +149,9 @@ SavedProgress ReadSavedProgress(const std::string& userData, const std::string& 
         r.Int(), r.Int(), r.Bool(), r.Bool();  // elapsed time, hint charge, two flags
         g.subLocation = r.Int();
         g.game = r.Int();
-        r.Str(), r.Str();  // scene and extra state
-        g.gameState = r.Str();
-        r.Str(), r.Str(), r.Bool(), r.Bool();  // sub-game state, progress text, two flags
+        state(), state();  // scene and extra state
+        g.gameState = state();
+        state(), r.Str(), r.Bool(), r.Bool();  // sub-game state, progress text, two flags
         r.Strings();                           // achievements
         r.Each([&] { r.Str(), r.Int(); });     // found counts
         r.Each([&] { r.Int(); });              // linked games

@@ -54,9 +54,10 @@ TEST(Startup, WithoutTheFileSystemModuleTheProgramEndsBeforeAnyFrame)
     fs::remove_all(alone);
 }
 
-TEST(Startup, SecondCopyExitsWithMinusOne)
+TEST(Startup, ASecondCopyOnTheSameDataOrUserFolderSaysWhyAndExitsWithMinusOne)
 {
     DataCopy data;
+    DataCopy other;  // another install sharing the player's folder
     std::string trace = TempPath("first.txt");
     std::string dataEnv = "GAME_DATA=" + data.Path(), traceEnv = "GAME_TRACE=" + trace;
     std::string userEnv = "GAME_USER_DATA=" + data.UserData();
@@ -75,9 +76,26 @@ TEST(Startup, SecondCopyExitsWithMinusOne)
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(running);
-    GameRun second = RunGame(data.Path(), {{"GAME_FRAMES", "10"}});
-    EXPECT_EQ(second.exitCode, -1);
-    EXPECT_TRUE(second.trace.empty());
+    const std::string options = data.UserData() + "/Profiles/options.cfg";
+    const auto written = fs::last_write_time(options);
+    const struct {
+        const char* what;
+        std::string data;
+        std::string said;
+    } cases[] = {
+        {"the same data folder", data.Path(), " is running already from " + data.Path()},
+        {"another data folder on the same user folder", other.Path(),
+         "The user data folder " + data.UserData() + " is in use by another copy of the game (process " +
+             std::to_string(first) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameRun second = RunGame(c.data, {{"GAME_FRAMES", "10"}, {"GAME_USER_DATA", data.UserData()}});
+        EXPECT_EQ(second.exitCode, -1);
+        EXPECT_EQ(TraceFrame(second, "scene-created", "3"), -1) << "no window, no scene";
+        EXPECT_NE(second.errors.find(c.said), std::string::npos) << second.errors;
+    }
+    EXPECT_EQ(fs::last_write_time(options), written) << "the second copy wrote nothing of the player's";
     kill(first, SIGTERM);
     int status = 0;
     waitpid(first, &status, 0);
@@ -162,10 +180,11 @@ TEST(Startup, AnExistingProfileIsFoundAndCompletedInsteadOfADefaultOne)
 
 namespace {
 
-// The names in backticks of the README's bullet on the shell-table hooks still empty; none without the bullet.
-std::optional<std::set<std::string>> ReadmeEmptyHooks()
+// The names in backticks of the architecture page's bullet on the shell-table hooks still empty; none without
+// the bullet.
+std::optional<std::set<std::string>> DocumentedEmptyHooks()
 {
-    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/README.md");
+    std::ifstream in(std::string(GAME_SOURCE_DIR) + "/docs/architecture.md");
     std::string line, bullet;
     bool inside = false;
     while (std::getline(in, line)) {
@@ -189,7 +208,7 @@ std::optional<std::set<std::string>> ReadmeEmptyHooks()
 
 }  // namespace
 
-TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
+TEST(Startup, TheShellTableHooksStillEmptyAreTheDocumentedPlaceholders)
 {
     DataCopy data;
     GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "2"}});
@@ -209,9 +228,9 @@ TEST(Startup, TheShellTableHooksStillEmptyAreTheReadmesPlaceholders)
         }
     }
     ASSERT_TRUE(traced);
-    const std::optional<std::set<std::string>> readme = ReadmeEmptyHooks();
-    ASSERT_TRUE(readme.has_value()) << "the README lists its placeholders (or says there are none)";
-    EXPECT_EQ(empty, *readme);
+    const std::optional<std::set<std::string>> documented = DocumentedEmptyHooks();
+    ASSERT_TRUE(documented.has_value()) << "docs/architecture.md lists the placeholders (or says there are none)";
+    EXPECT_EQ(empty, *documented);
     // What the game flow and the hidden-object scene fill.
     for (const char* filled : {"loadLocationSequence", "createGameFlow", "destroyGameFlow", "initGameFlow",
                                "updateGameFlow", "leaveGameFlow", "renderCurrentGameBack", "renderCurrentGame",

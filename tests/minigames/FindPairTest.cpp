@@ -155,21 +155,23 @@ TEST_F(FindPair, GameSavedMidwayIsRestoredWithItsPairsGone)
     EXPECT_FALSE(other.Restore(broken, false));
 }
 
-TEST_F(FindPair, ScenesThatCannotBeClearedAreRefusedAndDecorationsAloneAreDone)
+TEST_F(FindPair, ScenesThatCannotBeClearedAreRefusedAtLoadAndAtRestoreAndDecorationsAloneAreDone)
 {
-    vfs_.Add("Data/Test/lonely.xml",
-             SceneXml({SceneFieldXml(0, 0, 0, 1024, 768, {Pair("red", 100, 100, 1), Pair("blue", 300, 100, 2),
-                                                          Pair("blue", 500, 100, 2)})}));
-    vfs_.Add("Data/Test/decor.xml", SceneXml({SceneFieldXml(0, 0, 0, 1024, 768, {Pair("lamp", 100, 100, 0)})}));
+    const std::string lonely = SceneXml({SceneFieldXml(0, 0, 0, 1024, 768, {Pair("red", 100, 100, 1), Pair("blue", 300, 100, 2),
+                                                                            Pair("blue", 500, 100, 2)})});
+    const std::string decor = SceneXml({SceneFieldXml(0, 0, 0, 1024, 768, {Pair("lamp", 100, 100, 0)})});
+    vfs_.Add("Data/Test/lonely.xml", lonely);
+    vfs_.Add("Data/Test/decor.xml", decor);
     struct Case {
         const char* path;
+        std::string scene;
         bool loads;
         const char* log;
     };
     const Case cases[] = {
-        {"Data/Test/none.xml", false, "cannot read"},
-        {"Data/Test/lonely.xml", false, "\"red\" has no partner"},
-        {"Data/Test/decor.xml", true, nullptr},
+        {"Data/Test/none.xml", "", false, "cannot read"},
+        {"Data/Test/lonely.xml", lonely, false, "\"red\" has no partner"},
+        {"Data/Test/decor.xml", decor, true, nullptr},
     };
     for (const Case& c : cases) {
         log_.clear();
@@ -180,6 +182,21 @@ TEST_F(FindPair, ScenesThatCannotBeClearedAreRefusedAndDecorationsAloneAreDone)
         }
         RunGame(game, 1);
         EXPECT_EQ(game.IsFinished(), c.loads) << c.path;
+
+        // The same scene saved as a game's state is restored as it loads.
+        World().ClearFields();
+        log_.clear();
+        GameResult saved;
+        saved.spare_text = c.path;
+        saved.game_state = c.scene;
+        CFindPairMiniGame restored;
+        EXPECT_EQ(restored.Restore(saved, false), c.loads) << c.path;
+        if (c.log && !c.scene.empty()) {
+            EXPECT_TRUE(LogHas(c.path) && LogHas(c.log)) << c.path;
+        }
+        RunGame(restored, 1);
+        EXPECT_EQ(restored.IsFinished(), c.loads) << c.path;
+        World().ClearFields();
     }
 }
 

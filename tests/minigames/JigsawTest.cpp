@@ -7,6 +7,7 @@
 
 #include "CButton.h"
 #include "CClassicPuzzle.h"
+#include "CSettingDialog.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameRandom.h"
@@ -14,6 +15,7 @@
 #include "GuiLayout.h"
 #include "GuiManager.h"
 #include "MiniGameTestUtil.h"
+#include "ProfileDialogs.h"
 #include "ProfileManager.h"
 #include "ScoreCounter.h"
 #include "hgeSprite.h"
@@ -314,6 +316,37 @@ TEST_F(Jigsaw, NewDifficultyInTheSettingsCutsThePictureAgain)
     EXPECT_TRUE(game.placedPieces.empty());
     EXPECT_EQ(game.loosePieces.size(), 2u);
     EXPECT_EQ(game.cutDifficulty, 1);
+}
+
+TEST_F(Jigsaw, TheSettingsDialogsOkKeepsTheCutAndItsPlacedPiecesForTheNextRestore)
+{
+    RegisterProfileDialogs();
+    LoadHud(Ctrl("<class_name>CSettingDialog</class_name><type>Dialog</type><name>setting_dialog</name>"
+                 "<visible>0</visible>"));
+    auto* settings = dynamic_cast<CSettingDialog*>(FindGuiControl(kLayoutHiding, "setting_dialog"));
+    ASSERT_NE(settings, nullptr);
+    profile_.settings.jigsaw_difficulty = 1;
+    profile_.settings.jigsaw_extra = false;
+    CClassicPuzzle game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    ASSERT_EQ(game.loosePieces.size(), 2u) << "the second difficulty's cut";
+    RunGame(game, 1);
+    SpreadOut(game);
+    Drag(game, {0, 0}, game.HomeCentre({0, 0}));
+    ASSERT_EQ(game.placedPieces.size(), 1u);
+
+    settings->Open();
+    settings->Close(true);
+    EXPECT_EQ(profile_.settings.jigsaw_difficulty, 1) << "the player's difficulty stays";
+    EXPECT_EQ(game.cutDifficulty, 1);
+    EXPECT_EQ(game.placedPieces.size(), 1u) << "the same difficulty cuts nothing again";
+
+    GameResult saved;
+    game.SaveState(&saved);
+    CClassicPuzzle restored;
+    ASSERT_TRUE(StartGame(restored, kPath, Params(), &saved));
+    EXPECT_EQ(restored.placedPieces.size(), 1u) << "the saved mode is the profile's, so the piece comes back";
+    EXPECT_EQ(restored.loosePieces.size(), 1u);
 }
 
 TEST_F(Jigsaw, PuzzlesThatCannotBeCutAreRefused)

@@ -68,8 +68,14 @@ protected:
         const hgeVector corner = game.TileCorner(row, column);
         ClickGame(game, corner.x + 20, corner.y + 20);
     }
-    // Swaps the row's tiles into the word's order, one letter at a time.
+    // Swaps the row's tiles into the word's order, one letter at a time, and lets it fade out.
     void SolveRow(CReadWords& game, int row)
+    {
+        SwapRowIntoOrder(game, row);
+        RunGame(game, 25);  // the last flight lands and the row fades out in a quarter of a second
+    }
+    // The swaps alone: the row has just been solved and starts to fade.
+    void SwapRowIntoOrder(CReadWords& game, int row)
     {
         const std::string word = game.rows[static_cast<size_t>(row)].word;
         for (size_t i = 0; i < word.size(); ++i) {
@@ -79,7 +85,6 @@ protected:
             ClickTile(game, row, static_cast<int>(i));
             ClickTile(game, row, static_cast<int>(j));
         }
-        RunGame(game, 25);  // the last flight lands and the row fades out in a quarter of a second
     }
     std::vector<std::string> Words(const CReadWords& game)
     {
@@ -166,6 +171,36 @@ TEST_F(LetterRows, SolvedRowScoresFadesAndLeavesTheRowsBelowMovingUp)
     EXPECT_EQ(ScoreCounter.total, 21 + 21 + 14);
 }
 
+TEST_F(LetterRows, ATileSelectedWhileARowFadesStaysSelectedWhenTheRowsMoveUp)
+{
+    CReadWords game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    ASSERT_EQ(Words(game), (std::vector<std::string>{"cat", "dog", "ab"}));
+    SwapRowIntoOrder(game, 0);
+    ASSERT_EQ(game.fadeRow, 0) << "cat is fading";
+    ClickTile(game, 1, 2);  // the last letter of dog
+    ASSERT_EQ(std::pair(game.selectedRow, game.selectedCol), std::pair(1, 2));
+    RunGame(game, 25);
+    ASSERT_EQ(Words(game), (std::vector<std::string>{"dog", "ab"})) << "cat left, the rows below moved up";
+    EXPECT_EQ(std::pair(game.selectedRow, game.selectedCol), std::pair(0, 2)) << "still the last letter of dog";
+
+    // A click in the row that now stands where dog stood: ab has two tiles, so it only takes the selection.
+    const std::string dog = RowOf(game.rows[0]), ab = RowOf(game.rows[1]);
+    ClickTile(game, 1, 0);
+    EXPECT_EQ(std::pair(game.selectedRow, game.selectedCol), std::pair(1, 0));
+    EXPECT_EQ(RowOf(game.rows[0]), dog);
+    EXPECT_EQ(RowOf(game.rows[1]), ab);
+    EXPECT_TRUE(game.moves.empty()) << "nothing swapped";
+
+    // Once more with the next row: the selection in ab follows it to the top.
+    SwapRowIntoOrder(game, 0);
+    ASSERT_EQ(game.fadeRow, 0) << "dog is fading";
+    ClickTile(game, 1, 1);
+    RunGame(game, 25);
+    ASSERT_EQ(Words(game), (std::vector<std::string>{"ab"}));
+    EXPECT_EQ(std::pair(game.selectedRow, game.selectedCol), std::pair(0, 1));
+}
+
 TEST_F(LetterRows, OnlyRowsBelowTheFindCountArePlayed)
 {
     CReadWords game;
@@ -236,6 +271,16 @@ TEST_F(LetterRows, DescriptionsWithoutARowAreRefused)
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
         RunGame(game, 2);
         EXPECT_FALSE(game.IsFinished()) << c.what;
+
+        GameResult saved;
+        saved.spare_text = "Data/Test/bad.xml";
+        saved.game_state = "<Serialize><serialize_string size=\"0\"/></Serialize>";
+        log_.clear();
+        CReadWords restored;
+        EXPECT_FALSE(restored.Restore(saved, false)) << c.what << ": refused at a restore too";
+        if (std::string(c.reason) != "cannot read") {
+            EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        }
     }
 }
 

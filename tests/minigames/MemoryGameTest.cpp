@@ -2,9 +2,11 @@
 // of one kind over takes both off for 100 points, another kind turns the first back; won once the board is empty,
 // also after a save and a restore.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "AchievementList.h"
 #include "CMemoryGame.h"
 #include "CSpriteWorldObject.h"
 #include "CText.h"
@@ -129,6 +131,30 @@ TEST_F(MemoryGame, TwoOfAKindLeaveTheBoardOthersTurnTheFirstBack)
     EXPECT_FALSE(game.IsFinished());
 }
 
+TEST_F(MemoryGame, TheEndAndSpeedAchievementsComeWithTheClearedBoardNotAtTheStart)
+{
+    vfs_.Add("Data/Test/achievements.xml", "<Achievements><Resources>Data/Test/gui.res</Resources>"
+                                           "<achievement><name>done</name><score>7</score></achievement>"
+                                           "<achievement><name>quick</name><score>5</score></achievement>"
+                                           "</Achievements>");
+    ASSERT_TRUE(AchievementList::Instance().LoadAchievements("Data/Test/achievements.xml"));
+    CMemoryGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {"achievements:end#1%done|speed$1000#1000%quick"}));
+    RunGame(game, 10);
+    EXPECT_TRUE(game.awardedHere.empty()) << "nothing is done yet";
+    EXPECT_EQ(ScoreCounter.total, 0);
+    for (const char* kind : {"pear", "apple", "apple"}) {
+        const auto [a, b] = PairOf(game, kind);
+        Click(game, a);
+        Click(game, b);
+    }
+    RunGame(game, 5);
+    EXPECT_TRUE(game.IsFinished());
+    EXPECT_EQ(game.awardedHere, (std::set<std::string>{"done", "quick"}));
+    EXPECT_EQ(ScoreCounter.total, 300 + 7 + 5) << "the pairs, then each award once";
+    AchievementList::Instance().Release();
+}
+
 TEST_F(MemoryGame, ClearedBoardWinsAlsoAfterASaveAndARestore)
 {
     CMemoryGame game;
@@ -190,7 +216,7 @@ TEST_F(MemoryGame, SavedBoardsThatCannotBeClearedStartAfresh)
     }
 }
 
-TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefused)
+TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefusedAtLoadAndAtRestore)
 {
     struct Case {
         const char* what;
@@ -211,6 +237,17 @@ TEST_F(MemoryGame, DescriptionsWithoutABoardAreRefused)
         EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
         RunGame(game, 2);
         EXPECT_FALSE(game.IsFinished()) << c.what << ": an empty board wins no refused game";
+
+        // Restored from a board with every pair found, the same description is refused the same way.
+        GameResult saved;
+        saved.spare_text = "Data/Test/bad.xml";
+        saved.game_state = "<Serialize size=\"0\"></Serialize>";
+        log_.clear();
+        CMemoryGame restored;
+        EXPECT_FALSE(restored.Restore(saved, false)) << c.what;
+        EXPECT_TRUE(LogHas("Data/Test/bad.xml") && LogHas(c.reason)) << c.what;
+        RunGame(restored, 2);
+        EXPECT_FALSE(restored.IsFinished()) << c.what;
     }
 }
 

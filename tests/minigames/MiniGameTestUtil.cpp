@@ -209,11 +209,12 @@ void MiniGameTest::WireTemplateButton()
         GuiEventRegistry::Subscribe(kControlEventChannel, kGuiClick, button, this, OnTemplateButton);
 }
 
-void MiniGameTest::UseSounds()
+void MiniGameTest::UseSounds(const std::vector<std::string>& more)
 {
     sound_ = std::make_unique<RecordingSoundDevice>();
-    vfs_.Add(kSoundSettingsPath,
-             "<Settings><Item><Name>mini_games_operations</Name><Value>Sounds/op.wav</Value></Item></Settings>");
+    std::string items = "<Item><Name>mini_games_operations</Name><Value>Sounds/op.wav</Value></Item>";
+    for (const std::string& name : more) items += "<Item><Name>" + name + "</Name><Value>Sounds/op.wav</Value></Item>";
+    vfs_.Add(kSoundSettingsPath, "<Settings>" + items + "</Settings>");
     vfs_.Add("Sounds/op.wav", "RIFF a recorded sound");
     SoundManager::Init();
 }

@@ -55,8 +55,9 @@ protected:
     void ClickGame(CBaseGame& game, float x, float y);
     // The flow's wiring of the HUD button "template_btn": a click calls the current game's OnTemplateButton.
     void WireTemplateButton();
-    // A sound manager over a recording device, knowing the mini-games' sound "mini_games_operations".
-    void UseSounds();
+    // A sound manager over a recording device, knowing the mini-games' sound "mini_games_operations" and the
+    // others named.
+    void UseSounds(const std::vector<std::string>& more = {});
     // How many times the sound has started since UseSounds.
     int Plays(const char* sound) const;
     // The log lines the engine wrote since SetUp.

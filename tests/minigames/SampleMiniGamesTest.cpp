@@ -409,6 +409,42 @@ TEST_F(SampleMiniGames, Memory)
     EXPECT_EQ(ScoreCounter.total, 300);
 }
 
+// The sample's cards: a card turned down by the player shows its face a moment first, so the card turned up after
+// it is seen beside it (the game turns the first down at the second's click); a dealt board lies face down at once.
+TEST_F(SampleMiniGames, MemoryShowsANonMatchingPairSideBySideAndDealsFaceDown)
+{
+    GameResult fixed;
+    fixed.game_state = "<Serialize size=\"6\">"
+                       "<block><type_obj>card_sun</type_obj><index>0</index></block>"
+                       "<block><type_obj>card_moon</type_obj><index>1</index></block>"
+                       "<block><type_obj>card_star</type_obj><index>2</index></block>"
+                       "<block><type_obj>card_moon</type_obj><index>3</index></block>"
+                       "<block><type_obj>card_star</type_obj><index>4</index></block>"
+                       "<block><type_obj>card_sun</type_obj><index>5</index></block></Serialize>";
+    auto game = Start<CMemoryGame>(GameKind::MemoryGame, &fixed);
+    ASSERT_TRUE(game);
+    auto centre = [](int index) { return hgeVector(230.0f + 110 * (index % 3) + 50, 220.0f + 110 * (index / 3) + 50); };
+    // The back is green with darker stripes, the sun's face cream, the moon's dark blue.
+    auto looksLike = [&](int index, uint32_t colour) {
+        const hgeVector at = centre(index) + hgeVector(-30, -30);
+        return SameColour(PixelAt(static_cast<int>(at.x), static_cast<int>(at.y)), colour, 40);
+    };
+    constexpr uint32_t kBack = 0xFF2A6A4Au, kSun = 0xFFF8F0D8u, kMoon = 0xFF203060u;
+    RunGame(*game, 2, {MoveAt(1, 900, 700)});
+    for (int index = 0; index < 6; ++index) EXPECT_TRUE(looksLike(index, kBack)) << index << ": dealt face down";
+
+    ClickGame(*game, centre(0).x, centre(0).y);
+    RunGame(*game, 20, {MoveAt(1, 900, 700)});
+    EXPECT_TRUE(looksLike(0, kSun)) << "the sun turned up";
+    ClickGame(*game, centre(1).x, centre(1).y);  // a moon: no pair
+    RunGame(*game, 20, {MoveAt(1, 900, 700)});
+    EXPECT_TRUE(looksLike(0, kSun)) << "the sun is still seen";
+    EXPECT_TRUE(looksLike(1, kMoon)) << "beside the moon";
+    RunGame(*game, 60, {MoveAt(1, 900, 700)});
+    EXPECT_TRUE(looksLike(0, kBack)) << "then the sun has turned down";
+    EXPECT_TRUE(looksLike(1, kMoon));
+}
+
 TEST_F(SampleMiniGames, OpenSafe)
 {
     auto game = Start<COpenSafeGame>(GameKind::OpenSafeGame);

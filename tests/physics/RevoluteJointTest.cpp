@@ -58,10 +58,22 @@ TEST(RevoluteJointTest, PendulumKeepsItsAnalyticPeriod)
 
 TEST(RevoluteJointTest, MotorImpulseStaysWithinStepTimesMaxTorque)
 {
-    struct Case { float maxTorque; float speed; float inertiaScale; };
-    // A heavy wheel the motor cannot spin up at once, and a light one it can.
-    const Case cases[] = {{10.0f, 1.0f, 1.0f}, {1e7f, 1.0f, 1.0f}, {5e3f, -2.0f, 1e-3f}};
+    // Reached: the wheel turns at the motor speed and the motor no longer pushes. Saturated: the motor pushes at
+    // its full torque every step and the wheel has not got there yet.
+    enum class Outcome { Reached, Saturated };
+    struct Case { float maxTorque; float speed; float inertiaScale; Outcome outcome; };
+    // The wheel (radius 100) has I = m r^2 / 2, 1.57e8 at density 1; at full torque T it needs speed x I / T
+    // seconds to get to the speed, which the two seconds of the run cover or not.
+    const Case cases[] = {
+        {10.0f, 1.0f, 1.0f, Outcome::Saturated},    // 1.6e7 s
+        {1e7f, 1.0f, 1.0f, Outcome::Saturated},     // 16 s
+        {5e3f, -2.0f, 1e-3f, Outcome::Saturated},   // 63 s
+        {1e9f, 1.0f, 1.0f, Outcome::Reached},       // 0.16 s
+        {5e5f, -2.0f, 1e-3f, Outcome::Reached},     // 0.63 s
+    };
+    constexpr int kSteps = 200;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "max torque " << c.maxTorque << ", speed " << c.speed);
         auto world = scene::MakeWorld(b2Vec2());
         b2Body* wheel = scene::AddCircle(*world, b2Vec2(0.0f, 1000.0f), 100.0f, c.inertiaScale);
         RevoluteJointDef def;
@@ -73,18 +85,27 @@ TEST(RevoluteJointTest, MotorImpulseStaysWithinStepTimesMaxTorque)
         def.motorSpeed = c.speed;
         auto* joint = static_cast<RevoluteJoint*>(world->AddJoint(&def));
         ASSERT_NE(joint, nullptr);
+        // A wheel turning slower than the sleep tolerance would fall asleep with the motor still on it.
+        wheel->flags &= ~b2Body::e_allowSleepFlag;
         const float maxImpulse = scene::kStep * c.maxTorque;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < kSteps; ++i) {
             const float w0 = wheel->angularVelocity;
             world->Advance(scene::kStep, scene::kIterations);
             ASSERT_LE(std::fabs(joint->motorImpulse), maxImpulse * (1.0f + 1e-5f));
             ASSERT_LE(std::fabs(wheel->angularVelocity - w0), maxImpulse * wheel->invI * (1.0f + 1e-4f) + 1e-6f);
-            EXPECT_NEAR(joint->GetMotorTorque(1.0f / scene::kStep), joint->motorImpulse / scene::kStep, 1e-3f);
+            const float torque = joint->motorImpulse / scene::kStep;
+            EXPECT_NEAR(joint->GetMotorTorque(1.0f / scene::kStep), torque, 1e-3f + 1e-6f * std::fabs(torque));
         }
-        // Either it reached the speed or it is still pushing at full torque.
-        const bool reached = std::fabs(wheel->angularVelocity - c.speed) < 1e-3f;
-        const bool saturated = std::fabs(std::fabs(joint->motorImpulse) - maxImpulse) < 1e-3f * maxImpulse;
-        EXPECT_TRUE(reached || saturated);
+        if (c.outcome == Outcome::Reached) {
+            EXPECT_NEAR(wheel->angularVelocity, c.speed, 1e-3f);
+            EXPECT_LT(std::fabs(joint->motorImpulse), 1e-3f * maxImpulse) << "nothing left to push against";
+        } else {
+            EXPECT_NEAR(std::fabs(joint->motorImpulse), maxImpulse, 1e-3f * maxImpulse) << "pushing at full torque";
+            // Without a load every step adds the full impulse's spin.
+            const float spun = std::copysign(kSteps * maxImpulse * wheel->invI, c.speed);
+            EXPECT_NEAR(wheel->angularVelocity, spun, 1e-3f * std::fabs(spun));
+            EXPECT_LT(std::fabs(wheel->angularVelocity), std::fabs(c.speed));
+        }
         EXPECT_LT(wheel->angularVelocity * c.speed, c.speed * c.speed + 1e-3f);
     }
 }

@@ -9,11 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr float kHalf = 50.0f;
+
+// The sleep rule at the puzzle mode's units: a body rests while it moves under 0.01 units a second and
+// turns under 2/180 radians a second; its island sleeps once every body in it has rested half a second.
+constexpr float kLinearSleepTolerance = 0.01f;
+constexpr float kAngularSleepTolerance = 2.0f / 180.0f;
+constexpr float kTimeToSleep = 0.5f;
 
 // Steps until every body of the scene sleeps; -1 when it does not within maxSteps.
 int StepsUntilAsleep(PhysWorld& world, const std::vector<b2Body*>& bodies, int maxSteps)
@@ -217,19 +224,75 @@ TEST(WorldTest, BodyLeavingTheWorldBoxReachesTheListener)
     }
 }
 
-TEST(WorldTest, StackOfTenComesToRestAndSleeps)
+TEST(WorldTest, StackOfTenSleepsOnceEveryBoxHasRestedForTheTimeToSleep)
 {
     // Boxes 200 x 50 units. Square boxes of this size stand too but keep rocking by a few units a
     // second, far above the sleep tolerance of 0.01 units a second, and never sleep.
     const b2Vec2 half(100.0f, 25.0f);
-    constexpr int kMeasuredStepsToSleep = 755;
+    // A stack put down in place settles within a few seconds; twenty is far past that, so a stack that
+    // never comes to rest fails here rather than running on.
+    constexpr int kMaxSteps = 2000;
     auto world = scene::MakeWorld();
     scene::AddGround(*world);
     const std::vector<b2Body*> boxes = BuildStack(*world, 10, half);
-    EXPECT_EQ(StepsUntilAsleep(*world, boxes, 2 * kMeasuredStepsToSleep), kMeasuredStepsToSleep);
+
+    // Each box's time at rest as the sleep rule counts it: under both tolerances after a step adds the
+    // step's time, anything faster starts it again from 0.
+    std::vector<float> rested(boxes.size(), 0.0f);
+    int due = -1, asleep = -1;
+    for (int step = 1; step <= kMaxSteps && asleep < 0; ++step) {
+        world->Advance(scene::kStep, scene::kIterations);
+        float least = kTimeToSleep * 1e6f;
+        bool all = true;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const b2Body* b = boxes[i];
+            const float speed2 = b2Dot(b->linearVelocity, b->linearVelocity);
+            const float turn2 = b->angularVelocity * b->angularVelocity;
+            const bool resting = speed2 <= kLinearSleepTolerance * kLinearSleepTolerance
+                && turn2 <= kAngularSleepTolerance * kAngularSleepTolerance;
+            rested[i] = resting ? rested[i] + scene::kStep : 0.0f;
+            least = std::min(least, rested[i]);
+            all = all && b->IsSleeping();
+        }
+        if (due < 0 && least >= kTimeToSleep)
+            due = step;
+        if (all)
+            asleep = step;
+    }
+    ASSERT_NE(asleep, -1) << "asleep within " << kMaxSteps * scene::kStep << " s";
+    EXPECT_EQ(asleep, due) << "the stack sleeps at the step its last box has rested half a second, not before or after";
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_NEAR(boxes[i]->position.x, 0.0f, 0.1f * half.x);
         EXPECT_NEAR(boxes[i]->position.y, half.y + 2.0f * half.y * static_cast<float>(i), 0.1f * half.y);
+    }
+}
+
+TEST(WorldTest, ABodyFasterThanEitherSleepToleranceStaysAwake)
+{
+    // A ball drifting or turning alone, without gravity: under both tolerances it sleeps once it has rested half
+    // a second, above either it never does.
+    struct Case { const char* what; float speed; float turn; bool sleeps; };
+    const Case cases[] = {
+        {"drifting under the tolerance", 0.5f * kLinearSleepTolerance, 0.0f, true},
+        {"drifting above the tolerance", 2.0f * kLinearSleepTolerance, 0.0f, false},
+        {"turning under the tolerance", 0.0f, 0.5f * kAngularSleepTolerance, true},
+        {"turning above the tolerance", 0.0f, 2.0f * kAngularSleepTolerance, false},
+    };
+    const int halfASecond = static_cast<int>(kTimeToSleep / scene::kStep + 0.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto world = scene::MakeWorld(b2Vec2(0.0f, 0.0f));
+        b2Body* ball = scene::AddCircle(*world, b2Vec2(0.0f, 3000.0f), 10.0f, 1.0f);
+        ball->linearVelocity.Set(c.speed, 0.0f);
+        ball->angularVelocity = c.turn;
+        const int steps = StepsUntilAsleep(*world, {ball}, 10 * halfASecond);
+        if (c.sleeps) {
+            // The rest is counted step by step in floats: the half second may take one step more.
+            EXPECT_GE(steps, halfASecond);
+            EXPECT_LE(steps, halfASecond + 1);
+        } else {
+            EXPECT_EQ(steps, -1);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-// The sound library over SDL_mixer on SDL's dummy audio driver (silent, but it plays in real time).
+// The sound library over SDL_mixer on SDL's dummy audio driver (silent, but it plays in real time): a check of a
+// short sound while it plays holds the device's time still, so a loaded machine cannot let it end first.
 #include "SoundLibrary.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ TEST_F(SoundLibrary, PreparedChannelPlaysWhenStartedAndStopsAtItsEnd)
     std::string wav = MakeWav(0.05f);
     int sample = SQUALL_Sample_LoadFromMemory(wav.data(), static_cast<int>(wav.size()), 1, nullptr);
     ASSERT_GT(sample, 0);
+    HoldSoundTime(true);
     int ch = SQUALL_Sample_Play(sample, 0, 0, 0);
     ASSERT_GT(ch, 0);
     EXPECT_EQ(SQUALL_Channel_Status(ch), SQUALL_CHANNEL_STATUS_PREPARED);
@@ -67,10 +69,29 @@ TEST_F(SoundLibrary, PreparedChannelPlaysWhenStartedAndStopsAtItsEnd)
     EXPECT_EQ(SQUALL_Channel_GetVolume(ch), 40);
     ASSERT_EQ(SQUALL_Channel_Start(ch), 0);
     EXPECT_EQ(SQUALL_Channel_Status(ch), SQUALL_CHANNEL_STATUS_PLAY);
+    HoldSoundTime(false);
     EXPECT_TRUE(WaitForStatus(ch, SQUALL_CHANNEL_STATUS_NONE, 3000));
     // A finished channel plays again from its start.
+    HoldSoundTime(true);
     ASSERT_EQ(SQUALL_Channel_Start(ch), 0);
     EXPECT_EQ(SQUALL_Channel_Status(ch), SQUALL_CHANNEL_STATUS_PLAY);
+    HoldSoundTime(false);
+    EXPECT_TRUE(WaitForStatus(ch, SQUALL_CHANNEL_STATUS_NONE, 3000));
+}
+
+TEST_F(SoundLibrary, ASoundPlaysOnWhileTheDevicesTimeIsHeldAndEndsOnceLetGo)
+{
+    std::string wav = MakeWav(0.02f);
+    int sample = SQUALL_Sample_LoadFromMemory(wav.data(), static_cast<int>(wav.size()), 1, nullptr);
+    ASSERT_GT(sample, 0);
+    HoldSoundTime(true);
+    int ch = SQUALL_Sample_Play(sample, 0, 0, 1);
+    ASSERT_GT(ch, 0);
+    // Ten times the sound's length on the wall clock, none of it on the device's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(SQUALL_Channel_Status(ch), SQUALL_CHANNEL_STATUS_PLAY);
+    HoldSoundTime(false);
+    EXPECT_TRUE(WaitForStatus(ch, SQUALL_CHANNEL_STATUS_NONE, 3000));
 }
 
 TEST_F(SoundLibrary, StaleChannelNeverReachesALaterSoundOnTheSameMixerChannel)
@@ -81,6 +102,7 @@ TEST_F(SoundLibrary, StaleChannelNeverReachesALaterSoundOnTheSameMixerChannel)
     int first = SQUALL_Sample_Play(a, 0, 0, 1);
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForStatus(first, SQUALL_CHANNEL_STATUS_NONE, 3000));
+    HoldSoundTime(true);
     int second = SQUALL_Sample_Play(b, 1, 1, 1);  // takes the mixer channel the first one left
     ASSERT_GT(second, 0);
     EXPECT_NE(second, first);

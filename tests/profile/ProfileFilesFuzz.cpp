@@ -1,6 +1,7 @@
 // Arbitrary bytes as one of the player's files, read as the game reads it at start-up: FUZZ_PROFILE_FILE
 // picks the settings file, the progress file or "options.cfg" (one target each). Whatever reads back must
-// write and read again to the same record; nothing may crash, leak or read past the file.
+// write and read again to the same record; nothing may crash, leak or read past the file. A file that does not
+// read whole is kept aside, byte for byte, before the game writes over it.
 #include <unistd.h>
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GameParamsFormat.h"
@@ -51,10 +53,62 @@ void Check(bool ok)
     if (!ok) std::abort();
 }
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Copies kept by earlier inputs would take the plain name.
+void RemoveKeptCopies(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(path + kDamagedFileSuffix, ec);
+    for (int n = 2; n < 100; ++n) fs::remove(path + kDamagedFileSuffix + "." + std::to_string(n), ec);
+}
+
+int32_t Int32At(const std::string& bytes, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+// The settings layout: two texts, then the 20 bytes of the settings, and nothing after them.
+bool SettingsFileIsWhole(const std::string& bytes)
+{
+    if (bytes.size() < 4) return false;
+    const int32_t a = Int32At(bytes, 0);
+    if (a < 0 || bytes.size() < 8 + static_cast<size_t>(a)) return false;
+    const int32_t b = Int32At(bytes, 4 + static_cast<size_t>(a));
+    return b >= 0 && bytes.size() == kSettingsFileFixedBytes + static_cast<size_t>(a) + static_cast<size_t>(b);
+}
+
+// The player's own settings file, read at start-up: a damaged one that start-up writes over was kept first.
+void FuzzSettingsAtStartup(const std::string& input)
+{
+    ProfileManager::ResetForTesting();
+    const std::string prf = UserFolder() + "/Profiles/Player/Player.prf";
+    std::error_code ec;
+    fs::remove_all(UserFolder() + "/Profiles", ec);
+    fs::create_directories(fs::path(prf).parent_path());
+    std::ofstream(prf, std::ios::binary) << input;
+    ProfileManager::Startup();
+    const bool whole = SettingsFileIsWhole(input);
+    const bool kept = fs::exists(prf + kDamagedFileSuffix);
+    if (kept) Check(ReadFile(prf + kDamagedFileSuffix) == input);
+    // Written over only when it was read whole as this profile's own file, or once it was kept.
+    if (ReadFile(prf) != input) Check(kept || (whole && ProfileManager::FindProfile("Player") != nullptr));
+    ProfileManager::ResetForTesting();
+}
+
 void FuzzSettingsFile(const uint8_t* data, size_t size)
 {
+    FuzzSettingsAtStartup(std::string(reinterpret_cast<const char*>(data), size));
     // No user data folder is known to the manager: nothing read is written back anywhere.
+    ProfileManager::ResetForTesting();
     const std::string path = UserFolder() + "/input.prf";
+    RemoveKeptCopies(path);
     Write(path, data, size);
     PlayerProfile profile;
     if (!profile.ReadProfileFile(path.c_str())) return;
@@ -76,17 +130,30 @@ void FuzzProgressFile(const uint8_t* data, size_t size)
     ProfileManager::Startup();
     PlayerProfile* player = ProfileManager::GetCurrentProfile();
     Check(player != nullptr);
-    Write(ProfileManager::ProgressFilePath(player->name), data, size);
+    const std::string path = ProfileManager::ProgressFilePath(player->name);
+    RemoveKeptCopies(path);
+    Write(path, data, size);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    ProfileProgress scratch;
+    std::string damage;
+    const bool whole = ReadProgressFile(path, &scratch, &damage) && damage.empty();
     PlayerProfile fresh;
     fresh.name = player->name;
-    if (fresh.SerializeProgress(true)) {
-        // Saved and read again, the progress is what was read.
-        fresh.SerializeProgress(false);
-        PlayerProfile again;
-        again.name = fresh.name;
-        Check(again.SerializeProgress(true));
-        Check(again.score == fresh.score);
+    const bool read = fresh.SerializeProgress(true);
+    // Read whole or not, the game goes on and saves: the damaged bytes are kept beside, untouched.
+    fresh.SerializeProgress(false);
+    if (whole) {
+        Check(read && !fs::exists(path + kDamagedFileSuffix));
+    } else {
+        Check(ReadFile(path + kDamagedFileSuffix) == input);
     }
+    // Saved and read again, the progress is what was read, and reads whole.
+    PlayerProfile again;
+    again.name = fresh.name;
+    Check(again.SerializeProgress(true));
+    Check(again.score == fresh.score);
+    Check(ReadProgressFile(path, &scratch, &damage) && damage.empty());
+    Check(!fs::exists(path + kDamagedFileSuffix + ".2"));
     ProfileManager::ResetForTesting();
 }
 

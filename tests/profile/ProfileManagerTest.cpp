@@ -2,7 +2,12 @@
 // profiles, the folder scan, names that would leave the folder, and the rank table.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 
 #include "GameParamsFormat.h"
 #include "ProfileFile.h"
@@ -161,6 +166,7 @@ TEST_F(ProfileManagerTest, RenameMovesTheProfileWithItsSavedProgressAndRemovesTh
     ProfileManager::CreateProfile("Ann", "Novice");
     ProfileManager::FindProfile("Ann")->settings.sound_volume = 12;
     WriteBytes(Profiles() + "/Ann/Ann.save", "progress");
+    WriteBytes(Profiles() + "/Ann/Ann.save.damaged", "kept");
     WriteBytes(Profiles() + "/Ann/notes.txt", "stray");
 
     ASSERT_TRUE(ProfileManager::RenameProfile("Ann", "Bea"));
@@ -173,6 +179,7 @@ TEST_F(ProfileManagerTest, RenameMovesTheProfileWithItsSavedProgressAndRemovesTh
     EXPECT_EQ(ReadBytes(Prf("Bea")), SettingsFileBytes("Bea", "Novice", tail));
     // A progress file not loaded in this run would otherwise be lost with the old folder.
     EXPECT_EQ(ReadBytes(Profiles() + "/Bea/Bea.save"), "progress");
+    EXPECT_EQ(ReadBytes(Profiles() + "/Bea/Bea.save.damaged"), "kept") << "a kept copy is the player's too";
     EXPECT_EQ(ProfileManager::CurrentName(), "Player");
 }
 
@@ -233,20 +240,221 @@ TEST_F(ProfileManagerTest, SelectAndFindCurrent)
     EXPECT_EQ(ProfileManager::CurrentName(), "") << "a deleted current profile is forgotten";
 }
 
-TEST_F(ProfileManagerTest, TheScanReadsOneSettingsFilePerFolderAndIgnoresStrayFiles)
+TEST_F(ProfileManagerTest, TheScanReadsEachFoldersOwnSettingsFileAndIgnoresStrayFiles)
 {
-    PutProfile("Ann", "a.prf", SettingsFileBytes("Ann", "Novice", kDefaultTail));
-    PutProfile("Ann", "b.prf", SettingsFileBytes("Anna", "Novice", kDefaultTail));
+    PutProfile("Ann", "Ann.prf", SettingsFileBytes("Anna", "Novice", kDefaultTail));
+    PutProfile("Ann", "b.prf", SettingsFileBytes("Bea", "Novice", kDefaultTail));
+    PutProfile("Ann", "Ann.prf.damaged", SettingsFileBytes("Cid", "Novice", kDefaultTail));
     PutProfile("Ann", "sub/c.prf", SettingsFileBytes("Deep", "Novice", kDefaultTail));
     WriteBytes(Profiles() + "/stray.prf", SettingsFileBytes("Stray", "Novice", kDefaultTail));
-    PutProfile(".svn", "s.prf", SettingsFileBytes("Svn", "Novice", kDefaultTail));
+    PutProfile(".svn", ".svn.prf", SettingsFileBytes("Svn", "Novice", kDefaultTail));
     ProfileManager::Startup();
-    // Entries are taken in name order, so b.prf is the one found last.
     EXPECT_EQ(Names(), std::vector<std::string>{"Anna"});
-    EXPECT_EQ(ProfileManager::SettingsFilePaths().size(), 1u);
+    EXPECT_EQ(ProfileManager::SettingsFilePaths(),
+              (std::map<std::string, std::string>{{"Ann", Profiles() + "/Ann/Ann.prf"}}));
     // Known by its stored name, written into that name's folder; the first folder stays.
     EXPECT_EQ(ReadBytes(Prf("Anna")), SettingsFileBytes("Anna", "Novice", kDefaultTail));
-    EXPECT_TRUE(fs::exists(Profiles() + "/Ann/b.prf"));
+    EXPECT_TRUE(fs::exists(Profiles() + "/Ann/Ann.prf"));
+}
+
+TEST_F(ProfileManagerTest, AProfileNamedWithPrfKeepsItsProgressOutOfItsSettings)
+{
+    ProfileManager::Startup();
+    ProfileManager::CreateProfile("x.prf", "Novice");
+    ProfileManager::SelectProfile("x.prf");
+    PlayerProfile* x = ProfileManager::FindProfile("x.prf");
+    ASSERT_NE(x, nullptr);
+    x->progress.total_score = 600;
+    ASSERT_TRUE(x->SerializeProgress(false));
+    ASSERT_TRUE(fs::is_regular_file(Profiles() + "/x.prf/x.prf.save"));
+    ProfileManager::ResetForTesting();
+
+    ProfileManager::Startup();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Player", "x.prf"})) << "the progress file is no profile";
+    EXPECT_EQ(ProfileManager::CurrentName(), "x.prf");
+    ASSERT_NE(ProfileManager::GetCurrentProfile(), nullptr);
+    EXPECT_EQ(ProfileManager::GetCurrentProfile()->score, 600);
+}
+
+TEST_F(ProfileManagerTest, RenamingTheCurrentProfileKeepsItCurrentNowAndAtTheNextStart)
+{
+    ProfileManager::Startup();
+    ProfileManager::CreateProfile("Ann", "Novice");
+    ProfileManager::SelectProfile("Ann");
+    ASSERT_TRUE(ProfileManager::RenameProfile("Ann", "Zed"));
+    EXPECT_EQ(ProfileManager::CurrentName(), "Zed");
+    EXPECT_EQ(ProfileManager::ReadOptionsFile(), "Zed");
+    // What the profile dialog's Cancel does.
+    ASSERT_NE(ProfileManager::FindCurrentProfile(), nullptr);
+    EXPECT_EQ(ProfileManager::FindCurrentProfile()->name, "Zed");
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    EXPECT_EQ(ProfileManager::CurrentName(), "Zed");
+
+    // Another profile's rename leaves the current one alone.
+    ProfileManager::CreateProfile("Bob", "Novice");
+    ASSERT_TRUE(ProfileManager::RenameProfile("Bob", "Bo"));
+    EXPECT_EQ(ProfileManager::CurrentName(), "Zed");
+}
+
+TEST_F(ProfileManagerTest, ARenameWhoseFilesCannotAllMoveIsPutBackWhole)
+{
+    ProfileManager::Startup();
+    ProfileManager::CreateProfile("Ann", "Novice");
+    const std::string ann = Profiles() + "/Ann/";
+    WriteBytes(ann + "Ann.level", "level");
+    WriteBytes(ann + "Ann.save", "progress");
+    WriteBytes(ann + "Ann.save.damaged", "older");
+    const std::string settings = ReadBytes(Prf("Ann"));
+    // Something stands where the progress must go in the new folder.
+    fs::create_directories(Profiles() + "/Bea/Bea.save/inside");
+
+    ErrorPipe errors;
+    EXPECT_FALSE(ProfileManager::RenameProfile("Ann", "Bea"));
+    const std::string log = errors.Take();
+    EXPECT_NE(log.find(ann + "Ann.save"), std::string::npos) << log;
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Player"}));
+    EXPECT_EQ(ReadBytes(Prf("Ann")), settings);
+    EXPECT_EQ(ReadBytes(ann + "Ann.level"), "level") << "moved and brought back";
+    EXPECT_EQ(ReadBytes(ann + "Ann.save"), "progress");
+    EXPECT_EQ(ReadBytes(ann + "Ann.save.damaged"), "older");
+    EXPECT_FALSE(fs::exists(Prf("Bea")));
+    EXPECT_FALSE(fs::exists(Profiles() + "/Bea/Bea.level"));
+    EXPECT_TRUE(fs::is_directory(Profiles() + "/Bea/Bea.save/inside")) << "what stood there stays";
+
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ann", "Player"})) << "one profile, not two";
+}
+
+TEST_F(ProfileManagerTest, ANonAsciiNameHasAFolderInUtf8AndKeepsTheCodePageInItsFiles)
+{
+    // "Аня" in the code page, and in UTF-8.
+    const std::string name = "\xC0\xED\xFF";
+    const std::string utf8 = "\xD0\x90\xD0\xBD\xD1\x8F";
+    ProfileManager::Startup();
+    ProfileManager::CreateProfile(name.c_str(), "Novice");
+    ProfileManager::SelectProfile(name);
+    const std::string folder = Profiles() + "/" + utf8;
+    EXPECT_EQ(ReadBytes(folder + "/" + utf8 + ".prf"), SettingsFileBytes(name, "Novice", kDefaultTail));
+    EXPECT_FALSE(fs::exists(Profiles() + "/" + name));
+    EXPECT_EQ(ReadBytes(OptionsFile()), Options(name));
+    ProfileManager::FindProfile(name)->progress.total_score = 700;
+    ASSERT_TRUE(ProfileManager::FindProfile(name)->SerializeProgress(false));
+    EXPECT_TRUE(fs::is_regular_file(folder + "/" + utf8 + ".save"));
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    EXPECT_EQ(ProfileManager::CurrentName(), name);
+    EXPECT_EQ(ProfileManager::GetCurrentProfile()->score, 700);
+
+    // A folder an earlier build named in the code page is read and written where it is.
+    const std::string old = "\xC1\xEE\xE1";  // "Боб"
+    PutProfile(old, old + ".prf", SettingsFileBytes(old, "Novice", kDefaultTail));
+    PlayerProfile saved;
+    saved.name = old;
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    ASSERT_NE(ProfileManager::FindProfile(old), nullptr);
+    ProfileManager::FindProfile(old)->progress.total_score = 800;
+    ProfileManager::FindProfile(old)->SaveProgress();
+    EXPECT_TRUE(fs::is_regular_file(Profiles() + "/" + old + "/" + old + ".save"));
+    EXPECT_FALSE(fs::exists(Profiles() + "/\xD0\x91\xD0\xBE\xD0\xB1"));
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    ASSERT_NE(ProfileManager::FindProfile(old), nullptr);
+    EXPECT_EQ(ProfileManager::FindProfile(old)->score, 800);
+}
+
+TEST_F(ProfileManagerTest, NamesWithControlCharactersAreRefusedButAnOldOneStillReads)
+{
+    ProfileManager::Startup();
+    for (const char* name : {"Ann\tLee", "Ann\n", "\x7f", "\x1b[31m"}) {
+        ProfileManager::CreateProfile(name, "Novice");
+        EXPECT_FALSE(ProfileManager::RenameProfile("Player", name)) << name;
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"Player"});
+    // A profile an earlier build let in keeps its progress.
+    PutProfile("Old\tOne", "Old\tOne.prf", SettingsFileBytes("Old\tOne", "Novice", kDefaultTail));
+    ProfileManager::ResetForTesting();
+    ProfileManager::Startup();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Old\tOne", "Player"}));
+}
+
+TEST_F(ProfileManagerTest, ADamagedSettingsFileIsKeptAsideAndSaysWhatItGaveUp)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool read;
+        const char* said;
+    };
+    const std::string full = SettingsFileBytes("Ann", "Novice", kDefaultTail);
+    const Case cases[] = {
+        {"ends after its texts", SettingsFileBytes("Ann", "Novice", ""), true, "take their defaults"},
+        {"cut inside a field", full.substr(0, full.size() - 10), true, "take their defaults"},
+        {"bytes after its last field", full + "xyz", true, "take their defaults"},
+        {"a name longer than the file", std::string("\x40\0\0\0Ann", 7), false, "its profile is left out"},
+    };
+    for (const Case& c : cases) {
+        ProfileManager::ResetForTesting();
+        fs::remove_all(Profiles());
+        PutProfile("Ann", "Ann.prf", c.bytes);
+        ErrorPipe errors;
+        ProfileManager::Startup();
+        const std::string log = errors.Take();
+        EXPECT_EQ(ProfileManager::FindProfile("Ann") != nullptr, c.read) << c.what;
+        EXPECT_EQ(ReadBytes(Prf("Ann") + ".damaged"), c.bytes) << c.what;
+        EXPECT_NE(log.find(Prf("Ann")), std::string::npos) << c.what << log;
+        EXPECT_NE(log.find(c.said), std::string::npos) << c.what << log;
+    }
+    // A whole file is no damage.
+    ProfileManager::ResetForTesting();
+    fs::remove_all(Profiles());
+    PutProfile("Ann", "Ann.prf", full);
+    ErrorPipe errors;
+    ProfileManager::Startup();
+    EXPECT_EQ(errors.Take(), "");
+    EXPECT_FALSE(fs::exists(Prf("Ann") + ".damaged"));
+}
+
+TEST_F(ProfileManagerTest, ASecondCopyOnTheSameUserFolderDoesNotStart)
+{
+    ASSERT_TRUE(ProfileManager::Startup());
+    const std::string options = ReadBytes(OptionsFile());
+    // Another process holds the folder: the lock is taken per open file, so a child holds it as a copy would.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ProfileManager::ResetForTesting();  // this process lets go, the child takes it
+    const pid_t child = fork();
+    if (child == 0) {
+        UserFolderLock lock;
+        std::string holder;
+        const bool got = lock.Acquire(user_, &holder);
+        const char answer = got ? '1' : '0';
+        if (write(ready[1], &answer, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    ASSERT_EQ(answer, '1');
+    ErrorPipe errors;
+    const bool started = ProfileManager::Startup();
+    const std::string log = errors.Take();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(ProfileManager::Profiles().empty()) << "nothing read";
+    EXPECT_EQ(ReadBytes(OptionsFile()), options) << "nothing written";
+    EXPECT_NE(log.find(user_), std::string::npos) << log;
+    EXPECT_NE(log.find("another copy of the game (process " + std::to_string(child) + ")"), std::string::npos)
+        << log;
+    // Once the other copy is gone the folder is this one's.
+    ProfileManager::ResetForTesting();
+    EXPECT_TRUE(ProfileManager::Startup());
+    EXPECT_EQ(ProfileManager::CurrentName(), "Player");
 }
 
 TEST_F(ProfileManagerTest, AnUnreadableSettingsFileLeavesTheProfileOut)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,33 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+ErrorPipe::ErrorPipe()
+{
+    std::fflush(stderr);
+    if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
+    saved_ = dup(2);
+    dup2(fds_[1], 2);
+}
+
+ErrorPipe::~ErrorPipe()
+{
+    if (saved_ >= 0) Take();
+}
+
+std::string ErrorPipe::Take()
+{
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+    close(fds_[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(fds_[0]);
+    return text;
 }
 
 void ProfileFolderTest::SetUp()

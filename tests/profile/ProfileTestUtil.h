@@ -13,6 +13,20 @@ std::string SettingsFileBytes(const std::string& name, const std::string& rank, 
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 
+// Standard error into a pipe while it lives (the log of a program without an engine): a pipe takes no notice of
+// a file-size limit, which a capture file would.
+class ErrorPipe {
+public:
+    ErrorPipe();
+    ~ErrorPipe();
+    // Ends the capture and gives what was written.
+    std::string Take();
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
 class ProfileFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

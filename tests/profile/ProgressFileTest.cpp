@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameResult.h"
+#include "LevelSaveFile.h"
 #include "PlayerBlockIndex.h"
 #include "PlayerProfile.h"
 #include "ProfileFile.h"
@@ -213,6 +214,55 @@ TEST_F(ProgressFileTest, ReadingBackKeepsEverythingButTheFractions)
     EXPECT_EQ(read.score, 900);
 }
 
+TEST_F(ProgressFileTest, AStateStandsOnceInTheFileHoweverManyResultsKeepIt)
+{
+    // A find game's scene is its scene, game and extra state, in its result and in the result's copy.
+    std::string scene = "<?xml version=\"1.0\" ?>\n<Scene>";
+    while (scene.size() < 20000) scene += "<object><name>o" + std::to_string(scene.size()) + "</name></object>";
+    scene += "</Scene>";
+    std::string zeros(9000, 'z');  // a state with zero bytes reads back cut, and is numbered as it reads
+    zeros[100] = zeros[4200] = '\0';
+    GameResult main = Result(2, 1, false);
+    main.scene_state = main.game_state = main.extra_state = scene;
+    main.sub_game_state = zeros;
+    GameResult copy = main;
+    copy.sub_location = 1002;
+    GameResult other = Result(3, 0, false);
+    other.scene_state = scene + " ";
+    other.game_state = zeros;
+    other.extra_state = scene;
+    ann_.progress.game_results = {{2, main}, {3, other}, {1002, copy}};
+    ASSERT_TRUE(ann_.SerializeProgress(false));
+    const std::string bytes = ReadBytes(Save());
+    EXPECT_LT(bytes.size(), 2 * scene.size() + zeros.size() + 1000) << "each state once, not six scenes";
+
+    PlayerProfile read;
+    read.name = "Ann";
+    ErrorPipe errors;
+    ASSERT_TRUE(read.LoadProgress());
+    EXPECT_EQ(errors.Take(), "");
+    std::string zerosRead = zeros.substr(0, 100) + zeros.substr(4096, 4200 - 4096) + zeros.substr(8192);
+    GameResult expectMain = main, expectOther = other, expectCopy = copy;
+    expectMain.sub_game_state = expectCopy.sub_game_state = expectOther.game_state = zerosRead;
+    EXPECT_EQ(read.progress.game_results.at(2), expectMain);
+    EXPECT_EQ(read.progress.game_results.at(1002), expectCopy);
+    EXPECT_EQ(read.progress.game_results.at(3), expectOther);
+
+    // A reference to a state the file has not held yet is damage: the read stops there.
+    std::string broken = bytes;
+    const std::string reference = std::string("\x02\0\0\0", 4) + kStateReference + "0";
+    const size_t first = broken.find(reference);
+    ASSERT_NE(first, std::string::npos);
+    broken.replace(first, reference.size(), std::string("\x02\0\0\0", 4) + kStateReference + "9");
+    PutSave(broken);
+    PlayerProfile damaged;
+    damaged.name = "Ann";
+    ErrorPipe more;
+    EXPECT_TRUE(damaged.LoadProgress());
+    EXPECT_NE(more.Take().find("a state naming no state before it"), std::string::npos);
+    EXPECT_EQ(damaged.progress.game_results.count(1002), 0u);
+}
+
 TEST_F(ProgressFileTest, PlayTimeIsCutTowardZero)
 {
     const std::pair<float, int32_t> cases[] = {{12.9f, 12}, {-3.7f, -3}, {0.5f, 0}, {1e12f, INT32_MAX}};
@@ -378,7 +428,7 @@ TEST_F(ProgressFileTest, AProgressFileThatCannotBeCreatedLeavesTheSettingsFile)
     EXPECT_FALSE(unsafe.SerializeProgress(true));
 }
 
-TEST_F(ProgressFileTest, AFileCutAnywhereLoadsWhatItHolds)
+TEST_F(ProgressFileTest, AFileCutAnywhereLoadsWhatItHoldsWholeAndIsKeptAside)
 {
     FileBytes f;
     Head(f, 250, 40);
@@ -396,35 +446,48 @@ TEST_F(ProgressFileTest, AFileCutAnywhereLoadsWhatItHolds)
     f.Str("c").Str("").Byte(false).I32(0).I32(0).I32(10).I32(5).I32(300).Byte(true).Byte(false).I32(4).I32(2)
         .Str("s").Str("").Str("").Str("").Str("").Byte(false).Byte(false).I32(0).I32(0).I32(0);
     const std::string& full = f.bytes;
+    const std::string kept = Save() + ".damaged";
 
     for (size_t cut = 0; cut <= full.size(); ++cut) {
+        fs::remove(kept);
         PutSave(full.substr(0, cut));
         PlayerProfile read;
         read.name = "Ann";
         read.progress.money = -1;
+        ErrorPipe errors;
         const bool loaded = read.LoadProgress();
-        const bool expectLoaded = cut >= 7 && !f.CutInsideText(cut);
-        ASSERT_EQ(loaded, expectLoaded) << cut;
+        const std::string log = errors.Take();
+        ASSERT_EQ(loaded, cut >= 7) << cut << ": the version read whole";
+        if (cut < full.size()) {
+            // Whatever the read made of it, the next save would replace it: the cut file is kept as it was.
+            EXPECT_EQ(ReadBytes(kept), full.substr(0, cut)) << cut;
+            EXPECT_NE(log.find(Save()), std::string::npos) << cut << log;
+            EXPECT_NE(log.find(kept), std::string::npos) << cut << log;
+        } else {
+            EXPECT_FALSE(fs::exists(kept));
+            EXPECT_EQ(log, "");
+        }
         if (cut < 7) {
             EXPECT_EQ(read.progress.money, -1) << cut;
             continue;
         }
-        if (!loaded) continue;
-        EXPECT_EQ(read.progress.money, cut >= moneyEnd ? 250 : 0) << cut;
+        // A cut inside a text ends the read there; a cut between fields reads what follows as 0.
+        const int32_t money = cut >= moneyEnd ? 250 : f.CutInsideText(cut) ? -1 : 0;
+        EXPECT_EQ(read.progress.money, money) << cut;
         EXPECT_EQ(read.score, cut >= scoreBegin + 4 ? 600 : 0) << cut;
         EXPECT_EQ(read.progress.total_score, read.score) << cut;
         if (cut >= scoreBegin) {
             const LocationRecord& r = read.progress.location_records.at(1);
             EXPECT_EQ(r.mood, 33) << cut;
             EXPECT_EQ(r.inventory.at("lamp"), 2) << cut;
+        } else {
+            // A record cut short is no record: its id alone would replace the block's own.
+            for (const auto& [id, r] : read.progress.location_records) EXPECT_EQ(r.mood, 33) << cut;
         }
         EXPECT_LE(read.progress.tutorial_pages_shown.size(), 2u) << cut;
-        if (cut > resultBegin) {
-            // A cut result is kept with the fields it holds; its key reads as 0 when cut before it.
-            ASSERT_EQ(read.progress.game_results.size(), 1u) << cut;
-        } else {
-            EXPECT_TRUE(read.progress.game_results.empty()) << cut;
-        }
+        // A result counts only read whole: a cut one would stand under a key of zeros.
+        EXPECT_EQ(read.progress.game_results.empty(), cut < full.size()) << cut;
+        EXPECT_LE(resultBegin, full.size());
     }
     PutSave(full);
     PlayerProfile read;
@@ -434,33 +497,127 @@ TEST_F(ProgressFileTest, AFileCutAnywhereLoadsWhatItHolds)
     EXPECT_EQ(read.progress.game_results.at(4).scene_state, "s");
 }
 
-TEST_F(ProgressFileTest, BrokenCountsNeitherHangNorReadOutsideTheFile)
+TEST_F(ProgressFileTest, BrokenCountsEndTheReadAtTheBrokenFieldAndSayWhy)
 {
     struct Case {
         const char* what;
         std::string tail;  // after field 12
-        bool loaded;
+        const char* damage;
     };
     const std::string huge("\xff\xff\xff\x7f", 4);
     const Case cases[] = {
-        {"negative count", std::string("\xff\xff\xff\xff", 4) + std::string(4 * 15, '\0'), true},
-        {"huge count of pages", std::string(4, '\0') + huge + std::string("\x05\0\0\0", 4), true},
-        {"huge count of texts", std::string(8, '\0') + huge + std::string("\0\0\0\0", 4), true},
-        {"huge text", std::string(8, '\0') + std::string("\x01\0\0\0", 4) + huge + "abc", false},
-        {"negative text", std::string(8, '\0') + std::string("\x01\0\0\0", 4) + "\xfe\xff\xff\xff", false},
+        {"negative count", std::string("\xff\xff\xff\xff", 4) + std::string(4 * 15, '\0'), "a negative count"},
+        {"huge count of pages", std::string(4, '\0') + huge + std::string("\x05\0\0\0", 4),
+         "a count larger than the rest of the file holds"},
+        {"huge count of texts", std::string(8, '\0') + huge + std::string("\0\0\0\0", 4),
+         "a count larger than the rest of the file holds"},
+        {"huge text", std::string(8, '\0') + std::string("\x01\0\0\0", 4) + huge + "abc",
+         "a text longer than the rest of the file"},
+        {"negative text", std::string(8, '\0') + std::string("\x01\0\0\0", 4) + "\xfe\xff\xff\xff",
+         "a negative text length"},
+        {"a count one too small", std::string("\x00\0\0\0", 4) + std::string(4 * 16, '\0') + "\x07",
+         "bytes after the last field"},
     };
     for (const Case& c : cases) {
         FileBytes f;
         Head(f, 1, 2);
         PutSave(f.bytes + c.tail);
+        fs::remove(Save() + ".damaged");
         PlayerProfile read;
         read.name = "Ann";
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(read.LoadProgress(), c.loaded) << c.what;
+        ErrorPipe errors;
+        EXPECT_TRUE(read.LoadProgress()) << c.what << ": what was read before stays";
+        const std::string log = errors.Take();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
         EXPECT_EQ(read.progress.money, 1) << c.what << ": read before the broken field";
         EXPECT_LE(read.progress.tutorial_pages_shown.size(), 1u) << c.what;
         EXPECT_LE(read.progress.tutorial_hints_shown.size(), 1u) << c.what;
+        EXPECT_NE(log.find(c.damage), std::string::npos) << c.what << ": " << log;
+        EXPECT_EQ(ReadBytes(Save() + ".damaged"), f.bytes + c.tail) << c.what;
+    }
+}
+
+TEST_F(ProgressFileTest, ADamagedFileIsNeverReplacedBeforeACopyIsKept)
+{
+    // A won game, then four bytes of the file changed: the game result's caption length.
+    ann_.progress.money = 5600;
+    ann_.progress.total_score = 5600;
+    ann_.progress.last_location = "museum";
+    GameResult won = Result(2, 1, false);
+    won.scene_state = std::string(300, 's');
+    ann_.progress.game_results[2] = won;
+    ASSERT_TRUE(ann_.SerializeProgress(false));
+    std::string damaged = ReadBytes(Save());
+    const size_t caption = damaged.rfind("cap2") - 4;
+    damaged[caption] = '\x70';
+    damaged[caption + 1] = '\x70';
+    PutSave(damaged);
+
+    PlayerProfile player;
+    player.name = "Ann";
+    ErrorPipe errors;
+    ASSERT_TRUE(player.LoadProgress()) << "the fields before the damage are the player's";
+    EXPECT_EQ(player.progress.money, 5600);
+    EXPECT_EQ(player.score, 5600);
+    EXPECT_EQ(player.progress.last_location, "museum");
+    EXPECT_TRUE(player.progress.game_results.empty());
+    // The game goes on and saves over the damaged file: the player's bytes are kept beside it first.
+    player.SaveProgress();
+    player.LoadProgress();
+    player.SaveProgress();
+    const std::string log = errors.Take();
+    EXPECT_EQ(ReadBytes(Save() + ".damaged"), damaged);
+    EXPECT_FALSE(fs::exists(Save() + ".damaged.2")) << "the same bytes are kept once";
+    EXPECT_NE(log.find(Save() + " is damaged"), std::string::npos) << log;
+    EXPECT_NE(log.find("kept as " + Save() + ".damaged"), std::string::npos) << log;
+    EXPECT_EQ(log.find("kept as", log.find("kept as") + 1), std::string::npos) << "logged once: " << log;
+    PlayerProfile again;
+    again.name = "Ann";
+    ASSERT_TRUE(again.LoadProgress());
+    EXPECT_EQ(again.progress.money, 5600);
+
+    // Another damage later keeps its own copy; the first stays.
+    std::string other = ReadBytes(Save());
+    other += "tail";
+    PutSave(other);
+    ErrorPipe more;
+    again.LoadProgress();
+    more.Take();
+    EXPECT_EQ(ReadBytes(Save() + ".damaged"), damaged);
+    EXPECT_EQ(ReadBytes(Save() + ".damaged.2"), other);
+}
+
+TEST_F(ProgressFileTest, AFileOfAnotherVersionIsKeptAsideToo)
+{
+    FileBytes f;
+    f.Str("2.0").Str("loc").I32(500);
+    PutSave(f.bytes);
+    ErrorPipe errors;
+    EXPECT_FALSE(ann_.LoadProgress());
+    ann_.SaveProgress();  // the new game the flow starts
+    const std::string log = errors.Take();
+    EXPECT_EQ(ReadBytes(Save() + ".damaged"), f.bytes);
+    EXPECT_NE(log.find("of version \"2.0\""), std::string::npos) << log;
+}
+
+TEST_F(ProgressFileTest, ASaveWhoseFolderCannotBeMadeSaysSo)
+{
+    WriteBytes(Profiles() + "/Ann", "a file where the folder goes");
+    const struct {
+        const char* file;
+        bool (*save)(PlayerProfile&);
+    } cases[] = {
+        {"/Ann/Ann.save", [](PlayerProfile& p) { return p.SerializeProgress(false); }},
+        {"/Ann/Ann.prf", [](PlayerProfile& p) { return p.WriteProfileFile(); }},
+        {"/Ann/Ann.level", [](PlayerProfile& p) { return WriteLevelSaveFile(p, nullptr, {}); }},
+    };
+    for (const auto& c : cases) {
+        ErrorPipe errors;
+        EXPECT_FALSE(c.save(ann_)) << c.file;
+        const std::string log = errors.Take();
+        EXPECT_NE(log.find("Cannot save " + Profiles() + c.file), std::string::npos) << log;
+        EXPECT_NE(log.find(Profiles() + "/Ann cannot be made"), std::string::npos) << log;
     }
 }
 

@@ -62,36 +62,6 @@ private:
     rlimit saved_{};
 };
 
-// Standard error into a pipe while it lives: a pipe takes no notice of the file-size limit, which a capture
-// file would.
-class ErrorPipe {
-public:
-    ErrorPipe()
-    {
-        std::fflush(stderr);
-        if (pipe(fds_) != 0) fds_[0] = fds_[1] = -1;
-        saved_ = dup(2);
-        dup2(fds_[1], 2);
-    }
-    // Ends the capture and gives what was written.
-    std::string Take()
-    {
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-        close(fds_[1]);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-        close(fds_[0]);
-        return text;
-    }
-
-private:
-    int fds_[2] = {-1, -1};
-    int saved_ = -1;
-};
-
 class SaveDurabilityTest : public ProfileFolderTest {};
 
 }  // namespace

@@ -3,7 +3,7 @@
 // amethyst hexagon), each in twelve 56 x 56 frames (four resting with a glint passing, four selected with a
 // pulsing halo, four taken: shrinking and fading in a spark ring), the board's cell, the cells with one and two
 // layers of ice left, the frame round a board of 7 x 6 cells, the four frames of the hint ring, the workshop
-// behind the board, and the board's sounds. Deterministic, so the committed files can be checked against a
+// behind the board, the workshop's map, and the board's sounds. Deterministic, so the committed files can be checked against a
 // fresh run.
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Canvas.h"
+#include "DotText.h"
 #include "SampleDataOutput.h"
 #include "ToneWav.h"
 
@@ -147,6 +148,26 @@ Canvas Workshop()
     return c;
 }
 
+// The workshop's map: a parchment with one circle, the gem board's place (its marker and name come with the
+// map's place), showing a small board of gems; the title stands below the band where the stage text is written.
+Canvas WorkshopMap()
+{
+    Canvas c(1024, 768, 0);
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            c.At(x, y) = Lerp(0xFFE8D8B0, 0xFFC8B088, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
+    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28);
+    DrawDotText(c, "THE WORKSHOP", 512, 128, 6, 0xFF5A3A18);
+    const float cx = 510, cy = 340;
+    c.Disc(cx, cy, 58, 0xFF8A6A40);
+    c.Disc(cx, cy, 50, 0xFF3A2A1C);
+    for (int i = 0; i < 9; ++i) {
+        const Gem& gem = kGems[static_cast<size_t>(i % 5)];
+        Blob(c, cx - 22 + 22 * (i % 3), cy - 22 + 22 * (i / 3), 8, 8, gem.dark);
+    }
+    return c;
+}
+
 // A short tone: frequency and seconds.
 bool Tone(const std::filesystem::path& out, float hz, float seconds)
 {
@@ -168,6 +189,9 @@ int main(int argc, char** argv)
     ok = WriteOutput(textures / "cells.png", [](const fs::path& out) { return Cells().SavePng(out.string()); }) && ok;
     ok = WriteOutput(textures / "border.png", [](const fs::path& out) { return Border().SavePng(out.string()); }) && ok;
     ok = WriteOutput(textures / "workshop.png", [](const fs::path& out) { return Workshop().SavePng(out.string()); }) &&
+         ok;
+    ok = WriteOutput(textures / "workshop_map.png",
+                     [](const fs::path& out) { return WorkshopMap().SavePng(out.string()); }) &&
          ok;
     const fs::path sounds = *root / "Data/Sounds/Match3";
     const struct {

@@ -2,9 +2,10 @@
 // Data/Textures/MiniGames/: the swap puzzle's picture and the 15-puzzle's numbered tiles, each in the three
 // looks of a piece (away from home, at home, under the mouse) stacked in that order; the word search's board in
 // its two looks; the letter tiles of the letter rows (normal above, selected below); the jigsaw's picture, back
-// plate, two cutting masks and their shading; the memory cards with their turning frames; the safe's dial
-// states and its button's three looks; the location's map; the gems and vase of the find-pair scene with their
-// glow; the line that marks words.
+// plate, two cutting masks and their shading; the memory cards with their turning frames, and each card turning
+// face down; the safe's dial states, its button's three looks and its backdrop with the note of its code; the
+// location's map and the looks of a map's places; the gems and vase of the find-pair scene with their glow; the
+// line that marks words.
 // Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,35 @@ Canvas MemoryCards(int side)
     return c;
 }
 
+// A memory card turning face down, one row a card (sun, moon, star): its face held for eight frames, so the
+// player still sees it beside the card turned up after it, then the face narrowing to its edge, the back
+// widening, and the back, where the animation stops.
+constexpr int kMemoryHoldFrames = 8;
+
+Canvas MemoryTurns(const Canvas& cards, int side)
+{
+    const int frames = kMemoryHoldFrames + 4;
+    Canvas c(frames * side, 3 * side, 0);
+    // Card picture `from` of the sheet into the frame, squeezed about its middle to the share of its width.
+    auto put = [&](int from, int frame, int row, float share) {
+        const int w = std::max(2, static_cast<int>(side * share));
+        const int x0 = (side - w) / 2;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = std::min(side - 1, static_cast<int>((x + 0.5f) / w * side));
+                c.At(frame * side + x0 + x, row * side + y) = cards.At(from * side + sx, y);
+            }
+    };
+    for (int card = 0; card < 3; ++card) {
+        for (int f = 0; f < kMemoryHoldFrames; ++f) put(card, f, card, 1.0f);
+        put(card, kMemoryHoldFrames, card, 0.5f);
+        put(5, kMemoryHoldFrames + 1, card, 1.0f);  // the sheet's edge-on card
+        put(3, kMemoryHoldFrames + 2, card, 0.5f);
+        put(3, kMemoryHoldFrames + 3, card, 1.0f);
+    }
+    return c;
+}
+
 // The safe's dial: four states (a wheel showing 0 to 3) side by side.
 Canvas Dials(int side)
 {
@@ -276,8 +306,37 @@ Canvas Backdrop()
     return c;
 }
 
-// The map of the mini-games location: a parchment with eight numbered marks, four on each of two rows, where the
-// places of the location's map lie.
+// The backdrop behind the safe: the study wall with a note pinned beside the dials that tells their numbers as
+// pips, left to right: two, none, three.
+Canvas SafeBackdrop()
+{
+    Canvas c = Backdrop();
+    const int x = 640, y = 190, w = 280, h = 236;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) c.Blend(x + 8 + i, y + 8 + j, 0x70000000u);
+    c.FillRect(x, y, w, h, 0xFFEFE3C2u);
+    c.Frame(x, y, w, h, 2, 0xFFB8A070u);
+    c.Disc(x + w / 2.0f, y + 14.0f, 7, 0xFFC03028u);
+    DrawDotText(c, "THE CODE", x + w / 2.0f, y + 46.0f, 3, 0xFF3A2A1Au);
+    const int pips[3] = {2, 0, 3};
+    for (int k = 0; k < 3; ++k) {
+        const int bx = x + 20 + 85 * k, by = y + 78;
+        c.Frame(bx, by, 70, 70, 3, 0xFF3A2A1Au);
+        // Pips as on a die: two on a diagonal, three on the diagonal through the middle.
+        const float at[3][2] = {{18, 18}, {52, 52}, {35, 35}};
+        for (int p = 0; p < pips[k]; ++p) c.Disc(bx + at[p][0], by + at[p][1], 8, 0xFF3A2A1Au);
+    }
+    DrawDotText(c, "LEFT TO RIGHT", x + w / 2.0f, y + 190.0f, 2, 0xFF3A2A1Au);
+    return c;
+}
+
+// The games of the location's map in place order, four on each of two rows.
+const char* const kMapNames[8] = {"SWAP PUZZLE", "15 PUZZLE", "WORD SEARCH", "LETTER ROWS",
+                                  "JIGSAW",      "FIND PAIRS", "MEMORY",     "THE SAFE"};
+
+// The map of the mini-games location: a parchment with eight numbered circles, four on each of two rows where
+// the places of the location's map lie, each game's name under its circle. The title stands below the band at
+// the top where the map's stage text is written.
 Canvas MiniGameMap()
 {
     Canvas c(1024, 768, 0);
@@ -285,12 +344,34 @@ Canvas MiniGameMap()
         for (int x = 0; x < 1024; ++x)
             c.At(x, y) = Lerp(0xFFE8D8B0u, 0xFFC8B088u, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
     c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28u);
-    DrawDotText(c, "MINI GAMES", 512, 90, 8, 0xFF5A3A18u);
+    DrawDotText(c, "MINI GAMES", 512, 128, 6, 0xFF5A3A18u);
     for (int i = 0; i < 8; ++i) {
         const float cx = 122.0f + 220.0f * (i % 4) + 60.0f, cy = 230.0f + 240.0f * (i / 4) + 60.0f;
         c.Disc(cx, cy, 58, 0xFF8A6A40u);
         c.Disc(cx, cy, 50, 0xFFF4E8C8u);
         DrawDotText(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
+        DrawDotText(c, kMapNames[i], cx, cy + 88, 3, 0xFF4A2E12u);
+    }
+    return c;
+}
+
+// The looks of a place on a location's map, drawn round a circle of radius 58 at (75, 75) of each 150 x 150
+// cell: open (a gold ring), under the mouse (a bright, thick one), closed (a grey one); then the done mark, a
+// green badge of 50 x 50 with a white tick.
+Canvas MapMarks()
+{
+    Canvas c(500, 150, 0);
+    c.Ring(75, 75, 72, 8, 0xFFD0901Cu);
+    c.Ring(75, 75, 63, 2, 0x90FFF0C0u);
+    c.Ring(225, 75, 74, 12, 0xFFFFC830u);
+    c.Ring(225, 75, 62, 3, 0xC0FFFFFFu);
+    c.Ring(375, 75, 72, 6, 0xFF8A8A8Au);
+    c.Disc(475, 25, 23, 0xFF2E8B3Eu);
+    c.Ring(475, 25, 23, 3, 0xFFFFFFFFu);
+    // The tick: a short stroke down to the right, then a long one up.
+    for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+        c.Disc(463 + 8 * t, 26 + 8 * t, 3.2f, 0xFFFFFFFFu);
+        c.Disc(471 + 15 * t, 34 - 18 * t, 3.2f, 0xFFFFFFFFu);
     }
     return c;
 }
@@ -336,13 +417,16 @@ int main(int argc, char** argv)
         {"jigsaw_mask2.png", mask2},
         {"jigsaw_blur2.png", JigsawShading(mask2)},
         {"memory.png", MemoryCards(100)},
+        {"memory_turns.png", MemoryTurns(MemoryCards(100), 100)},
         {"safe_dials.png", Dials(100)},
         {"safe_button_idle.png", SafeButton(0)},
         {"safe_button_on.png", SafeButton(1)},
         {"safe_button_over.png", SafeButton(2)},
         {"gems.png", Gems(64)},
         {"backdrop.png", Backdrop()},
+        {"safe_backdrop.png", SafeBackdrop()},
         {"map.png", MiniGameMap()},
+        {"map_marks.png", MapMarks()},
         {"word_line.png", WordLine()},
     };
     bool ok = true;

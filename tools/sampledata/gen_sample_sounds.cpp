@@ -63,6 +63,8 @@ const std::vector<Sound>& Sounds()
         {"Data/Sounds/Gadgets/laser_canon.wav", {{220, 0.06f}, {165, 0.1f}}, Shape(0.4f, 14.0f)},
         // A mini-game's move (a swap, a found word): a soft wooden knock and a higher echo.
         {"Data/Sounds/mini_games_operations.wav", {{330, 0.04f}, {660, 0.06f}}, Shape(0.4f, 25.0f)},
+        // The safe's wrong try: two low, falling buzzes.
+        {"Data/Sounds/safe_wrong.wav", {{196, 0.09f}, {0, 0.03f}, {147, 0.14f}}, Shape(0.45f, 10.0f)},
     };
     return list;
 }

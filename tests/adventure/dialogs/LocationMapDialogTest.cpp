@@ -275,3 +275,44 @@ TEST_F(LocationMapTest, WithTheMapSwitchedOffAnUnfinishedLocationsMapClosesItsel
     EXPECT_EQ(events[kGuiDialogOk], 1) << "one choice, not a second one when the screen turns black";
     EXPECT_EQ(events[kGuiDialogCancel], 0);
 }
+
+// A place's look is its state's picture: open, under the mouse, closed; a finished place keeps its open look
+// with its own transition's selection picture, the done mark, over it at the transition's sprite position.
+TEST_F(LocationMapTest, PlacesShowTheirStatesPictureAndFinishedOnesTheirDoneMark)
+{
+    AddSprite("mark_open", 40, 40, 0xFFC03030);
+    AddSprite("mark_over", 40, 40, 0xFF30C030);
+    AddSprite("mark_closed", 40, 40, 0xFF808080);
+    AddSprite("mark_done", 20, 20, 0xFF3030C0);
+    LocationResources = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
+    for (TGlobalMapSub& place : CurrentLocation.Players_Desc_Blocks[0].rooms.Rooms[0].location) {
+        place.state_general.sprite = "mark_open";
+        place.state_over.sprite = "mark_over";
+        place.state_inactive.sprite = "mark_closed";
+        place.transition.sprite_select = "mark_done";
+        place.transition.sprite_position = place.position + hgeVector(50, 10);
+    }
+    profile_->progress.seen_location_keys.insert("L10");  // no first-visit hint darkens the map
+    auto pixel = [](const std::vector<DWORD>& screen, int x, int y) {
+        return screen[static_cast<size_t>(y) * kGuiScreenWidth + static_cast<size_t>(x)] & 0x00FFFFFFu;
+    };
+    OpenMap();
+    RunGuiFrames(120, {MoveAt(1, 1020, 760)});  // the map uncovers
+    std::vector<DWORD> screen = LastScreen();
+    EXPECT_EQ(pixel(screen, 120, 120), 0xC03030u) << "place 0 is open";
+    EXPECT_EQ(pixel(screen, 320, 120), 0x808080u) << "place 1 is closed";
+    EXPECT_EQ(pixel(screen, 160, 120), 0x000000u) << "no done mark yet";
+    RunGuiFrames(2, {MoveAt(1, 130, 130)});
+    EXPECT_EQ(pixel(LastScreen(), 120, 120), 0x30C030u) << "under the mouse";
+
+    map_->Close(true);
+    RunGuiFrames(90, {MoveAt(1, 1020, 760)});
+    profile_->progress.game_results[0] = Done(0, true);
+    OpenMap();
+    RunGuiFrames(120, {MoveAt(1, 130, 130)});
+    screen = LastScreen();
+    EXPECT_EQ(pixel(screen, 120, 120), 0xC03030u) << "a finished place keeps its open look under the mouse";
+    EXPECT_EQ(pixel(screen, 160, 120), 0x3030C0u) << "with its done mark";
+    EXPECT_EQ(pixel(screen, 320, 120), 0xC03030u) << "place 1 opened by place 0's end, not done";
+    EXPECT_EQ(pixel(screen, 360, 120), 0x000000u);
+}

@@ -3,6 +3,8 @@
 // hand-written level pins its bodies to the level's ground, a compound written with its parts inside (as its
 // body file has it) comes back whole, and stays whole through a saved document; an unreadable document builds
 // nothing.
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,11 +15,13 @@
 #include "CBaseAbility.h"
 #include "CBodyEntity.h"
 #include "DescriptionConversion.h"
+#include "EngineGlobal.h"
 #include "InstrumentLibrary.h"
 #include "LevelScene.h"
 #include "PhysicsWorldHolder.h"
 #include "SampleDataSuite.h"
 #include "ViewTransform.h"
+#include "PhysicsSceneFormat.h"
 #include "XmlDocument.h"
 #include "b2Body.h"
 #include "b2Joint.h"
@@ -176,6 +180,126 @@ TEST_F(LevelSceneTest, AHandWrittenLevelPinsToTheGroundAndSetsItsGoalAndCounts)
 
     EXPECT_FALSE(LoadPhysicsLevelScene("Data/Maps/Physics/no_such_level.xml"));
     EXPECT_FALSE(BuildPhysicsScene(TB2Scene())) << "a scene without a world";
+}
+
+namespace {
+
+TBodyDesc Box(uintptr_t id, const char* name, float x, float y)
+{
+    TBodyDesc box;
+    box.id = reinterpret_cast<void*>(id);
+    box.name = name;
+    box.pos.Set(x, y);
+    box.pos0 = box.pos;
+    box.R.SetIdentity();
+    box.mass = 400;
+    box.invMass = 1.0f / 400;
+    box.I = 26666.7f;
+    box.invI = 1.0f / 26666.7f;
+    TShapeDesc square;
+    square.type = e_polyShape;
+    square.pos = box.pos;
+    square.R.SetIdentity();
+    square.data_poly.Vertices = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    box.Shapes = {square};
+    return box;
+}
+
+}  // namespace
+
+TEST_F(LevelSceneTest, ASceneALevelCannotBeBuiltFromIsRefusedAtLoadAndSaysWhy)
+{
+    TB2Scene good;
+    good.Physics.Worlds.resize(1);
+    TWorldDesc& world = good.Physics.Worlds[0];
+    world.worldAABB.minVertex.Set(-1000, -100);
+    world.worldAABB.maxVertex.Set(1000, 900);
+    world.Bodies = {Box(1, "a", 0, 300), Box(2, "b", 100, 300)};
+    const struct {
+        const char* what;
+        void (*damage)(TWorldDesc&);
+        const char* reason;
+    } cases[] = {
+        {"a position of 1e30", [](TWorldDesc& w) { w.Bodies[0].pos.Set(1e30f, 0); }, "holds pos = 1e+30"},
+        {"a position outside the box", [](TWorldDesc& w) { w.Bodies[1].pos.Set(5000, 300); },
+         "body \"b\" has its pos at (5000, 300), outside the world box"},
+        {"a start outside the box", [](TWorldDesc& w) { w.Bodies[1].pos0.Set(0, -500); }, "its pos0 at (0, -500)"},
+        {"an infinite velocity", [](TWorldDesc& w) { w.Bodies[0].lin_velocity.Set(0, INFINITY); }, "lin_velocity"},
+        {"a not-a-number turn", [](TWorldDesc& w) { w.Bodies[0].rot = NAN; }, "holds rot = nan"},
+        // What the binding reads 1e39 and beyond as.
+        {"a saturated mass", [](TWorldDesc& w) { w.Bodies[0].mass = std::numeric_limits<float>::max(); }, "mass"},
+        {"a vertex of 1e30", [](TWorldDesc& w) { w.Bodies[0].Shapes[0].data_poly.Vertices[0].x = 1e30f; },
+         "a vertex"},
+        {"a goal outside the box",
+         [](TWorldDesc& w) {
+             w.final_radius = 10;
+             w.final_gl_x = 1e6f;
+         },
+         "the goal has its centre at"},
+        {"a joint anchor of nan",
+         [](TWorldDesc& w) {
+             TJointDesc j;
+             j.type = e_revoluteJoint;
+             j.id_body1 = static_cast<b2Body*>(w.Bodies[0].id);
+             j.id_body2 = static_cast<b2Body*>(w.Bodies[1].id);
+             j.data_revolute.loc_anchor1.Set(NAN, 0);
+             w.Joints = {j};
+         },
+         "a joint holds an anchor or axis = nan"},
+        {"a parent cycle",
+         [](TWorldDesc& w) {
+             w.Bodies[0].save_parrent_id = w.Bodies[1].id;
+             w.Bodies[1].save_parrent_id = w.Bodies[0].id;
+         },
+         "lead back to it"},
+        {"its own parent", [](TWorldDesc& w) { w.Bodies[1].save_parrent_id = w.Bodies[1].id; },
+         "the parent links of body \"b\" lead back to it"},
+        {"a longer parent cycle",
+         [](TWorldDesc& w) {
+             w.Bodies.push_back(Box(3, "c", 200, 300));
+             w.Bodies[0].save_parrent_id = w.Bodies[1].id;
+             w.Bodies[1].save_parrent_id = w.Bodies[2].id;
+             w.Bodies[2].save_parrent_id = w.Bodies[1].id;
+         },
+         "lead back to it"},
+        {"too many bodies",
+         [](TWorldDesc& w) {
+             for (uintptr_t k = 10; w.Bodies.size() <= kMaxSceneBodies; ++k)
+                 w.Bodies.push_back(Box(k, "more", 0, 300));
+         },
+         "more than the 1024 bodies a level may hold"},
+        {"too many nested parts",
+         [](TWorldDesc& w) { w.Bodies[0].bodies.assign(kMaxSceneBodies, Box(0, "part", 0, 300)); },
+         "more than the 1024 bodies"},
+        {"too many joints", [](TWorldDesc& w) { w.Joints.resize(kMaxSceneJoints + 1); },
+         "more than the 2048 joints a level may hold"},
+    };
+    // The engine's log, which the refusals go to.
+    g_Hge = hgeCreate(HGE_VERSION);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TB2Scene damaged = good;
+        c.damage(damaged.Physics.Worlds[0]);
+        std::vector<std::string> log;
+        g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+        const bool built = BuildPhysicsScene(damaged, "Data/Maps/Physics/test.xml");
+        g_Hge->System_SetLogSink(nullptr);
+        EXPECT_FALSE(built);
+        EXPECT_TRUE(Poses().empty()) << "no body of it is made";
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind("Physics scene Data/Maps/Physics/test.xml is refused: ", 0), 0u) << log[0];
+        EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
+    }
+    // A chain of parents that ends, and a scene whose box is the live world's, are built.
+    good.Physics.Worlds[0].Bodies[0].save_parrent_id = good.Physics.Worlds[0].Bodies[1].id;
+    ASSERT_TRUE(BuildPhysicsScene(good));
+    EXPECT_EQ(Poses().at("a").parent, "b");
+    ClearPhysicsWorld();
+    good.Physics.Worlds[0].worldAABB = b2AABB();
+    good.Physics.Worlds[0].Bodies[1].pos.Set(0, 20000);
+    EXPECT_FALSE(BuildPhysicsScene(good)) << "outside the live world's box";
+    g_Hge->Release();
+    g_Hge = nullptr;
 }
 
 TEST_F(LevelSceneTest, ACompoundWrittenWithItsPartsComesBackWholeAndStaysWholeThroughASave)

@@ -1,9 +1,19 @@
 // The level session over the live world without its layout: a won level counts its bonus up and ends after its
 // wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
 // decides with the latest test, and the parts of the level map the levels show.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "EngineGlobal.h"
+#include "LevelSaveFile.h"
+#include "PlayerProfile.h"
+#include "ProfileFile.h"
+#include "ProfileManager.h"
+#include "TestUserData.h"
 
 #include "HolderTestUtil.h"
 #include "MemoryVfs.h"
@@ -183,6 +193,43 @@ TEST_F(SessionTest, AFailedRunRewindsToTheLayoutOfGo)
     session_->OnRefresh();
     EXPECT_EQ(FindBodyByName("placed"), nullptr);
     EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+TEST_F(SessionTest, ALevelSaveItsLevelCannotBeBuiltFromIsKeptAsideAndTheLevelStartsAfresh)
+{
+    TestUserData user;
+    ASSERT_TRUE(user.Make("level_save"));
+    ProfileManager::Startup();
+    PlayerProfile* player = ProfileManager::GetCurrentProfile();
+    ASSERT_NE(player, nullptr);
+    PhysicsLevelEntry* level = Level("Data/Test/fall.xml", {LevelBody("floor", {0, -10}, false),
+                                                            LevelBody("ball", {0, 300}, true)});
+    // Saved with two bodies whose parent links lead to each other.
+    TBodyDesc a = LevelBody("looped a", {0, 100}, false);
+    TBodyDesc b = LevelBody("looped b", {50, 100}, false);
+    a.save_parrent_id = b.id;
+    b.save_parrent_id = a.id;
+    ASSERT_TRUE(WriteLevelSaveFile(*player, &level->name, SceneText({a, b})));
+    const std::string path = LevelSaveFilePath(player->name);
+    std::ifstream in(path, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    Start();
+    g_Hge->System_SetLogSink(nullptr);
+    EXPECT_EQ(CurrentPhysicsLevel, level) << "the level saved";
+    EXPECT_NE(FindBodyByName("floor"), nullptr) << "from its own scene";
+    EXPECT_EQ(FindBodyByName("looped a"), nullptr);
+    std::ifstream kept(path + kDamagedFileSuffix, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), saved);
+    const bool said = std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+        return line.find("Level save " + path) == 0 && line.find("lead back to it") != std::string::npos &&
+               line.find("kept as") != std::string::npos;
+    });
+    EXPECT_TRUE(said) << (log.empty() ? "" : log.back());
+    session_.reset();
+    ProfileManager::ResetForTesting();
 }
 
 TEST_F(SessionTest, TheTimeOutDecidesWithTheLatestTest)

@@ -26,6 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class ProfileDialogs : public GuiMemoryTest {
 protected:
     // The dialog at (300, 200); its list at (320, 220) with rows 20 high; the buttons at x 620.
@@ -221,7 +227,7 @@ TEST_F(ProfileDialogs, RenameGivesTheSelectedProfileTheTypedNameUnlessItIsTaken)
     EXPECT_EQ(dialog_->ItemProfile(*list_->GetItem(0)), ProfileManager::FindProfile("Anna"));
 }
 
-TEST_F(ProfileDialogs, DeleteRemovesTheSelectedProfileButNeverTheLast)
+TEST_F(ProfileDialogs, DeleteTakesTheSelectedProfileOffTheListButNeverTheLast)
 {
     Create({"Ann"});
     LoadProfileDialog();
@@ -229,17 +235,67 @@ TEST_F(ProfileDialogs, DeleteRemovesTheSelectedProfileButNeverTheLast)
     RunGuiFrames(5, ClickAt(1, kRowX, RowY(0)));
     ASSERT_EQ(list_->GetSelected(), 0);
     Click(kButtonX, kDeleteY);
-    EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Player"});
-    EXPECT_FALSE(fs::exists(Folder("Ann"))) << "its folder and files";
     EXPECT_EQ(Items(), std::vector<std::string>{"Player"});
+    EXPECT_EQ(dialog_->PendingDeletions(), std::vector<std::string>{"Ann"});
     EXPECT_EQ(list_->GetSelected(), -1) << "no selection after the removal";
 
     RunGuiFrames(5, ClickAt(1, kRowX, RowY(0)));
     ASSERT_EQ(list_->GetSelected(), 0);
     Click(kButtonX, kDeleteY);
-    EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Player"}) << "the last profile stays";
-    EXPECT_EQ(Items(), std::vector<std::string>{"Player"});
+    EXPECT_EQ(Items(), std::vector<std::string>{"Player"}) << "the last profile stays";
+    EXPECT_EQ(dialog_->PendingDeletions(), std::vector<std::string>{"Ann"});
+    RunGuiFrames(5, ClickAt(1, kOkX, kOkY));
+    EXPECT_EQ(ProfileNames(), std::vector<std::string>{"Player"});
+    EXPECT_FALSE(fs::exists(Folder("Ann"))) << "its folder and files, at OK";
     EXPECT_TRUE(fs::is_directory(Folder("Player")));
+}
+
+TEST_F(ProfileDialogs, ADeleteTakesEffectAtOkAndCancelBringsTheProfileBackUntouched)
+{
+    Create({"Ann", "Bob"});
+    ProfileManager::SelectProfile("Ann");
+    ProfileManager::FindProfile("Ann")->progress.money = 42;
+    ASSERT_TRUE(ProfileManager::FindProfile("Ann")->SerializeProgress(false));
+    const std::string prf = ReadBytes(Folder("Ann") + "/Ann.prf");
+    const std::string save = ReadBytes(Folder("Ann") + "/Ann.save");
+    LoadProfileDialog();
+
+    OpenDialog();
+    RunGuiFrames(5, ClickAt(1, kRowX, RowY(0)));
+    Click(kButtonX, kDeleteY);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Bob", "Player"}));
+    EXPECT_TRUE(fs::exists(Folder("Ann"))) << "nothing is removed before OK";
+    RunGuiFrames(5, ClickAt(1, kCancelX, kOkY));
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"Ann", "Bob", "Player"}));
+    EXPECT_EQ(ReadBytes(Folder("Ann") + "/Ann.prf"), prf);
+    EXPECT_EQ(ReadBytes(Folder("Ann") + "/Ann.save"), save);
+    EXPECT_EQ(ProfileManager::CurrentName(), "Ann") << "the current profile comes back current";
+    OpenDialog();
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Ann", "Bob", "Player"})) << "and listed again";
+
+    RunGuiFrames(5, ClickAt(1, kRowX, RowY(0)));
+    Click(kButtonX, kDeleteY);
+    RunGuiFrames(5, ClickAt(1, kRowX, RowY(0)));
+    RunGuiFrames(5, ClickAt(1, kOkX, kOkY));
+    EXPECT_EQ(ProfileNames(), (std::vector<std::string>{"Bob", "Player"}));
+    EXPECT_FALSE(fs::exists(Folder("Ann")));
+    EXPECT_EQ(ProfileManager::CurrentName(), "Bob") << "the selected one";
+}
+
+TEST_F(ProfileDialogs, RenamingTheCurrentProfileThenCancelKeepsItCurrent)
+{
+    Create({"Ann", "Bob"});
+    ProfileManager::SelectProfile("Bob");
+    LoadProfileDialog();
+    OpenDialog();
+    ASSERT_EQ(list_->GetSelected(), 1);
+    Click(kButtonX, kRenameY);
+    ASSERT_EQ(list_->GetState(), CBaseListBox::kStateRenaming);
+    TypeAndEnter("by");
+    ASSERT_NE(ProfileManager::FindProfile("Bobby"), nullptr);
+    RunGuiFrames(5, ClickAt(1, kCancelX, kOkY));
+    EXPECT_EQ(ProfileManager::CurrentName(), "Bobby");
+    EXPECT_EQ(ProfileManager::ReadOptionsFile(), "Bobby") << "the next start too";
 }
 
 TEST_F(ProfileDialogs, OkMakesTheSelectedProfileCurrentAndCancelKeepsTheCurrentOne)

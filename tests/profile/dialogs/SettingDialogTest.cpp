@@ -182,13 +182,26 @@ TEST_F(SettingsDialog, TheCursorBoxSelectsTheSystemCursorAtOnce)
     EXPECT_FALSE(profile_->settings.custom_cursor);
 }
 
-TEST_F(SettingsDialog, OkStoresEverySettingWritesTheFileAndResetsTheJigsawOptions)
+// What the profile held when the dialog's OK reached its listeners.
+ProfileSettings g_settingsAtOk;
+bool g_heardOk = false;
+
+void RememberSettingsAtOk(void*, void*)
+{
+    g_heardOk = true;
+    if (const PlayerProfile* profile = ProfileManager::GetCurrentProfile()) g_settingsAtOk = profile->settings;
+}
+
+TEST_F(SettingsDialog, OkStoresEverySettingWritesTheFileAndKeepsTheJigsawOptionsBeforeItsListenersHearIt)
 {
     profile_->settings.jigsaw_difficulty = 3;
     profile_->settings.jigsaw_cells = false;
     profile_->settings.relax_mode = true;
     std::error_code ec;
     fs::remove(Prf(), ec);
+    int listener = 0;
+    g_heardOk = false;
+    GuiEventRegistry::Subscribe(kControlEventChannel, kGuiDialogOk, dialog_, &listener, RememberSettingsAtOk);
     OpenAndSettle();
     ClickBar(kMusicBarX + 50, kMusicBarY);
     ClickBar(kSoundBarX, kSoundBarY);
@@ -206,10 +219,15 @@ TEST_F(SettingsDialog, OkStoresEverySettingWritesTheFileAndResetsTheJigsawOption
     expected.sound_volume = 0;
     expected.full_screen = true;
     expected.play_back = true;
-    EXPECT_EQ(profile_->settings, expected) << "jigsaw difficulty 0, its four options on";
+    expected.jigsaw_difficulty = 3;
+    expected.jigsaw_cells = false;
+    EXPECT_EQ(profile_->settings, expected) << "the jigsaw's difficulty and options as the player had them";
+    ASSERT_TRUE(g_heardOk);
+    EXPECT_EQ(g_settingsAtOk, expected) << "stored before the OK is heard (the jigsaw reads it there)";
     EXPECT_EQ(ReadFile(Prf()), profile_->SettingsFileBytes());
     Run(60, {});
     EXPECT_EQ(OwnChannelVolume("DefaultBackMusic"), Device(25));
+    GuiEventRegistry::RemoveListener(&listener);
 }
 
 TEST_F(SettingsDialog, WithoutAProfileTheControlsKeepTheLayoutsValuesAndOkOnlyCloses)
