@@ -1,5 +1,6 @@
 #include "CAnimWorldObject.h"
 
+#include <algorithm>
 #include <set>
 
 #include "FrameAnimation.h"
@@ -126,43 +127,28 @@ void CAnimWorldObject::Render()
     }
     const float fade = GetFade();
     const int drawAlpha = static_cast<int>(alpha);
+    if (visibleCrop_) {
+        for (AnimationHandle handle : {firstAnimation, secondAnimation})
+            AnimationManager::RenderAnimationCropped(handle, x + drawOffsetX, y + drawOffsetY, rotation, fade, drawAlpha,
+                                                     *visibleCrop_);
+        return;
+    }
     AnimationManager::RenderAnimation(firstAnimation, x + drawOffsetX, y + drawOffsetY, rotation, fade, drawAlpha);
     AnimationManager::RenderAnimation(secondAnimation, x + drawOffsetX, y + drawOffsetY, rotation, fade, drawAlpha);
 }
 
-void SetPartTextureRect(FrameAnimation* part, float x, float y, float w, float h)
-{
-    if (!part) return;
-    part->SetTextureRect(x, y, w, h, true);
-    part->SetFrame(part->GetFrame());
-}
-
 void CAnimWorldObject::SetVisiblePart(float percentX, float percentY, const hgeVector& direction)
 {
-    FrameAnimation* first = AnimationManager::GetCurrentPart(firstAnimation);
-    if (!first) return;
-    FrameAnimation* second = AnimationManager::GetCurrentPart(secondAnimation);
-    float tx = 0, ty = 0, width = 0, height = 0;
-    first->GetTextureRect(&tx, &ty, &width, &height);
-    const float cutX = width * percentX / 100.0f;
-    const float cutY = height * percentY / 100.0f;
-    float rx = tx, ry = ty, rw = width, rh = height;
-    // Only the crop of the left side is used by the board; the other sides cut the same way, mirrored.
-    if (direction.x > kDirectionDeadZone) {
-        rx = tx + cutX;
-        rw = width - cutX;
-    } else if (direction.x < -kDirectionDeadZone) {
-        rw = width - cutX;
-    }
-    if (direction.y > kDirectionDeadZone) {
-        ry = ty + cutY;
-        rh = height - cutY;
-    } else if (direction.y < -kDirectionDeadZone) {
-        rh = height - cutY;
-    }
-    SetPartTextureRect(first, rx, ry, rw, rh);
-    SetPartTextureRect(second, rx, ry, rw, rh);
+    if (!AnimationManager::GetCurrentPart(firstAnimation)) return;
+    // Each side is cut in the frame itself, so every frame of an animation crops alike and the kept part stays
+    // where the whole frame would put it.
+    FrameCrop crop;
+    const float shareX = std::clamp(percentX / 100.0f, 0.0f, 1.0f), shareY = std::clamp(percentY / 100.0f, 0.0f, 1.0f);
+    if (direction.x > kDirectionDeadZone) crop.left = shareX;
+    if (direction.x < -kDirectionDeadZone) crop.right = shareX;
+    if (direction.y > kDirectionDeadZone) crop.top = shareY;
+    if (direction.y < -kDirectionDeadZone) crop.bottom = shareY;
+    visibleCrop_ = crop;
     Render();
-    SetPartTextureRect(first, tx, ty, width, height);
-    SetPartTextureRect(second, tx, ty, width, height);
+    visibleCrop_.reset();
 }

@@ -3,6 +3,7 @@
 // with a first and a second list of declarations; the state "idle" gives the two animations it plays. It holds
 // still for its start delay, then animates; never hit. The match-3 cell derives from it.
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,7 @@ public:
     virtual void ReleaseAnimations();
 
     // Draws the object with part of its frames cut away: percent of the frame width (and height) taken off
-    // the side the direction points away from.
+    // the side the direction points away from (the left for a direction to the right).
     void SetVisiblePart(float percentX, float percentY, const hgeVector& direction);
 
     using HandleLists = std::pair<std::vector<AnimationHandle>, std::vector<AnimationHandle>>;
@@ -56,7 +57,5 @@ public:
 
 private:
     std::map<std::string, HandleLists> states_;
+    std::optional<FrameCrop> visibleCrop_;  // set while SetVisiblePart draws
 };
-
-// Sets the texture rectangle of an animation part and applies its current frame again.
-void SetPartTextureRect(FrameAnimation* part, float x, float y, float w, float h);

@@ -52,9 +52,10 @@ bool CBaseGame::Init()
         remainingText = dynamic_cast<CText*>(hudPanel->GetChild(kRemainingTextName));
         findListBox = dynamic_cast<CBaseListBox*>(hudPanel->GetChild(kFindListBoxName));
     }
-    // The kinds that rotate show them again.
+    // The kinds that rotate, or change their type, show them again.
     HideAndDisable(FindGuiControl(kLayoutHiding, kLeftRotateButtonName));
     HideAndDisable(FindGuiControl(kLayoutHiding, kRightRotateButtonName));
+    for (const char* name : kGameTypeButtonNames) HideAndDisable(FindGuiControl(kLayoutHiding, name));
     return true;
 }
 

@@ -4,6 +4,7 @@
 // find list, the promts and per-game achievements, the sub-games and the guided-hint step) and keeps the clocks
 // running each frame. Drawing and deciding the outcome belong to the kinds. One game is alive at a time,
 // `CurrentGame`, driven and deleted by the game flow.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,6 +36,9 @@ public:
     static constexpr const char* kPlaceDescName = "place_desc";
     static constexpr const char* kLeftRotateButtonName = "left_rotate_btn";
     static constexpr const char* kRightRotateButtonName = "right_rotate_btn";
+    // The match-3 board's game-type buttons.
+    static constexpr std::array<const char*, 5> kGameTypeButtonNames = {"classic_btn", "group_btn", "spend_btn",
+                                                                         "stretch_btn", "gun_btn"};
     static constexpr int kInitialFindCount = 100;
     static constexpr int kInitialActiveRows = 20;
 

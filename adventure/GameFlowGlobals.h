@@ -19,7 +19,8 @@ class hgeResourceManager;
 
 // The running game, owned by the game flow; null while none runs.
 extern CBaseGame* CurrentGame;
-// The hidden-object HUD panel "right_menu" of layout 2; null without one.
+// The hidden-object HUD panel "right_menu" of layout 2, which owns it; null without one. The flow takes it at its
+// initialisation and drops it when it is left, which the scene does before it unloads the layout.
 extern CBaseGui* HudDialog;
 // The location being played; its TechName is the location's name.
 extern TLocation CurrentLocation;

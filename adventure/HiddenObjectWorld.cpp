@@ -18,7 +18,7 @@
 HiddenObjectWorld& HiddenObjectWorld::Instance()
 {
     // The marker map is made first so that it outlives the world, which empties it when it is destroyed.
-    EntranceMarkers();
+    (void)EntranceMarkers();
     static HiddenObjectWorld world;
     return world;
 }
@@ -287,7 +287,7 @@ void HiddenObjectWorld::Destroy(CWorldObject* object)
     fading_.erase(object);
     marked_.erase(object);
     after_.erase(object);
-    EntranceMarkers().erase(object);
+    DropEntranceMarker(object);
     delete object;
 }
 
@@ -320,7 +320,7 @@ void HiddenObjectWorld::ClearFields()
         for (CWorldObject* object : placed) Destroy(object);
     }
     fields_.clear();
-    EntranceMarkers().clear();
+    DropEntranceMarkers();
 }
 
 void HiddenObjectWorld::DestroyLeavingObjects()

@@ -68,7 +68,7 @@ void HiddenObjectWorld::ReleaseLocation()
     deferred_.clear();
     instrumentResources_.reset();
     currentObjectList_.clear();
-    EntranceMarkers().clear();
+    DropEntranceMarkers();
 }
 
 bool HiddenObjectWorld::LoadObjectList(const char* path, bool instruments)

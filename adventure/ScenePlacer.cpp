@@ -142,6 +142,23 @@ bool SaveSceneStateFile(const char* path)
     return SaveSceneDocument(path, scene);
 }
 
+bool SaveSceneStateToUserFile(const char* path)
+{
+    if (!path || !*path) return false;
+    THOScene scene;
+    CaptureSceneState(&scene);
+    return SaveUserSceneDocument(path, scene);
+}
+
+bool LoadSceneStateFromUserFile(const char* path)
+{
+    THOScene read;
+    if (!LoadUserSceneDocument(path, &read)) return false;
+    HiddenObjectWorld::Instance().ClearFields();
+    ApplySceneState(read);
+    return true;
+}
+
 bool SaveSceneStateToBuffer(char** text, int* length)
 {
     if (!text || !length) return false;

@@ -21,6 +21,11 @@ void CaptureObjectState(THOObject* record, const CWorldObject* object);
 // Appends the world's fields in index order, each with its placed objects but the GUI ones.
 void CaptureSceneState(THOScene* scene);
 bool SaveSceneStateFile(const char* path);
+// The captured world written to a file of the player's user folder, and such a file placed into the world (the
+// world's fields cleared only once the file has been read). The path is taken as it stands, an absolute one
+// too; the data folder's rules and the pack play no part. False when the file cannot be written or read.
+bool SaveSceneStateToUserFile(const char* path);
+bool LoadSceneStateFromUserFile(const char* path);
 // The captured world as the text of a "Scene" document, a new[] array of *length + 1 bytes the caller deletes
 // with delete[]. False, with *text unchanged, for a null text or length or when no text can be made.
 bool SaveSceneStateToBuffer(char** text, int* length);

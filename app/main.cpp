@@ -109,7 +109,8 @@ int main(int argc, char** argv)
     InstallMiniGameMakers();
     InstallMatch3Makers();
     SetLevelSceneLoader([](const char* path) { return LoadSceneStateFile(path); });
-    SetLevelSceneSaver([](const char* path) { return SaveSceneStateFile(path); });
+    SetLevelSceneSaver([](const char* path) { return SaveSceneStateToUserFile(path); });
+    SetSavedSceneLoader([](const char* path) { return LoadSceneStateFromUserFile(path); });
     // Only the game's own words reach it: a data folder's name holding "novfs" switches nothing off.
     std::string commandLine;
     for (const std::string& word : line.gameWords) commandLine += (commandLine.empty() ? "" : " ") + word;

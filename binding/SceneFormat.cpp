@@ -161,3 +161,21 @@ bool SaveSceneDocument(const char* path, const THOScene& scene)
 {
     return SaveXmlDocument(path, kSceneRoot, scene);
 }
+
+bool LoadUserSceneDocument(const char* path, THOScene* scene)
+{
+    if (!scene) return false;
+    TiXmlDocument document;
+    if (!LoadUserXmlFile(path, &document)) return false;
+    const TiXmlElement* root = FindDocumentRoot(document, kSceneRoot);
+    if (!root) return false;
+    ReadXmlInto(*root, scene);
+    return true;
+}
+
+bool SaveUserSceneDocument(const std::string& path, const THOScene& scene)
+{
+    TiXmlDocument document;
+    BuildXmlDocument(&document, kSceneRoot, scene);
+    return SaveXmlFileAt(document, path);
+}

@@ -103,3 +103,7 @@ bool LoadSceneDocument(const char* path, THOScene* scene, SceneReadNotes* notes 
 bool ParseSceneText(const char* text, THOScene* scene, SceneReadNotes* notes = nullptr);
 // Writes the scene as a document of root "Scene"; false when the file cannot be written.
 bool SaveSceneDocument(const char* path, const THOScene& scene);
+// The same for a scene file of the player's user folder, at its path as it stands (never the data folder's rule
+// or the pack); the record is untouched on failure.
+bool LoadUserSceneDocument(const char* path, THOScene* scene);
+bool SaveUserSceneDocument(const std::string& path, const THOScene& scene);

@@ -208,7 +208,26 @@ bool SaveXmlFile(const TiXmlDocument& document, const char* path)
     if (!path) return false;
     const std::string target = ResolveWritePath(path);
     if (target.empty()) return false;
+    return SaveXmlFileAt(document, target);
+}
 
+bool LoadUserXmlFile(const char* path, TiXmlDocument* document)
+{
+    if (!path || !*path || !document) return false;
+    try {
+        std::string text;
+        if (!ReadRegularFile(path, &text)) return false;
+        NormalizeLineEnds(text);
+        return ParseText(text, document) && document->RootElement();
+    } catch (const std::exception&) {
+        document->Clear();
+        return false;
+    }
+}
+
+bool SaveXmlFileAt(const TiXmlDocument& document, const std::string& target)
+{
+    if (target.empty()) return false;
     std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return false;

@@ -51,6 +51,13 @@ void BuildXmlDocument(TiXmlDocument* document, const char* rootName, const T& re
 // mid-write leaves the old file. False when the file cannot be written.
 bool SaveXmlFile(const TiXmlDocument& document, const char* path);
 
+// The same at a path of the file system as it stands (a file of the player's user folder, absolute or relative
+// to the working folder): no data-folder rule, no letter-case search.
+bool SaveXmlFileAt(const TiXmlDocument& document, const std::string& path);
+// A document of the player's user folder, read at the path as it stands; never the data folder's rule or the
+// pack. False when the file is missing, not a regular file or not a document with a root element.
+bool LoadUserXmlFile(const char* path, TiXmlDocument* document);
+
 template <class T>
 bool SaveXmlDocument(const char* path, const char* rootName, const T& record)
 {

@@ -1,5 +1,7 @@
 #include "CToolTip.h"
 
+#include <algorithm>
+
 #include "CRichText.h"
 #include "ModalDialogStack.h"
 #include "ViewTransform.h"
@@ -22,8 +24,11 @@ void CToolTip::SetPos(float x, float y)
     if (y < 0) y = 0;
     const float width = static_cast<float>(rect_.right);
     if (x + width > static_cast<float>(ViewTransform::screenWidth)) x = static_cast<float>(ViewTransform::screenWidth) - width;
-    if (y + bodyHeight_ > static_cast<float>(ViewTransform::screenHeight))
-        y = static_cast<float>(ViewTransform::screenHeight) - bodyHeight_;
+    // Its top and bottom pictures stand above and below the body: the whole of it stays on the screen.
+    const float height = bodyHeight_ + (up_ ? static_cast<float>(up_->GetHeight()) : 0.0f) +
+                         (down_ ? static_cast<float>(down_->GetHeight()) : 0.0f);
+    if (y + height > static_cast<float>(ViewTransform::screenHeight))
+        y = std::max(0.0f, static_cast<float>(ViewTransform::screenHeight) - height);
     CXDialog::SetPos(x, y);
 }
 

@@ -29,7 +29,9 @@ const Registry& ContactRegistry()
 
 bool KnownType(b2ShapeType type)
 {
-    return type >= 0 && type < b2_shapeTypeCount;
+    // Compared as a number: a damaged record can hold a value outside the enumeration.
+    const int value = static_cast<int>(type);
+    return value >= 0 && value < b2_shapeTypeCount;
 }
 
 }  // namespace

@@ -10,6 +10,6 @@ bool IsWebAddress(const std::string& address);
 // The command that would be run: the opener (GAME_OPENER when set, else "xdg-open") and the address.
 std::vector<std::string> WebLaunchCommand(const std::string& address);
 
-// Runs the opener for the address and waits for it to hand the address on; false for a refused address, a
-// failed start or an opener that reports failure.
+// Starts the opener for the address, detached: the caller does not wait for it. False for a refused address or
+// a failed start.
 bool LaunchWebAddress(const std::string& address);

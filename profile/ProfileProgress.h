@@ -67,6 +67,16 @@ struct ProfileProgress {
     bool match3_kind4_seen = false;
     int32_t current_sub_location = 0;
 
+    // Something of the story is kept: the story has begun (a damaged progress that lost its location too). The
+    // physics levels write a progress of their own points and won levels alone, which leaves the player new to
+    // the story.
+    bool StoryStarted() const
+    {
+        return !last_location.empty() || !game_results.empty() || !location_records.empty() ||
+               !done_game_names.empty() || !seen_location_keys.empty() || money != 0 || story_finished ||
+               free_play_unlocked;
+    }
+
     // The record of the player block, inserted with its initial values when there is none.
     LocationRecord& GetLocationRecord(int32_t playerIndex);
 

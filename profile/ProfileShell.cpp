@@ -16,6 +16,7 @@ void InstallProfileServices()
             info->rankName = p->rank_name.c_str();
             info->gameFinished = p->progress.story_finished;
             info->freePlayUnlocked = p->progress.free_play_unlocked;
+            info->storyStarted = p->progress.StoryStarted();
         }
         return true;
     };

@@ -1,5 +1,7 @@
 #include "CComicsDialog.h"
 
+#include <string>
+
 #include "EngineGlobal.h"
 #include "GuiEventHook.h"
 #include "GuiEventRegistry.h"
@@ -39,6 +41,7 @@ bool CComicsDialog::Init()
 void CComicsDialog::Open()
 {
     CXDialog::Open();
+    if (g_Hge) g_Hge->System_Trace("comics-opened", (GetName() + " " + std::to_string(pages_.size())).c_str());
     CBlackBlender::Start(true, false);
     pageTime_ = 0;
 }

@@ -99,15 +99,15 @@ bool CGlobalMapHidingDialog::Init()
                                 [](void*, void* l) { Map(l)->OnScreenBlack(); });
     descLabel_ = dynamic_cast<CText*>(GetChild("desc_name"));
     endDialog_ = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "end_location_dialog"));
-    if (endDialog_) {
+    if (endDialog_)
         for (int code : {kGuiDialogOk, kGuiDialogCancel})
             GuiEventRegistry::Subscribe(kControlEventChannel, code, endDialog_, this,
                                         [](void*, void* l) { Map(l)->ShowLocationEnd(); });
-        if (CBaseGui* comics = FindGuiControl(kLayoutHiding, "comics_dialog"))
-            for (int code : {kGuiDialogOk, kGuiDialogCancel})
-                GuiEventRegistry::Subscribe(kControlEventChannel, code, comics, this,
-                                            [](void*, void* l) { Map(l)->OnEndComicsClosed(); });
-    }
+    // A location's end runs without the end dialog too: the comics' closing leads on all the same.
+    if (CBaseGui* comics = FindGuiControl(kLayoutHiding, "comics_dialog"))
+        for (int code : {kGuiDialogOk, kGuiDialogCancel})
+            GuiEventRegistry::Subscribe(kControlEventChannel, code, comics, this,
+                                        [](void*, void* l) { Map(l)->OnEndComicsClosed(); });
     arrowAnimation_ = AnimationManager::CreateAnimation(kArrowAnimation);
     AnimationManager::StartAnimation(arrowAnimation_, true, false, false);
     LoadGlobalMapDesc(kGlobalMapPath);
@@ -234,12 +234,20 @@ void CGlobalMapHidingDialog::ShowLocationEnd()
         FinishLocation();
         return;
     }
+    auto* comics = dynamic_cast<CComicsDialog*>(FindGuiControl(kLayoutHiding, "comics_dialog"));
+    if (!comics) {
+        // Nothing could show them, and nothing would close them: the location ends as if they had been seen.
+        if (g_Hge)
+            g_Hge->System_Log("The end comics of %s need \"comics_dialog\", which layout 2 lacks: the location "
+                              "ends without them",
+                              location_.TechName.c_str());
+        FinishLocation();
+        return;
+    }
     ComicsOutsideFlowFlag = true;
     endStage_ = kEndComicsStage;
-    if (auto* comics = dynamic_cast<CComicsDialog*>(FindGuiControl(kLayoutHiding, "comics_dialog"))) {
-        comics->SetPages(block->comics_end, MapResources);
-        comics->Open();
-    }
+    comics->SetPages(block->comics_end, MapResources);
+    comics->Open();
 }
 
 void CGlobalMapHidingDialog::FinishLocation()

@@ -1,5 +1,8 @@
 #include "CGlobalObjectDialog.h"
 
+#include <string>
+
+#include "EngineGlobal.h"
 #include "GoToMainMenu.h"
 #include "GuiEventRegistry.h"
 #include "MainResources.h"
@@ -35,6 +38,7 @@ void CGlobalObjectDialog::Open()
         image.sprite_object = MainResources ? MainResources->GetSprite(image.sprite.c_str()) : nullptr;
         shown_.push_back(&image);
     }
+    if (g_Hge) g_Hge->System_Trace("collection-opened", std::to_string(shown_.size()).c_str());
 }
 
 void CGlobalObjectDialog::Render()

@@ -12,6 +12,7 @@
 #include "CXDialog.h"
 #include "CirclesFormat.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "FlowTrace.h"
 #include "GameFlowGlobals.h"
 #include "GameParamsFormat.h"
@@ -73,6 +74,31 @@ void OpenDialog(const char* name)
     if (CXDialog* dialog = Dialog(name)) dialog->Open();
 }
 
+// A dialog open already would be pushed a second time.
+void OpenDialogUnlessOpen(const char* name)
+{
+    CXDialog* dialog = Dialog(name);
+    if (!dialog || dialog->IsEnabled()) return;
+    dialog->Open();
+    TraceFlowEvent("dialog-opened", name);
+}
+
+void SetGamePaused(bool paused)
+{
+    if (PausedFlag == paused) return;
+    PausedFlag = paused;
+    TraceFlowEvent("game-paused", paused ? "1" : "0");
+}
+
+// The HUD's pause button shows the flow's pause: up again when the flow goes on by itself.
+void ShowPauseReleased()
+{
+    auto* button = dynamic_cast<CButton*>(HudChild("ButtonPause"));
+    if (button && button->IsEnabled() && button->IsLatching()) button->SetState(CButton::kStateNormal);
+}
+
+const char* const kPlayerButtons[] = {"ButtonPlayer1", "ButtonPlayer2"};
+
 // The dialogs the flow cannot go on without, although a layout may lack them.
 const char* const kMustHaveDialogs[] = {"global_map_dialog", "exit_splash", "end_location_dialog", "alert_dialog"};
 
@@ -84,8 +110,13 @@ struct Binding {
 };
 
 const Binding kBindings[] = {
-    {"ButtonPause", true, kGuiClick, [](void*, void*) { PausedFlag = true; }},
+    {"ButtonPause", true, kGuiClick, [](void*, void*) { SetGamePaused(true); }},
+    // A latched pause comes up with the next click, and the game goes on.
+    {"ButtonPause", true, kGuiUnlatched, [](void*, void*) { SetGamePaused(false); }},
     {"ButtonMap", true, kGuiClick, [](void*, void*) { OpenDialog("laboratory_dialog"); }},
+    // The player's settings from within a game, as the physics scene's HUD offers them; the jigsaw listens
+    // for their OK.
+    {"ButtonSettings", true, kGuiClick, [](void*, void*) { OpenDialogUnlessOpen("setting_dialog"); }},
     {"ButtonMenu", true, kGuiClick, [](void*, void* l) { Flow(l)->LeaveForMainMenu(); }},
     {"ButtonSkip", true, kGuiClick, [](void*, void* l) { Flow(l)->OnSkipButton(); }},
     {"ButtonHint", true, kGuiClick, [](void*, void* l) { Flow(l)->OnHintButton(); }},
@@ -172,7 +203,9 @@ void GameFlow::InitGameFlow()
     // The progress is read also when the location was named by the map: the next location carries the
     // player's money, score and what was seen over, where a fresh record would lose them.
     bool loaded = false;
-    if (profile) loaded = profile->LoadProgress() && RequestedLocationName.empty();
+    // A progress without a location (only physics points so far) starts the story as new, keeping what it holds.
+    if (profile)
+        loaded = profile->LoadProgress() && RequestedLocationName.empty() && profile->progress.StoryStarted();
     timeGreen_ = MainSprite("spt_time_green");
     timeYellow_ = MainSprite("spt_time_yellow");
     timeOver_ = MainSprite("spt_time_over");
@@ -230,7 +263,15 @@ void GameFlow::InitGameFlow()
         if (timeParticle_->info.sprite) timeParticle_->info.sprite->SetBlendMode(BLEND_COLORMUL | BLEND_ALPHAADD);
         timeParticle_->Fire();
     }
-    if (auto* button = dynamic_cast<CButton*>(HudChild(CurrentPlayerIndex == 0 ? "ButtonPlayer1" : "ButtonPlayer2")))
+    // The switch between players is offered only where the location has both: a switch to a block it lacks would
+    // leave the flow without a player.
+    const bool twoPlayers = CurrentLocation.FindPlayerBlock(0) && CurrentLocation.FindPlayerBlock(1);
+    for (const char* name : kPlayerButtons)
+        if (CBaseGui* button = HudChild(name)) {
+            button->SetVisible(twoPlayers);
+            button->SetEnabled(twoPlayers);
+        }
+    if (auto* button = dynamic_cast<CButton*>(HudChild(kPlayerButtons[CurrentPlayerIndex == 0 ? 0 : 1])))
         button->OnClick(false);
 }
 
@@ -287,6 +328,8 @@ void GameFlow::LeaveGameFlow()
             SaveGameProgress(false);
         }
     }
+    // The flights draw icons of the location's resources, which go below.
+    ClearFlyToInventoryEffects();
     SceneBackground::SetSprites(nullptr, nullptr);
     SceneBackground::ClearExtraSprites();
     delete CurrentGame;
@@ -445,7 +488,10 @@ void GameFlow::RunMapStep()
     }
     globalSplashPending_ = false;
     // The end of a location: its score and rank are shown over the finished map.
-    if (map->LocationDone()) OpenDialog("end_location_dialog");
+    if (map->LocationDone()) {
+        OpenDialog("end_location_dialog");
+        TraceFlowEvent("location-end", CurrentLocation.TechName.c_str());
+    }
 }
 
 void GameFlow::RunGameStep()
@@ -455,6 +501,7 @@ void GameFlow::RunGameStep()
     if (!profile) return;
     const std::string key = MakeHelpKey();
     if (profile->progress.help_shown_keys.count(key)) {
+        TraceFlowEvent("help-key", (key + " known").c_str());
         OnGameStepDone();
         return;
     }
@@ -472,6 +519,7 @@ void GameFlow::RunGameStep()
             caption->SetText(text.c_str());
         }
         help->Open();
+        TraceFlowEvent("help-key", (key + " opened").c_str());
         return;
     }
     OnGameStepDone();
@@ -489,7 +537,8 @@ void GameFlow::OnGameStepDone()
         PopFlowStep();
         return;
     }
-    PausedFlag = false;
+    SetGamePaused(false);
+    ShowPauseReleased();
     if (state_ != FlowState::PlayingAfterEnd) state_ = FlowState::Playing;
 }
 
@@ -525,7 +574,7 @@ void GameFlow::MarkLocationSeen()
 {
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    profile->progress.seen_location_keys.insert(
-        FormatString("%s%d", CurrentLocation.TechName.c_str(), CurrentPlayerIndex));
+    const std::string key = FormatString("%s%d", CurrentLocation.TechName.c_str(), CurrentPlayerIndex);
+    if (profile->progress.seen_location_keys.insert(key).second) TraceFlowEvent("location-seen", key.c_str());
     profile->SaveProgress();
 }

@@ -307,6 +307,22 @@ void GameFlow::FinishGame()
     }
     SaveGameProgress(true);
 
+    // A sub-game ends where it was entered from, the game its record names, as its level end's cancel leads (a
+    // skip, a won one left with the scene): advancing would pass over that game, which has not ended.
+    const TGame* finished = CurrentGameRecords.recorded;
+    if (finished && finished->sub_game && sub && sub->FindGame(finished->sub_game_translate) &&
+        finished->sub_game_translate != CurrentGameIndex) {
+        fromMapChoice_ = true;
+        SubGameStateCaptureFlag = true;
+        ReloadSubGameFlag = true;
+        HiddenObjectWorld::Instance().ClearFields();
+        StartGame(n, finished->sub_game_translate, true, false);
+        ReloadSubGameFlag = false;
+        state_ = FlowState::Playing;
+        GameFinishingFlag = false;
+        return;
+    }
+
     const int32_t previous = CurrentGameIndex;
     AdvanceGame();
     if (CurrentGameIndex > previous) {
@@ -375,7 +391,8 @@ void GameFlow::SaveGameProgress(bool flag)
 
 void GameFlow::SwitchPlayer(int32_t index)
 {
-    if (index == CurrentPlayerIndex) return;
+    // A block the location lacks has no map, time or games to switch to.
+    if (index == CurrentPlayerIndex || !CurrentLocation.FindPlayerBlock(index)) return;
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (textScores_ && profile) {
         profile->score = profile->progress.total_score;
@@ -384,6 +401,7 @@ void GameFlow::SwitchPlayer(int32_t index)
     }
     SaveGameProgress(false);
     CurrentPlayerIndex = index;
+    TraceFlowEvent("player-switched", std::to_string(index).c_str());
     TPlayerBlockDesc* block = CurrentBlock();
     LocationRecord* record = profile ? &profile->progress.GetLocationRecord(index) : nullptr;
     if (block && record) block->game_time = record->time_left;
@@ -446,8 +464,12 @@ void GameFlow::SwitchSubGame()
         ReloadMainGameFlag = false;
         return;
     }
-    const TSubLocation* sub = CurrentLocation.FindSubLocation(n);
-    if (j == CurrentGameIndex || !sub || !sub->FindGame(j)) return;
+    TSubLocation* sub = CurrentLocation.FindSubLocation(n);
+    TGame* target = sub ? sub->FindGame(j) : nullptr;
+    if (j == CurrentGameIndex || !target) return;
+    // The linked games are the sub-location's run: the sub-game records them on, so they come back with the
+    // result to the game that asked for it.
+    if (CurrentGameRecords.recorded) target->completed_sub_games = CurrentGameRecords.recorded->completed_sub_games;
     SaveGameProgress(false);
     HiddenObjectWorld::Instance().ClearFields();
     ReloadSubGameFlag = true;

@@ -126,10 +126,13 @@ bool GameFlow::RunStateStep(float dt)
     case FlowState::SubGameRequested: {
         state_ = FlowState::Playing;
         const TGame* game = CurrentGameRecords.recorded;
-        if (game && !game->completed_sub_games.count(requestedGameIndex_)) {
+        const int32_t asked = requestedGameIndex_;
+        const bool played = game && game->completed_sub_games.count(asked);
+        if (game && !played) {
             SwitchSubGame();
             PlayGuiSound("subgame_click");
         }
+        TraceFlowEvent("sub-game-requested", FormatString("%d %s", asked, game && !played ? "switched" : "dropped"));
         requestedGameIndex_ = -1;
         return true;
     }
@@ -167,6 +170,10 @@ bool GameFlow::UpdatePlaying(float dt)
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     const int before = state_;
     if (game->IsFinished() && state_ != FlowState::PlayingAfterEnd) {
+        // A sub-game won counts as played from its sub-location's game: the index joins the linked games, which
+        // the game it came from takes back on its return (a second request is dropped, "sub" rules hold).
+        if (TGame* record = CurrentGameRecords.recorded; record && record->sub_game)
+            record->completed_sub_games.insert(CurrentGameIndex);
         PlayGuiSound("level_end");
         levelEndDelay_ = kLevelEndDelay;
         state_ = FlowState::LevelEnd;
@@ -246,6 +253,12 @@ void GameFlow::ShowLevelEndDialog()
     if (CurrentGame)
         if (auto* values = dynamic_cast<LevelEndValues*>(splash))
             values->SetLevelEndValues(0, ScoreCounter.total, CurrentGame->flowElapsed);
+    // A game that names no bonus game its sub-location has offers none, whatever an earlier game showed: its
+    // cancel would lead nowhere and leave the player without a dialog.
+    const TGame* lastStart = CurrentGameRecords.started;
+    const TSubLocation* sub = CurrentLocation.FindSubLocation(CurrentSubLocationNumber);
+    if (!lastStart || !sub || !sub->FindGame(lastStart->sub_game_translate))
+        Show(splash->GetChild("button_bonus"), false, false);
     dialog->Open();
     TraceFlowEvent("level-end", CurrentLocation.TechName.c_str());
 }
@@ -296,6 +309,7 @@ void GameFlow::ReplayLevel()
 
 void GameFlow::OnHintButton()
 {
+    TraceFlowEvent("hint-used", FormatString("%d", static_cast<int>(HintCharge)));
     HintCharge = 0.0f;
     if (CurrentGame) CurrentGame->UseHint();
     if (hintButton_) {

@@ -213,6 +213,7 @@ bool CFindObject::Update(float dt)
     requestedGame = -1;
     if (ApplySubLocationEntranceRule(frame)) return flying;
     if (frame.object && ApplyCloseUpWindowRule(frame)) return flying;
+    if (frame.object && ApplySubGameRule(frame)) return flying;
     const bool blocked = freshPress && FindOpenClickText(frame);
     if (frame.object)
         if (const THidingObjectDesc* desc = frame.object->GetDescription()) {

@@ -17,6 +17,7 @@
 #include "HiddenObjectWorld.h"
 
 class CBaseGui;
+class CXDialog;
 class ParticleSystem;
 
 class CFindObject : public CBaseGame {
@@ -129,6 +130,9 @@ protected:
     virtual bool ApplySubLocationEntranceRule(FindFrame& frame);
     // A close-up window entrance opens its window; true ends the frame.
     virtual bool ApplyCloseUpWindowRule(FindFrame& frame);
+    // An object whose entry names a game of the sub-location and no window asks the flow for that game, unless it
+    // was played from this game already; true ends the frame.
+    virtual bool ApplySubGameRule(FindFrame& frame);
     // The texts of locked objects on a fresh press; true when the click is blocked (neither find nor wrong).
     virtual bool FindOpenClickText(FindFrame& frame);
     // While the button is down: a composite part is picked up.
@@ -143,6 +147,12 @@ protected:
     virtual void UpdateWindowCompletion(CWorldObject* found);
     // The close-up window of the block, dressed in the block's pictures, opened over the scene.
     void OpenCloseUpWindow(const TSubGameBlock& block);
+    // The open close-up window that shows the object; null for an object of the main scene or of a window
+    // that is closed.
+    static CXDialog* WindowShowing(const CWorldObject& object);
+    // Whether the player can click the object now: an object of the main scene, or one the open close-up window
+    // shows. Hints point only at such objects.
+    static bool ClickableNow(const CWorldObject& object);
 
     // The find step of a press: scoring a find, or a wrong click.
     void RunFindStep(FindFrame& frame);

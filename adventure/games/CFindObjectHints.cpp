@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CBaseListBox.h"
+#include "CloseUpWindow.h"
 #include "CFindObject.h"
 #include "CursorSet.h"
 #include "EngineGlobal.h"
@@ -72,8 +73,7 @@ CFindObject::~CFindObject()
 void CFindObject::ReleaseEntranceMarkers()
 {
     // Given back, so that a later game at this address does not find them under its keys.
-    for (auto& [object, marker] : EntranceMarkers()) ParticleRegistry::ReleaseParticleEffect(marker);
-    EntranceMarkers().clear();
+    DropEntranceMarkers();
 }
 
 void CFindObject::UseHint()
@@ -83,6 +83,18 @@ void CFindObject::UseHint()
     hintActive = 1;
     hintTarget = ChooseHintTarget();
     if (hintParticle) hintParticle->Fire();
+}
+
+CXDialog* CFindObject::WindowShowing(const CWorldObject& object)
+{
+    if (object.subSubLocation == 0) return nullptr;
+    CXDialog* window = FindActiveSubSubLocationDialog();
+    return window && GetSubSubLocationNumber(window) == object.subSubLocation ? window : nullptr;
+}
+
+bool CFindObject::ClickableNow(const CWorldObject& object)
+{
+    return object.subSubLocation == 0 || WindowShowing(object) != nullptr;
 }
 
 CWorldObject* CFindObject::ChooseHintTarget()
@@ -96,13 +108,15 @@ CWorldObject* CFindObject::ChooseHintTarget()
     for (const auto& [index, field] : world.Fields())
         for (CWorldObject* object : field.objects) {
             const THidingObjectDesc* desc = object->GetDescription();
-            if (desc && types.count(desc->type)) candidates.push_back(object);
+            if (desc && types.count(desc->type) && ClickableNow(*object)) candidates.push_back(object);
         }
     if (candidates.empty()) return nullptr;
     CWorldObject* target = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1, true))];
     // A hidden secret is shown through the object that reveals it.
     if (target->hideObjectMutex != 0)
-        if (CWorldObject* revealer = world.FindByHideMutexSecret(target->hideObjectMutex)) target = revealer;
+        if (CWorldObject* revealer = world.FindByHideMutexSecret(target->hideObjectMutex);
+            revealer && ClickableNow(*revealer))
+            target = revealer;
     return target;
 }
 
@@ -129,7 +143,7 @@ void CFindObject::OnGameStarted()
         if (!marker) continue;
         const hgeVector centre = SpriteCentre(*entrance);
         marker->MoveTo(centre.x + offset.x, centre.y + offset.y);
-        EntranceMarkers()[entrance] = marker;
+        SetEntranceMarker(entrance, marker);
     }
 }
 
@@ -182,18 +196,28 @@ void CFindObject::Render()
 
 void CFindObject::RenderOverlay()
 {
-    if (hintTarget && !HiddenObjectWorld::Instance().ContainsObject(hintTarget)) hintTarget = nullptr;
+    // A target that left the world, or whose close-up window was closed, is no longer shown.
+    if (hintTarget && (!HiddenObjectWorld::Instance().ContainsObject(hintTarget) || !ClickableNow(*hintTarget)))
+        hintTarget = nullptr;
     if (!hintParticle || !hintTarget) return;
     const THidingObjectDesc* desc = hintTarget->GetDescription();
     hgeSprite* sprite = desc ? desc->sprite_object : nullptr;
     if (!sprite) return;
     const int alpha = std::clamp(GetHintAlpha(), 0, 255);
+    const DWORD colour = (static_cast<DWORD>(alpha) << 24) | 0x00FFFFFFu;
     hintParticle->info.fSizeStart = kHintParticleSize;
+    const hgeVector at = hintTarget->GetPosition();
+    if (WindowShowing(*hintTarget)) {
+        // Drawn in the window this frame, the object stands where the window shows it, in screen units.
+        const hgeVector centre = SpriteCentre(*hintTarget);
+        hintParticle->MoveTo(centre.x, centre.y, true);
+        hintParticle->Render(alpha);
+        DrawSprite(sprite, at.x, at.y, hintTarget->rotation, 1.0f, 1.0f, colour);
+        return;
+    }
     MoveParticleToWorld(hintParticle, SpriteCentre(*hintTarget), true);
     hintParticle->Render(alpha);
-    const hgeVector at = hintTarget->GetPosition();
-    DrawSpriteAtWorld(sprite, at.x, at.y, hintTarget->rotation, 1.0f, 1.0f,
-                      (static_cast<DWORD>(alpha) << 24) | 0x00FFFFFFu);
+    DrawSpriteAtWorld(sprite, at.x, at.y, hintTarget->rotation, 1.0f, 1.0f, colour);
 }
 
 std::string CFindObject::GetProgressText()

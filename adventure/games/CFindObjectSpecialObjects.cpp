@@ -140,6 +140,22 @@ bool CFindObject::ApplyCloseUpWindowRule(FindFrame& frame)
     return true;
 }
 
+bool CFindObject::ApplySubGameRule(FindFrame& frame)
+{
+    TSubGameBlock block;
+    const int32_t g = FindSubGameGame(frame.object, &block);
+    if (g == -1 || HasWindow(block) || !gameDesc || gameDesc->completed_sub_games.count(g)) return false;
+    // Only a game the sub-location has: the flow would drop the request, and the object would be a dead end.
+    const TSubLocation* sub = CurrentGameRecords.subLocation;
+    if (!sub || !sub->FindGame(g)) return false;
+    cursorKind = kCursorHand;
+    if (!frame.pressed || previousPress) return false;
+    requestedGame = g;
+    TraceFindEvent("sub-game-asked", std::to_string(g));
+    previousPress = previousRelease = frame.pressed;
+    return true;
+}
+
 void CFindObject::OpenCloseUpWindow(const TSubGameBlock& block)
 {
     if (auto* dialog = dynamic_cast<CXDialog*>(windowDialog)) {

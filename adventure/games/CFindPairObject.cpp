@@ -90,7 +90,9 @@ CWorldObject* CFindPairObject::ChooseHintTarget()
     const THidingObjectDesc* desc = selection->GetDescription();
     std::vector<CWorldObject*> partners;
     if (!desc || !HiddenObjectWorld::Instance().CollectObjectsByType(desc->type, &partners)) return nullptr;
-    partners.erase(std::remove(partners.begin(), partners.end(), selection), partners.end());
+    partners.erase(std::remove_if(partners.begin(), partners.end(),
+                                  [selection](CWorldObject* o) { return o == selection || !ClickableNow(*o); }),
+                   partners.end());
     if (partners.empty()) return nullptr;
     return partners[static_cast<size_t>(RandomInt(0, static_cast<int>(partners.size()) - 1, true))];
 }

@@ -274,7 +274,13 @@ void CMultiElement::Update(float dt)
         const StripItem* item = CurrentItem();
         if (drugable_ && item && item->groupName.empty() && !item->segments.empty()) {
             const hgeVector p = pointer - GetHotSpot();
-            if (SpriteHitTest(item->segments.front().sprite, &p, 0.0f, kStripPickAlpha, false)) {
+            // Tested where the icon is drawn, round its sprite's hot spot, as ItemUnderPointer tests the slots: an
+            // icon centred on its hot spot is picked up by a click on the icon.
+            hgeSprite* icon = item->segments.front().sprite;
+            hgeVector hot;
+            if (icon) icon->GetHotSpot(&hot.x, &hot.y);
+            const hgeVector local = p + hot;
+            if (SpriteHitTest(icon, &local, 0.0f, kStripPickAlpha, false)) {
                 PendingCursorIndex = kStripCarryCursor;
                 if (released) {
                     dragState_ = kDragCarried;

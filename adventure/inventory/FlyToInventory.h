@@ -11,7 +11,8 @@
 
 class CBaseGame;
 
-// In flight, in creation order; the laboratory adds its purchases here too.
+// In flight, in creation order; the laboratory adds its purchases here too. Owner: the game flow, which clears
+// them when it is left, before the location whose icons they draw is released.
 extern std::vector<CScaleFadeEffect> FlyToInventoryEffects;
 
 // The icon's flight: the peak size, the growth speed, the second speed, the pulse depth and the start alpha.

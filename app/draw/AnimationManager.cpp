@@ -153,6 +153,27 @@ void RenderPart(AnimationDeclaration* d, float x, float y, float rotation, std::
     DrawSprite(&sized, x, y, rotation, s, s, colour);
 }
 
+// The current frame with shares of it cut off its sides, the kept part in its place in the whole frame.
+void RenderCroppedPart(AnimationDeclaration* d, float x, float y, float rotation, float scale, int alpha,
+                       const FrameCrop& crop)
+{
+    FrameAnimation* part = d->Part(d->currentPart);
+    if (!part) return;
+    const float fw = d->frameWidth, fh = d->frameHeight;
+    const float left = fw * std::clamp(crop.left, 0.0f, 1.0f), top = fh * std::clamp(crop.top, 0.0f, 1.0f);
+    const float w = fw - left - fw * std::clamp(crop.right, 0.0f, 1.0f);
+    const float h = fh - top - fh * std::clamp(crop.bottom, 0.0f, 1.0f);
+    if (w <= 0.0f || h <= 0.0f) return;
+    part->SetFrameCrop(left, top, w, h);
+    FrameSizedSprite cropped(*part, w, h);
+    part->SetFrame(part->GetFrame());
+    float hx = 0, hy = 0;
+    cropped.GetHotSpot(&hx, &hy);
+    cropped.SetHotSpot(hx - left, hy - top);
+    const DWORD colour = static_cast<DWORD>(std::clamp(alpha, 0, 255)) << 24 | 0xFFFFFFu;
+    DrawSprite(&cropped, x, y, rotation, scale, scale, colour);
+}
+
 void EraseInstances()
 {
     g_manager.states.clear();
@@ -308,6 +329,17 @@ AnimationRenderRecord AnimationManager::MakeRenderRecord(AnimationDeclaration* d
     record.rectY = declaration->frameY;
     record.rectHeight = declaration->frameHeight;
     return record;
+}
+
+void AnimationManager::RenderAnimationCropped(AnimationHandle handle, float x, float y, float rotation, float scale,
+                                              int alpha, const FrameCrop& crop)
+{
+    const AnimationKey* key = FindInstance(handle);
+    AnimationState* state = key ? Find(*key) : nullptr;
+    if (!state || !state->playing || !CurrentPart(*state)) return;
+    LoadState(*state);
+    RenderCroppedPart(state->declaration, x, y, rotation, scale, alpha, crop);
+    SaveState(state);
 }
 
 void AnimationManager::RewindAnimation(AnimationHandle handle)

@@ -52,6 +52,13 @@ struct AnimationRenderRecord {
     float rectX = 0, rectWidth = 0, rectY = 0, rectHeight = 0;
 };
 
+// Shares of a frame (0 to 1) cut off each side when it is drawn.
+struct FrameCrop {
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+
+    bool operator==(const FrameCrop&) const = default;
+};
+
 class AnimationManager {
 public:
     static constexpr const char* kDeclarationList = "data/Scripts/Animations/Animations.xml";
@@ -87,6 +94,10 @@ public:
     // Screen position. No scale: the view's zoom. An alpha (0 to 255) draws the part white at that alpha.
     static void RenderAnimation(AnimationHandle handle, float x, float y, float rotation,
                                 std::optional<float> scale = std::nullopt, std::optional<int> alpha = std::nullopt);
+    // The same with the shares of the frame (0 to 1) cut off its four sides; the part kept is drawn where it
+    // stands in the whole frame.
+    static void RenderAnimationCropped(AnimationHandle handle, float x, float y, float rotation, float scale, int alpha,
+                                       const FrameCrop& crop);
     static void RewindAnimation(AnimationHandle handle);
     // Changes the shared parts, so every instance of the declaration.
     static void SetAnimationLoop(AnimationHandle handle, bool loop);

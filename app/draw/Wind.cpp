@@ -164,6 +164,13 @@ bool LoadWindDeclarations(const char* path)
         const TiXmlElement* root = FindDocumentRoot(document, "Wind");
         TWindStruct wind;
         if (!root || !ReadXmlInto(*root, &wind)) continue;  // only a complete record makes a kind
+        if (wind.density > kMaxWindDensity) {
+            if (g_Hge)
+                g_Hge->System_Log("%s: a density of %d is more than the %d particles a picture a wind may have; "
+                                  "it has %d",
+                                  entry.Dir.c_str(), wind.density, kMaxWindDensity, kMaxWindDensity);
+            wind.density = kMaxWindDensity;
+        }
         Declarations()[entry.Name] = std::move(wind);
     }
     return true;

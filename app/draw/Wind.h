@@ -22,6 +22,9 @@ constexpr float kWindWrapMargin = 20.0f;      // how far below the picture a fal
 constexpr float kWindTurnTarget = 10.0f;      // radians; never reached, the angle stays within one turn
 constexpr float kWindTurnSpeedMin = 0.1f;     // radians per second, drawn anew every frame
 constexpr float kWindTurnSpeedMax = 1.0f;
+// The most particles a kind makes of each of its pictures: a declaration asking for more is cut to it (with a
+// line in the log), so that a broken number cannot exhaust the memory while a scene starts.
+constexpr int kMaxWindDensity = 1000;
 
 struct WindParticle {
     float x = 0.0f, y = 0.0f;  // world position of the sprite's hot spot

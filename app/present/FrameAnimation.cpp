@@ -139,6 +139,12 @@ void FrameAnimation::SetFrameRegion(float, float, float w, float h)
     if (FrameRect(nCurFrame, fx, fy)) SetTextureCoords(fx, fy, fx + w, fy + h);
 }
 
+void FrameAnimation::SetFrameCrop(float left, float top, float w, float h)
+{
+    float fx = 0, fy = 0;
+    if (FrameRect(nCurFrame, fx, fy)) SetTextureCoords(fx + left, fy + top, fx + left + w, fy + top + h);
+}
+
 void FrameAnimation::SetFlip(bool bX, bool bY, bool bHotSpot)
 {
     hgeSprite::SetFlip(bX, bY, bHotSpot);

@@ -38,6 +38,9 @@ public:
     void SetStartDelay(float minDelay, float maxDelay);
     // Re-cuts the current frame to w x h texture pixels from its top-left corner; the size on screen stays.
     void SetFrameRegion(float ignoredX, float ignoredY, float w, float h);
+    // Re-cuts the current frame to the w x h texture pixels that start (left, top) into it; SetFrame puts the
+    // whole frame back.
+    void SetFrameCrop(float left, float top, float w, float h);
     // Keeps the current frame when flipping.
     void SetFlip(bool bX, bool bY, bool bHotSpot = false);
 

@@ -1,6 +1,7 @@
 #include "ParticleSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -68,6 +69,12 @@ ParticleSystemInfo ReadParticleInfo(const void* bytes, size_t size)
     info.fColorVar = LeFloat(p + 120);
     info.fAlphaVar = LeFloat(p + 124);
     return info;
+}
+
+uint64_t ParticleSystem::NextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 ParticleSystem::ParticleSystem(const char* filename, hgeSprite* sprite) : hge(hgeCreate(HGE_VERSION))

@@ -93,7 +93,11 @@ public:
 
     ParticleSystemInfo info;  // the owner may change the emission between updates
 
+    // Told apart from a system made later at the same address: every system, a copy too, gets its own.
+    uint64_t Serial() const { return serial_; }
+
 private:
+    uint64_t serial_ = NextSerial();
     hgeEngine* hge;
     float fAge = -2.0f;  // -1 endless and running, -2 stopped, else seconds since fired
     float fEmissionResidue = 0;
@@ -105,4 +109,6 @@ private:
     hgeRect rectBoundingBox;
     bool bUpdateBoundingBox = false;
     std::array<hgeParticle, MAX_PARTICLES> particles;
+
+    static uint64_t NextSerial();
 };

@@ -20,6 +20,16 @@ int IntAttribute(const TiXmlElement* item, const char* name)
     return item->QueryIntAttribute(name, &value) == TIXML_SUCCESS ? value : 0;
 }
 
+// A side beyond the cap is cut to it, with a line in the log naming the list and the target.
+int CappedSide(int side, const char* path, const char* name, const char* which)
+{
+    if (side <= RenderTargetList::kMaxSide) return side;
+    if (g_Hge)
+        g_Hge->System_Log("%s: the %s %d of the render target \"%s\" is more than %d pixels; it has %d", path, which,
+                          side, name, RenderTargetList::kMaxSide, RenderTargetList::kMaxSide);
+    return RenderTargetList::kMaxSide;
+}
+
 void FreeTarget(RenderTargetDesc& desc)
 {
     if (g_Hge && desc.target) g_Hge->Target_Free(desc.target);
@@ -59,10 +69,10 @@ bool RenderTargetList::Load(const char* path)
             const char* name = item->Attribute("name");
             if (!name) continue;
             RenderTargetDesc desc;
-            desc.width = IntAttribute(item, "Width");
-            desc.height = IntAttribute(item, "Height");
+            desc.width = CappedSide(IntAttribute(item, "Width"), path, name, "width");
+            desc.height = CappedSide(IntAttribute(item, "Height"), path, name, "height");
             desc.original = IntAttribute(item, "Original") != 0;
-            if (desc.width == 0 || desc.height == 0 || !CreateTarget(desc)) continue;
+            if (desc.width <= 0 || desc.height <= 0 || !CreateTarget(desc)) continue;
             // The earlier target of a repeated name is freed; its record, which a user may hold, takes the new one.
             auto [it, inserted] = g_targets.try_emplace(name);
             if (!inserted) FreeTarget(it->second);

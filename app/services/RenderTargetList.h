@@ -19,11 +19,15 @@ struct RenderTargetDesc {
 
 class RenderTargetList {
 public:
+    // The largest side of a target, in pixels: a larger one is cut to it with a line in the log (a target of
+    // 16384 square would take a gigabyte, and the allocation's failure would end the program as a scene starts).
+    static constexpr int kMaxSide = 2048;
+
     // Load of the render-target list.
     static bool LoadDefault();
-    // Creates the targets of the file's items; an item without name, with a width or height of 0, or one the
-    // engine cannot make is left out; a name given again replaces the earlier target. False for a null path,
-    // a missing file or one without "Targets".
+    // Creates the targets of the file's items; an item without name, with a width or height of 0 or less, or one
+    // the engine cannot make is left out; a side above kMaxSide is cut to it; a name given again replaces the
+    // earlier target. False for a null path, a missing file or one without "Targets".
     static bool Load(const char* path);
     // The record of the name, null for a null or undeclared name. The record stays for the run; its target
     // and sprite change at every restore, so users read them when they draw.

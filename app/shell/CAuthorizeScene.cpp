@@ -59,6 +59,13 @@ bool LoadProgress()
     return Shell().loadProgress && Shell().loadProgress();
 }
 
+// A progress of the story was read: one the physics levels alone wrote leaves the player new to the story.
+bool StoryProgressLoaded()
+{
+    ShellProfileInfo info;
+    return LoadProgress() && ProfileInfo(&info) && info.storyStarted;
+}
+
 // The menu's subscriptions: control, event code, what it does.
 struct Binding {
     const char* control;
@@ -177,7 +184,7 @@ void CAuthorizeScene::StartPlay()
     if (Shell().resetMiniGame) Shell().resetMiniGame();
     ShellProfileInfo info;
     if (!ProfileInfo(&info)) return;
-    if (!LoadProgress() && !FreePlayMode) {
+    if (!StoryProgressLoaded() && !FreePlayMode) {
         OpenDialog("offer_dialog");
         return;
     }
@@ -199,7 +206,7 @@ void CAuthorizeScene::OnFadeCovered()
 {
     switch (pendingAction_) {
     case kActionStartGame:
-        if (GameParams.play_logo && !FreePlayMode && !LoadProgress()) {
+        if (GameParams.play_logo && !FreePlayMode && !StoryProgressLoaded()) {
             introPlaying_ = true;
             intro_ = MovieLibrary::CreatePlayer(GameParams.movie_name.c_str());
             ShellGui::SetVisible(skip_, true);

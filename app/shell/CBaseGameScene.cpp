@@ -134,9 +134,10 @@ void CBaseGameScene::UpdateDeveloperKeys()
         }
     }
     keyE_ = eDown;
-    if (fps) {
+    // The frame rate is the level editor's: a player of the levels never sees it.
+    ShellGui::SetVisible(fps, editing_);
+    if (fps && editing_) {
         ShellGui::SetEnabled(fps, true);
-        ShellGui::SetVisible(fps, true);
         ShellGui::SetText(fps, FormatString("FPS: %d", g_Hge ? g_Hge->Timer_GetFPS() : 0));
     }
 }

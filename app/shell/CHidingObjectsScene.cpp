@@ -241,9 +241,11 @@ void CHidingObjectsScene::Release()
 {
     LoaderThreadHandle::Stop();
     ForgetOwnBackground();
-    CBaseScene::Release();
+    // The flow and the editor go before the layout and the resources they use: leaving may still finish the
+    // running game and start the next one, which reads the HUD.
     Call(Shell().leaveGameFlow);
     Call(Shell().releaseSceneEditor);
     if (flowMade_) Call(Shell().destroyGameFlow);
     flowMade_ = false;
+    CBaseScene::Release();
 }

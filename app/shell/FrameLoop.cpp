@@ -28,6 +28,7 @@
 
 namespace {
 
+constexpr int kPhysicsLayout = 0;
 constexpr int kMainMenuLayout = 1;
 constexpr int kHiddenObjectLayout = 2;
 constexpr int kSplashLayout = 3;
@@ -89,8 +90,12 @@ void LayoutAidMove()
 void HandleEscape()
 {
     if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
+    // The next-location pause has no layout of its own: the hidden-object layout it follows is emptied but
+    // still current, and its missing exit dialog is no reason to end the program.
+    if (SceneManager::CurrentKind() == kSceneNextLocation) return;
     const int layout = ShellGui::CurrentLayout();
-    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
+    // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
+    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout || layout == kPhysicsLayout) {
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
         if (exitDialog && !ShellGui::IsEnabled(exitDialog)) ShellGui::Open(exitDialog);
         // A layout that failed to load still lets the player leave.

@@ -18,6 +18,7 @@ struct ShellProfileInfo {
     const char* rankName = "";
     bool gameFinished = false;    // the story is over: "Play" is disabled
     bool freePlayUnlocked = false;  // "FreePlay" is enabled
+    bool storyStarted = false;      // the progress names a location: not a new player of the story
 };
 
 struct ShellServices {

@@ -58,6 +58,9 @@ void ShutDownServices()
 {
     // A level still loading stops before anything it uses is released.
     LoaderThreadHandle::Stop();
+    // The scene goes before the services it uses: leaving the hidden-object scene may still finish its game and
+    // start the next, whose texts are drawn in the main resource set's fonts.
+    SceneManager::ReleaseScene();
     GuiDebugFont = nullptr;
     CursorSet::Release();
     delete MainResources;
@@ -245,6 +248,8 @@ int GameMain(const std::string& commandLine)
         ShutDownServices();
     }
     ShutDownEngine();
+    // A copy started from the opened page, or while it opens, is a new run, not a second copy of this one.
+    RunningInstance().Release();
     OpenExitAddress();
     return 0;
 }

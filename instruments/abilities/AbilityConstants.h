@@ -58,7 +58,8 @@ inline constexpr float kSocketFadeSpeed = 1500.0f;
 
 // Gears and the conveyor.
 inline constexpr float kGearMovingSpeed = 0.1f;
-inline constexpr uint32_t kGearAwakeFlags = 0x14;  // allowed to sleep, in an island: never static or asleep
+inline constexpr uint32_t kGearAwakeFlags = 0x14;  // allowed to sleep, in an island: never asleep
+inline constexpr uint32_t kGearKeptFlags = 0x23;   // static, frozen and waiting for removal
 inline constexpr float kBeltStrandShortening = 6.0f;
 inline constexpr const char* kDebugTextControl = "debug";
 inline constexpr float kConveyorStep = 1.0f;  // world units per step

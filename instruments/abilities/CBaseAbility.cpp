@@ -1,8 +1,10 @@
 #include "CBaseAbility.h"
 
+#include <utility>
 #include <vector>
 
 #include "AbilityFactory.h"
+#include "BodyHandle.h"
 #include "CBodyEntity.h"
 #include "CurrentProfile.h"
 #include "FrameAnimation.h"
@@ -269,23 +271,13 @@ void AttachBodyAbilities(b2Body* body, InstrumentTemplate* bodyTemplate)
     }
 }
 
-namespace {
-
-bool EntityAlive(PhysWorld* world, const CBodyEntity* entity)
-{
-    for (b2Body* b = world->bodyList; b; b = b->next)
-        if (GetBodyEntity(b) == entity) return true;
-    return false;
-}
-
-}  // namespace
-
 void TickBodyAbilities(float dt, int)
 {
     PhysWorld* world = PhysicsWorldHolder::world;
     if (!world) return;
-    // Collected first: an ability's Update may destroy bodies and so change the body list.
-    static std::vector<CBodyEntity*> ticked;
+    // Collected first: an ability's Update may destroy bodies and so change the body list. Held by their
+    // bodies' serials, as an entity made in this tick may take a deleted one's address.
+    static std::vector<std::pair<BodyHandle, CBodyEntity*>> ticked;
     ticked.clear();
     for (b2Body* b = world->bodyList; b; b = b->next) {
         CBodyEntity* entity = GetBodyEntity(b);
@@ -294,17 +286,21 @@ void TickBodyAbilities(float dt, int)
             entity->shapeMeshes = new ShapeMesh;
             BuildShapeMeshes(*entity->shapeMeshes, b);
         }
-        if (BodyKind(b) != BodyKindCode::Ghost && !b->prototype) ticked.push_back(entity);
+        if (BodyKind(b) != BodyKindCode::Ghost && !b->prototype) ticked.emplace_back(b, entity);
     }
-    for (size_t i = 0; i < ticked.size(); ++i) {
+    const auto alive = [](const std::pair<BodyHandle, CBodyEntity*>& t) {
+        b2Body* body = t.first.Get();
+        return body && GetBodyEntity(body) == t.second;
+    };
+    for (const auto& t : ticked) {
         // An entity deleted by an earlier ability in this tick is skipped.
-        CBodyEntity* entity = ticked[i];
-        if (!EntityAlive(world, entity)) continue;
+        if (!alive(t)) continue;
+        CBodyEntity* entity = t.second;
         for (size_t a = 0; a < entity->abilities.size(); ++a) {
             const int deletedBefore = CBaseEntity::DeletedCount();
             if (entity->abilities[a]) entity->abilities[a]->Update(dt);
             // The ability may have destroyed its own body, and with it the entity.
-            if (CBaseEntity::DeletedCount() != deletedBefore && !EntityAlive(world, entity)) break;
+            if (CBaseEntity::DeletedCount() != deletedBefore && !alive(t)) break;
         }
     }
 }

@@ -172,8 +172,6 @@ void CChainAbility::Render()
         if (segmentShadowSprite.sprite)
             DrawSpriteEffect(&segmentShadowSprite, middle.x - ShadowOffset, middle.y - ShadowOffset, -angle, nullptr);
         if (segmentSprite.sprite) DrawSpriteEffect(&segmentSprite, middle.x, middle.y, -angle, nullptr);
-    } else if (endSprite.sprite) {
-        DrawSpriteEffect(&endSprite, own.x, own.y, -body->rotation, nullptr);
     }
     if (chainState == ChainState::Placing && !points.empty()) {
         for (size_t i = 0; i < points.size(); ++i) {
@@ -182,9 +180,10 @@ void CChainAbility::Render()
             DrawThickLine(a.x, a.y, b.x, b.y, kChainLineColour, 0.0f, 0.0f);
         }
     }
-    JointNode* hingeNode = nullptr;
-    for (JointNode* node = body->jointList; node && !hingeNode; node = node->next)
-        if (node->joint && node->joint->type == e_revoluteJoint) hingeNode = node;
-    if (hingeNode && !FindBodyAbilityOfType(hingeNode->other, AbilityKind::Chain) && endSprite.sprite)
-        DrawSpriteEffect(&endSprite, own.x, own.y, -body->rotation, nullptr);
+    // The end sprite marks an end fastened to a body, the chain's first link too: a loose end shows none, so the
+    // player sees before Go which end will hold.
+    bool fastened = false;
+    for (JointNode* node = body->jointList; node && !fastened; node = node->next)
+        fastened = node->joint && node->other && !FindBodyAbilityOfType(node->other, AbilityKind::Chain);
+    if (fastened && endSprite.sprite) DrawSpriteEffect(&endSprite, own.x, own.y, -body->rotation, nullptr);
 }

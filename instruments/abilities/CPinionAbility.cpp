@@ -88,7 +88,9 @@ void CPinionAbility::Mirror()
 void CPinionAbility::Update(float dt)
 {
     moving = false;
-    body->flags = kGearAwakeFlags;
+    // Awake every tick, but the engine's own freeze (out of the world box, no proxies) and a fixed gear's static
+    // bit stay as they are.
+    body->flags = (body->flags & kGearKeptFlags) | kGearAwakeFlags;
     motorSpeed = Signed(motorSpeed, body->mirror != 0);
     b2Body* linked = partner.Revalidate();
     RevoluteJoint* hinge = FindHinge(body);

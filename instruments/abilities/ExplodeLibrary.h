@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class b2Body;
+struct b2Body;
 class hgeResourceManager;
 class hgeSprite;
 

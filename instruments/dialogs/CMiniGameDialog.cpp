@@ -1,11 +1,14 @@
 #include "CMiniGameDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "CText.h"
 #include "GuiEventRegistry.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
+#include "PhysicsLevelScore.h"
+#include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "SceneManager.h"
 #include "TextHelpers.h"
@@ -26,6 +29,20 @@ int MiniGameLevelNumber(const PhysicsLevelEntry* entry, int* count)
         if (e == entry) number = *count;
     }
     return number;
+}
+
+// The place of the furthest level the player has reached: the saved one, or the one after a level won (the
+// level save goes back to the first level after the last, the levels reached stay). -1 for none.
+int ReachedIndex(const PlayerProfile* profile, const PhysicsLevelEntry* saved)
+{
+    int reached = saved ? PhysicsLevelList::IndexOf(saved, false) : -1;
+    if (!profile) return reached;
+    for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) {
+        if (!profile->progress.spare_names.count(WonLevelKey(*e))) continue;
+        const PhysicsLevelEntry* after = PhysicsLevelList::Next(e, -1);
+        reached = std::max(reached, PhysicsLevelList::IndexOf(after ? after : e, false));
+    }
+    return reached;
 }
 
 }  // namespace
@@ -59,12 +76,12 @@ void CMiniGameDialog::Open()
         if (offered_) Utf8ToAnsi(GetLevelTitle(offered_), &title);
         caption->SetText(title.c_str());
     }
-    if (saved) {
-        for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e; e = PhysicsLevelList::Next(e, -1)) {
-            if (e->isMiniGame && slots_.count(e->miniGameNumber) && !slots_[e->miniGameNumber])
-                slots_[e->miniGameNumber] = e;
-            if (e == saved) break;
-        }
+    const int reached = ReachedIndex(profile, saved);
+    int index = 0;
+    for (PhysicsLevelEntry* e = PhysicsLevelList::First(); e && index <= reached;
+         e = PhysicsLevelList::Next(e, -1), ++index) {
+        if (e->isMiniGame && slots_.count(e->miniGameNumber) && !slots_[e->miniGameNumber])
+            slots_[e->miniGameNumber] = e;
     }
     for (int slot = 1; slot <= kSlotCount; ++slot) {
         PhysicsLevelEntry* entry = slots_[slot];

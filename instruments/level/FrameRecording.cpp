@@ -1,5 +1,7 @@
 #include "FrameRecording.h"
 
+#include <list>
+
 #include "AnimationDeclaration.h"
 #include "AnimationManager.h"
 #include "CBaseAbility.h"
@@ -26,17 +28,18 @@ bool IsGround(const b2Body* body)
 }
 
 // The abilities' draws and the entity's frames, as groups of the record.
-void RecordLook(const CBodyEntity& entity, BodyFrameRecord* record)
+void RecordLook(FrameRecording* recording, const CBodyEntity& entity, BodyFrameRecord* record)
 {
     for (const auto& ability : entity.abilities) {
-        record->particleGroups.push_back(ability->particleRecords);
+        std::vector<QueuedParticle>& particles = record->particleGroups.emplace_back(ability->particleRecords);
+        for (QueuedParticle& q : particles) recording->KeepParticles(&q);
         record->animationGroups.push_back(ability->animationRecords);
         record->spriteGroups.push_back(ability->spriteRecords);
     }
     record->animationGroups.push_back(entity.frameRecords);
 }
 
-void RecordJoined(b2Body* other, BodyFrameRecord* joined)
+void RecordJoined(FrameRecording* recording, b2Body* other, BodyFrameRecord* joined)
 {
     joined->x = other->position.x;
     joined->y = other->position.y;
@@ -46,7 +49,7 @@ void RecordJoined(b2Body* other, BodyFrameRecord* joined)
         joined->hidden = entity->hidden;
         joined->renderBlock = entity->currentRenderBlock;
         if (!entity->abilities.empty()) joined->bodySprite = entity->bodySprite;
-        RecordLook(*entity, joined);
+        RecordLook(recording, *entity, joined);
     }
 }
 
@@ -97,6 +100,70 @@ void PlaceAt(b2Body* body, float x, float y, float angle)
     if (!body->prototype) RefreshStaticBodyFilter(body);
 }
 
+// A body the rewind borrows to draw a record with, as it was before: the draw moves and restyles it, and a
+// library prototype must come back to the library's pose and look.
+class BorrowedBody {
+public:
+    explicit BorrowedBody(b2Body* body) : body_(body)
+    {
+        flags_ = body->flags;
+        position_ = body->position;
+        position0_ = body->position0;
+        rotation_ = body->rotation;
+        rotation0_ = body->rotation0;
+        linearVelocity_ = body->linearVelocity;
+        angularVelocity_ = body->angularVelocity;
+        sleepTime_ = body->sleepTime;
+        enable_ = body->enable;
+        if (const CBodyEntity* entity = GetBodyEntity(body)) {
+            hasEntity_ = true;
+            spriteCrop_ = entity->spriteCrop;
+            hidden_ = entity->hidden;
+            renderBlock_ = entity->currentRenderBlock;
+            colour_ = entity->colour;
+            bodySprite_ = entity->bodySprite;
+            hasSprites_ = entity->hasSprites;
+        }
+    }
+    ~BorrowedBody()
+    {
+        body_->flags = flags_;
+        body_->position = position_;
+        body_->position0 = position0_;
+        body_->rotation = rotation_;
+        body_->R.SetAngle(rotation_);
+        body_->rotation0 = rotation0_;
+        body_->linearVelocity = linearVelocity_;
+        body_->angularVelocity = angularVelocity_;
+        body_->sleepTime = sleepTime_;
+        body_->enable = enable_;
+        CBodyEntity* entity = GetBodyEntity(body_);
+        if (!hasEntity_ || !entity) return;
+        entity->spriteCrop = spriteCrop_;
+        entity->hidden = hidden_;
+        entity->currentRenderBlock = renderBlock_;
+        entity->colour = colour_;
+        entity->bodySprite = bodySprite_;
+        entity->hasSprites = hasSprites_;
+    }
+    BorrowedBody(const BorrowedBody&) = delete;
+    BorrowedBody& operator=(const BorrowedBody&) = delete;
+
+private:
+    b2Body* body_;
+    uint32 flags_ = 0;
+    b2Vec2 position_, position0_, linearVelocity_;
+    float rotation_ = 0.0f, rotation0_ = 0.0f, angularVelocity_ = 0.0f, sleepTime_ = 0.0f;
+    uint8 enable_ = 1;
+    bool hasEntity_ = false;
+    float spriteCrop_ = 0.0f;
+    bool hidden_ = false;
+    int renderBlock_ = -1;
+    DWORD colour_ = 0xFFFFFFFF;
+    hgeSprite* bodySprite_ = nullptr;
+    bool hasSprites_ = false;
+};
+
 }  // namespace
 
 void FrameRecording::Clear()
@@ -105,6 +172,15 @@ void FrameRecording::Clear()
     spriteFrames.clear();
     animationFrames.clear();
     particleFrames.clear();
+    particleCopies.clear();
+}
+
+void FrameRecording::KeepParticles(QueuedParticle* record)
+{
+    if (!record || !record->system) return;
+    std::unique_ptr<ParticleSystem>& copy = particleCopies[{record->system, record->system->Serial()}];
+    if (!copy) copy = std::make_unique<ParticleSystem>(*record->system);
+    record->system = copy.get();
 }
 
 void RecordBodyFrame(FrameRecording* recording)
@@ -128,11 +204,11 @@ void RecordBodyFrame(FrameRecording* recording)
             record.renderBlock = entity->currentRenderBlock;
             record.bodySprite = entity->bodySprite;
             record.colour = entity->colour;
-            RecordLook(*entity, &record);
+            RecordLook(recording, *entity, &record);
         }
         for (JointNode* node = body->jointList; node; node = node->next) {
             if (IsGround(node->other)) continue;
-            RecordJoined(node->other, &record.joined.emplace_back());
+            RecordJoined(recording, node->other, &record.joined.emplace_back());
         }
     }
 }
@@ -142,7 +218,9 @@ void RecordDrawFrame(FrameRecording* recording)
     if (!recording) return;
     recording->spriteFrames.push_back(SpriteDrawQueue::GetQueuedSprites());
     recording->animationFrames.push_back(AnimationManager::GetRenderQueue());
-    recording->particleFrames.push_back(SpriteDrawQueue::GetQueuedParticles());
+    std::vector<QueuedParticle>& particles =
+        recording->particleFrames.emplace_back(SpriteDrawQueue::GetQueuedParticles());
+    for (QueuedParticle& q : particles) recording->KeepParticles(&q);
 }
 
 void ApplyFrameRecord(b2Body* body, const BodyFrameRecord& record)
@@ -176,12 +254,17 @@ void DrawRecordedFrame(const FrameRecording& recording, int frame)
         // A prototype something removed from the world is not drawn from.
         b2Body* prototype = found == g_InstrumentLibrary->prototypes.end() ? nullptr : ValidateWorldBody(found->second);
         if (!prototype) continue;
+        std::list<BorrowedBody> borrowed;
+        borrowed.emplace_back(prototype);
         ApplyFrameRecord(prototype, record);
         size_t k = 0;
         for (JointNode* node = prototype->jointList; node && k < record.joined.size(); node = node->next) {
             if (IsGround(node->other)) continue;
+            borrowed.emplace_back(node->other);
             ApplyFrameRecord(node->other, record.joined[k++]);
         }
+        // Given back in the reverse order: a body borrowed twice ends as it was at first.
+        while (!borrowed.empty()) borrowed.pop_back();
     }
     const size_t i = static_cast<size_t>(frame);
     if (i < recording.spriteFrames.size())

@@ -2,7 +2,11 @@
 // The recording of a run and its rewind: every third frame of a run the pose and look of each instrument and
 // whatever was drawn for it; the rewind draws the frames backwards with the instrument library's prototypes
 // moved to the recorded poses, since the run's own bodies are gone by then.
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CBaseEntity.h"
@@ -31,9 +35,15 @@ struct FrameRecording {
     std::vector<std::vector<QueuedSprite>> spriteFrames;
     std::vector<std::vector<AnimationFrameRecord>> animationFrames;
     std::vector<std::vector<QueuedParticle>> particleFrames;
+    // The particle systems the records draw are the recording's own copies, one for each system of the run (by
+    // its address and serial): the run's systems go with their gadgets at Stop or a failure, before the rewind.
+    std::map<std::pair<const ParticleSystem*, uint64_t>, std::unique_ptr<ParticleSystem>> particleCopies;
 
     void Clear();
     int BodyFrameCount() const { return static_cast<int>(bodyFrames.size()); }
+    // The record's system swapped for the recording's copy of it (made at its first record); the system must be
+    // alive, as it is while it is queued or kept by its gadget.
+    void KeepParticles(QueuedParticle* record);
 };
 
 // One body frame: each instrument root (a body without parent of a named type) and each chain link, with the

@@ -34,7 +34,8 @@ bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
     saved->entry = entry;
     saved->score = content.score;
     saved->hasScene = false;
-    if (withScene) {
+    // Saved without a scene: the level starts from its own.
+    if (withScene && !content.sceneText.empty()) {
         saved->scene = TB2Scene();
         std::string problem;
         saved->hasScene = ParseScene(content.sceneText, &saved->scene, &problem);
@@ -44,6 +45,18 @@ bool ReadSaved(const PlayerProfile* profile, SavedLevel* saved, bool withScene)
                                                   "); the level starts afresh");
     }
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+void WriteSceneText(PlayerProfile* profile, const PhysicsLevelEntry& entry, char* text, int length)
+{
+    const std::string scene(text, static_cast<size_t>(length));
+    delete[] text;
+    if (WriteLevelSaveFile(*profile, &entry.name, scene) && g_Hge)
+        g_Hge->System_Trace("level-saved", entry.title.c_str());
 }
 
 }  // namespace
@@ -58,10 +71,27 @@ void WriteLevelSave(PlayerProfile* profile, const PhysicsLevelEntry* entry)
     char* text = nullptr;
     int length = 0;
     if (!SavePhysicsSceneToBuffer(&text, &length)) return;
-    const std::string scene(text, static_cast<size_t>(length));
-    delete[] text;
-    if (WriteLevelSaveFile(*profile, &entry->name, scene) && g_Hge)
-        g_Hge->System_Trace("level-saved", entry->title.c_str());
+    WriteSceneText(profile, *entry, text, length);
+}
+
+void WriteLevelSaveAhead(PlayerProfile* profile, const PhysicsLevelEntry* entry)
+{
+    if (!profile || !entry || CurrentMiniGameNumber != -1) return;
+    TB2Scene scene;
+    char* text = nullptr;
+    int length = 0;
+    if (!LoadPhysicsSceneDocument(entry->physicsScenePath.c_str(), &scene) ||
+        !PhysicsSceneToBuffer(scene, &text, &length)) {
+        if (g_Hge) g_Hge->System_Log("Physics level scene %s cannot be read", entry->physicsScenePath.c_str());
+        return;
+    }
+    WriteSceneText(profile, *entry, text, length);
+}
+
+void WriteLevelSaveWithoutScene(PlayerProfile* profile, const PhysicsLevelEntry* entry)
+{
+    if (!profile || !entry || CurrentMiniGameNumber != -1) return;
+    if (WriteLevelSaveFile(*profile, &entry->name, {}) && g_Hge) g_Hge->System_Trace("level-saved", entry->title.c_str());
 }
 
 bool ReadSavedLevel(const PlayerProfile* profile, SavedLevel* saved)

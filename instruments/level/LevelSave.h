@@ -11,6 +11,12 @@ class PlayerProfile;
 // The profile's score and, with an entry, the entry's name and the captured physics scene; nothing while a
 // mini-game is chosen, without a profile, or when the scene cannot be captured. Traced as "level-saved".
 void WriteLevelSave(PlayerProfile* profile, const PhysicsLevelEntry* entry);
+// The same for a level not begun yet (the one a won level leads to): its own scene as its level file holds it,
+// not the live world. Nothing when that file cannot be read (logged).
+void WriteLevelSaveAhead(PlayerProfile* profile, const PhysicsLevelEntry* entry);
+// The profile's score and the entry's name without a scene: the level starts from its own scene when it is
+// resumed. For a level whose bodies could not be built, whose empty world must not stand in for its scene.
+void WriteLevelSaveWithoutScene(PlayerProfile* profile, const PhysicsLevelEntry* entry);
 
 struct SavedLevel {
     PhysicsLevelEntry* entry = nullptr;  // the list's entry of the saved name

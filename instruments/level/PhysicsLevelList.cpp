@@ -23,6 +23,7 @@ std::list<PhysicsLevelEntry>& Entries()
 
 LevelSceneLoader g_sceneLoader = nullptr;
 LevelSceneLoader g_sceneSaver = nullptr;
+LevelSceneLoader g_savedSceneLoader = nullptr;
 
 inline constexpr int kFirstMiniGameNumber = 1;
 inline constexpr int kLastMiniGameNumber = 6;
@@ -221,6 +222,16 @@ void SetLevelSceneLoader(LevelSceneLoader loader)
 void SetLevelSceneSaver(LevelSceneLoader saver)
 {
     g_sceneSaver = saver;
+}
+
+void SetSavedSceneLoader(LevelSceneLoader loader)
+{
+    g_savedSceneLoader = loader;
+}
+
+bool LoadSavedScene(const char* path)
+{
+    return path && g_savedSceneLoader && g_savedSceneLoader(path);
 }
 
 bool LoadLevelScene(const char* path)

@@ -92,13 +92,16 @@ extern int CurrentMiniGameNumber;
 extern PhysicsLevelEntry* CurrentMiniGameEntry;
 
 // How a level's scene file goes into the hidden-object world (false when it cannot be read), and how the
-// world is written to a scene file. The adventure installs both at start-up, as the puzzle mode cannot reach
-// the hidden-object world itself; until then nothing is loaded or saved.
+// world is written to and read back from a scene file of the player's user folder (the layout saved at Go), at
+// that path as it stands. The adventure installs them at start-up, as the puzzle mode cannot reach the
+// hidden-object world itself; until then nothing is loaded or saved.
 using LevelSceneLoader = bool (*)(const char* path);
 void SetLevelSceneLoader(LevelSceneLoader loader);
 void SetLevelSceneSaver(LevelSceneLoader saver);
+void SetSavedSceneLoader(LevelSceneLoader loader);
 bool LoadLevelScene(const char* path);
 bool SaveLevelScene(const char* path);
+bool LoadSavedScene(const char* path);
 
 // The running physics level, null when none: the level session sets it; the level-end dialog and the
 // level-parts map read it.

@@ -1,11 +1,15 @@
 #include "PhysicsLevelScore.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 #include "InstrumentLibrary.h"
 #include "PhysicsLevelList.h"
+#include "EngineGlobal.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
+#include "ProfilePurchase.h"
 
 int PhysicsLevelScore::bonusTotal = 0;
 
@@ -83,5 +87,23 @@ void PhysicsLevelScore::Commit(const PhysicsLevelEntry* entry)
     if (index < 0 || CurrentMiniGameNumber != -1) return;
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (!profile) return;
-    profile->score += LevelBaseScore(index) + bonusTotal;
+    const int points = LevelBaseScore(index) + bonusTotal;
+    // The score shown may stand above the saved total (a level save resumed with its own score): it is never
+    // lowered by the points being added.
+    const int shown = profile->score;
+    const std::string wonKey = WonLevelKey(*entry);
+    const bool saved = CommitProgressChange(*profile, [&](ProfileProgress& progress) {
+        progress.total_score = std::max(progress.total_score, shown) + points;
+        progress.spare_names.insert(wonKey);
+        return true;
+    });
+    if (saved) return;
+    // Without a progress file to keep them the points stay with the profile for this run.
+    profile->score = shown + points;
+    if (g_Hge) g_Hge->System_Log("The points of %s are not saved with the progress", entry->title.c_str());
+}
+
+std::string WonLevelKey(const PhysicsLevelEntry& entry)
+{
+    return std::string(kWonLevelKeyPrefix) + entry.name;
 }

@@ -13,6 +13,7 @@
 #include "GuiManager.h"
 #include "InstrumentPlacement.h"
 #include "LevelDialogHooks.h"
+#include "LevelNotice.h"
 #include "LevelSave.h"
 #include "LevelScene.h"
 #include "MainResources.h"
@@ -136,6 +137,17 @@ void PhysicsLevelSession::BindButtons()
     subscribe("ButtonStop", kGuiClick, Call<&PhysicsLevelSession::OnStop>);
     subscribe("ButtonPause", kGuiClick, Call<&PhysicsLevelSession::OnPause>);
     subscribe("ButtonPause", kGuiUnlatched, Call<&PhysicsLevelSession::OnResume>);
+    // The exit dialog Escape opens: OK ends the program, its "button_menu" goes back to the main menu.
+    if (CBaseGui* exitDialog = Control("exit_dialog")) {
+        GuiEventRegistry::Subscribe(0, kGuiDialogOk, exitDialog, this, [](void*, void*) {
+            if (g_Hge) g_Hge->System_PostQuit();
+        });
+        if (CBaseGui* menu = exitDialog->GetChild("button_menu"))
+            GuiEventRegistry::Subscribe(0, kGuiClick, menu, this, [](void*, void*) {
+                if (auto* dialog = dynamic_cast<CXDialog*>(Control("exit_dialog"))) dialog->Close(false);
+                SceneManager::RequestScene(kSceneMainMenu, false);
+            });
+    }
 }
 
 void PhysicsLevelSession::Init()
@@ -212,13 +224,17 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     // A saved level picks up where its player left it: its bodies come from the save, with the score it had.
     const bool fromSave = resumed && !miniGame && saved.entry == entry;
     if (fromSave && profile && saved.score > profile->score) profile->score = saved.score;
-    const std::string ownScene = entry->scenePath;
-    if (useSavedLayout) entry->scenePath = SavedLayoutPath();
-    LoadLevel(entry, !fromSave);
-    entry->scenePath = ownScene;
-    BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr);
+    // The scene saved at Go is a file of the player's user folder; when it cannot be read the level's own scene
+    // stands in, so the scene is never left empty.
+    const bool layoutScene = useSavedLayout && !fromSave;
+    LoadLevel(entry, !fromSave && !layoutScene);
+    if (layoutScene && !LoadSavedScene(SavedLayoutPath().c_str())) LoadLevelScene(entry->scenePath.c_str());
+    const bool wasRefused = refused_;
+    // In the editor a level is made from nothing: its Go stays.
+    refused_ = !BuildLevelBodies(entry, useSavedLayout, fromSave && saved.hasScene ? &saved.scene : nullptr) &&
+               !Editing();
 
-    if (resume && !resumed) WriteLevelSave(profile, entry);
+    if (resume && !resumed) SaveLevel(profile, entry);
 
     if (hgeSprite* back = entry->GetBackgroundSprite()) {
         SceneBackground::SetSprites(back, nullptr);
@@ -248,7 +264,7 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     if (placement) placement->RefreshInstrumentList(Editing());
     CurrentPhysicsLevel = entry;
     ShowTime(false);
-    ShowButton("ButtonGo", true, CButton::kStateNormal);
+    ShowButton("ButtonGo", !refused_, CButton::kStateNormal);
     PhysicsWorldHolder::stopped = true;
     running = false;
     SetListDragEnabled(true);
@@ -257,6 +273,11 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     goals.CollectGoals();
     rules.ClearSets();
     SetControlText(levelControl, Ansi(GetLevelTitle(entry)));
+    if (entry != lastStartedLevel || wasRefused) HideLevelNotice();
+    if (refused_) {
+        ShowLevelNotice(TranslatedOr(kLevelRefusedKey, kLevelRefusedText), kNoticeUntilHidden);
+        Trace("level-refused", entry->title);
+    }
     if (entry != lastStartedLevel && !miniGame) ShowGlobalMapProgress(resume);
     lastStartedLevel = entry;
     PhysicsWorldHolder::bodiesToDestroy.clear();
@@ -279,6 +300,11 @@ void PhysicsLevelSession::SaveLayout()
 
 void PhysicsLevelSession::OnGo()
 {
+    if (refused_) return;
+    // Only the run that wins keeps its bonuses: each run starts from none.
+    PhysicsLevelScore::Reset();
+    HideLevelNotice();
+    timedOut_ = false;
     PhysicsWorldHolder::stopped = false;
     EnableButton("ButtonPause", true, CButton::kStateNormal);
     running = true;
@@ -313,6 +339,7 @@ void PhysicsLevelSession::OnStop()
 {
     PhysicsWorldHolder::stopped = true;
     running = false;
+    PhysicsLevelScore::Reset();
     EnableButton("ButtonPause", false, CButton::kStatePressed);
     SetListDragEnabled(true);
     rewindPosition = static_cast<float>(recording.BodyFrameCount());
@@ -340,6 +367,7 @@ void PhysicsLevelSession::OnResume()
 
 void PhysicsLevelSession::OnRefresh()
 {
+    HideLevelNotice();
     PhysicsWorldHolder::stopped = true;
     RestartLevel(true);
     EnableButton("ButtonPause", false, CButton::kStatePressed);
@@ -406,6 +434,7 @@ void PhysicsLevelSession::ShowTime(bool relax)
 
 void PhysicsLevelSession::Update(float dt)
 {
+    UpdateLevelNotice(dt);
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     const bool relax = profile && profile->settings.relax_mode && !goals.GoalOfKind(BodyEventType::Saveguard);
     if (timeControl) timeControl->SetVisible(true);
@@ -415,6 +444,11 @@ void PhysicsLevelSession::Update(float dt)
         if (static_cast<int>(level->timeLeft) <= 0) {
             level->timeLeft = 0.0f;
             if (state != SessionState::Rewind) {
+                // An undecided run is decided by the time: by the latest goal test.
+                if (state == SessionState::Play) {
+                    timedOut_ = !success;
+                    Trace("level-decided", success ? "1" : "0");
+                }
                 EndLevel();
                 return;
             }
@@ -489,18 +523,36 @@ void PhysicsLevelSession::EndLevel()
         panel->Update(0.0f);
     }
     if (!success || Editing()) {
+        if (!Editing())
+            ShowLevelNotice(timedOut_ ? TranslatedOr(kTimeOutKey, kTimeOutText)
+                                      : TranslatedOr(kRunLostKey, kRunLostText));
+        timedOut_ = false;
         Rewind();
         PhysicsLevelScore::Reset();
         return;
     }
     const int base = PhysicsLevelScore::BaseScoreOf(level);
-    const int bonus = PhysicsLevelScore::LeftoverBonus(level);
+    // Everything the run earned: the gadgets' bonuses and the instruments left over.
+    const int bonus = PhysicsLevelScore::bonusTotal;
+    CommitWin(level);
     if (CBaseGui* end = Control("exit_splash")) {
         SetLevelEndResults(end, base, bonus, level->fullTime - level->timeLeft);
         if (auto* dialog = dynamic_cast<CXDialog*>(end)) dialog->Open();
     }
     AnimationManager::ClearSpawned();
-    Trace("level-end", level->title + " " + std::to_string(base + PhysicsLevelScore::bonusTotal));
+    Trace("level-end", level->title + " " + std::to_string(base + bonus));
+}
+
+void PhysicsLevelSession::CommitWin(PhysicsLevelEntry* level)
+{
+    // Once a level: a level end closed without going on and won again adds nothing more.
+    if (committedWin_ == level) return;
+    committedWin_ = level;
+    PhysicsLevelScore::Commit(level);
+    // The score line adds the shown bonus to the profile's score, which holds it now.
+    shownScore = 0.0f;
+    PhysicsLevelEntry* following = PhysicsLevelList::Next(level, CurrentMiniGameNumber);
+    WriteLevelSaveAhead(ProfileManager::GetCurrentProfile(), following ? following : PhysicsLevelList::First());
 }
 
 void PhysicsLevelSession::OnLevelEndClosed(bool next)
@@ -514,19 +566,23 @@ void PhysicsLevelSession::OnLevelEndClosed(bool next)
     }
     PhysicsLevelEntry* current = CurrentPhysicsLevel;
     PhysicsLevelEntry* following = PhysicsLevelList::Next(current, CurrentMiniGameNumber);
-    PhysicsLevelScore::Commit(current);
+    // The win was committed when the level end opened.
+    if (current) CommitWin(current);
+    committedWin_ = nullptr;
     PhysicsLevelScore::Reset();
     hasSavedLayout = false;
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (following) {
         StartPhysicsLevel(following, true, false, false);
-        WriteLevelSave(profile, following);
+        SaveLevel(profile, following);
         return;
     }
     SceneManager::RequestScene(kSceneMainMenu, false);
+    // The last level's world goes before the first level is built: without a current level nothing frees it.
+    FreeLevel();
     CurrentPhysicsLevel = nullptr;
     StartPhysicsLevel(PhysicsLevelList::First(), true, false, false);
-    WriteLevelSave(profile, PhysicsLevelList::First());
+    SaveLevel(profile, PhysicsLevelList::First());
 }
 
 int GlobalMapStage(int index, int plainCount, bool force, bool* reached)
@@ -563,11 +619,18 @@ void PhysicsLevelSession::ShowGlobalMapProgress(bool force)
 void PhysicsLevelSession::Release()
 {
     PhysicsLevelScore::Reset();
-    if (!CurrentPhysicsLevel || running) return;
+    // A won level has saved the level it leads to.
+    if (!CurrentPhysicsLevel || running || committedWin_) return;
     // A rewind has cleared the world: the arrangement the player had set up is what is saved then.
     if (state == SessionState::Rewind && hasSavedLayout) {
         ClearPhysicsWorld();
         BuildPhysicsScene(savedLayout);
     }
-    WriteLevelSave(ProfileManager::GetCurrentProfile(), CurrentPhysicsLevel);
+    SaveLevel(ProfileManager::GetCurrentProfile(), CurrentPhysicsLevel);
+}
+
+void PhysicsLevelSession::SaveLevel(PlayerProfile* profile, const PhysicsLevelEntry* entry) const
+{
+    if (refused_) WriteLevelSaveWithoutScene(profile, entry);
+    else WriteLevelSave(profile, entry);
 }

@@ -14,6 +14,7 @@
 class CBaseGui;
 class InstrumentPlacement;
 class PhysicsLevelEntry;
+class PlayerProfile;
 class hgeResourceManager;
 class hgeSprite;
 
@@ -34,6 +35,15 @@ inline constexpr int kMapParts = 5;
 inline constexpr int kLastMapStage = 4;
 // The scene document written at Go, in the user data folder.
 inline constexpr const char* kSavedLayoutFileName = "game.xml";
+// A lost run is told in the layout's notice while the layout comes back; the texts by their translation keys,
+// and the words a game without them shows.
+inline constexpr const char* kTimeOutKey = "physics_time_up";
+inline constexpr const char* kTimeOutText = "Time is up! The layout of Go is back: try again.";
+inline constexpr const char* kRunLostKey = "physics_run_lost";
+inline constexpr const char* kRunLostText = "Not this time. The layout of Go is back: try again.";
+// A level whose bodies cannot be built is never run: an empty world would only be lost at Go.
+inline constexpr const char* kLevelRefusedKey = "physics_level_refused";
+inline constexpr const char* kLevelRefusedText = "This level's file is damaged: it cannot be played.";
 
 class PhysicsLevelSession {
 public:
@@ -55,6 +65,8 @@ public:
     void StartPhysicsLevel(PhysicsLevelEntry* entry, bool openHelp, bool useSavedLayout, bool resume);
     void RestartLevel(bool ownScene);
     void FreeLevel();
+    // The level save of the live world, or without a scene while the level is refused.
+    void SaveLevel(PlayerProfile* profile, const PhysicsLevelEntry* entry) const;
     void SaveLayout();
     void EndLevel();
     void OnLevelEndClosed(bool next);
@@ -111,8 +123,15 @@ private:
     bool Editing() const;
     // What the player saved last is built instead of the level's own scene.
     bool BuildLevelBodies(PhysicsLevelEntry* entry, bool useSavedLayout, const TB2Scene* resumed);
+    // The win kept at once, before the level end is closed: the points, the level marked won and the level save
+    // naming the level it leads to.
+    void CommitWin(PhysicsLevelEntry* level);
 
     hgeResourceManager* resources_ = nullptr;
+    // The level whose win was committed and whose level end is not closed yet; null otherwise.
+    PhysicsLevelEntry* committedWin_ = nullptr;
+    bool timedOut_ = false;  // the run now ending ran out of time
+    bool refused_ = false;   // the current level's bodies could not be built: Go stays away
 };
 
 // The scene document written at Go: "game.xml" in the user data folder, else in the working folder.

@@ -189,6 +189,9 @@ void UpdatePlacementHint()
     if (!tip) return;
     HintState& h = g_hint;
     const PlacementHint& r = h.record;
+    // The layout's pointer marks the point of the step: the target, then the instrument put there.
+    if (CBaseGui* pointer = tip->GetChild(kHintPointerControl))
+        pointer->SetVisible(h.step == PlacementHintStep::PutInPlace || h.step == PlacementHintStep::UseAction);
     switch (h.step) {
     case PlacementHintStep::Begin:
         if (auto* toolTip = dynamic_cast<CToolTip*>(tip)) toolTip->SetTitle("");

@@ -37,6 +37,8 @@ inline constexpr float kHintFinalX = 230.0f, kHintFinalY = 570.0f;
 inline constexpr float kHintTargetSeconds = 5.0f;
 inline constexpr float kHintActionSeconds = 15.0f;
 inline constexpr float kHintFinalSeconds = 5.0f;
+// A child of the tool tip, when its layout has one, that points at the target and the instrument (steps 3 and 4).
+inline constexpr const char* kHintPointerControl = "pointer";
 
 // Replaces the walkthrough with the record and begins at step 1. When the record has an intro text and an
 // instrument of its type is placed already, no walkthrough runs and the answer is true; false otherwise.

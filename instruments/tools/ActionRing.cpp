@@ -13,6 +13,7 @@
 #include "Motion.h"
 #include "PlacementHint.h"
 #include "TextHelpers.h"
+#include "ModalDialogStack.h"
 #include "ToolManager.h"
 #include "ViewTransform.h"
 #include "XmlDocument.h"
@@ -98,6 +99,9 @@ CBaseGui* InstrumentPlacement::ActionButton(int action) const
 
 void InstrumentPlacement::UpdateActionPanel(float)
 {
+    // The ring's buttons are controls of the level: a dialog opened over them (the editor's) takes them away
+    // rather than leave them standing over its backdrop.
+    if (!IsModalDialogStackEmpty()) panelState = ActionPanelState::Hidden;
     switch (panelState) {
     case ActionPanelState::Hidden:
         for (const auto& [action, uid] : actionButtons)

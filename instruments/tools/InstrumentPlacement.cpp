@@ -68,7 +68,7 @@ CBodyDescInterface* BodyTool()
 b2Body* ActiveToolBody()
 {
     if (!g_ToolManager || !g_ToolManager->activeTool) return nullptr;
-    return ValidateWorldBody(static_cast<b2Body*>(g_ToolManager->activeTool->pickedObject));
+    return ValidateWorldBody(static_cast<b2Body*>(g_ToolManager->activeTool->HeldObject()));
 }
 
 bool HasChainAbility(b2Body* body)
@@ -158,6 +158,7 @@ InstrumentTemplate* InstrumentPlacement::TemplateOfItem(const CListBoxBaseElemen
 void InstrumentPlacement::SetEditing(bool on)
 {
     editing = {on, on};
+    if (CBodyDescInterface* tool = BodyTool()) tool->wholeInstruments = !on;
 }
 
 void InstrumentPlacement::SuspendForRun()
@@ -328,7 +329,8 @@ void InstrumentPlacement::PlacementDropInstrument(const CListBoxBaseElement* ite
     // The panel's copy and the library's template are one here; the count goes down once.
     InstrumentTemplate* library = g_InstrumentLibrary->FindTemplate(t->name);
     if (!library) return;
-    --library->remainingCount;
+    // The editor lists templates with none left and lets them out all the same: a count never goes below none.
+    if (library->remainingCount > 0) --library->remainingCount;
     rememberedCategory = library->description.category;
     b2Body* body = CreateBodyWithEntity(&library->bodyDef);
     if (body) {
@@ -383,7 +385,7 @@ void InstrumentPlacement::UpdateCarry(bool left)
     }
     g_ToolManager->activeTool = tool;
     SetListDragEnabled(false);
-    tool->pickedObject = carried;
+    tool->SetPickedBody(carried);
     g_ToolManager->Update();
     g_ToolManager->PickTool();
     SetBodyTreeAngle(carried, 0.0f);
@@ -402,7 +404,7 @@ void InstrumentPlacement::UpdateCarry(bool left)
     mode = PlacementMode::Idle;
     carried_ = BodyRef();
     dropArmed = true;
-    tool->pickedObject = nullptr;
+    tool->SetPickedBody(nullptr);
     g_ToolManager->ClearActiveTool();
 }
 
@@ -565,7 +567,7 @@ void InstrumentPlacement::PlacementDeleteSelected()
     selected_ = BodyRef();
     if (carried_.body == body) carried_ = BodyRef();
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
-    if (CBodyDescInterface* tool = BodyTool(); tool && tool->pickedObject == body) tool->pickedObject = nullptr;
+    if (CBodyDescInterface* tool = BodyTool(); tool && tool->PickedBody() == body) tool->SetPickedBody(nullptr);
     DestroyBodyNow(body);
     panelState = ActionPanelState::Closing;
     if (IsEditing())

@@ -18,6 +18,7 @@
 #include "InstrumentLibrary.h"
 #include "InstrumentPlacement.h"
 #include "LevelDialogHooks.h"
+#include "LevelNotice.h"
 #include "LevelScene.h"
 #include "LevelSceneCheck.h"
 #include "OverlapQueries.h"
@@ -328,9 +329,11 @@ bool InstrumentPlacement::SaveMap(const std::string& name)
     CapturePhysicsScene(&scene);
     if (!SavePhysicsSceneDocument(path.c_str(), scene)) {
         if (g_Hge) g_Hge->System_Log("Map %s cannot be written", path.c_str());
+        ShowLevelNotice(FormatString("The map %s cannot be written", name.c_str()));
         return false;
     }
     Trace("map-saved", name);
+    ShowLevelNotice(FormatString("The map %s is saved: %s", name.c_str(), path.c_str()));
     return true;
 }
 
@@ -348,6 +351,7 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
         !CheckPhysicsScene(scene, &problem)) {
         if (g_Hge)
             g_Hge->System_Log("Map %s cannot be read%s%s", path.c_str(), problem.empty() ? "" : ": ", problem.c_str());
+        ShowLevelNotice(FormatString("The map %s cannot be read", name.c_str()));
         return false;
     }
     panelState = ActionPanelState::Closing;
@@ -355,12 +359,13 @@ bool InstrumentPlacement::LoadMap(const std::string& name)
     if (g_ToolManager) g_ToolManager->ClearActiveTool();
     if (CBodyDescInterface* tool =
             g_ToolManager ? dynamic_cast<CBodyDescInterface*>(g_ToolManager->ToolAt(0)) : nullptr)
-        tool->pickedObject = nullptr;
+        tool->SetPickedBody(nullptr);
     // The library's prototypes and the ground bodies stay: the rewind and the joints to the ground need them.
     ClearPhysicsWorld();
     BuildPhysicsScene(scene, path.c_str());
     RefreshInstrumentList(IsEditing());
     if (levelEdited) levelEdited();
     Trace("map-loaded", name);
+    ShowLevelNotice(FormatString("The map %s is loaded", name.c_str()));
     return true;
 }

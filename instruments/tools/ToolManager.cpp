@@ -6,6 +6,7 @@
 #include "EdgeScroller.h"
 #include "Engine.h"
 #include "EngineGlobal.h"
+#include "InstrumentLibrary.h"
 #include "PhysicsDrawing.h"
 #include "PhysicsWorldHolder.h"
 #include "ShellServices.h"
@@ -69,8 +70,25 @@ bool CBodyDescInterface::HitTest(float x, float y)
             break;
         }
     }
-    pickedObject = picked;
+    // Moved alone, a part would leave its hinge, which the run then pulls back with a tilt.
+    for (int depth = 0; wholeInstruments && depth < kMaxInstrumentDepth && picked->parentBody; ++depth) {
+        b2Body* parent = ValidateWorldBody(picked->parentBody);
+        if (!parent) break;
+        picked = parent;
+    }
+    SetPickedBody(picked);
     return true;
+}
+
+void CBodyDescInterface::SetPickedBody(b2Body* body)
+{
+    pickedObject = body;
+    picked_ = body;
+}
+
+b2Body* CBodyDescInterface::PickedBody() const
+{
+    return pickedObject == picked_.Raw() ? picked_.Get() : nullptr;
 }
 
 void CBodyDescInterface::Drag(float x, float y)
@@ -79,7 +97,7 @@ void CBodyDescInterface::Drag(float x, float y)
     b2Body* body = PickedBody();
     if (!body) return;
     visitedJoints.clear();
-    if (body == PhysicsWorldHolder::groundBody || !InWorld(body)) return;
+    if (body == PhysicsWorldHolder::groundBody) return;
     if (g_ToolHeldLatch) {
         MoveBodyTree(body);
         g_ToolMovedBody = true;
@@ -240,12 +258,12 @@ CBaseInterface* ToolManager::ToolAt(int index) const
 
 bool ToolManager::IsActiveType(int type) const
 {
-    return activeTool && activeTool->toolType == type && activeTool->pickedObject;
+    return activeTool && activeTool->toolType == type && activeTool->HeldObject();
 }
 
 bool ToolManager::IsActiveObject(const void* object) const
 {
-    return activeTool && object && activeTool->pickedObject == object;
+    return activeTool && object && activeTool->HeldObject() == object;
 }
 
 void ResetToolStatics()
@@ -271,7 +289,7 @@ void InstallToolManager()
     queries.isActiveObject = [](b2Body* body) { return g_ToolManager && g_ToolManager->IsActiveObject(body); };
     queries.pickedBody = []() -> b2Body* {
         if (!g_ToolManager || !g_ToolManager->IsActiveType(ToolType::Body)) return nullptr;
-        return static_cast<b2Body*>(g_ToolManager->activeTool->pickedObject);
+        return static_cast<b2Body*>(g_ToolManager->activeTool->HeldObject());
     };
     SetPhysicsDebugToolQueries(queries);
 }

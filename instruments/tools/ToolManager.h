@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "BodyHandle.h"
 #include "b2Math.h"
 
 class PhysJoint;
@@ -31,6 +32,8 @@ public:
     virtual void Grab() {}
     virtual void Wheel(int /*steps*/) {}
     virtual void PhysicsDrag(const b2Vec2& /*point*/) {}
+    // The object the tool holds now, as the manager and the drawing see it.
+    virtual void* HeldObject() const { return pickedObject; }
 
     // Run first by the dragging tools: while the button is held (and a tool is active) the drag delta is the
     // move since the last position; otherwise the position only follows the mouse.
@@ -62,10 +65,20 @@ public:
     // Moves the body by the drag delta, then its child bodies; a revolute pin to the ground follows the body.
     void MoveBodyTree(b2Body* body);
 
-    b2Body* PickedBody() const { return static_cast<b2Body*>(pickedObject); }
+    // The body is held with its serial: a body the engine makes later at a gone body's address is another one.
+    void SetPickedBody(b2Body* body);
+    // The picked body while that same body is in the live world; null otherwise.
+    b2Body* PickedBody() const;
+    void* HeldObject() const override { return PickedBody(); }
 
     std::set<PhysJoint*> visitedJoints;
     b2Vec2 grabPoint;  // in the picked body's local frame
+    // A part of a compound instrument is picked as its whole instrument (the player's play); the level editor
+    // clears it to move parts on their own.
+    bool wholeInstruments = true;
+
+private:
+    BodyHandle picked_;
 };
 
 // The instrument placement collects the tools when it starts, updates them each frame and drops the active

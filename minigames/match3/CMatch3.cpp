@@ -32,7 +32,10 @@ bool CMatch3::Update(float dt)
     board.Update(dt);
     if (board.finished && !goalReported_) {
         FireGoalPromts(*this);
-        if (g_Hge) g_Hge->System_Trace("match3-won", std::to_string(ScoreCounter.total).c_str());
+        const std::string goal = board.goalKind >= 0 && board.goalKind < static_cast<int>(Match3::kGoalKindNames.size())
+                                     ? std::string(Match3::kGoalKindNames[static_cast<size_t>(board.goalKind)])
+                                     : std::string("none");
+        if (g_Hge) g_Hge->System_Trace("match3-won", (std::to_string(ScoreCounter.total) + " " + goal).c_str());
     }
     goalReported_ = board.finished;
     return flying;

@@ -19,6 +19,7 @@
 #include "GuiSound.h"
 #include "HiddenObjectWorld.h"
 #include "MainResources.h"
+#include "ParticleRegistry.h"
 #include "Match3Services.h"
 #include "PlayerBlockIndex.h"
 #include "ProfileManager.h"
@@ -67,6 +68,7 @@ Match3Board::Match3Board(CBaseGame& owner) : game(owner) {}
 Match3Board::~Match3Board()
 {
     ReleaseAnimations();
+    if (pieceEffect_) ParticleRegistry::ReleaseParticleEffect(pieceEffect_);
     DeleteHandle(&arrowAnim);
     GuiEventRegistry::RemoveListener(this);
     ResetFindCounters();
@@ -159,6 +161,11 @@ bool Match3Board::LoadDesc(const char* path)
     }
     segmentWidth = static_cast<float>(wordsDesc.width_segment);
     spawnTimer = wordsDesc.time_spawn_period;
+    if (pieceEffect_) ParticleRegistry::ReleaseParticleEffect(pieceEffect_);
+    pieceEffect_ = wordsDesc.accept_particle.empty()
+                       ? nullptr
+                       : ParticleRegistry::CreateParticleEffect(wordsDesc.accept_particle.c_str(), this, 0, false);
+    effectState_ = StretchState::Idle;
     return true;
 }
 
@@ -312,6 +319,30 @@ int Match3Board::FindGoalKind(const std::string& name)
     return -1;
 }
 
+namespace {
+
+// The cells of the square of side 2r + 1 round the cell, those on the board.
+void MarkSquare(const Match3Board& board, int cell, int radius, std::set<int>* marked)
+{
+    int col = 0, row = 0;
+    if (!marked || !board.CellColRow(cell, &col, &row)) return;
+    for (int dr = -radius; dr <= radius; ++dr)
+        for (int dc = -radius; dc <= radius; ++dc)
+            if (const int at = board.CellIndex(col + dc, row + dr); at >= 0) marked->insert(at);
+}
+
+}  // namespace
+
+void Match3Board::AreaCells3x3(int cell, std::set<int>* marked) const
+{
+    MarkSquare(*this, cell, 1, marked);
+}
+
+void Match3Board::AreaCells5x5(int cell, std::set<int>* marked) const
+{
+    MarkSquare(*this, cell, 2, marked);
+}
+
 void Match3Board::LineCells(int cell, int direction, std::set<int>* marked) const
 {
     int col = 0, row = 0;
@@ -347,10 +378,12 @@ void Match3Board::GiveBonus(int cell)
         if (bonus.index != cells.bonusIds[cell]) continue;
         if (bonus.type == Match3BonusType::Points) {
             GivePoints(std::atoi(bonus.param1.c_str()));
+            TraceEvent("match3-bonus", std::to_string(cell) + " points " + bonus.param1);
         } else if (bonus.type == Match3BonusType::Inventory) {
             hgeVector corner;
             CellCorner(cell, &corner);
             FlyObjectToInventory(bonus.object_name, &game, &corner);
+            TraceEvent("match3-bonus", std::to_string(cell) + " item " + bonus.object_name);
         }
         break;
     }
@@ -467,6 +500,11 @@ void Match3Board::BuildFindList()
 
 // ----- Board turn -----
 
+void Match3Board::TraceEvent(const char* event, const std::string& details) const
+{
+    if (g_Hge) g_Hge->System_Trace(event, details.c_str());
+}
+
 void Match3Board::Rotate(bool left)
 {
     PlayGuiSound(Sound::RotateField);
@@ -476,6 +514,7 @@ void Match3Board::Rotate(bool left)
     targetAngle += left ? -kQuarterTurn : kQuarterTurn;
     gravity = kTurned[left ? 1 : 0][((gravity % kGravityCount) + kGravityCount) % kGravityCount];
     rotationSpan = std::abs(targetAngle - boardAngle);
+    TraceEvent("match3-rotate", std::string(left ? "left " : "right ") + std::to_string(gravity));
 }
 
 // ----- Start, type change and goals -----
@@ -522,28 +561,15 @@ bool Match3Board::Init()
         AnimationManager::SetAnimationLoop(arrowAnim, true);
         AnimationManager::StartAnimation(arrowAnim, true, false, false);
     }
-    for (const char* name : {Control::LeftRotate, Control::RightRotate})
-        if (CBaseGui* button = FindGuiControl(kLayoutHiding, name)) {
-            button->SetVisible(gameType != PlayType::Gun);
-            button->SetEnabled(false);
-        }
-
-    BuildBoard();
-    SendPiecesToCorners();
-    gunWaves = wordsDesc.gun_default_strings - 1;
-
     GuiEventRegistry::RemoveListener(this);
     for (int type = 0; type < PlayType::Count; ++type) {
-        gameTypeButtons[type] = FindGuiControl(kLayoutHiding, kTypeButtonNames[type]);
-        if (gameTypeButtons[type])
-            GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
+        // In type order; the game base hid them, the board shows them.
+        gameTypeButtons[type] = FindGuiControl(kLayoutHiding, CBaseGame::kGameTypeButtonNames[type]);
+        if (!gameTypeButtons[type]) continue;
+        gameTypeButtons[type]->SetVisible(true);
+        gameTypeButtons[type]->SetEnabled(true);
+        GuiEventRegistry::Subscribe(0, kGuiClick, gameTypeButtons[type], this, OnTypeButtonClick);
     }
-    if (findCounters.empty()) {
-        // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
-        game.SetFinds(game.GetParam("finds"));
-    }
-    LinkFindCounters();
-
     const std::string skip = game.GetParam("skip_types");
     for (size_t type = 0; type < kSkippableTypeNames.size(); ++type)
         EnableUnlessListed(skip, gameTypeButtons[type], kSkippableTypeNames[type]);
@@ -554,9 +580,32 @@ bool Match3Board::Init()
         const int at = g_Hge ? g_Hge->Random_Int(0, static_cast<int>(enabled.size()) - 1) : 0;
         gameType = enabled[static_cast<size_t>(std::clamp(at, 0, static_cast<int>(enabled.size()) - 1))];
         StoreGameType(gameType);
+        // The saved pieces stood for the stored type (the gun's waves lay lines that a swap type would clear by
+        // itself): this type deals its own board, as a type change does.
+        if (restoredCells) {
+            std::fill(saveState.objects_matrix.begin(), saveState.objects_matrix.end(), -1);
+            restoredCells = false;
+        }
     }
+    for (const char* name : {Control::LeftRotate, Control::RightRotate})
+        if (CBaseGui* button = FindGuiControl(kLayoutHiding, name)) {
+            button->SetVisible(gameType != PlayType::Gun);
+            button->SetEnabled(false);
+        }
+
+    BuildBoard();
+    SendPiecesToCorners();
+    gunWaves = wordsDesc.gun_default_strings - 1;
+
+    if (findCounters.empty()) {
+        // The base fills the game's find list and asks the game's BuildFindList, which counts it here.
+        game.SetFinds(game.GetParam("finds"));
+    }
+    LinkFindCounters();
+
     if (gameType >= PlayType::Classic && gameType <= PlayType::Stretch)
         if (auto* box = dynamic_cast<CCheckBox*>(gameTypeButtons[gameType])) box->SetChecked(true);
+    TraceEvent("match3-type", kTypeNames[static_cast<size_t>(std::clamp(gameType, 0, PlayType::Count - 1))]);
     boardSprite = HiddenObjectWorld::Instance().GetSprite(wordsDesc.border_spt.c_str());
     if (PlayerProfile* profile = CurrentProfile()) profile->SerializeProgress(false);
     PlayGuiSound(Sound::LevelStart);
@@ -609,6 +658,7 @@ void Match3Board::ChangeGameType(CBaseGui* button)
     ScoreCounter.total = 0;
     BuildBoard();
     PlayGuiSound(Sound::ChangeGameType);
+    TraceEvent("match3-type", kTypeNames[static_cast<size_t>(std::clamp(gameType, 0, PlayType::Count - 1))]);
 }
 
 void Match3Board::TestGoal()

@@ -34,6 +34,7 @@ struct GameResult;
 struct THidingObjectDesc;
 struct WorldField;
 class hgeSprite;
+class ParticleSystem;
 
 using Match3Piece = CMatch3WorldObject;
 // A run entry: (piece kind or -1, cell).
@@ -103,6 +104,11 @@ public:
     bool AnyPieceHasMutex() const;
     bool AnyPieceFallsDown() const;
     static int FindGoalKind(const std::string& name);
+    // The marks of a bomb's square (the cell and its 8 neighbours; the 5 x 5 cells round it) and of a rocket's
+    // line (direction 0 the row, 1 the column, else the cell alone) for destruction; cells off the board are
+    // skipped.
+    void AreaCells3x3(int cell, std::set<int>* marked) const;
+    void AreaCells5x5(int cell, std::set<int>* marked) const;
     void LineCells(int cell, int direction, std::set<int>* marked) const;
     void OpenBonus(int cell);
     void GiveBonus(int cell);
@@ -140,6 +146,14 @@ public:
     bool GunPathFree();
     void RaisePieces();
     bool PiecesInSquare(const hgeVector& point, int radius, std::map<Match3Piece*, int>* out) const;
+    // The pieces of the cell's 8 neighbours whose cells are marked, added to the map.
+    void PiecesNear(int cell, const std::set<int>& marked, std::map<Match3Piece*, int>* out) const;
+    // Marks the cell and every cell whose piece is of one kind drawn at random; the number of cells marked.
+    int ColourBomb(int cell, std::set<int>* marked) const;
+    // From the cell under the point, dx cells across and dy cells along the fall direction of that gravity, one
+    // cell at a time, passing over the cells no piece of a line stands on (effective kinds 0, 2, 3, 5, 6, 10):
+    // the centre of the cell reached. False off the board.
+    bool StepAlongLine(const hgeVector& point, hgeVector* out, int direction, int dx, int dy) const;
     void RemoveDoubles();
     void SendPiecesToCorners();
     bool SettlePieces();
@@ -173,6 +187,9 @@ public:
     void OrdinaryCandidates(std::vector<int>* out) const;
     // The cell's own state for its piece: lock level and layer step.
     void RestoreCellState(Match3Piece* piece);
+    // A piece that leaves the board leaves the held line, the group and chain sets and the selection too: the
+    // world deletes it once it has played out, and nothing may hold it then.
+    void ForgetPiece(const Match3Piece* piece);
 
     // ===== Hints and splashes =====
     void FindHint();
@@ -210,6 +227,13 @@ public:
     // ===== Drawing =====
     void RenderFindCounters();
     bool UpdateIntro(float dt);
+    // Draws the part of a moving piece that lies on the board, cut at the board edge it enters through going
+    // along the direction (the edge behind it): the part behind that edge is not drawn. The wrapped copy of a
+    // stretched piece may stand off the board; without the flag a piece off the board draws nothing.
+    void RenderEnteringPiece(Match3Piece* piece, const hgeVector& direction, bool wrapped);
+
+    // A trace line (GAME_TRACE) of the board's events.
+    void TraceEvent(const char* event, const std::string& details) const;
 
     // ===== Members =====
     CBaseGame& game;
@@ -330,6 +354,7 @@ public:
 
     // Items.
     const THidingObjectDesc* heldItem = nullptr;
+    std::string heldItemName;  // the inventory's name of the held item
     std::map<Match3Piece*, int> bonusPreview;
     bool shuffleRunning = false;
 
@@ -356,6 +381,16 @@ private:
     std::string traceText_;  // kept from frame to frame: the trace allocates nothing once it has its size
     std::string lastTrace_;
     std::vector<const CWorldObject*> placed_;  // kept likewise, for DropDeadPieces
+    struct StretchWrap {
+        Match3Piece* piece;
+        hgeVector travel;  // toward the end the piece sticks out over
+        hgeVector shift;   // from the piece to its copy at the other end
+    };
+    std::vector<StretchWrap> wraps_;  // this frame's, kept from frame to frame
+    // The effect drawn on every piece of the board while a line is stretched: the description's
+    // "accept_particle", one copy owned by the board.
+    ParticleSystem* pieceEffect_ = nullptr;
+    int effectState_ = Match3::StretchState::Idle;
 
     // The field the pieces are placed in; made when the world has none.
     WorldField* PieceField();
@@ -389,7 +424,11 @@ private:
     // Traces the board when it has come to rest and differs from the board traced last ("match3-board").
     void TraceBoardAtRest();
     void DrawBorder(DWORD colour);
+    // The held pieces that stick out over an end of the board: hidden from the world's drawing (RenderBack) and
+    // drawn cut at that end with their copy entering at the other end (Render).
+    void CollectStretchWraps();
     void DrawStretchWraps();
+    void UpdatePieceEffect(float dt);
     void DrawGun();
 };
 

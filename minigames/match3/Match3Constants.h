@@ -68,9 +68,8 @@ constexpr int Gun = 4;
 constexpr int Count = 5;
 }  // namespace PlayType
 
-// The type buttons of the hidden-object layout, in type order.
-inline constexpr std::array<const char*, PlayType::Count> kTypeButtonNames = {"classic_btn", "group_btn", "spend_btn",
-                                                                              "stretch_btn", "gun_btn"};
+// The game types' names, in type order, as the trace writes them.
+inline constexpr std::array<const char*, PlayType::Count> kTypeNames = {"classic", "group", "spend", "stretch", "gun"};
 // The names "skip_types" disables, in type order (the gun cannot be skipped).
 inline constexpr std::array<const char*, 4> kSkippableTypeNames = {"classic", "group", "spend", "stretch"};
 

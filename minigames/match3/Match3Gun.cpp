@@ -54,6 +54,7 @@ void Match3Board::GunStep(float dt)
         if (held && gunAnimDone && GunPathFree() && !IsMouseOverGui()) {
             MarkShotFired();
             gunArmed = false;
+            TraceEvent("match3-gun", "fired " + std::to_string(static_cast<int>(kernelPiece ? kernelPiece->x : 0)));
         }
     }
 }
@@ -97,6 +98,7 @@ void Match3Board::ShotFlight(float)
     if (at.x < 0 || at.x > kScreenWidth || at.y < 0 || at.y > kScreenHeight) {
         shotFlying = false;
         kernelPiece = nullptr;
+        TraceEvent("match3-gun", "lost");
         return;
     }
     const hgeVector target(at.x, at.y - kShotStep);
@@ -112,6 +114,7 @@ void Match3Board::ShotFlight(float)
     if (kind < CellKind::Plain || kind == CellKind::Gap || PieceAt(cell)) return;
     Match3Piece* landed = kernelPiece;
     pieces[cell] = landed;
+    TraceEvent("match3-gun", "landed " + std::to_string(cell));
     shotFlying = false;
     scoring = true;
     kernelPiece = nullptr;

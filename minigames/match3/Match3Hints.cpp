@@ -207,6 +207,7 @@ void Match3Board::UpdateRestartSplash(float dt)
     }
     restartTimer -= dt;
     if (restartPending && restartTimer <= 0.0f) {
+        TraceEvent("match3-restart", "offered");
         splash->Open();
         restartTimer = kRestartSplashPause;
         restartPending = false;

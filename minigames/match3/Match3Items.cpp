@@ -47,7 +47,8 @@ bool Match3Board::ApplyBonusObjects()
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
     if (inventory->GetDragState() == CMultiElement::kDragCarried) {
         if (!heldItem) {
-            heldItem = world.GetDescription(inventory->GetCurrentItemName().c_str());
+            heldItemName = inventory->GetCurrentItemName();
+            heldItem = world.GetDescription(heldItemName.c_str());
             if (!heldItem) return true;
         }
         float mx = 0, my = 0;
@@ -103,7 +104,11 @@ bool Match3Board::ApplyBonusObjects()
             if (type == Item::Bomb) PlayGuiSound(Sound::BombExplode);
             if (type == Item::Rocket) PlayGuiSound(Sound::RocketExplode);
         }
-        for (const auto& [piece, cell] : bonusPreview) {
+        // In cell order, so the bonuses the pieces open fly in the same order in every program run.
+        std::vector<int> hit;
+        for (const auto& [piece, cell] : bonusPreview) hit.push_back(cell);
+        std::sort(hit.begin(), hit.end());
+        for (int cell : hit) {
             DestroyPiece(cell, false);
             GivePoints(oneCounterScore);
         }
@@ -134,9 +139,12 @@ bool Match3Board::ApplyBonusObjects()
         }
         if (!moved.empty()) shuffleRunning = true;
     }
+    TraceEvent("match3-item", heldItemName + " " + type + " " +
+                                  (bonusPreview.empty() ? std::string("kept") : std::to_string(bonusPreview.size())));
     if (!bonusPreview.empty()) {
         PlayerProfile* profile = ProfileManager::GetCurrentProfile();
-        if (profile && profile->ConsumeLocationItem(type)) {
+        // The location counts its items by the name the inventory shows; the type only says what one does.
+        if (profile && profile->ConsumeLocationItem(heldItemName)) {
             const int index = inventory->GetCurrent();
             inventory->RemoveItem(inventory->GetCurrentItemName());
             inventory->Rebuild();

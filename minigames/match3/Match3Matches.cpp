@@ -68,6 +68,23 @@ void Match3Board::OrdinaryCandidates(std::vector<int>* out) const
     }
 }
 
+void Match3Board::ForgetPiece(const Match3Piece* piece)
+{
+    if (!piece) return;
+    auto* held = const_cast<Match3Piece*>(piece);
+    if (stretchHome.erase(held) && stretchState == StretchState::Dragging) {
+        // The held line has made its move: it stays where it stands, as a line dropped on a run does, and its
+        // pieces settle into the cells they cover while the hole fills. Held on, the falls would put pieces under
+        // its cells and the line, snapped back or let go, would no longer fit the cells it is drawn on.
+        ++saveState.current_clicks;
+        stretchState = StretchState::Dropped;
+    }
+    groupSet.erase(held);
+    chain.erase(std::remove(chain.begin(), chain.end(), piece), chain.end());
+    if (chosenPiece == piece) chosenPiece = nullptr;
+    if (pressedPiece == piece) pressedPiece = nullptr;
+}
+
 void Match3Board::RestoreCellState(Match3Piece* piece)
 {
     const int cell = CellOfPiece(piece);
@@ -252,6 +269,7 @@ void Match3Board::ResolveMatches()
             const int effective = EffectiveKind(cell);
             if (!cells.IsLockedCell(cell)) {
                 pieces.erase(cell);
+                ForgetPiece(piece);
                 continue;
             }
             if (effective == CellKind::HardBlocked) {
@@ -309,6 +327,7 @@ void Match3Board::DestroyPiece(int cell, bool force)
         if (counter) PlayHitAnimation(cell);
         ++saveState.accepted_counters;
         if (PieceAt(cell) == piece) pieces.erase(cell);
+        ForgetPiece(piece);
         if (!cells.IsTrapWithLayers(cell)) cells.Hit(cell);
     }
     OpenBonus(cell);
@@ -368,6 +387,8 @@ void Match3Board::RemovePairs()
         }
         if (met) collected.insert(cell);
     }
+    if (collected.empty()) return;
+    TraceEvent("match3-pair", std::to_string(collected.size()));
     for (int cell : collected) DestroyPiece(cell, true);
 }
 
@@ -381,6 +402,7 @@ void Match3Board::CollectArtefacts()
     }
     // Destroyed first: on a trap with layers left the removal itself takes no hit, so the cell takes one.
     for (int cell : taken) {
+        TraceEvent("match3-artefact", DescriptionOf(PieceAt(cell))->name + " " + std::to_string(cell));
         DestroyPiece(cell, true);
         cells.Hit(cell);
     }

@@ -119,7 +119,9 @@ void Match3Board::PlanFall(int col, int row)
                 }
             if (!boardFurther) {
                 pieces.erase(below);
+                ForgetPiece(under);
                 leavingBoard.insert(under);
+                TraceEvent("match3-fallen", d->name + " " + std::to_string(below));
             }
         }
     }
@@ -329,12 +331,73 @@ bool Match3Board::PiecesInSquare(const hgeVector& point, int radius, std::map<Ma
 {
     int col = 0, row = 0;
     if (!out || !PointToColRow(point.x, point.y, &col, &row)) return false;
-    for (int dr = -radius; dr <= radius; ++dr)
-        for (int dc = -radius; dc <= radius; ++dc) {
-            const int cell = CellIndex(col + dc, row + dr);
-            if (Match3Piece* piece = PieceAt(cell)) (*out)[piece] = cell;
-        }
+    const int centre = CellIndex(col, row);
+    // The bomb's squares of three and five cells are the board's area marks.
+    std::set<int> marked;
+    if (radius == 1) {
+        AreaCells3x3(centre, &marked);
+    } else if (radius == 2) {
+        AreaCells5x5(centre, &marked);
+    } else {
+        for (int dr = -radius; dr <= radius; ++dr)
+            for (int dc = -radius; dc <= radius; ++dc)
+                if (const int at = CellIndex(col + dc, row + dr); at >= 0) marked.insert(at);
+    }
+    for (int cell : marked)
+        if (Match3Piece* piece = PieceAt(cell)) (*out)[piece] = cell;
     return !out->empty();
+}
+
+void Match3Board::PiecesNear(int cell, const std::set<int>& marked, std::map<Match3Piece*, int>* out) const
+{
+    int col = 0, row = 0;
+    if (!out || !CellColRow(cell, &col, &row)) return;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const int at = CellIndex(col + dc, row + dr);
+            if ((dc == 0 && dr == 0) || at < 0 || !marked.count(at)) continue;
+            if (Match3Piece* piece = PieceAt(at)) (*out)[piece] = at;
+        }
+}
+
+int Match3Board::ColourBomb(int cell, std::set<int>* marked) const
+{
+    if (!marked || !cells.Contains(cell)) return 0;
+    const size_t before = marked->size();
+    marked->insert(cell);
+    const int kinds = static_cast<int>(wordsDesc.random_objects.size());
+    if (kinds > 0) {
+        const int drawn = std::clamp(g_Hge ? g_Hge->Random_Int(0, kinds - 1) : 0, 0, kinds - 1);
+        for (const auto& [at, piece] : pieces)
+            if (piece && piece->kind == drawn) marked->insert(at);
+    }
+    return static_cast<int>(marked->size() - before);
+}
+
+bool Match3Board::StepAlongLine(const hgeVector& point, hgeVector* out, int direction, int dx, int dy) const
+{
+    int col = 0, row = 0;
+    if (!PointToColRow(point.x, point.y, &col, &row)) return false;
+    const FallFrame f = FrameOf(direction);
+    auto skipped = [this](int c, int r) {
+        const int kind = EffectiveKindAt(c, r);
+        return kind == CellKind::None || kind == CellKind::Blocked || kind == CellKind::HardBlocked ||
+               kind == CellKind::Wall || kind == CellKind::Gap || kind == CellKind::NotFree;
+    };
+    // One whole cell at a time: across (right of the fall direction) for dx, then down it for dy.
+    auto walk = [&](int steps, int stepCol, int stepRow) {
+        const int sign = steps < 0 ? -1 : 1;
+        for (int i = 0; i < std::abs(steps); ++i) {
+            do {
+                col += sign * stepCol;
+                row += sign * stepRow;
+                if (EffectiveKindAt(col, row) == kOutside) return false;
+            } while (skipped(col, row));
+        }
+        return true;
+    };
+    if (!walk(dx, f.rightCol, f.rightRow) || !walk(dy, f.downCol, f.downRow)) return false;
+    return CellCentre(CellIndex(col, row), out);
 }
 
 void Match3Board::RemoveDoubles()

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AnimationDeclaration.h"
 #include "CMatch3WorldObject.h"
 #include "EngineGlobal.h"
+#include "FrameAnimation.h"
 #include "FlyToInventory.h"
 #include "Match3Board.h"
 #include "Motion.h"
+#include "ParticleSystem.h"
 #include "SpriteDrawing.h"
 #include "hgeSprite.h"
 
@@ -33,6 +36,7 @@ DWORD White(float alpha)
 
 void Match3Board::RenderBack()
 {
+    CollectStretchWraps();
     const bool ctrl = KeyHeld(HGEK_CTRL), left = KeyHeld(HGEK_LBUTTON);
     const Match3Geometry g = Geometry();
     const bool fading = introRunning || phase != Phase::Play;
@@ -131,36 +135,120 @@ void Match3Board::Render()
     }
 }
 
+namespace {
+
+struct ScreenBox {
+    hgeVector low, high;
+};
+
+// The board's box on the screen (at rest the board stands square to the screen).
+ScreenBox BoardBox(const Match3Geometry& g)
+{
+    const float hw = g.columns * g.cellWidth * g.scale / 2.0f, hh = g.rows * g.cellHeight * g.scale / 2.0f;
+    ScreenBox box{g.centre, g.centre};
+    bool first = true;
+    for (const hgeVector& corner : {hgeVector(-hw, -hh), hgeVector(hw, -hh), hgeVector(-hw, hh), hgeVector(hw, hh)}) {
+        const hgeVector p = g.centre + g.Turned(corner);
+        if (first) box = {p, p};
+        first = false;
+        box.low = hgeVector(std::min(box.low.x, p.x), std::min(box.low.y, p.y));
+        box.high = hgeVector(std::max(box.high.x, p.x), std::max(box.high.y, p.y));
+    }
+    return box;
+}
+
+// Where the piece's picture lies on the screen: its first animation's frame round its hot spot, at its scale.
+bool PieceBox(Match3Piece* piece, ScreenBox* box)
+{
+    AnimationDeclaration* declaration = nullptr;
+    FrameAnimation* part = AnimationManager::GetCurrentPart(piece->firstAnimation, &declaration);
+    if (!part || !declaration) return false;
+    float hx = 0, hy = 0;
+    part->GetHotSpot(&hx, &hy);
+    const float s = piece->GetFade();
+    box->low = hgeVector(piece->x + piece->drawOffsetX - hx * s, piece->y + piece->drawOffsetY - hy * s);
+    box->high = box->low + hgeVector(declaration->frameWidth * s, declaration->frameHeight * s);
+    return box->high.x > box->low.x && box->high.y > box->low.y;
+}
+
+}  // namespace
+
+void Match3Board::RenderEnteringPiece(Match3Piece* piece, const hgeVector& d, bool wrapped)
+{
+    if (!piece || (!wrapped && CellAtPoint(piece->x, piece->y) < 0)) return;
+    ScreenBox picture;
+    if (!PieceBox(piece, &picture)) return;
+    const ScreenBox board = BoardBox(Geometry());
+    // The share of the picture behind the edge it enters through, along each axis of travel.
+    auto share = [](float along, float low, float high, float edgeLow, float edgeHigh) {
+        if (along > kVisibleAlpha) return std::clamp((edgeLow - low) / (high - low), 0.0f, 1.0f);
+        if (along < -kVisibleAlpha) return std::clamp((high - edgeHigh) / (high - low), 0.0f, 1.0f);
+        return 0.0f;
+    };
+    const float qx = share(d.x, picture.low.x, picture.high.x, board.low.x, board.high.x);
+    const float qy = share(d.y, picture.low.y, picture.high.y, board.low.y, board.high.y);
+    if (qx >= 1.0f || qy >= 1.0f) return;
+    piece->SetVisiblePart(qx * 100.0f, qy * 100.0f, d);
+}
+
+void Match3Board::CollectStretchWraps()
+{
+    wraps_.clear();
+    if (stretchState == StretchState::Idle) return;
+    const Match3Geometry g = Geometry();
+    const ScreenBox board = BoardBox(g);
+    // The held line's axis on the screen, and the board's length along it.
+    hgeVector axis = g.Turned(stretchAxis == 1 ? hgeVector(1, 0) : hgeVector(0, 1));
+    axis = std::abs(axis.x) > std::abs(axis.y) ? hgeVector(1, 0) : hgeVector(0, 1);
+    const float length = axis.x != 0.0f ? board.high.x - board.low.x : board.high.y - board.low.y;
+    for (const auto& [piece, home] : stretchHome) {
+        ScreenBox picture;
+        if (!IsAlive(piece) || !PieceBox(piece, &picture)) continue;
+        const float low = axis.x != 0.0f ? picture.low.x : picture.low.y;
+        const float high = axis.x != 0.0f ? picture.high.x : picture.high.y;
+        const float boardLow = axis.x != 0.0f ? board.low.x : board.low.y;
+        const float boardHigh = axis.x != 0.0f ? board.high.x : board.high.y;
+        if (high > boardHigh + kVisibleAlpha)
+            wraps_.push_back({piece, axis, axis * -length});
+        else if (low < boardLow - kVisibleAlpha)
+            wraps_.push_back({piece, axis * -1.0f, axis * length});
+    }
+    // The world leaves them out of this frame; Render draws them cut.
+    for (const StretchWrap& wrap : wraps_) wrap.piece->hideOnce = true;
+}
+
 void Match3Board::DrawStretchWraps()
 {
-    // A held piece that crosses an edge of the board is drawn a second time as it enters at the opposite edge.
-    // Both are drawn whole: the crop of animated objects cuts only the first frame of an animation right.
-    const Match3Geometry g = Geometry();
-    const bool alongX = stretchAxis == 1;
-    const float length = (alongX ? g.columns * g.cellWidth : g.rows * g.cellHeight) * g.scale;
-    const float half = (alongX ? g.cellWidth : g.cellHeight) * g.scale / 2.0f;
-    const float c = std::cos(-g.angle), s = std::sin(-g.angle);
-    for (const auto& [piece, home] : stretchHome) {
+    if (pieceEffect_)
+        for (const auto& [cell, piece] : pieces) {
+            pieceEffect_->MoveTo(piece->x, piece->y, true);
+            pieceEffect_->Render();
+        }
+    for (const StretchWrap& wrap : wraps_) {
+        Match3Piece* piece = wrap.piece;
         if (!IsAlive(piece)) continue;
-        const hgeVector d = piece->GetPosition() - g.centre;
-        const float q = (alongX ? d.x * c - d.y * s : d.x * s + d.y * c) + length / 2.0f;
-        float shift = 0.0f;
-        if (q + half > length + kVisibleAlpha)
-            shift = -length;
-        else if (q - half < -kVisibleAlpha)
-            shift = length;
-        if (shift == 0.0f) continue;
         const hgeVector at = piece->GetPosition();
-        const hgeVector copy = at + g.Turned(alongX ? hgeVector(shift, 0) : hgeVector(0, shift));
         const float alpha = piece->alpha;
-        piece->SetPosition(copy.x, copy.y);
-        piece->alpha = kFullAlpha;
         piece->forceDraw = true;
-        piece->Render();
-        piece->forceDraw = false;
-        piece->alpha = alpha;
+        // The part still on the board, cut at the end it leaves by (it enters that edge going backward)...
+        RenderEnteringPiece(piece, wrap.travel * -1.0f, false);
+        // ...and its copy coming in at the other end, whole in colour.
+        piece->SetPosition(at.x + wrap.shift.x, at.y + wrap.shift.y);
+        piece->alpha = kFullAlpha;
+        RenderEnteringPiece(piece, wrap.travel, true);
         piece->SetPosition(at.x, at.y);
+        piece->alpha = alpha;
+        piece->forceDraw = false;
     }
+}
+
+void Match3Board::UpdatePieceEffect(float dt)
+{
+    if (!pieceEffect_) return;
+    if (stretchState != StretchState::Idle && effectState_ == StretchState::Idle) pieceEffect_->Fire();
+    if (stretchState == StretchState::Idle && effectState_ != StretchState::Idle) pieceEffect_->Stop(false);
+    effectState_ = stretchState;
+    pieceEffect_->Update(dt);
 }
 
 void Match3Board::RenderOverlay()
@@ -182,8 +270,9 @@ void Match3Board::RenderFindCounters()
         float tx = 0, ty = 0, w = 0, h = 0;
         gauge.fill_sprite->GetTextureRect(&tx, &ty, &w, &h);
         const float cut = h * (100.0f - p) / 100.0f;
-        gauge.fill_sprite->SetTextureRect(tx, ty + cut, w, h - cut, false);
+        // The kept part is drawn at its own size, not stretched over the whole sprite.
+        gauge.fill_sprite->SetTextureRect(tx, ty + cut, w, h - cut, true);
         DrawSprite(gauge.fill_sprite, gauge.position.x, gauge.position.y + cut, 0.0f, 1.0f, 1.0f);
-        gauge.fill_sprite->SetTextureRect(tx, ty, w, h, false);
+        gauge.fill_sprite->SetTextureRect(tx, ty, w, h, true);
     }
 }

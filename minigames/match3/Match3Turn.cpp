@@ -62,6 +62,7 @@ void Match3Board::Update(float dt)
 
     AnimationManager::UpdateAnimation(arrowAnim, dt);
     UpdateClickTexts();
+    UpdatePieceEffect(dt);
     if (UpdateIntro(dt)) return;
 
     // The level-end artefact.
@@ -100,7 +101,10 @@ void Match3Board::Update(float dt)
         }
     }
 
-    if (clickLimit >= 1 && saveState.current_clicks >= clickLimit) clicksExhausted = true;
+    if (clickLimit >= 1 && saveState.current_clicks >= clickLimit && !clicksExhausted) {
+        clicksExhausted = true;
+        TraceEvent("match3-clicks-out", std::to_string(saveState.current_clicks));
+    }
     AdvanceHitAnimations(dt);
 
     if (shuffleRunning) {
@@ -190,7 +194,12 @@ void Match3Board::DropDeadPieces()
     std::sort(placed_.begin(), placed_.end());
     for (auto it = pieces.begin(); it != pieces.end();) {
         const CWorldObject* piece = it->second;
-        it = std::binary_search(placed_.begin(), placed_.end(), piece) ? std::next(it) : pieces.erase(it);
+        if (std::binary_search(placed_.begin(), placed_.end(), piece)) {
+            ++it;
+            continue;
+        }
+        ForgetPiece(it->second);
+        it = pieces.erase(it);
     }
 }
 
@@ -369,11 +378,13 @@ void Match3Board::UpdateDivideArrow(float dt)
         if (divideTimer <= 0.0f) {
             divideShowing = true;
             divideLife = wordsDesc.divide_life_Time;
+            TraceEvent("match3-divide", "shown");
         }
     } else {
         divideLife -= dt;
         if (divideLife <= 0.0f) {
             divideShowing = false;
+            TraceEvent("match3-divide", "hidden");
             divideTimer = g_Hge ? g_Hge->Random_Float(wordsDesc.divide_min_lim, wordsDesc.divide_max_lim)
                                 : wordsDesc.divide_min_lim;
         }
@@ -414,6 +425,10 @@ void Match3Board::StartSwap(Match3Piece* a, Match3Piece* b)
     PlayGuiSound(Sound::SwapCounter);
     swapPieceA = a;
     swapPieceB = b;
+    int ca = 0, ra = 0, cb = 0, rb = 0;
+    if (ColRowOfPiece(a, &ca, &ra) && ColRowOfPiece(b, &cb, &rb))
+        TraceEvent("match3-swap", std::to_string(ca) + "," + std::to_string(ra) + " " + std::to_string(cb) + "," +
+                                      std::to_string(rb));
     swapTargetA = b->GetPosition();
     swapTargetB = a->GetPosition();
     cascade = 0;

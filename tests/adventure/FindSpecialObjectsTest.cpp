@@ -3,6 +3,7 @@
 // dragged onto each other, inventory items put down on the objects that want them, and secrets revealed for a
 // while.
 #include <algorithm>
+#include <functional>
 
 #include "CBaseListBox.h"
 #include "CInventory.h"
@@ -20,9 +21,12 @@
 #include "HintReports.h"
 #include "InventoryStrip.h"
 #include "PlayerBlockIndex.h"
+#include "ParticleRegistry.h"
+#include "ParticleSystem.h"
 #include "ProfileManager.h"
 #include "ScenePlacer.h"
 #include "hgeResourceManager.h"
+#include "hgeSprite.h"
 
 namespace {
 
@@ -383,4 +387,130 @@ TEST_F(FindSpecialObjectsTest, EntrancesAreTheWaysOutThatLeadSomewhereNow)
     FreePlayMode = true;
     Game().OnGameStarted();
     EXPECT_TRUE(EntranceMarkers().empty()) << "free play has no entrances";
+}
+
+// An object whose entry names a game of the sub-location and no window asks the flow for that game: the hand over
+// it, the request on the press. Once that game has been played from this one, or where the sub-location has no
+// such game, the object is an ordinary one.
+TEST_F(FindSpecialObjectsTest, AnObjectOfASubGameWithoutAWindowAsksForThatGameUntilItHasBeenPlayed)
+{
+    struct Case {
+        const char* what;
+        int game;          // the entry's game
+        bool played;       // among the record's linked games
+        bool requested;
+    } const cases[] = {
+        {"a game of the sub-location", 1, false, true},
+        {"a game played from this one", 1, true, false},
+        {"a game the sub-location lacks", 5, false, false},
+    };
+    TSubLocation running = SubLocation(0);
+    running.Games.resize(2);
+    CurrentGameRecords.subLocation = &running;
+    CurrentGameRecords.recorded = &Record();
+    UseScene({Object("vase", 700, 300), Object("coin", 500, 100)}, "coin#1|vase#1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSubGameDesc board;
+        board.clk_object = "vase";
+        board.game = c.game;
+        Record().subgames = {board};
+        Record().completed_sub_games.clear();
+        if (c.played) Record().completed_sub_games.insert(c.game);
+        ASSERT_NE(StartGame(), nullptr);
+        const size_t found = Traces("object-found").size();
+        const size_t asked = Traces("sub-game-asked").size();
+        Run(2, {MoveAt(1, kVase.x, kVase.y)});
+        EXPECT_EQ(Cursor(), c.requested ? CFindObject::kCursorHand : CFindObject::kCursorDefault);
+        // The request is made in the frame of the press; the flow takes it that frame, the game's next frame
+        // clears it.
+        Run(2, {MoveAt(1, kVase.x, kVase.y), PressAt(2)});
+        EXPECT_EQ(Game().requestedGame, c.requested ? c.game : -1);
+        EXPECT_EQ(Traces("sub-game-asked").size() - asked, c.requested ? 1u : 0u);
+        EXPECT_EQ(Traces("object-found").size() - found, c.requested ? 0u : 1u) << "else the listed vase is found";
+        Run(3, {ReleaseAt(1)});
+        EXPECT_EQ(Game().requestedGame, -1) << "asked for one frame only";
+        EXPECT_TRUE(Traces("wrong-click").empty());
+        EndGame();
+    }
+    CurrentGameRecords.subLocation = nullptr;
+}
+
+// The markers go back to the particle registry whatever ends them first: the world clearing its fields or
+// releasing the location (as the flow does before it deletes the game), the world destroying the entrance, or
+// the game going. Nothing of a game is left in the registry once it has gone.
+TEST_F(FindSpecialObjectsTest, EntranceMarkersGoBackToTheRegistryWhateverEndsThemFirst)
+{
+    TSubGameDesc door;
+    door.clk_object = "vase";
+    door.sublocation = 1;
+    Record().subgames = {door};
+    CurrentGameRecords.recorded = &Record();
+    CurrentLocation.Location = {SubLocation(0), SubLocation(1)};
+    struct Case {
+        const char* first;
+        std::function<void()> end;
+    } cases[] = {
+        {"the fields cleared", [] { HiddenObjectWorld::Instance().ClearFields(); }},
+        {"the location released", [] { HiddenObjectWorld::Instance().ReleaseLocation(); }},
+        {"the entrance destroyed", [this] { HiddenObjectWorld::Instance().DeleteObject(PlacedAt("vase", 700, 300)); }},
+        {"the game", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        World().SwitchLocation("Data/Test/find/Objects.xml", "Data/Test/find/objects.res");
+        UseScene({Object("vase", 700, 300), Object("coin", 500, 100)}, "coin#1");
+        const size_t live = ParticleRegistry::LiveCount(), registered = ParticleRegistry::RegisteredCount();
+        ASSERT_NE(StartGame(), nullptr);
+        ASSERT_EQ(EntranceMarkers().size(), 1u);
+        c.end();
+        EndGame();
+        EXPECT_TRUE(EntranceMarkers().empty());
+        EXPECT_EQ(ParticleRegistry::LiveCount(), live) << "a marker was never given back";
+        EXPECT_EQ(ParticleRegistry::RegisteredCount(), registered);
+    }
+}
+
+// The hint points only at what the player can click now: an object of a close-up window while that window shows
+// it, drawn where the window shows it, and forgotten once the window closes.
+TEST_F(FindSpecialObjectsTest, AHintPointsOnlyAtWhatThePlayerCanClickNow)
+{
+    TSubGameDesc chest;
+    chest.clk_object = "key";
+    chest.game = 1;
+    chest.sub_game_block.back_spt = "spt_ring";
+    chest.sub_game_block.window_pos = hgeVector(400, 200);
+    chest.sub_game_block.button_delta = hgeVector(30, 30);
+    chest.sub_game_block.category_mutex = 7;
+    chest.sub_game_block.unique_name = "chest_window";
+    Record().subgames = {chest};
+    CurrentGameRecords.recorded = &Record();
+    // The gem, the one listed object, lies in the window, 10 units from its corner.
+    UseScene({Object("key", 100, 100), Object("gem", 10, 10, "", "<sub_object>7</sub_object>")}, "gem#1");
+    ASSERT_NE(StartGame(), nullptr);
+    Game().UseHint();
+    EXPECT_EQ(Game().hintTarget, nullptr) << "the gem's window is closed";
+
+    HoldAt(120, 120);
+    auto* window = dynamic_cast<CSubSubLocationDialog*>(FindActiveSubSubLocationDialog());
+    ASSERT_NE(window, nullptr);
+    Run(30);
+    Game().UseHint();
+    // Drawn in the open window, the gem stands where the window shows it.
+    CWorldObject* gem = PlacedAt("gem", 400 + 10, 200 + 10);
+    ASSERT_NE(gem, nullptr);
+    EXPECT_EQ(Game().hintTarget, gem);
+    RunInSceneOrder(1);
+    ASSERT_NE(Game().hintParticle, nullptr);
+    float x = 0, y = 0;
+    Game().hintParticle->GetPosition(&x, &y);
+    const THidingObjectDesc* desc = gem->GetDescription();
+    ASSERT_NE(desc->sprite_object, nullptr);
+    EXPECT_FLOAT_EQ(x, 400 + 10 + desc->sprite_object->GetWidth() / 2) << "over the gem where the window shows it";
+    EXPECT_FLOAT_EQ(y, 200 + 10 + desc->sprite_object->GetHeight() / 2);
+
+    window->CXDialog::Close(false);
+    ASSERT_EQ(FindActiveSubSubLocationDialog(), nullptr);
+    RunInSceneOrder(1);
+    EXPECT_EQ(Game().hintTarget, nullptr) << "the closed window's gem is not shown over the scene";
 }

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "CBaseGame.h"
+#include "CButton.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
+#include "FlyToInventory.h"
 #include "GameFactory.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
@@ -24,9 +26,11 @@
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
 #include "LocationSequence.h"
+#include "ModalDialogStack.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "ScoreAccumulator.h"
+#include "SubLocationRules.h"
 #include "TestUserData.h"
 #include "hgeResourceManager.h"
 
@@ -166,8 +170,12 @@ protected:
                                             Sub(1, GameXml(0, "c.xml", 2))));
         vfs_.Add("data/Maps/L2/main.xml", LocationXml("L2", 300, Sub(0, GameXml(0, "d.xml", 0))));
         LocationSequence::Load("Data/Scripts/Game/Maps.xml");
-        vfs_.Add("Data/Test/hud.xml", LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
-                                                  Control("Text", "text_scores") + Control("Text", "text_time_left")));
+        vfs_.Add("Data/Test/hud.xml",
+                 LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
+                            Control("Text", "text_scores") + Control("Text", "text_time_left") +
+                            Control("CheckBox", "ButtonPause") + Control("Button", "ButtonSettings") +
+                            Control("CheckBox", "ButtonPlayer1", "<mutex>1</mutex>") +
+                            Control("CheckBox", "ButtonPlayer2", "<mutex>1</mutex>")));
         vfs_.Add("Data/Test/splash.xml",
                  LayoutFile(Control("Button", "button_ok", "<id>1</id>") + Control("Button", "button_replay") +
                             Control("Button", "button_bonus")));
@@ -175,6 +183,7 @@ protected:
     }
     void TearDown() override
     {
+        ClearFlyToInventoryEffects();
         flow_.reset();
         delete CurrentGame;
         CurrentGame = nullptr;
@@ -192,6 +201,8 @@ protected:
         LocationSequence::Reset();
         HiddenObjectWorld::Instance().ResetForTesting();
         g_Hge->System_SetLogSink(nullptr);
+        g_Hge->System_SetTraceSink(nullptr);
+        PausedFlag = false;
         user_.Release();
         GuiMemoryTest::TearDown();
     }
@@ -204,7 +215,8 @@ protected:
             ctrls += DialogCtrl("CXDialog", "restart_splash") +
                      DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
                      DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
-                     DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog");
+                     DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog") +
+                     DialogCtrl("CXDialog", "setting_dialog");
         vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
         ASSERT_TRUE(GuiManager::LoadTopLayout(2, "Data/Gui/Hiding/main.xml"));
     }
@@ -215,6 +227,19 @@ protected:
         flow_->InitGameFlow();
     }
     FlowTestMap* Map() { return dynamic_cast<FlowTestMap*>(FindGuiControl(2, "global_map_dialog")); }
+    CBaseGui* Hud(const char* name) { return HudDialog ? HudDialog->GetChild(name) : nullptr; }
+    // The details of the traced events of that name from here on.
+    void CollectTraces()
+    {
+        g_Hge->System_SetTraceSink([this](const char* line) { traces_.emplace_back(line); });
+    }
+    std::vector<std::string> Traces(const std::string& event) const
+    {
+        std::vector<std::string> details;
+        for (const std::string& line : traces_)
+            if (line.rfind(event + " ", 0) == 0) details.push_back(line.substr(event.size() + 1));
+        return details;
+    }
     CXDialog* Splash() { return dynamic_cast<CXDialog*>(FindGuiControl(2, "exit_splash")); }
     void Frames(int count)
     {
@@ -235,6 +260,7 @@ protected:
     TestUserData user_;
     PlayerProfile* profile_ = nullptr;
     std::unique_ptr<GameFlow> flow_;
+    std::vector<std::string> traces_;
 };
 
 }  // namespace
@@ -295,6 +321,21 @@ TEST_F(GameFlowTest, ANewGameBeginsOnTheFirstLocationWithTheBlocksTimeAndTheMapO
     EXPECT_EQ(CurrentGameIndex, 0);
     EXPECT_EQ(profile_->progress.game_results.at(0).game, 0) << "the start is recorded";
     EXPECT_EQ(profile_->progress.location_records.at(0).active_sub_location, 0);
+}
+
+// The physics levels write a progress of their points without a location: the story still begins as new, on
+// the first location with its block's time, and the points stay.
+TEST_F(GameFlowTest, AProgressOfPhysicsPointsAloneBeginsTheStoryAsNewAndKeepsThePoints)
+{
+    profile_->progress.total_score = 4321;
+    profile_->SaveProgress();
+    ASSERT_TRUE(std::filesystem::exists(ProfileManager::ProgressFilePath("Player")));
+    StartFlow();
+    EXPECT_EQ(CurrentLocation.TechName, "L1");
+    EXPECT_EQ(profile_->progress.last_location, "L1");
+    EXPECT_EQ(profile_->progress.location_records.at(0).time_left, 600) << "the block's time, as for a new game";
+    EXPECT_EQ(profile_->progress.total_score, 4321);
+    EXPECT_EQ(profile_->score, 4321);
 }
 
 TEST_F(GameFlowTest, AGameWhoseContentCannotBeReadIsNeverPlayedAndTheMapOpensAgain)
@@ -613,4 +654,220 @@ TEST_F(GameFlowTest, AnEntranceLeadsThroughTheMapOnlyWhenItsGameBeginsThereAndSt
         profile_->progress = ProfileProgress();
         std::filesystem::remove(ProfileManager::ProgressFilePath("Player"));
     }
+}
+
+// A game asks for a game of its sub-location (an object of its scene): the flow switches into it once, and the
+// sub-game, won, counts as played from the sub-location's game. Its end dialog's cancel leads to the game its record
+// names ("sub_game_translate"), which takes the linked games back: a second request is dropped, and a "sub" rule on
+// the index holds.
+TEST_F(GameFlowTest, ASubGameAskedForIsPlayedOnceAndItsEndDialogsCancelLeadsBackWithItLinked)
+{
+    const std::string main = "<Game><n>0</n><sub_game_translate>-1</sub_game_translate><path>a.xml</path>"
+                             "<back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
+                             "<game_type>0</game_type><game_behavior><action>global_map</action><action>game</action>"
+                             "</game_behavior></Game>";
+    const std::string board = "<Game><n>1</n><no_active_continue>1</no_active_continue><sub_game>1</sub_game>"
+                              "<sub_game_translate>0</sub_game_translate><path>b.xml</path><back_width>1024</back_width>"
+                              "<back_height>768</back_height><Backgrounds size=\"0\"/><game_type>0</game_type>"
+                              "<game_behavior><action>game</action></game_behavior></Game>";
+    vfs_.Add("data/Maps/L1/main.xml",
+             LocationXml("L1", 600,
+                         Sub(0, main + board + GameXml(2, "c.xml", 0)) +
+                             "<SubLocation><n>1</n><enable_work_dependes size=\"1\"><action>sub:board|1</action>"
+                             "</enable_work_dependes><Games>" + GameXml(0, "d.xml", 0) + "</Games></SubLocation>"));
+    CollectTraces();
+    PlayFirstGame();
+    Frames(1);
+    BuildSubLocationRules(CurrentLocation);
+    EXPECT_FALSE(CheckSubLocationRules(1, CurrentLocation)) << "nothing linked yet";
+
+    Game()->requestedGame = 1;
+    Frames(2);
+    EXPECT_EQ(Traces("sub-game-requested"), std::vector<std::string>{"1 switched"});
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->path, "b.xml") << "the sub-game, loaded afresh";
+    EXPECT_EQ(CurrentGameIndex, 1);
+    EXPECT_EQ(flow_->State(), FlowState::Playing);
+
+    Game()->finished = true;
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+    ASSERT_NE(Splash(), nullptr);
+    ASSERT_TRUE(Splash()->IsVisible());
+    EXPECT_FALSE(Splash()->GetChild("button_ok")->IsEnabled()) << "the sub-game's end goes on only through its cancel";
+    Splash()->Close(false);
+    ASSERT_NE(Game(), nullptr);
+    ASSERT_NE(Game()->gameDesc, nullptr);
+    EXPECT_EQ(Game()->gameDesc->path, "a.xml") << "back in the game the record names";
+    EXPECT_EQ(Game()->loads, 0) << "restored where it was left";
+    EXPECT_EQ(CurrentGameIndex, 0);
+    EXPECT_EQ(Game()->gameDesc->completed_sub_games, std::set<int32_t>{1});
+    EXPECT_TRUE(CheckSubLocationRules(1, CurrentLocation)) << "the linked index opens the sub-location";
+
+    const int made = FlowTestGame::made;
+    Game()->requestedGame = 1;
+    Frames(2);
+    EXPECT_EQ(Traces("sub-game-requested"), (std::vector<std::string>{"1 switched", "1 dropped"}));
+    EXPECT_EQ(FlowTestGame::made, made) << "a sub-game played from the game is not entered again";
+    EXPECT_EQ(Game()->gameDesc->path, "a.xml");
+}
+
+// A sub-game that ends otherwise than through its level end's cancel (skipped, or won and left with the scene) goes
+// back to the game its record names, like the cancel; the sub-location's next game waits for that game's end.
+TEST_F(GameFlowTest, ASubGameSkippedGoesBackToTheGameItWasEnteredFromNotPastIt)
+{
+    const std::string main = "<Game><n>0</n><sub_game_translate>-1</sub_game_translate><path>a.xml</path>"
+                             "<back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
+                             "<game_type>0</game_type><game_behavior><action>global_map</action><action>game</action>"
+                             "</game_behavior></Game>";
+    const std::string board = "<Game><n>1</n><sub_game>1</sub_game><sub_game_translate>0</sub_game_translate>"
+                              "<path>b.xml</path><back_width>1024</back_width><back_height>768</back_height>"
+                              "<Backgrounds size=\"0\"/><game_type>0</game_type><game_behavior><action>game</action>"
+                              "</game_behavior></Game>";
+    vfs_.Add("data/Maps/L1/main.xml", LocationXml("L1", 600, Sub(0, main + board + GameXml(2, "c.xml", 0))));
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "won and left" : "skipped");
+        PlayFirstGame();
+        Frames(1);
+        Game()->requestedGame = 1;
+        Frames(2);
+        ASSERT_EQ(CurrentGameIndex, 1);
+        if (leave) {
+            Game()->finished = true;
+            flow_->LeaveGameFlow();
+        } else {
+            flow_->OnSkipButton();
+        }
+        EXPECT_EQ(profile_->progress.game_results.at(0).game, 0) << "the progress stands at the game entered from";
+        if (!leave) {
+            ASSERT_NE(Game(), nullptr);
+            EXPECT_EQ(CurrentGameIndex, 0);
+            EXPECT_EQ(Game()->gameDesc->path, "a.xml");
+            flow_->LeaveGameFlow();
+        }
+        flow_.reset();
+        profile_->progress = ProfileProgress();
+        std::filesystem::remove(ProfileManager::ProgressFilePath("Player"));
+    }
+}
+
+// A game that names no bonus game ends without "Bonus", also after a game that showed it: its cancel would lead
+// nowhere and leave the player without a dialog.
+TEST_F(GameFlowTest, TheEndDialogOffersNoBonusForAGameThatNamesNone)
+{
+    const std::string game = "<Game><n>0</n><sub_game_translate>-1</sub_game_translate><path>a.xml</path>"
+                             "<back_width>1024</back_width><back_height>768</back_height><Backgrounds size=\"0\"/>"
+                             "<game_type>0</game_type><game_behavior><action>global_map</action><action>game</action>"
+                             "</game_behavior></Game>";
+    vfs_.Add("data/Maps/L1/main.xml", LocationXml("L1", 600, Sub(0, game + GameXml(1, "b.xml", 0))));
+    PlayFirstGame();
+    CBaseGui* bonus = Splash()->GetChild("button_bonus");
+    ASSERT_NE(bonus, nullptr);
+    bonus->SetVisible(true);  // as a board with a bonus game before it left it
+    bonus->SetEnabled(true);
+    Game()->finished = true;
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+    ASSERT_TRUE(Splash()->IsVisible());
+    EXPECT_FALSE(bonus->IsVisible());
+    EXPECT_FALSE(bonus->IsEnabled());
+}
+
+// The HUD's pause latches: the game stands still until the button comes up again, or until the flow goes on with a
+// game step, which shows the button up.
+TEST_F(GameFlowTest, ThePauseButtonHoldsTheGameUntilItsNextClick)
+{
+    CollectTraces();
+    PlayFirstGame();
+    Frames(2);
+    auto* pause = dynamic_cast<CButton*>(Hud("ButtonPause"));
+    ASSERT_NE(pause, nullptr);
+    pause->SetEnabled(true);  // as the map leaves it in play mode
+    const float before = Game()->flowElapsed;
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, pause);
+    EXPECT_TRUE(PausedFlag);
+    Frames(30);
+    EXPECT_EQ(Game()->flowElapsed, before) << "a paused game is not updated";
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiUnlatched, pause);
+    EXPECT_FALSE(PausedFlag);
+    Frames(30);
+    EXPECT_GT(Game()->flowElapsed, before);
+    EXPECT_EQ(Traces("game-paused"), (std::vector<std::string>{"1", "0"}));
+
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, pause);
+    pause->SetState(CButton::kStatePressed);
+    flow_->OnGameStepDone();
+    EXPECT_FALSE(PausedFlag);
+    EXPECT_EQ(pause->GetState(), CButton::kStateNormal) << "the button shows the game going on";
+}
+
+TEST_F(GameFlowTest, TheSettingsButtonOpensTheScenesSettingsDialogOnce)
+{
+    CollectTraces();
+    PlayFirstGame();
+    auto* settings = dynamic_cast<CXDialog*>(FindGuiControl(2, "setting_dialog"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_NE(Hud("ButtonSettings"), nullptr);
+    EXPECT_FALSE(settings->IsEnabled());
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_TRUE(settings->IsEnabled()) << "the hidden-object scene's own settings dialog";
+    const size_t depth = GetModalDialogStack().size();
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_EQ(GetModalDialogStack().size(), depth) << "an open dialog is not pushed again";
+    settings->Close(true);
+    Frames(60);
+    EXPECT_FALSE(settings->IsEnabled());
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
+    EXPECT_TRUE(settings->IsEnabled()) << "and again once closed";
+    EXPECT_EQ(Traces("dialog-opened"), (std::vector<std::string>{"setting_dialog", "setting_dialog"}));
+}
+
+// The player buttons switch between the location's two blocks; a location of one block offers no switch, and a
+// switch to a block the location lacks changes nothing.
+TEST_F(GameFlowTest, ThePlayerButtonsSwitchOnlyBetweenTheBlocksTheLocationHas)
+{
+    CollectTraces();
+    PlayFirstGame();
+    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"}) {
+        ASSERT_NE(Hud(name), nullptr);
+        EXPECT_FALSE(Hud(name)->IsVisible()) << name << ": one player here";
+    }
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonPlayer2"));
+    EXPECT_EQ(CurrentPlayerIndex, 0) << "the location has no second block";
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_TRUE(Traces("player-switched").empty());
+    flow_->LeaveGameFlow();
+    flow_.reset();
+    profile_->progress = ProfileProgress();
+    std::filesystem::remove(ProfileManager::ProgressFilePath("Player"));
+
+    vfs_.Add("data/Maps/L1/main.xml",
+             "<Location><TechName>L1</TechName><Resources>Data/Test/gui.res</Resources>"
+             "<Players_Desc_Blocks size=\"2\"><block><Name>L1</Name><player_index>0</player_index>"
+             "<game_time>600</game_time></block><block><Name>L1</Name><player_index>1</player_index>"
+             "<game_time>300</game_time></block></Players_Desc_Blocks><Location>"
+             "<SubLocation><n>0</n><player_index>0</player_index><Games>" + GameXml(0, "a.xml", 0) +
+             "</Games></SubLocation><SubLocation><n>1</n><player_index>1</player_index><Games>" +
+             GameXml(0, "b.xml", 0) + "</Games></SubLocation></Location></Location>");
+    PlayFirstGame();
+    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"}) EXPECT_TRUE(Hud(name)->IsVisible()) << name;
+    auto* first = dynamic_cast<CButton*>(Hud("ButtonPlayer1"));
+    EXPECT_EQ(first->GetState(), CButton::kStatePressed) << "the current player's button is down";
+    GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonPlayer2"));
+    EXPECT_EQ(CurrentPlayerIndex, 1);
+    EXPECT_EQ(Traces("player-switched"), std::vector<std::string>{"1"});
+    EXPECT_EQ(CurrentGame, nullptr) << "the second player has begun nothing: the map";
+    EXPECT_TRUE(Map()->IsVisible());
+    EXPECT_EQ(profile_->progress.location_records.at(1).time_left, 300);
+}
+
+// A flight draws an icon of the location's resources: leaving the flow, which releases them, drops the flights
+// still in the air (a new scene would otherwise draw them from freed resources).
+TEST_F(GameFlowTest, LeavingTheFlowDropsTheFlightsStillInTheAir)
+{
+    PlayFirstGame();
+    const hgeVector target(900, 700);
+    FlyToInventoryEffects.emplace_back(nullptr, kFlightPeakScale, kFlightGrowthSpeed, kFlightSecondSpeed, nullptr,
+                                       Game(), &target, kFlightPulseDepth, kFlightStartAlpha, 0.0f, 0.0f);
+    flow_->LeaveGameFlow();
+    EXPECT_TRUE(FlyToInventoryEffects.empty());
+    EXPECT_EQ(HudDialog, nullptr) << "the layout's HUD is not kept past the flow either";
 }

@@ -1,5 +1,8 @@
 // Scene files and saved scene texts placed into the hidden-object world and captured back: what a load empties
 // or replaces, what a capture leaves out, and the round trip of a find game's saved state.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,4 +256,29 @@ TEST_F(ScenePlacement, CapturingANullObjectLeavesTheRecordAlone)
     EXPECT_EQ(record.name, "red");
     EXPECT_EQ(record.type, WorldObjectType::Sprite);
     EXPECT_TRUE(record.under_gui) << "under_gui is not captured";
+}
+
+// The layout of the physics levels saved at Go is a file of the player's user folder, whose path is absolute for
+// every real player: it is written and read there, never by the data folder's rules (which refuse it).
+TEST_F(ScenePlacement, ASceneInAnAbsoluteUserFolderIsWrittenAndReadBack)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/user_scene_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/game.xml";
+    ASSERT_TRUE(fs::path(path).is_absolute());
+    WorldField* field = AddField(3, 0, 0, 1023, 767);
+    ASSERT_NE(PlaceSprite(field, "red", 120, 80), nullptr);
+    EXPECT_FALSE(SaveSceneStateFile(path.c_str())) << "outside the data folder for its rule";
+    ASSERT_TRUE(SaveSceneStateToUserFile(path.c_str()));
+    ASSERT_TRUE(fs::exists(path));
+
+    World().ClearFields();
+    ASSERT_TRUE(LoadSceneStateFromUserFile(path.c_str()));
+    EXPECT_EQ(NamesIn(3), std::vector<std::string>{"red"});
+    // A file that cannot be read leaves the world as it is.
+    EXPECT_FALSE(LoadSceneStateFromUserFile((std::string(pattern) + "/none.xml").c_str()));
+    EXPECT_EQ(NamesIn(3), std::vector<std::string>{"red"});
+    std::error_code ec;
+    fs::remove_all(pattern, ec);
 }

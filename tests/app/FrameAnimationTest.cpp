@@ -127,11 +127,12 @@ TEST_F(FrameAnimationTest, FramesContinueOnTheNextRowAndWrap)
         // The quad's first vertex carries the top-left texture coordinate.
         struct Peek : FrameAnimation {
             using FrameAnimation::FrameAnimation;
+            // Read through a pointer to the protected member: the animation is no Peek to be cast to.
             static void Corner(const FrameAnimation& a, float& u, float& v)
             {
-                const Peek& p = static_cast<const Peek&>(a);
-                u = p.quad.v[0].tx;
-                v = p.quad.v[0].ty;
+                const auto quad = &Peek::quad;
+                u = (a.*quad).v[0].tx;
+                v = (a.*quad).v[0].ty;
             }
         };
         Peek::Corner(anim, u0, v0);

@@ -72,6 +72,7 @@ void InstallTestFlow()
     s.initSceneEditor = [] { Log("init editor at " + Progress()); };
     s.leaveGameFlow = [] { Log("leave flow"); };
     s.releaseSceneEditor = [] { Log("release editor"); };
+    s.unloadCurrentLayout = [] { Log("unload layout"); };
     s.renderCurrentGame = [] { Log("render game"); };
     s.renderGameFlowFade = [] { Log("render fade"); };
 }
@@ -125,7 +126,9 @@ TEST_F(HidingObjectsScene, TheLoaderInitialisesFlowThenEditorAndPublishesTheLeve
 
     ClearLog();
     SceneManager::ReleaseScene();
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"leave flow", "release editor", "destroy flow"}));
+    // Leaving may finish the running game and start the next, which reads the HUD of the layout: the layout
+    // goes last.
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"leave flow", "release editor", "destroy flow", "unload layout"}));
 }
 
 TEST_F(HidingObjectsScene, LeavingDuringTheLoadStopsTheLoaderBeforeAnythingItUsesIsReleased)
@@ -139,7 +142,7 @@ TEST_F(HidingObjectsScene, LeavingDuringTheLoadStopsTheLoaderBeforeAnythingItUse
     SceneManager::ReleaseScene();
     EXPECT_EQ(Logged(), (std::vector<std::string>{"create flow", "flow fade", "init flow at 60 loading",
                                                   "flow stopped", "leave flow", "release editor",
-                                                  "destroy flow"}))
+                                                  "destroy flow", "unload layout"}))
         << "the editor is not initialised once the stop is asked for, and the flow is left after the loader ends";
     EXPECT_FALSE(LoaderThreadHandle::Held());
     EXPECT_TRUE(LevelLoadedFlag.load()) << "the next scene runs its normal frames";

@@ -1,5 +1,6 @@
 // The render-target list on the real engine, headless: creation from the list, lookups, the device restore.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,4 +185,37 @@ TEST_F(RenderTargetListTest, UnreadableListsCreateNothing)
         EXPECT_EQ(RenderTargetList::Find("a"), nullptr);
     }
     EXPECT_EQ(vfs.OutstandingBuffers(), 0);
+}
+
+// A side read from the list is capped: a broken number would otherwise ask the renderer for gigabytes as the
+// list loads. The cut target is made, and the log names the list and the target.
+TEST_F(RenderTargetListTest, ASideBeyondTheCapIsCutToItWithALogLine)
+{
+    vfs.Add(kRenderTargetListPath, "<Targets><Item name=\"wide\" Width=\"100000\" Height=\"8\"/>"
+                                   "<Item name=\"tall\" Width=\"8\" Height=\"20000\"/>"
+                                   "<Item name=\"fits\" Width=\"2048\" Height=\"4\"/></Targets>");
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    ASSERT_TRUE(RenderTargetList::LoadDefault());
+    g_Hge->System_SetLogSink(nullptr);
+    const struct {
+        const char* name;
+        int width, height;
+        bool logged;
+    } cases[] = {{"wide", RenderTargetList::kMaxSide, 8, true},
+                 {"tall", 8, RenderTargetList::kMaxSide, true},
+                 {"fits", 2048, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RenderTargetDesc* desc = RenderTargetList::Find(c.name);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->width, c.width);
+        EXPECT_EQ(desc->height, c.height);
+        ExpectTargetWithSprite(*desc);
+        bool named = false;
+        for (const std::string& line : log)
+            named |= line.find(std::string("\"") + c.name + "\"") != std::string::npos &&
+                     line.find(kRenderTargetListPath) != std::string::npos;
+        EXPECT_EQ(named, c.logged);
+    }
 }

@@ -5,5 +5,6 @@ game_add_test(app_shell_tests
     ${CMAKE_CURRENT_LIST_DIR}/ShellTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HidingObjectsSceneTest.cpp
   LIBS app_shell PkgConfig::SDL2
-  LABELS app)
+  LABELS app
+  THREADS HidingObjectsScene.* SceneSwitching.*)
 add_dependencies(app_shell_tests VFS)

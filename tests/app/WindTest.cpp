@@ -8,6 +8,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
@@ -295,3 +296,26 @@ TEST_F(WindTest, TheLoaderThreadHandsItsWindsToTheDrawingThread)
 }
 
 }  // namespace
+
+// A density beyond the cap is cut to it as the kind is read, with a line in the log naming its file: a broken
+// number would otherwise ask for more particles than memory holds when a scene makes the wind.
+TEST_F(WindTest, ADensityBeyondTheCapIsCutToItWithALogLine)
+{
+    folder_.Write("Data/dense.xml", WindFile(kLeaf, std::to_string(kMaxWindDensity * 5), "2"));
+    folder_.Write("Data/dense_list.xml", "<Declarations><declaration_array><declaration><Name>dense</Name>"
+                                         "<Dir>Data/dense.xml</Dir></declaration></declaration_array></Declarations>");
+    std::vector<std::string> log;
+    g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+    ASSERT_TRUE(LoadWindDeclarations("Data/dense_list.xml"));
+    g_Hge->System_SetLogSink(nullptr);
+    ASSERT_NE(WindDeclarations::Find("dense"), nullptr);
+    EXPECT_EQ(WindDeclarations::Find("dense")->density, kMaxWindDensity);
+    std::unique_ptr<Wind> wind = CreateWind("dense");
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->Particles().size(), static_cast<size_t>(kMaxWindDensity));
+    bool named = false;
+    for (const std::string& line : log) named |= line.find("Data/dense.xml") != std::string::npos;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(WindDeclarations::Find("falling")->density, 20) << "a density within the cap is kept";
+    wind->ClearWind();
+}

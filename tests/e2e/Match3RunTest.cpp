@@ -12,6 +12,7 @@
 
 #include "DataPositions.h"
 #include "GameRun.h"
+#include "Match3RunScript.h"
 #include "Match3Solver.h"
 #include "PhysicsLevelScript.h"
 #include "ProgressFiles.h"
@@ -38,36 +39,10 @@ constexpr int kLoadFrames = 60;
 constexpr int kMoveFrames = 400;
 constexpr int kMaxMoves = 20;
 
-physics_script::Point At(Point p)
-{
-    EXPECT_GE(p.x, 0) << "a place the data does not give";
-    return {p.x, p.y};
-}
-
-void WaitUntil(Script& s, int frame)
-{
-    ASSERT_GE(frame, s.Frame()) << "the script is already past frame " << frame;
-    s.Wait(frame - s.Frame());
-}
-
-// A line "<frame> <event> <details>" of the trace.
-struct TraceLine {
-    int frame = -1;
-    std::string details;
-};
-
-std::vector<TraceLine> LinesOf(const GameRun& run, const std::string& event)
-{
-    std::vector<TraceLine> out;
-    for (const std::string& line : run.trace) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos || line.compare(space + 1, event.size(), event) != 0) continue;
-        const size_t end = space + 1 + event.size();
-        if (end < line.size() && line[end] != ' ') continue;
-        out.push_back({std::stoi(line.substr(0, space)), end < line.size() ? line.substr(end + 1) : ""});
-    }
-    return out;
-}
+using match3_run::At;
+using match3_run::LinesOf;
+using match3_run::TraceLine;
+using match3_run::WaitUntil;
 
 // A saved match-3 state document, member by member: each member's items as written (one for a number).
 using StateMembers = std::map<std::string, std::vector<std::string>>;
@@ -156,7 +131,12 @@ struct Plan {
 
 class WorkshopBoard : public ::testing::Test {
 protected:
-    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile)) {}
+    WorkshopBoard() : board_(Match3Board(data_.Path(), kBoardFile))
+    {
+        // The tutorial's page of the classic board opens over it once it first rests and would hold the
+        // solver's first move; the manor's run shows it.
+        data_.Remove("Data/Scripts/Game/tutorial.xml");
+    }
 
     // A player whose story has just arrived at the workshop.
     void Arrive()
@@ -247,7 +227,8 @@ protected:
 
     // Plays the seeded game from the start with the moves found so far, reads the board it comes to rest with
     // and lets the solver find the next move, until the game is won or `moves` moves are known.
-    Plan Solve(size_t moves)
+    // With firstFromRow the first move is one of the pieces from that row down.
+    Plan Solve(size_t moves, int firstFromRow = 0)
     {
         Plan plan;
         while (plan.moves.size() < moves) {
@@ -279,7 +260,7 @@ protected:
             // The last board traced: nothing changed on it for the rest of the run.
             EXPECT_LT(boards.back().frame, from + kMoveFrames - 100) << "the board came to rest late";
             PlannedMove next;
-            if (!FindBestSwap(RowsOfTrace(boards.back().details), &next.move)) {
+            if (!FindBestSwap(RowsOfTrace(boards.back().details), &next.move, plan.moves.empty() ? firstFromRow : 0)) {
                 ADD_FAILURE() << "no move on " << boards.back().details;
                 return plan;
             }
@@ -402,7 +383,8 @@ TEST_F(WorkshopBoard, AGameLeftAtRestIsResumedWithItsBoardAndCounters)
 
 TEST_F(WorkshopBoard, AGameLeftWhileItsPiecesFallIsResumedWhereItStopped)
 {
-    const Plan plan = Solve(1);
+    // A move below the top two rows: the pieces above its runs fall into their cells.
+    const Plan plan = Solve(1, 2);
     ASSERT_EQ(plan.moves.size(), 1u);
 
     // The first move's runs are removed; a few frames later, with the pieces above falling, the player leaves.

@@ -91,6 +91,11 @@ inline Point HelpOk()
 {
     return DialogButton("help_dialog", "Data/Gui/Base/help_dialog.xml", "button_ok");
 }
+// The exit dialog Escape opens in a level: Quit (its OK), back to the main menu, cancel.
+inline Point ExitButton(const char* button)
+{
+    return DialogButton("exit_dialog", "Data/Gui/Base/exit_dialog.xml", button);
+}
 // The level end puts its "button_ok" corner at the place Game_Param.xml gives; this one shows no bonus button, so
 // "bonus_continue_pos".
 inline Point LevelEndNext()

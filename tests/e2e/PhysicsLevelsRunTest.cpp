@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -208,10 +210,14 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
                                         {"GAME_INPUT", data.Path() + "/input.txt"},
                                         {"GAME_CAPTURE", captures}});
     ASSERT_EQ(run.exitCode, 0);
+    // Go saved the level's scene in the player's user folder, an absolute path as every player's is.
+    ASSERT_TRUE(fs::path(data.UserData()).is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(data.UserData()) / "game.xml"));
 
     const std::vector<std::string> placed = EventsOf(run, "instrument-placed");
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_EQ(EventsOf(run, "level-decided").size(), 0u) << "a flat ramp holds the ball: no decision";
+    // A flat ramp holds the ball: the time decides, a failure.
+    EXPECT_EQ(EventsOf(run, "level-decided"), std::vector<std::string>{"0"});
     const int go = FrameOf(run, "run-started", "First steps");
     ASSERT_GT(go, 0);
     // Out of time, the level rewinds and starts again from the layout of Go, body by body; so does Stop.
@@ -267,8 +273,10 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
         first.Click(LevelEndNext());
         first.Wait(60);
     }
-    // That level runs; Escape ends the program in the physics scene.
+    // That level runs; Escape asks, and its Quit ends the program.
     first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_ok"));
     first.Wait(20);
     data.Write("first.txt", first.Text());
     GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
@@ -301,4 +309,88 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
     // The chooser names the saved level on its levels slot.
     ExpectMatchesReference(ReadPng(offer), "physics_chooser_resume.png");
     std::remove(offer.c_str());
+}
+
+// The program ends while the level end of a won level is open: the win is the player's all the same. The next
+// start goes on with the level after it, the points are in the saved total, and the story still greets a new
+// player with its offer of the time limit.
+TEST(PhysicsLevelsRun, AWinIsKeptWhenTheProgramEndsAtItsLevelEnd)
+{
+    DataCopy data;
+    Script first;
+    OpenLevels(first);
+    CloseLevelDialogs(first, true);
+    Place(first, SolutionOf("first_steps"), 0);
+    first.Click(BaseButton("ButtonGo"));
+    first.Wait(300);
+    // Escape over the level end asks; Cancel keeps the level end, Quit ends the program.
+    first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_cancel"));
+    first.Wait(30);
+    first.Key("Escape");
+    first.Wait(40);
+    first.Click(ExitButton("button_ok"));
+    first.Wait(20);
+    data.Write("first.txt", first.Text());
+    GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
+                                        {"GAME_INPUT", data.Path() + "/first.txt"}});
+    ASSERT_EQ(one.exitCode, 0);
+    const int end = FrameOf(one, "level-end", "First steps 200");
+    ASSERT_GT(end, 0);
+    EXPECT_GT(FrameOf(one, "progress-saved", "Player", end - 1), 0) << "the win wrote the progress";
+    EXPECT_GT(FrameOf(one, "level-saved", "Seesaw", end - 1), 0) << "and the level it leads to";
+    EXPECT_LT(FrameOf(one, "scene-released", "2"), first.Frame() + 10) << "Quit ended the program";
+    EXPECT_EQ(FrameOf(one, "level-started", "Seesaw"), -1) << "Next was never pressed";
+
+    Script second;
+    OpenLevels(second);
+    // Back to the main menu by the exit dialog, and on to the story.
+    second.Key("Escape");
+    second.Wait(40);
+    const int menu = second.Frame();
+    second.Click(ExitButton("button_menu"));
+    second.Wait(80);
+    second.Click(MenuButton("Play"));
+    second.Wait(120);
+    data.Write("second.txt", second.Text());
+    GameRun two = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(second.Frame())},
+                                        {"GAME_INPUT", data.Path() + "/second.txt"}});
+    ASSERT_EQ(two.exitCode, 0);
+    EXPECT_GT(FrameOf(two, "scene-created", "1", menu), 0) << "the exit dialog's way to the main menu";
+    EXPECT_EQ(FrameOf(two, "scene-created", "4"), -1) << "Play offers the time limit to a player new to the story";
+    const std::vector<std::string> started = EventsOf(two, "level-started");
+    ASSERT_FALSE(started.empty());
+    EXPECT_EQ(started.front(), "Seesaw");
+}
+
+TEST(PhysicsLevelsRun, ALevelWhoseSceneIsCutIsNamedAndNeverRun)
+{
+    DataCopy data;
+    const std::string scene = "Data/Maps/Physics/level1_physics.xml";
+    std::ifstream in(data.Path() + "/" + scene, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 100u);
+    data.Write(scene, whole.substr(0, whole.size() / 2));
+    Script s;
+    OpenLevels(s);
+    CloseLevelDialogs(s, true);
+    // Where Go would be: nothing runs, so nothing is lost.
+    s.Click(BaseButton("ButtonGo"));
+    s.Wait(300);
+    const int shot = s.Frame();
+    s.Wait(2);
+    data.Write("input.txt", s.Text());
+    const std::string refusedShot = TempPath("physics_level_refused.png");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame())},
+                                        {"GAME_INPUT", data.Path() + "/input.txt"},
+                                        {"GAME_CAPTURE", std::to_string(shot) + ":" + refusedShot}});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("level1_physics.xml cannot be read"), std::string::npos) << run.errors;
+    EXPECT_GT(FrameOf(run, "level-refused", "First steps"), 0);
+    EXPECT_TRUE(EventsOf(run, "run-started").empty());
+    EXPECT_TRUE(EventsOf(run, "level-decided").empty()) << "never lost";
+    // The level without its Go and the notice that says why.
+    ExpectMatchesReference(ReadPng(refusedShot), "physics_level_refused.png");
+    std::remove(refusedShot.c_str());
 }

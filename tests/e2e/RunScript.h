@@ -58,6 +58,14 @@ public:
         frame_ += 12;
         return *this;
     }
+    // The mouse moved there and the left button pressed, held until a later release.
+    Script& Press(Point p)
+    {
+        EXPECT_GE(p.x, 0) << "a place the data does not give";
+        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y)) + Line("press left", 2);
+        frame_ += 4;
+        return *this;
+    }
     // The mouse moved there, no button pressed.
     Script& Move(Point p)
     {
@@ -78,6 +86,14 @@ public:
                           2 + 2 * i);
         text_ += Line("release left", 4 + 2 * kSteps);
         frame_ += 12 + 2 * kSteps;
+        return *this;
+    }
+    // The mouse onto the point, then wheel notches there.
+    Script& Wheel(Point p, int notches)
+    {
+        text_ += Line("move " + std::to_string(p.x) + " " + std::to_string(p.y));
+        if (notches != 0) text_ += Line("wheel " + std::to_string(notches), 10);
+        frame_ += 20;
         return *this;
     }
     Script& Key(const char* key)

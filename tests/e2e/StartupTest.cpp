@@ -102,6 +102,36 @@ TEST(Startup, ASecondCopyOnTheSameDataOrUserFolderSaysWhyAndExitsWithMinusOne)
     fs::remove(trace);
 }
 
+namespace {
+
+// The game parameters of the copy name a shortcut file holding the line.
+void UseExitShortcut(DataCopy& data, const std::string& line)
+{
+    std::string params;
+    {
+        std::ifstream in(data.Path() + "/Data/Game_Param.xml");
+        params.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The shortcut file is the last member of the parameters.
+    size_t end = params.find("</Game_Params>");
+    ASSERT_NE(end, std::string::npos);
+    params.insert(end, "<advertisement_site>site.url</advertisement_site>\n");
+    data.Write("Data/Game_Param.xml", params);
+    data.Write("site.url", std::string("[InternetShortcut]\r\n") + line + "\r\n");
+}
+
+// The opener runs detached, after the game has ended: what it writes appears whenever it has run; "" when it
+// never does.
+std::string WaitForOpener(const std::string& path, int seconds)
+{
+    for (int i = 0; i < seconds * 20 && !fs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 TEST(Startup, ExitTimeAddressOpensOnlyWebAddressesAsOneArgument)
 {
     struct Case {
@@ -114,29 +144,41 @@ TEST(Startup, ExitTimeAddressOpensOnlyWebAddressesAsOneArgument)
     };
     for (const Case& c : cases) {
         DataCopy data;
-        std::string params;
-        {
-            std::ifstream in(data.Path() + "/Data/Game_Param.xml");
-            params.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        // The shortcut file is the last member of the parameters.
-        size_t end = params.find("</Game_Params>");
-        ASSERT_NE(end, std::string::npos);
-        params.insert(end, "<advertisement_site>site.url</advertisement_site>\n");
-        data.Write("Data/Game_Param.xml", params);
-        data.Write("site.url", std::string("[InternetShortcut]\r\n") + c.line + "\r\n");
+        UseExitShortcut(data, c.line);
         std::string args = TempPath("args.txt");
         std::string opener = TempPath("opener.sh");
-        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << args << "'\n";
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > '" << args
+                              << ".part'; mv '" << args << ".part' '" << args << "'\n";
         fs::permissions(opener, fs::perms::owner_all);
         GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "5"}, {"GAME_OPENER", opener}});
         EXPECT_EQ(run.exitCode, 0) << c.line;
-        std::ifstream in(args);
-        std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A refused address starts nothing: a short wait shows that.
+        const std::string got = WaitForOpener(args, c.launched ? 20 : 1);
         EXPECT_EQ(got, c.launched ? std::string("[") + c.launched + "]" : std::string()) << c.line;
         fs::remove(args);
         fs::remove(opener);
     }
+}
+
+// The game lets go of its single-instance lock before it opens the exit-time address, and does not wait for the
+// opener: a copy started meanwhile (here by the opener itself, as a player might from the page) runs, where it
+// would be refused as a second copy.
+TEST(Startup, TheExitTimeOpenerRunsDetachedAfterTheLockIsReleased)
+{
+    DataCopy data;
+    UseExitShortcut(data, "URL=https://example.org/");
+    const std::string result = TempPath("second.txt");
+    const std::string opener = TempPath("opener.sh");
+    // The copy it starts opens nothing itself.
+    std::ofstream(opener) << "#!/bin/sh\nGAME_FRAMES=2 GAME_TRACE=/dev/null GAME_OPENER=/bin/true '" GAME_BIN_DIR
+                          << "/game' 2>/dev/null\necho $? > '" << result << ".part'; mv '" << result << ".part' '"
+                          << result << "'\n";
+    fs::permissions(opener, fs::perms::owner_all);
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "5"}, {"GAME_OPENER", opener}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(WaitForOpener(result, 60), "0\n") << "the copy the opener started ran (255: refused as a second copy)";
+    fs::remove(result);
+    fs::remove(opener);
 }
 
 namespace {

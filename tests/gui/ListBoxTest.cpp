@@ -25,7 +25,7 @@ struct ListEvent {
 class ListBoxes : public GuiMemoryTest {
 protected:
     // The main list at (100, 100), 200 x 300; its template text at (10, 0), 180 x 20; rows 20 apart.
-    static constexpr float kListX = 100, kListY = 100;
+    static constexpr float kListY = 100;
     static constexpr float kRowX = 150;
 
     void SetUp() override

@@ -142,9 +142,10 @@ TEST_F(ToolTips, ATipNearTheCornerIsKeptOnTheScreen)
 {
     CToolTip* tip = Load(true);
     ASSERT_NE(tip, nullptr);
+    // The whole tip stays on the screen: its top and bottom pictures (16 each) with the body between them.
     tip->SetPos2(1000, 700);
     EXPECT_FLOAT_EQ(tip->GetX(), 1024 - 200);
-    EXPECT_FLOAT_EQ(tip->GetY(), 768 - 100);
+    EXPECT_FLOAT_EQ(tip->GetY(), 768 - 16 - 100 - 16);
     tip->SetPos2(-5, -7);
     EXPECT_FLOAT_EQ(tip->GetX(), 0);
     EXPECT_FLOAT_EQ(tip->GetY(), 0);
@@ -155,7 +156,7 @@ TEST_F(ToolTips, ATipNearTheCornerIsKeptOnTheScreen)
     ASSERT_GT(rich->GetLines().size(), 1u);
     EXPECT_FLOAT_EQ(tip->GetBodyHeight(), 24 + rich->GetTextHeight());
     tip->SetPos2(1000, 760);
-    EXPECT_FLOAT_EQ(tip->GetY(), 768 - tip->GetBodyHeight()) << "the body height, not the control's";
+    EXPECT_FLOAT_EQ(tip->GetY(), 768 - 16 - tip->GetBodyHeight() - 16) << "the body height, not the control's";
 }
 
 TEST_F(ToolTips, TheTipIsModelessAndNeverTakesThePointer)

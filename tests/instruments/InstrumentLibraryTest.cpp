@@ -9,9 +9,12 @@
 
 #include "CJointEntity.h"
 #include "DescriptionTestUtil.h"
+#include "FrameRecording.h"
 #include "HolderTestUtil.h"
 #include "InstrumentLibrary.h"
 #include "MemoryVfs.h"
+#include "PresentTestUtil.h"
+#include "ToolManager.h"
 #include "b2World.h"
 
 namespace {
@@ -365,4 +368,39 @@ TEST_F(InstrumentLibraryTest, PrototypesStayOutOfClearsCollisionsStepsAndNameLoo
     EXPECT_EQ(ValidateWorldBody(placed), nullptr);
     for (b2Body* body : prototypeBodies) EXPECT_NE(ValidateWorldBody(body), nullptr);
     EXPECT_EQ(JointCount(), prototypeJoints);
+}
+
+// The rewind borrows a prototype to draw each recorded instrument and hands it back as it found it: its pose,
+// its switch and its look stay those of the library, whatever the frames showed.
+TEST_F(InstrumentLibraryTest, TheRewindPutsThePrototypesBackAsItFoundThem)
+{
+    StartHeadless(64, 64);
+    LoadInstrumentLibrary(kList);
+    b2Body* prototype = Library().prototypes.at("machine");
+    ASSERT_NE(prototype, nullptr);
+    const b2Vec2 at = prototype->position;
+    const float angle = prototype->rotation;
+    const CBodyEntity* look = GetBodyEntity(prototype);
+    ASSERT_NE(look, nullptr);
+    const DWORD colour = look->colour;
+
+    b2Body* placed = CreateBodyFromTemplate("machine", 100, 300, true);
+    ASSERT_NE(placed, nullptr);
+    RotateBodyBy(placed, 0.7f);
+    placed->enable = 0;
+    GetBodyEntity(placed)->colour = 0x80FF0000;
+    GetBodyEntity(placed)->hidden = true;
+    FrameRecording recording;
+    RecordBodyFrame(&recording);
+    ASSERT_EQ(recording.BodyFrameCount(), 1);
+    ClearPhysicsWorld();
+    DrawRecordedFrame(recording, 0);
+
+    EXPECT_EQ(prototype->position, at);
+    EXPECT_FLOAT_EQ(prototype->rotation, angle);
+    EXPECT_NE(prototype->enable, 0);
+    EXPECT_EQ(look->colour, colour);
+    EXPECT_FALSE(look->hidden);
+    EXPECT_TRUE(prototype->IsFrozen()) << "still out of the engine's solving";
+    for (b2Body* child : prototype->childBodies) EXPECT_NEAR(child->position.y, at.y, 1e-3f) << child->name;
 }

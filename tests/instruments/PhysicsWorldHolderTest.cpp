@@ -233,6 +233,31 @@ TEST_F(DestroyTest, AnAbilityMayDestroyItsOwnBodyOrAnotherDuringTheTick)
     EXPECT_EQ(World()->bodyCount, 3);  // c, the world's own ground body and the level's ground
 }
 
+TEST_F(DestroyTest, AnEntityMadeDuringTheTickIsNotTakenForOneItDestroyed)
+{
+    // c ticks first: it destroys a and makes a new body, whose entity may take a's entity's address.
+    b2Body* a = Box(b2Vec2(0, 3000), b2Vec2(50, 50));
+    AddCountingAbility(a);
+    b2Body* c = Box(b2Vec2(400, 3000), b2Vec2(50, 50));
+    void* const gone = a->userData;
+    CountingAbility* made = nullptr;
+    int tries = 0;
+    AddCountingAbility(c)->onUpdate = [&] {
+        if (made || !InWorld(a)) return;
+        DestroyBodyNow(a);
+        for (; tries < 8 && !made; ++tries) {
+            b2Body* fresh = Box(b2Vec2(800, 3000), b2Vec2(10, 10));
+            // An allocator that never hands the address on (the sanitizer's) leaves the plain case: the last one.
+            if (fresh->userData == gone || tries == 7) made = AddCountingAbility(fresh);
+        }
+    };
+    StepPhysicsWorld(0.01f);
+    ASSERT_NE(made, nullptr) << "a body was made during the tick";
+    EXPECT_EQ(made->updates, 0) << "a body made during the tick waits for the next one";
+    StepPhysicsWorld(0.01f);
+    EXPECT_EQ(made->updates, 1);
+}
+
 TEST_F(DestroyTest, TheListenerDeletesJointEntitiesOnceWhateverRemovesTheJoint)
 {
     struct Case {

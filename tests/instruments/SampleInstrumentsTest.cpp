@@ -60,8 +60,8 @@ TEST_F(SampleInstruments, ListedInstrumentsLoadWithTheirPanelTexts)
     const InstrumentTemplate* seesaw = g_InstrumentLibrary->FindTemplate("seesaw");
     ASSERT_NE(seesaw, nullptr);
     EXPECT_EQ(seesaw->description.entity.render_prior, 6);
-    EXPECT_EQ(seesaw->displayName, "\xCA\xE0\xF7\xE5\xEB\xE8");
-    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "\xCC\xFF\xF7");
+    EXPECT_EQ(seesaw->displayName, "Seesaw");
+    EXPECT_EQ(g_InstrumentLibrary->FindTemplate("ball")->displayName, "Ball");
     EXPECT_EQ(g_InstrumentLibrary->prototypes.size(), g_InstrumentLibrary->templates.size())
         << "one prototype per template";
     // What the player takes has its icon and panel group; the levels' own bodies have neither.

@@ -102,7 +102,7 @@ void FuzzSettingsAtStartup(const std::string& input)
     ProfileManager::ResetForTesting();
 }
 
-void FuzzSettingsFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzSettingsFile(const uint8_t* data, size_t size)
 {
     FuzzSettingsAtStartup(std::string(reinterpret_cast<const char*>(data), size));
     // No user data folder is known to the manager: nothing read is written back anywhere.
@@ -124,7 +124,7 @@ void FuzzSettingsFile(const uint8_t* data, size_t size)
     Check(copy.name == profile.name && copy.settings == profile.settings);
 }
 
-void FuzzProgressFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzProgressFile(const uint8_t* data, size_t size)
 {
     ProfileManager::ResetForTesting();
     ProfileManager::Startup();
@@ -157,7 +157,7 @@ void FuzzProgressFile(const uint8_t* data, size_t size)
     ProfileManager::ResetForTesting();
 }
 
-void FuzzOptionsFile(const uint8_t* data, size_t size)
+[[maybe_unused]] void FuzzOptionsFile(const uint8_t* data, size_t size)
 {
     ProfileManager::ResetForTesting();
     Write(UserFolder() + "/Profiles/options.cfg", data, size);

@@ -38,3 +38,24 @@ TEST_F(ProfileShell, TheProgressResetEmptiesTheCurrentProfilesRecordOnly)
     EXPECT_EQ(profile.name, "Anna");
     EXPECT_TRUE(profile.settings.relax_mode);
 }
+
+TEST_F(ProfileShell, APlayerWithOnlyPhysicsPointsIsNewToTheStory)
+{
+    PlayerProfile profile;
+    profile.name = "Anna";
+    ProfileManager::SetCurrentProfileForTesting(&profile);
+    ShellProfileInfo info;
+    // Points of the physics levels make a progress without a location.
+    profile.progress.total_score = 600;
+    profile.progress.spare_names.insert("physics_won:first");
+    ASSERT_TRUE(Shell().currentProfile(&info));
+    EXPECT_FALSE(info.storyStarted);
+    profile.progress.last_location = "garden";
+    ASSERT_TRUE(Shell().currentProfile(&info));
+    EXPECT_TRUE(info.storyStarted);
+    // A progress of the story that lost its location is still the story's: the flow goes on in the first one.
+    profile.progress.last_location.clear();
+    profile.progress.game_results[1].game = 0;
+    ASSERT_TRUE(Shell().currentProfile(&info));
+    EXPECT_TRUE(info.storyStarted);
+}

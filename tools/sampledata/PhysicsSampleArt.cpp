@@ -211,7 +211,8 @@ Canvas MapPicture()
     Canvas c(1024, 768);
     c.Gradient(0xFF2E5A88, 0xFF183050);
     const uint32_t lands[] = {0xFF6A9A50, 0xFF8AAA58, 0xFF9A8A50, 0xFF7A9A70, 0xFFA09060};
-    const float places[][2] = {{230, 418}, {581, 418}, {65, 122}, {390, 122}, {730, 122}};
+    // The parts' regions (as the buttons b1 .. b5 of global_map.xml cover them), every circle inside the frame.
+    const float places[][2] = {{190, 418}, {534, 418}, {20, 105}, {362, 105}, {704, 105}};
     for (int i = 0; i < 5; ++i) {
         const float x = places[i][0] + 150, y = places[i][1] + 110;
         c.Disc(x, y, 140, Lerp(lands[i], 0xFF000000, 0.3f));
@@ -334,6 +335,9 @@ bool WritePhysicsArt(const fs::path& root)
     save(Panel(520, 380), gui / "help_panel.png");
     save(Panel(800, 580), gui / "level_end_panel.png");
     save(Panel(560, 440), gui / "mini_games_panel.png");
+    save(Panel(600, 40), gui / "notice_plate.png");
+    // The editor's text fields: the typed text sits inside a dark box.
+    save(Plate(264, 36, 0xFF101820, 0xFFD8B050, 6), gui / "edit_field.png");
     save(OpenMark(true), gui / "open_mark.png");
     save(OpenMark(false), gui / "close_mark.png");
     for (int s = 0; s < 2; ++s)

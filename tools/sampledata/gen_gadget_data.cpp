@@ -93,11 +93,50 @@ struct SpriteArt {
     int w, h;
     float hotX, hotY;  // a negative value stands for the middle
     std::function<void(Canvas&)> draw;
+    // The part of the picture its panel icon shows (all of it when the width is 0): a gadget drawn with its beam
+    // shows only itself on the panel.
+    int iconX = 0, iconY = 0, iconW = 0, iconH = 0;
 };
 
 constexpr uint32_t kSteel = 0xFF8A94A6, kSteelDark = 0xFF4A5262, kWood = 0xFF9A6230, kWoodDark = 0xFF5A3418;
 constexpr uint32_t kRed = 0xFFD03A2A, kYellow = 0xFFF0C830, kGreen = 0xFF40C060, kBlue = 0xFF3A7AD8;
 constexpr uint32_t kViolet = 0xFF9050D0, kBlack = 0xFF141418, kWhite = 0xFFF4F4F8, kCopper = 0xFFC87838;
+
+// A fan and, on its blowing side, its air stream: streaks that thin out with the distance.
+void FanPicture(Canvas& c, bool right)
+{
+    const int fan = right ? 0 : 424;  // the fan's box, 16 wide
+    for (int x = 40; x < 420; ++x) {
+        const int px = right ? x : 440 - 1 - x;
+        const float fade = 1.0f - (x - 40) / 380.0f;
+        c.FillRect(px, 0, 1, 80, (static_cast<uint32_t>(10 + 30 * fade) << 24) | 0xC8E8FF);
+        for (int k = 0; k < 5; ++k) {
+            const int y = 10 + k * 15;
+            const uint32_t alpha = static_cast<uint32_t>(50 + 150 * fade);
+            if ((x + k * 23) % 46 < 26) c.FillRect(px, y, 1, 2, (alpha << 24) | 0xE8F4FF);
+        }
+    }
+    Box(c, fan, 24, 16, 32, kSteel, kSteelDark);
+    if (right) {
+        Polygon(c, {{18, 26}, {36, 40}, {18, 54}}, 0xC03A7AD8);
+        Line(c, 20, 40, 38, 40, 3, kBlue);
+    } else {
+        Polygon(c, {{422, 26}, {404, 40}, {422, 54}}, 0xC03A7AD8);
+        Line(c, 420, 40, 402, 40, 3, kBlue);
+    }
+}
+
+// How far a laser's drawn line of fire reaches from its nose.
+constexpr int kLaserSightLength = 560;
+
+void LaserSight(Canvas& c)
+{
+    for (int x = 0; x < kLaserSightLength; ++x) {
+        if (x % 14 >= 8) continue;
+        const float fade = static_cast<float>(x) / kLaserSightLength;
+        c.FillRect(x, 11, 1, 2, (static_cast<uint32_t>(30 + 150 * fade) << 24) | 0xFF5040);
+    }
+}
 
 std::vector<SpriteArt> InstrumentSprites()
 {
@@ -160,11 +199,23 @@ std::vector<SpriteArt> InstrumentSprites()
              Polygon(c, {{20, 40}, {24, 60}, {16, 52}}, kRed);
          }},
         {"spt_rocket_nose", 20, 20, -1, -1, [](Canvas& c) { Polygon(c, {{0, 20}, {20, 20}, {10, 0}}, kRed); }},
-        {"spt_antigrav", 40, 20, -1, -1,
+        // The emitter with its beam below it, as wide and as long as the beam that lifts (half width 40, 400
+        // long from the emitter's middle), so the player sees where to aim it.
+        {"spt_antigrav", 80, 416, 40, 10,
          [](Canvas& c) {
-             Box(c, 0, 0, 40, 12, kSteel, kSteelDark);
-             Polygon(c, {{8, 12}, {32, 12}, {26, 20}, {14, 20}}, 0xFF60E0E0);
-         }},
+             for (int y = 20; y < 410; ++y) {
+                 const float fade = 1.0f - (y - 20) / 390.0f;
+                 const uint32_t a = static_cast<uint32_t>(16 + 56 * fade);
+                 c.FillRect(0, y, 80, 1, (a << 24) | 0x60E0E0);
+                 const uint32_t ripple = static_cast<uint32_t>(40 + 90 * fade);
+                 if ((y - 20) % 26 < 3) c.FillRect(8, y, 64, 1, (ripple << 24) | 0xA0F8F8);
+             }
+             c.FillRect(0, 20, 2, 390, 0x6060E0E0);
+             c.FillRect(78, 20, 2, 390, 0x6060E0E0);
+             Box(c, 20, 0, 40, 12, kSteel, kSteelDark);
+             Polygon(c, {{28, 12}, {52, 12}, {46, 20}, {34, 20}}, 0xFF60E0E0);
+         },
+         20, 0, 40, 20},
         {"spt_gravity_block", 50, 50, -1, -1,
          [](Canvas& c) {
              Box(c, 0, 0, 50, 50, kSteelDark, kBlack);
@@ -184,18 +235,9 @@ std::vector<SpriteArt> InstrumentSprites()
              c.Disc(20, 20, 19.5f, kSteelDark);
              c.Disc(15, 14, 6, kSteel);
          }},
-        {"spt_fan_left", 40, 40, -1, -1,
-         [](Canvas& c) {
-             Box(c, 24, 4, 16, 32, kSteel, kSteelDark);
-             Polygon(c, {{22, 6}, {4, 20}, {22, 34}}, 0xC03A7AD8);
-             Line(c, 20, 20, 2, 20, 3, kBlue);
-         }},
-        {"spt_fan_right", 40, 40, -1, -1,
-         [](Canvas& c) {
-             Box(c, 0, 4, 16, 32, kSteel, kSteelDark);
-             Polygon(c, {{18, 6}, {36, 20}, {18, 34}}, 0xC03A7AD8);
-             Line(c, 20, 20, 38, 20, 3, kBlue);
-         }},
+        // Each fan with the air stream it blows, 80 wide and 400 long from the fan's middle.
+        {"spt_fan_left", 440, 80, 420, 40, [](Canvas& c) { FanPicture(c, false); }, 400, 20, 40, 40},
+        {"spt_fan_right", 440, 80, 20, 40, [](Canvas& c) { FanPicture(c, true); }, 0, 20, 40, 40},
         {"spt_chain_segment", 24, 6, -1, -1, [](Canvas& c) { Box(c, 0, 0, 24, 6, kSteel, kSteelDark); }},
         {"spt_chain_shadow", 24, 6, -1, -1, [](Canvas& c) { c.FillRect(0, 0, 24, 6, 0x60000000); }},
         {"spt_chain_end", 14, 14, -1, -1, [](Canvas& c) { c.Ring(7, 7, 6.5f, 3, kSteelDark); }},
@@ -234,17 +276,22 @@ std::vector<SpriteArt> InstrumentSprites()
              for (int x = 8; x < 300; x += 16) c.FillRect(x, 3, 6, 3, kSteel);
          }},
         {"spt_roller", 24, 24, -1, -1, [](Canvas& c) { Gear(c, 11.5f, 8, kSteel, kSteelDark); }},
-        {"spt_laser", 40, 24, -1, -1,
+        // Each laser with its line of fire dotted out from its nose, the way its beam will go.
+        {"spt_laser", 40 + kLaserSightLength, 24, kLaserSightLength + 20, 12,
          [](Canvas& c) {
-             Box(c, 6, 0, 34, 24, kSteelDark, kBlack);
-             c.FillRect(0, 8, 8, 8, kRed);
-         }},
-        {"spt_laser_timer", 40, 24, -1, -1,
+             LaserSight(c);
+             Box(c, kLaserSightLength + 6, 0, 34, 24, kSteelDark, kBlack);
+             c.FillRect(kLaserSightLength, 8, 8, 8, kRed);
+         },
+         kLaserSightLength, 0, 40, 24},
+        {"spt_laser_timer", 40 + kLaserSightLength, 24, kLaserSightLength + 20, 12,
          [](Canvas& c) {
-             Box(c, 6, 0, 34, 24, 0xFF304060, kBlack);
-             c.FillRect(0, 8, 8, 8, kRed);
-             c.Disc(26, 12, 5, kYellow);
-         }},
+             LaserSight(c);
+             Box(c, kLaserSightLength + 6, 0, 34, 24, 0xFF304060, kBlack);
+             c.FillRect(kLaserSightLength, 8, 8, 8, kRed);
+             c.Disc(kLaserSightLength + 26, 12, 5, kYellow);
+         },
+         kLaserSightLength, 0, 40, 24},
         {"spt_laser_beam", 16, 6, 0, -1,
          [](Canvas& c) {
              c.FillRect(0, 0, 16, 6, 0x90FF4030);
@@ -335,10 +382,18 @@ std::string SpriteLines(const std::vector<Packed>& packed, const std::string& te
 // A panel icon of the size of the bodies' icons (kIconSize square, framed as theirs are): the sprite fitted into
 // it within a margin of 2 with its proportions, centred; shrunk with a box filter, enlarged pixel by pixel.
 constexpr int kIconSize = 48;
-Canvas Icon(const SpriteArt& art)
+Canvas Icon(const SpriteArt& whole)
 {
-    Canvas full(art.w, art.h, 0);
-    art.draw(full);
+    Canvas picture(whole.w, whole.h, 0);
+    whole.draw(picture);
+    SpriteArt art = whole;
+    Canvas full = picture;
+    if (whole.iconW > 0) {
+        art.w = whole.iconW, art.h = whole.iconH;
+        full = Canvas(art.w, art.h, 0);
+        for (int y = 0; y < art.h; ++y)
+            for (int x = 0; x < art.w; ++x) full.At(x, y) = picture.At(whole.iconX + x, whole.iconY + y);
+    }
     constexpr int kFit = kIconSize - 4;
     const float scale = std::min(static_cast<float>(kFit) / art.w, static_cast<float>(kFit) / art.h);
     const int w = std::max(1, static_cast<int>(art.w * scale)), h = std::max(1, static_cast<int>(art.h * scale));

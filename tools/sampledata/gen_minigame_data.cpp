@@ -431,6 +431,6 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const auto& [name, picture] : pictures)
-        ok = WriteOutput(folder / name, [&](const fs::path& out) { return picture.SavePng(out.string()); }) && ok;
+        ok = WriteOutput(folder / name, [&picture = picture](const fs::path& out) { return picture.SavePng(out.string()); }) && ok;
     return FinishRun(ok);
 }

@@ -344,6 +344,6 @@ int main(int argc, char** argv)
     write("glass.png", RimPicture(136, false, 0xFF70A0C0));
     const std::filesystem::path hints = *root / "Data/Textures/Hints";
     for (const auto& [name, canvas] : {std::pair<const char*, Canvas>{"window.png", HintWindow()}, {"arrow.png", HintArrow()}})
-        ok = WriteOutput(hints / name, [&](const std::filesystem::path& path) { return canvas.SavePng(path.string()); }) && ok;
+        ok = WriteOutput(hints / name, [&canvas = canvas](const std::filesystem::path& path) { return canvas.SavePng(path.string()); }) && ok;
     return FinishRun(ok);
 }

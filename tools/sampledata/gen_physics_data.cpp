@@ -23,9 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kTurn = 0.2617994f;  // one wheel notch or turn button
-
-// Panel groups of Categories.xml.
+// Panel groups of Categories.xml. The panel opens the lowest one that has instruments, so what a level gives
+// beside the instrument it needs (a spare one to think about) comes from the same group: both are in view.
 constexpr int kBodiesCategory = 1;
 constexpr int kMachinesCategory = 2;
 
@@ -252,28 +251,30 @@ std::vector<LevelSpec> Levels()
     // 2: the seesaw tips under the ball and lets it roll on to the basket.
     levels.push_back({"level2_physics.xml", Room({At(Hero(), -200, 620), At(Basket(), 100, 0)}), {{1, "seesaw"}}});
     // 3: two ramps zig-zag the ball down to the basket far on the other side.
-    levels.push_back({"level3_physics.xml", Room({At(Hero(), 250, 650), At(Basket(), -360, 0)}), {{2, "ramp"}}});
+    levels.push_back({"level3_physics.xml", Room({At(Hero(), 250, 620), At(Basket(), -360, 0)}), {{2, "ramp"}}});
     // 4: the ball rolls off a shelf and flies over the basket; a ramp catches it.
     levels.push_back({"level4_physics.xml",
-                      Room({At(Hero(), -400, 650), At(Shelf(), -330, 420, -0.3f), At(Basket(), -60, 0)}),
+                      Room({At(Hero(), -400, 620), At(Shelf(), -330, 420, -0.3f), At(Basket(), -60, 0)}),
                       {{1, "ramp"}}});
     // 5: the ball runs down a long shelf too fast for the basket; something has to stop it.
     levels.push_back({"level5_physics.xml",
-                      Room({At(Hero(), -420, 660), At(Shelf(), -300, 500, -0.35f), At(Basket(), -40, 0)}),
-                      {{1, "box"}, {1, "ramp"}}});
+                      Room({At(Hero(), -420, 620), At(Shelf(), -300, 500, -0.35f), At(Basket(), -40, 0)}),
+                      {{1, "seesaw"}, {1, "ramp"}}});
     // 6: the ball falls right of a wall; a ramp sends it over to the basket on the left.
     levels.push_back({"level6_physics.xml",
-                      Room({At(Hero(), 250, 650), At(Wall(), 50, 150), At(Basket(), -250, 0)}),
-                      {{1, "ramp"}, {1, "ball"}}});
+                      Room({At(Hero(), 250, 620), At(Wall(), 50, 150), At(Basket(), -250, 0)}),
+                      {{1, "ramp"}, {1, "seesaw"}}});
     // Mini-game 1: every box into the zone.
     levels.push_back({"boxes_physics.xml", Room({At(GoalZone(), 0, 70)}), {{2, "box"}}});
     // Mini-game 5: every plank into the zone.
     levels.push_back({"planks_physics.xml", Room({At(GoalZone(), -100, 70)}), {{2, "doska"}}});
 
+    // Every body of a level starts below the top bar (world y 677) and clear of the panel (world x 354 on).
+
     // The gadgets' levels, each won only through its gadget.
     // The ball rests on a plank across the gap between two shelves, over the basket: blow the plank up.
     const auto bridge = [](std::vector<Placed> more) {
-        std::vector<Placed> b = {At(Shelf(), -220, 300), At(Shelf(), 220, 300), At(Plank(), 0, 320),
+        std::vector<Placed> b = {At(Shelf(), -200, 300), At(Shelf(), 200, 300), At(Plank(), 0, 320),
                                  At(Hero(), 0, 370), At(Basket(), 0, 0)};
         for (Placed& p : more) b.push_back(std::move(p));
         return Room(std::move(b));
@@ -289,17 +290,17 @@ std::vector<LevelSpec> Levels()
                       {Gadget("gravity_block", 0, 300), Gadget("lever", -300, 200, 0.0f, 0)}});
     // Mini-game 1 again: the box lies on the bridge over the zone; a laser shoots the plank away.
     levels.push_back({"laser_physics.xml",
-                      Room({At(Shelf(), -220, 300), At(Shelf(), 220, 300), At(Plank(), 0, 320),
+                      Room({At(Shelf(), -200, 300), At(Shelf(), 200, 300), At(Plank(), 0, 320),
                             At(LevelBox(), 0, 370), At(GoalZone(), 0, 70)}),
                       {{1, "laser"}}});
     // Mini-game 1 again: the box falls far from the zone; a conveyor under it carries it over.
-    levels.push_back({"conveyor_physics.xml", Room({At(LevelBox(), -300, 650), At(GoalZone(), 100, 70)}),
+    levels.push_back({"conveyor_physics.xml", Room({At(LevelBox(), -300, 620), At(GoalZone(), 100, 70)}),
                       {{1, "conveyor"}}});
     // Mini-game 2: every mirror hit by the laser of the level, which shoots to the right.
-    levels.push_back({"mirrors_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "mirror"}},
+    levels.push_back({"mirrors_physics.xml", Room({At(GoalZone(), 200, 70)}), {{1, "mirror"}},
                       {Gadget("laser", -440, 300, 3.1415927f)}});
     // Mini-game 3: every exit delivers: the level's teleport waits for something to fall into it.
-    levels.push_back({"teleports_physics.xml", Room({At(GoalZone(), 300, 70)}), {{1, "ball"}},
+    levels.push_back({"teleports_physics.xml", Room({At(GoalZone(), 200, 70)}), {{1, "ball"}},
                       {Gadget("teleport_in", -300, 150, 0.0f, 1), Gadget("teleport_out", 300, 600, 0.0f, 0)}});
 
     // A box has to go: it falls onto the floor unless a black hole waits for it.
@@ -307,7 +308,7 @@ std::vector<LevelSpec> Levels()
     // A box has to go: it falls onto the floor, where a mine under it breaks it.
     levels.push_back({"mine_physics.xml", Room({At(DoomedBox(), -200, 600)}), {{1, "mine"}}});
     // A box has to go: it lies on a high shelf, out of reach of everything but a rocket.
-    levels.push_back({"rocket_physics.xml", Room({At(Shelf(), 250, 520), At(DoomedBox(), 250, 570)}),
+    levels.push_back({"rocket_physics.xml", Room({At(Shelf(), 200, 520), At(DoomedBox(), 200, 570)}),
                       {{1, "rocket"}}});
     // The level's iron ball lies on a shelf beside the basket; only a magnet draws it in.
     PlacedGadget iron = Gadget("iron_ball", -200, 230);
@@ -325,25 +326,25 @@ std::vector<LevelSpec> Levels()
     // The anti-gravity: the ball rolls off a shelf and lands short of the basket; in the beam of an emitter
     // turned along its way it flies on straight, as far as the beam reaches, and drops into the basket.
     levels.push_back({"antigrav_physics.xml",
-                      Room({At(Hero(), -400, 650), At(Shelf(), -330, 420, -0.3f), At(Basket(), 260, 0)}),
+                      Room({At(Hero(), -400, 620), At(Shelf(), -330, 420, -0.3f), At(Basket(), 230, 0)}),
                       {{1, "antigrav"}}});
     // The chain: the ball falls past the shelf's end onto the floor, far from the basket; a chain laid from the
     // shelf down to the basket's rim rolls it in.
-    levels.push_back({"chain_physics.xml", Room({At(Hero(), -200, 650), At(Shelf(), -400, 400), At(Basket(), 250, 0)}),
+    levels.push_back({"chain_physics.xml", Room({At(Hero(), -200, 620), At(Shelf(), -400, 400), At(Basket(), 250, 0)}),
                       {{1, "chain"}}});
     // The engine and its gear: the ball falls onto a conveyor that stands still; the engine's gear is belted to
     // the conveyor's roller, but no transformer powers the engine: plug one in, and the belt carries the ball
     // over the basket.
     PlacedGadget belt = Gadget("conveyor", 0, 300);
     belt.enable = false;
-    levels.push_back({"engine_physics.xml", Room({At(Hero(), -50, 650), At(Basket(), 220, 0)}), {{1, "transformer"}},
+    levels.push_back({"engine_physics.xml", Room({At(Hero(), -50, 620), At(Basket(), 220, 0)}), {{1, "transformer"}},
                       {Gadget("engine", -300, 100), belt}, {{{0, 0}, {1, 0}}, {{1, 0}, {0, 0}}}});
     // A gear of the player's own: the ball falls onto a conveyor that stands still, belted to nothing. Put a gear
     // down (it turns while switched on) and link it to one of the conveyor's rollers: the belt carries the ball
     // over the basket.
     PlacedGadget idle = Gadget("conveyor", 0, 300);
     idle.enable = false;
-    levels.push_back({"gear_physics.xml", Room({At(Hero(), -50, 650), At(Basket(), 220, 0)}), {{1, "gear"}}, {idle}});
+    levels.push_back({"gear_physics.xml", Room({At(Hero(), -50, 620), At(Basket(), 220, 0)}), {{1, "gear"}}, {idle}});
     return levels;
 }
 

@@ -7,6 +7,7 @@
 #include "AdventureDialogs.h"
 #include "CGlobalMapHidingDialog.h"
 #include "CText.h"
+#include "EngineGlobal.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
 #include "GameParamsFormat.h"
@@ -274,6 +275,69 @@ TEST_F(LocationMapTest, WithTheMapSwitchedOffAnUnfinishedLocationsMapClosesItsel
     EXPECT_FALSE(map_->IsVisible());
     EXPECT_EQ(events[kGuiDialogOk], 1) << "one choice, not a second one when the screen turns black";
     EXPECT_EQ(events[kGuiDialogCancel], 0);
+}
+
+// A finished location with end comics leads on whichever of its two dialogs the layout lacks: without
+// "comics_dialog" as if the comics had been seen (said in the log), without "end_location_dialog" once the
+// comics close.
+TEST_F(LocationMapTest, ALocationWithEndComicsEndsWhicheverOfItsDialogsTheLayoutLacks)
+{
+    AddSprite("page_end", 64, 48, 0xFFFF0000);
+    LocationResources = std::make_unique<hgeResourceManager>("Data/Test/gui.res");
+    struct Case {
+        bool endDialog, comicsDialog;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.endDialog ? "with" : "without") + " the end dialog, " +
+                     (c.comicsDialog ? "with" : "without") + " the comics dialog");
+        GuiManager::UnloadCurrentLayout();
+        std::string ctrls = Ctrl("<type>BackGround</type><name>right_menu</name><width>10</width><height>10</height>"
+                                 "<ext_path>Data/Test/hud.xml</ext_path>");
+        if (c.endDialog)
+            ctrls += Ctrl("<class_name>CXDialog</class_name><type>Dialog</type><name>end_location_dialog</name>"
+                          "<width>300</width><height>200</height><visible>0</visible><enable>0</enable>"
+                          "<ok_id>1</ok_id><ext_path>Data/Test/end.xml</ext_path>");
+        if (c.comicsDialog)
+            ctrls += Ctrl("<class_name>CComicsDialog</class_name><type>Dialog</type><name>comics_dialog</name>"
+                          "<width>1024</width><height>768</height><visible>0</visible><enable>0</enable>");
+        ctrls += Ctrl("<class_name>CGlobalMapHidingDialog</class_name><type>Dialog</type><name>global_map_dialog</name>"
+                      "<width>1024</width><height>768</height><visible>0</visible><enable>0</enable><ok_id>1</ok_id>"
+                      "<cancel_id>2</cancel_id><ext_path>Data/Test/map.xml</ext_path>");
+        vfs_.Add(GuiLayoutFile(kLayoutHiding), LayoutFile(ctrls));
+        ASSERT_TRUE(LoadGuiLayout(kLayoutHiding));
+        map_ = dynamic_cast<CGlobalMapHidingDialog*>(FindGuiControl(kLayoutHiding, "global_map_dialog"));
+        ASSERT_NE(map_, nullptr);
+        hud_ = FindGuiControl(kLayoutHiding, "right_menu");
+        CurrentLocation = TwoPlaceLocation("L1");
+        CurrentLocation.Players_Desc_Blocks[0].comics_end = {"page_end"};
+        profile_->progress.game_results = {{0, Done(0, true)}, {1, Done(1, true)}};
+        RequestedLocationName.clear();
+        std::vector<std::string> log;
+        g_Hge->System_SetLogSink([&log](const char* line) { log.emplace_back(line); });
+        OpenMap();
+        auto* comics = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "comics_dialog"));
+        auto* end = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "end_location_dialog"));
+        // The flow opens the end dialog over the finished map.
+        if (end) end->Open();
+        EXPECT_EQ(GetModalDialogStack().size(), 1u + c.comicsDialog + c.endDialog) << "the comics over the finished map";
+        // The player closes what is open: the end dialog, the comics, the finished map; then the screen fades.
+        for (int step = 0; step < 4 && RequestedLocationName.empty(); ++step) {
+            if (end && end->IsVisible())
+                end->Close(true);
+            else if (comics && comics->IsVisible())
+                comics->CXDialog::Close(true);
+            else if (map_->IsVisible())
+                map_->Close(true);
+            RunGuiFrames(90, {MoveAt(1, 1020, 760)});
+        }
+        g_Hge->System_SetLogSink(nullptr);
+        EXPECT_EQ(RequestedLocationName, "L2") << "the location led on to the next";
+        bool logged = false;
+        for (const std::string& line : log) logged |= line.find("\"comics_dialog\"") != std::string::npos;
+        EXPECT_EQ(logged, !c.comicsDialog);
+        ComicsOutsideFlowFlag = false;
+        PendingSceneAction = 0;
+    }
 }
 
 // A place's look is its state's picture: open, under the mouse, closed; a finished place keeps its open look

@@ -185,6 +185,31 @@ TEST_F(Strips, OnlyAnUngroupedCurrentItemUnderThePointerIsPickedUp)
     }
 }
 
+TEST_F(Strips, AnIconCentredOnItsHotSpotIsPickedUpWhereItIsDrawn)
+{
+    const struct {
+        const char* what;
+        float dx, dy;
+        bool picked;
+    } cases[] = {
+        {"the icon's upper left", -10, -10, true},
+        {"the icon's centre", 0, 0, true},
+        {"below the icon, inside its size from the slot origin", 20, 20, false},
+    };
+    for (const auto& c : cases) {
+        CMultiElement* strip = LoadStrip(DefaultKeys() + "<drugable>1</drugable>");
+        ASSERT_NE(strip, nullptr);
+        // Drawn round its hot spot, the icon covers the slot origin's left and upper side too.
+        Sprite("spt_red")->SetHotSpot(15, 15);
+        strip->AddItem(Segment("spt_red"), "a", -1, "", "");
+        strip->SetCurrentItem(0);
+        Run(4, ClickAt(1, kSlotX + c.dx, kSlotY + c.dy));
+        EXPECT_EQ(strip->GetDragState() == CMultiElement::kDragCarried, c.picked) << c.what;
+        Sprite("spt_red")->SetHotSpot(0, 0);
+        GuiManager::UnloadCurrentLayout();
+    }
+}
+
 TEST_F(Strips, AModalDialogTakesTheCarriedItemBackWithoutADrop)
 {
     CMultiElement* strip = LoadStrip(DefaultKeys() + "<drugable>1</drugable>");

@@ -199,7 +199,8 @@ TEST(AbilityFactory, MakesEveryKindWithItsDefaultsAndNothingOutsideTheTable)
     // The marker kinds are plain abilities; the others are the gadgets' own classes.
     for (int kind : {AbilityKind::Body, AbilityKind::MagnetInfluence, AbilityKind::Shield, AbilityKind::AntiBoom}) {
         std::unique_ptr<CBaseAbility> a(CreateAbility(kind));
-        EXPECT_EQ(typeid(*a), typeid(CBaseAbility)) << kind;
+        const CBaseAbility& made = *a;
+        EXPECT_EQ(typeid(made), typeid(CBaseAbility)) << kind;
     }
     std::unique_ptr<CBaseAbility> mirror(CreateAbility(AbilityKind::Mirror));
     EXPECT_NE(dynamic_cast<CMirrorAbility*>(mirror.get()), nullptr);

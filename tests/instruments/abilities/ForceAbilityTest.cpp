@@ -300,6 +300,41 @@ TEST_F(ChainTest, AChainIsLaidLinkByLinkAndFastenedAtBothEnds)
     EXPECT_EQ(fastenings, 2);
 }
 
+// The end sprite marks a fastened end: a chain laid from a body into the air shows it at the body only, so the
+// player sees before Go which end holds.
+TEST_F(ChainTest, OnlyAFastenedEndDrawsTheEndSprite)
+{
+    hgeSprite ring(0, 0, 0, 8, 8);
+    struct Case {
+        const char* what;
+        b2Vec2 from, to;
+        int ends;
+    };
+    const Case cases[] = {
+        {"both ends on bodies", {-100, 3000}, {100, 3000}, 2},
+        {"from a body into the air", {-100, 3000}, {100, 3300}, 1},
+        {"from the air onto a body", {-100, 3300}, {100, 3000}, 1},
+        {"in the air", {-100, 3300}, {100, 3300}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lay(c.from, c.to);
+        int ends = 0;
+        for (b2Body* b = World()->bodyList; b; b = b->next) {
+            auto* link = AbilityOf<CChainAbility>(b, AbilityKind::Chain);
+            if (!link) continue;
+            link->endSprite.sprite = &ring;
+            link->Render();
+            for (const QueuedSprite& drawn : link->spriteRecords) ends += drawn.sprite == &ring;
+        }
+        EXPECT_EQ(ends, c.ends);
+        for (b2Body* b = World()->bodyList; b; b = b->next)
+            if (b->typeName == "chain") ScheduleBodyDestroy(b);
+        Steps(1);
+        ASSERT_EQ(Links(), 0);
+    }
+}
+
 TEST_F(ChainTest, AChainHoldsAWeightBetweenItsEnds)
 {
     Lay({-100, 3000}, {100, 3000});

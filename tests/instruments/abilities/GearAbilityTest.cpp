@@ -149,3 +149,19 @@ TEST_F(GearTest, AConveyorWithoutTwoRollersDoesNothing)
 }
 
 }  // namespace
+
+TEST_F(GearTest, AGearKeepsItsFrozenAndStaticBits)
+{
+    // Out of the world's box the engine freezes a body and takes its proxies away.
+    driverWheel->SetCenterPose(b2Vec2(1e7f, 1e7f), 0.0f);
+    Steps(1);
+    ASSERT_TRUE(driverWheel->IsFrozen());
+    for (int i = 0; i < 5; ++i) Steps(1);
+    EXPECT_TRUE(driverWheel->IsFrozen()) << "the gear's tick keeps the engine's freeze";
+    EXPECT_EQ(driverWheel->position, b2Vec2(1e7f, 1e7f)) << "a frozen body is not solved";
+
+    drivenWheel->flags |= b2Body::e_staticFlag;
+    driven->Update(0.01f);
+    EXPECT_TRUE(drivenWheel->IsStatic());
+    EXPECT_FALSE(drivenWheel->IsSleeping()) << "a gear is kept awake";
+}

@@ -18,6 +18,7 @@
 #include "ModalDialogStack.h"
 #include "PhysicsDialogs.h"
 #include "PhysicsLevelList.h"
+#include "PhysicsLevelScore.h"
 #include "PlayerProfile.h"
 #include "ProfileManager.h"
 #include "SceneManager.h"
@@ -28,7 +29,7 @@ namespace {
 PhysicsLevelEntry* Level(const char* title, int miniGame = 0)
 {
     PhysicsLevelEntry entry;
-    entry.title = title;
+    entry.title = entry.name = title;
     entry.isMiniGame = miniGame != 0;
     entry.miniGameNumber = miniGame;
     return PhysicsLevelList::Add(entry);
@@ -275,6 +276,35 @@ TEST_F(PhysicsDialogs, ChooserOffersTheFirstReachedLevelOfEachMiniGame)
     EXPECT_EQ(CurrentMiniGameEntry, firstOf2);
     EXPECT_EQ(SceneManager::RequestedKind(), 2);
     EXPECT_FALSE(mini_->IsVisible()) << "closed after the choice";
+}
+
+TEST_F(PhysicsDialogs, ChooserKeepsTheLevelsReachedAfterTheSaveWentBackToTheFirst)
+{
+    PhysicsLevelEntry* first = Level("p1");
+    PhysicsLevelEntry* crates = Level("Crates", 2);
+    PhysicsLevelEntry* p2 = Level("p2");
+    PhysicsLevelEntry* balls = Level("Balls", 5);
+    PhysicsLevelEntry* last = Level("last");
+    // Every level played through: the save names the first level again.
+    g_saved = first;
+    for (PhysicsLevelEntry* won : {first, crates, p2, balls, last})
+        profile_.progress.spare_names.insert(WonLevelKey(*won));
+    OpenChooser();
+    EXPECT_EQ(mini_->GetOfferedLevel(), first);
+    EXPECT_EQ(mini_->GetSlots().at(2), crates);
+    EXPECT_EQ(mini_->GetSlots().at(5), balls);
+    mini_->Close(false);
+
+    // Won up to p2: the level after it is reached, the one beyond it is not.
+    profile_.progress.spare_names = {WonLevelKey(*first), WonLevelKey(*p2)};
+    OpenChooser();
+    EXPECT_EQ(mini_->GetSlots().at(2), crates);
+    EXPECT_EQ(mini_->GetSlots().at(5), balls);
+    mini_->Close(false);
+    profile_.progress.spare_names = {WonLevelKey(*first)};
+    OpenChooser();
+    EXPECT_EQ(mini_->GetSlots().at(2), crates);
+    EXPECT_EQ(mini_->GetSlots().at(5), nullptr);
 }
 
 TEST_F(PhysicsDialogs, ChooserWithoutASavedLevelOffersNothingAndIgnoresClicks)

@@ -25,7 +25,6 @@ namespace {
 
 constexpr DWORD kBlack = 0xFF000000;
 constexpr DWORD kRed = 0xFFFF0000;
-constexpr DWORD kBlue = 0xFF0000FF;
 
 class PhysicsDrawingTest : public ::testing::Test {
 protected:

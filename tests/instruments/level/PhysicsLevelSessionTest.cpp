@@ -2,26 +2,32 @@
 // wait, a failed run rewinds to the layout of Go, the time runs only while the simulation does and its end
 // decides with the latest test, and the parts of the level map the levels show.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "CText.h"
 #include "EngineGlobal.h"
-#include "LevelSaveFile.h"
-#include "PlayerProfile.h"
-#include "ProfileFile.h"
-#include "ProfileManager.h"
-#include "TestUserData.h"
-
+#include "GuiManager.h"
 #include "HolderTestUtil.h"
+#include "LevelDialogHooks.h"
+#include "LevelNotice.h"
+#include "LevelSave.h"
+#include "LevelSaveFile.h"
+#include "LevelScene.h"
 #include "MemoryVfs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelScore.h"
 #include "PhysicsLevelSession.h"
 #include "PhysicsSceneFormat.h"
+#include "PlayerProfile.h"
 #include "PresentTestUtil.h"
+#include "ProfileFile.h"
+#include "ProfileManager.h"
+#include "TestUserData.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -151,13 +157,15 @@ TEST_F(SessionTest, AWonLevelCountsItsBonusUpAndEndsAfterItsWait)
     EXPECT_TRUE(session_->IsRunning());
     PhysicsLevelScore::bonusTotal = 120;
     std::vector<int> states;
+    float counted = 0.0f;
     for (int i = 0; i < 120 && states.size() < 4; ++i) {
         Frame();
         if (states.empty() || states.back() != session_->State()) states.push_back(session_->State());
+        counted = std::max(counted, session_->shownScore);
     }
     EXPECT_EQ(states, (std::vector<int>{SessionState::Play, SessionState::CountUp, SessionState::Wait,
                                         SessionState::Play}));
-    EXPECT_FLOAT_EQ(session_->shownScore, 120.0f) << "counted up to the bonus";
+    EXPECT_FLOAT_EQ(counted, 120.0f) << "counted up to the bonus";
     EXPECT_LT(level->timeLeft, 10.0f);
     EXPECT_GT(session_->recording.BodyFrameCount(), 0) << "every third frame of the run";
 }
@@ -192,6 +200,256 @@ TEST_F(SessionTest, AFailedRunRewindsToTheLayoutOfGo)
     EXPECT_EQ(FindBodyByName("placed")->position, at);
     session_->OnRefresh();
     EXPECT_EQ(FindBodyByName("placed"), nullptr);
+    EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+// A level won by a ball falling into the floor's circle.
+std::vector<TBodyDesc> FallingBallLevel(const char* ball = "ball")
+{
+    return {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Receiver, 60, 30)}),
+            LevelBody(ball, {0, 300}, true, {Event(BodyEventType::Initiator)})};
+}
+
+// What the level end was handed when it opened.
+struct LevelEndCard {
+    int scores = -1, bonus = -1;
+};
+LevelEndCard g_card;
+
+TEST_F(SessionTest, OnlyTheWinningRunsBonusesReachTheLevelEnd)
+{
+    LevelDialogHooks hooks;
+    hooks.setLevelEndResults = [](CBaseGui*, int scores, int bonus, float) { g_card = {scores, bonus}; };
+    InstallLevelDialogHooks(hooks);
+    g_card = {};
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Dialog</type><name>exit_splash</name></ctrl></ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    Level("Data/Test/fall.xml", FallingBallLevel());
+    Start();
+    // Two runs stopped after a switch paid its bonus, then the run that wins pays it once more.
+    for (int run = 0; run < 2; ++run) {
+        session_->OnGo();
+        Frame();
+        PhysicsLevelScore::AddBonus(LevelBonusKind::Switch, nullptr);
+        session_->OnStop();
+        for (int i = 0; i < 30 && session_->State() == SessionState::Rewind; ++i) Frame();
+        ASSERT_EQ(session_->State(), SessionState::Play);
+    }
+    session_->OnGo();
+    Frame();
+    PhysicsLevelScore::AddBonus(LevelBonusKind::Switch, nullptr);
+    for (int i = 0; i < 200 && g_card.bonus < 0; ++i) Frame();
+    InstallLevelDialogHooks(LevelDialogHooks());
+    GuiManager::ResetForTesting();
+    EXPECT_EQ(g_card.scores, 100) << "the first level's base score";
+    EXPECT_EQ(g_card.bonus, 400) << "one switch of the winning run, none of the stopped ones";
+}
+
+TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
+{
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Text</type><name>notice_text</name><visible>0</visible></ctrl>"
+                                     "</ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    auto* text = dynamic_cast<CText*>(FindGuiControl(0, kNoticeControl));
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<TBodyDesc> bodies;
+        const char* told;
+    };
+    // Without goals the first running frame decides a failure; a ball resting far from its circle runs out of time.
+    const Case cases[] = {
+        {"failed", {LevelBody("floor", {0, -10}, false)}, kRunLostText},
+        {"out of time",
+         {LevelBody("floor", {0, -10}, false, {Event(BodyEventType::Receiver, 20, 0)}),
+          LevelBody("ball", {250, 30}, true, {Event(BodyEventType::Initiator)})},
+         kTimeOutText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsLevelList::Clear();
+        Level((std::string("Data/Test/") + c.what + ".xml").c_str(), c.bodies, 1.5f);
+        Start();
+        EXPECT_FALSE(text->IsVisible());
+        session_->OnGo();
+        for (int i = 0; i < 200 && session_->State() != SessionState::Rewind; ++i) Frame();
+        ASSERT_EQ(session_->State(), SessionState::Rewind);
+        EXPECT_TRUE(text->IsVisible());
+        EXPECT_EQ(text->GetText(), std::string(c.told));
+        for (int i = 0; i < 60 * kNoticeSeconds + 5; ++i) Frame();
+        EXPECT_FALSE(text->IsVisible()) << "for a while only";
+        text->SetVisible(false);
+    }
+    GuiManager::ResetForTesting();
+}
+
+// A level whose bodies cannot be built is told to the player and never run: at Go an empty world would be lost.
+TEST_F(SessionTest, ALevelWhoseBodiesCannotBeBuiltIsToldAndNeverRun)
+{
+    vfs_.Add("Data/Test/layout.res", "");
+    vfs_.Add("Data/Test/layout.xml", "<gui name=\"level\"><Resources>Data/Test/layout.res</Resources><pos/><ctrls>"
+                                     "<ctrl><type>Text</type><name>notice_text</name><visible>0</visible></ctrl>"
+                                     "<ctrl><type>Button</type><name>ButtonGo</name></ctrl>"
+                                     "</ctrls></gui>");
+    ASSERT_TRUE(GuiManager::LoadTopLayout(0, "Data/Test/layout.xml"));
+    CBaseGui* go = FindGuiControl(0, "ButtonGo");
+    ASSERT_NE(go, nullptr);
+    TBodyDesc a = LevelBody("looped a", {0, 100}, false);
+    TBodyDesc b = LevelBody("looped b", {50, 100}, false);
+    a.save_parrent_id = b.id;
+    b.save_parrent_id = a.id;
+    PhysicsLevelEntry* looped = Level("Data/Test/looped.xml", {a, b});
+    PhysicsLevelEntry* cut = Level("Data/Test/cut.xml", {});
+    vfs_.Add("Data/Test/cut.xml", "<Scene><Physics><Worlds><World><Bodies><Body");
+    PhysicsLevelEntry* sound = Level("Data/Test/sound.xml", FallingBallLevel());
+    std::vector<std::string> traced;
+    g_Hge->System_SetTraceSink([&](const char* line) {
+        const std::string text(line);
+        if (text.rfind("level-refused", 0) == 0 || text.rfind("run-started", 0) == 0) traced.push_back(text);
+    });
+    Start();
+    for (PhysicsLevelEntry* level : {looped, cut}) {
+        SCOPED_TRACE(level->name);
+        session_->StartPhysicsLevel(level, false, false, false);
+        EXPECT_FALSE(go->IsVisible()) << "no Go for it";
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText);
+        session_->OnGo();
+        for (int i = 0; i < 200; ++i) Frame();
+        EXPECT_FALSE(session_->IsRunning());
+        EXPECT_EQ(session_->State(), SessionState::Play) << "never lost";
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText) << "the word stays while the level does";
+        session_->OnRefresh();
+        EXPECT_EQ(LevelNoticeText(), kLevelRefusedText);
+    }
+    // A level that builds gets its Go and loses the word.
+    session_->StartPhysicsLevel(sound, false, false, false);
+    EXPECT_TRUE(go->IsVisible());
+    EXPECT_EQ(LevelNoticeText(), "");
+    session_->OnGo();
+    EXPECT_TRUE(session_->IsRunning());
+    g_Hge->System_SetTraceSink(nullptr);
+    // The first level at the start, then each level and its Refresh.
+    const std::string loopedLine = "level-refused Data/Test/looped.xml", cutLine = "level-refused Data/Test/cut.xml";
+    EXPECT_EQ(traced, (std::vector<std::string>{loopedLine, loopedLine, loopedLine, cutLine, cutLine,
+                                               "run-started Data/Test/sound.xml"}));
+    GuiManager::ResetForTesting();
+}
+
+TEST_F(SessionTest, TheLastLevelsNextStartsTheFirstLevelWithoutTheLastOnesWorld)
+{
+    Level("Data/Test/first.xml", {LevelBody("first_floor", {0, -10}, false)});
+    PhysicsLevelEntry* last = Level("Data/Test/last.xml", FallingBallLevel("last_ball"));
+    Start();
+    session_->StartPhysicsLevel(last, false, false, false);
+    ASSERT_NE(FindBodyByName("last_ball"), nullptr);
+    session_->OnGo();
+    for (int i = 0; i < 200 && session_->State() != SessionState::Wait; ++i) Frame();
+    for (int i = 0; i < 60 && session_->State() == SessionState::Wait; ++i) Frame();
+    ASSERT_EQ(CurrentPhysicsLevel, last);
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(CurrentPhysicsLevel, PhysicsLevelList::First());
+    EXPECT_NE(FindBodyByName("first_floor"), nullptr);
+    EXPECT_EQ(FindBodyByName("last_ball"), nullptr) << "the last level's bodies are gone";
+    EXPECT_EQ(FindBodyByName("floor"), nullptr);
+}
+
+// The same levels with a player whose files live in a user folder of the test's own.
+class SessionProfileTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        ASSERT_TRUE(user_.Make("phys_session"));
+        ProfileManager::Startup();
+        ASSERT_NE(ProfileManager::GetCurrentProfile(), nullptr);
+    }
+    void TearDown() override
+    {
+        SessionTest::TearDown();
+        user_.Release();
+    }
+    static PlayerProfile* Player() { return ProfileManager::GetCurrentProfile(); }
+    // Until the level end opens.
+    void WinTheRun()
+    {
+        session_->OnGo();
+        for (int i = 0; i < 200 && CurrentPhysicsLevel && session_->State() != SessionState::Wait; ++i) Frame();
+        for (int i = 0; i < 60 && session_->State() == SessionState::Wait; ++i) Frame();
+    }
+
+    TestUserData user_;
+};
+
+TEST_F(SessionProfileTest, AWinIsKeptBeforeItsLevelEndIsClosed)
+{
+    PhysicsLevelEntry* first = Level("Data/Test/a.xml", FallingBallLevel());
+    PhysicsLevelEntry* second = Level("Data/Test/b.xml", {LevelBody("second_floor", {0, -10}, false)});
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, first);
+    WinTheRun();
+    // The program ends at the level end: the session goes without its Next.
+    session_->Release();
+    session_.reset();
+
+    PlayerProfile fresh;
+    fresh.name = Player()->name;
+    ASSERT_TRUE(fresh.LoadProgress()) << "the win wrote the progress";
+    EXPECT_EQ(fresh.score, 100) << "the level's points are in the saved total";
+    SavedLevel saved;
+    ASSERT_TRUE(ReadSavedLevel(&fresh, &saved));
+    EXPECT_EQ(saved.entry, second) << "the level save names the level the win leads to";
+    ASSERT_TRUE(saved.hasScene);
+    ClearPhysicsWorld();
+    ASSERT_TRUE(BuildPhysicsScene(saved.scene));
+    EXPECT_NE(FindBodyByName("second_floor"), nullptr) << "with that level's own bodies";
+    EXPECT_EQ(FindBodyByName("ball"), nullptr);
+}
+
+TEST_F(SessionProfileTest, PhysicsPointsReachTheSavedTotalAndTheRankOnce)
+{
+    Level("Data/Test/a.xml", FallingBallLevel());
+    Level("Data/Test/b.xml", FallingBallLevel());
+    Start();
+    WinTheRun();
+    EXPECT_EQ(Player()->score, 100);
+    // Going on adds nothing more: the points were the player's at the win.
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(Player()->score, 100);
+    WinTheRun();
+    session_->OnLevelEndClosed(true);
+    EXPECT_EQ(Player()->score, 100 + 400);
+    EXPECT_EQ(Player()->progress.total_score, 500);
+    // What the main menu and the records read at the next start.
+    ASSERT_TRUE(Player()->LoadProgress());
+    EXPECT_EQ(Player()->score, 500);
+    EXPECT_FALSE(Player()->progress.StoryStarted()) << "still new to the story";
+}
+
+TEST_F(SessionProfileTest, ARefusedLevelIsSavedWithoutItsEmptyWorldAndResumesFromItsOwnScene)
+{
+    PhysicsLevelEntry* level = Level("Data/Test/a.xml", FallingBallLevel());
+    const std::string whole = SceneText(FallingBallLevel());
+    vfs_.Add("Data/Test/a.xml", whole.substr(0, whole.size() / 2));
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    EXPECT_EQ(FindBodyByName("ball"), nullptr);
+    session_->Release();
+    session_.reset();
+    SavedLevel saved;
+    ASSERT_TRUE(ReadSavedLevel(Player(), &saved));
+    EXPECT_EQ(saved.entry, level) << "the player stays at the level";
+    EXPECT_FALSE(saved.hasScene) << "not the empty world";
+    EXPECT_FALSE(std::filesystem::exists(LevelSaveFilePath(Player()->name) + kDamagedFileSuffix));
+
+    // Mended data: the level resumed plays its own scene.
+    vfs_.Add("Data/Test/a.xml", whole);
+    Start();
+    EXPECT_EQ(CurrentPhysicsLevel, level);
+    EXPECT_NE(FindBodyByName("ball"), nullptr);
     EXPECT_NE(FindBodyByName("floor"), nullptr);
 }
 

@@ -34,6 +34,13 @@ protected:
         return text->GetText();
     }
     static b2Vec2 ShownAt() { return {PlacementToolTip2->GetX(), PlacementToolTip2->GetY()}; }
+    // The sample's walkthrough tip points at the point of its step with a child of its own.
+    static bool Pointing()
+    {
+        CBaseGui* pointer = PlacementToolTip2->GetChild(kHintPointerControl);
+        EXPECT_NE(pointer, nullptr);
+        return pointer && pointer->IsVisible();
+    }
     static int Step() { return PlacementHintStepNow(); }
     static b2Body* Ramp(b2Vec2 at) { return CreateBodyFromTemplate("ramp", at.x, at.y, true); }
 
@@ -50,6 +57,7 @@ TEST_F(PlacementHintTest, StepsFollowTheInstrumentTakenPutInPlaceAndTurned)
     EXPECT_EQ(Step(), PlacementHintStep::TakeInstrument);
     EXPECT_EQ(Shown(), "Take the ramp");
     EXPECT_EQ(ShownAt(), b2Vec2(kHintIntroX, kHintIntroY));
+    EXPECT_FALSE(Pointing()) << "nothing to point at yet";
     CBaseListBox* panel = dynamic_cast<CBaseListBox*>(FindGuiControl(0, "list_comp"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->GetSecondList()->IsToolTipEnabled()) << "the panel's own tool tip waits";
@@ -63,6 +71,7 @@ TEST_F(PlacementHintTest, StepsFollowTheInstrumentTakenPutInPlaceAndTurned)
     const b2Vec2 target = ScreenOf(record_.targetPoint);
     EXPECT_NEAR(ShownAt().x, target.x, 1.0f);
     EXPECT_NEAR(ShownAt().y, target.y, 1.0f);
+    EXPECT_TRUE(Pointing()) << "the target is marked";
 
     // Given back: the walkthrough asks for it again.
     DestroyBodyNow(ramp);
@@ -79,6 +88,7 @@ TEST_F(PlacementHintTest, StepsFollowTheInstrumentTakenPutInPlaceAndTurned)
     const b2Vec2 at = ScreenOf(ramp->position);
     EXPECT_NEAR(ShownAt().x, at.x, 1.0f);
     EXPECT_NEAR(ShownAt().y, at.y, 1.0f);
+    EXPECT_TRUE(Pointing());
 
     // Another action leaves the step running; the expected one ends it at once.
     placement_.SelectBody(ramp);
@@ -90,6 +100,7 @@ TEST_F(PlacementHintTest, StepsFollowTheInstrumentTakenPutInPlaceAndTurned)
     Frames(1);
     EXPECT_EQ(Shown(), "Now Go");
     EXPECT_EQ(ShownAt(), b2Vec2(kHintFinalX, kHintFinalY));
+    EXPECT_FALSE(Pointing());
     Frames(static_cast<int>(kHintFinalSeconds * 60) + 2);
     EXPECT_EQ(Step(), PlacementHintStep::None);
     EXPECT_FALSE(PlacementToolTip2->IsVisible());

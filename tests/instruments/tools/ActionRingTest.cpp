@@ -206,3 +206,44 @@ TEST_F(ActionRingTest, ClickedButtonsTurnMirrorAndTakeBackTheWholeInstrument)
     EXPECT_EQ(placement_.SelectedBody(), nullptr);
     EXPECT_NE(ValidateWorldBody(ramp_), nullptr) << "only the seesaw went";
 }
+
+// An editor dialog opened over the ring leaves none of its buttons standing over the dialog's backdrop.
+TEST_F(ActionRingTest, AnEditorDialogTakesTheRingAway)
+{
+    placement_.SetEditing(true);
+    const b2Vec2 at = ScreenOf(ramp_->position);
+    RadiusWith(at, 40);
+    ASSERT_EQ(placement_.panelState, ActionPanelState::Open);
+    ASSERT_TRUE(Button("mirror")->IsVisible());
+    Frames(4, {MoveAt(1, at.x, at.y), KeyAt(2, HGEK_F5)});
+    ASSERT_FALSE(IsModalDialogStackEmpty()) << "the editor's name dialog";
+    for (const char* name : {"right_rot", "action", "delete", "link", "left_rot", "mirror"})
+        EXPECT_FALSE(Button(name)->IsVisible()) << name;
+    placement_.SetEditing(false);
+}
+
+// In play the seesaw goes as one: a drag that starts on its plank moves the stand with it, and nothing tilts
+// the plank on its hinge before the run.
+TEST_F(ActionRingTest, DraggingTheSeesawsPlankMovesTheWholeSeesaw)
+{
+    b2Body* seesaw = CreateBodyFromTemplate("seesaw", -250, 300, true);
+    ASSERT_NE(seesaw, nullptr);
+    b2Body* plank = nullptr;
+    for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
+        if (b->parentBody == seesaw) plank = b;
+    ASSERT_NE(plank, nullptr);
+    const b2Vec2 arm = plank->position - seesaw->position;
+    const float tilt = plank->rotation - seesaw->rotation;
+    const b2Vec2 start = seesaw->position;
+    // The plank's right end, clear of the stand.
+    const b2Vec2 grab = ScreenOf(plank->position + b2Vec2(170, 0));
+    const b2Vec2 to = grab + b2Vec2(60, -80);
+    std::vector<ScriptedInput> s = {MoveAt(1, grab.x, grab.y), PressAt(10)};
+    for (int i = 1; i <= 8; ++i) s.push_back(MoveAt(10 + 2 * i, grab.x + (to.x - grab.x) * i / 8, grab.y + (to.y - grab.y) * i / 8));
+    s.push_back(ReleaseAt(40));
+    Frames(50, s);
+    EXPECT_GT(std::hypot(seesaw->position.x - start.x, seesaw->position.y - start.y), 50.0f) << "the stand came along";
+    EXPECT_NEAR(plank->position.x - seesaw->position.x, arm.x, 0.05f);
+    EXPECT_NEAR(plank->position.y - seesaw->position.y, arm.y, 0.05f);
+    EXPECT_NEAR(plank->rotation - seesaw->rotation, tilt, 1e-4f) << "the plank keeps its angle on the hinge";
+}

@@ -13,6 +13,7 @@
 #include "CBodyDialog.h"
 #include "CEditField.h"
 #include "LevelEditor.h"
+#include "LevelNotice.h"
 #include "LevelGoals.h"
 #include "PhysicsLayoutTest.h"
 #include "PhysicsSceneFormat.h"
@@ -126,6 +127,7 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     Frames(frame, s);
     EXPECT_EQ(placement_.mode, PlacementMode::SaveSceneDialog);
     ASSERT_TRUE(fs::is_regular_file(folder.Path() + "/Data/Maps/level_a/level_a.xml"));
+    EXPECT_EQ(LevelNoticeText(), "The map level_a is saved: data/Maps/level_a/level_a.xml") << "said to the editor";
     for (b2Body* b = PhysicsWorldHolder::world->bodyList; b; b = b->next)
         EXPECT_EQ(b->bodyStatic, 1) << b->name << ": a saved map's bodies are the level's";
     const TB2Scene saved = ReadMap("level_a");
@@ -161,6 +163,7 @@ TEST_F(LevelEditorTest, AMapSavedWithF5ComesBackTheSameWithF6AndAFaultyNameChang
     frame = NameDialog(&s, frame, HGEK_F6, "no_such_map");
     Frames(frame, s);
     EXPECT_EQ(BodyCount(), bodies);
+    EXPECT_EQ(LevelNoticeText(), "The map no_such_map cannot be read");
     EXPECT_FALSE(fs::exists(folder.Path() + "/outside"));
     std::vector<std::string> maps;
     for (const auto& entry : fs::directory_iterator(folder.Path() + "/Data/Maps")) maps.push_back(entry.path().filename());
@@ -241,6 +244,28 @@ TEST_F(LevelEditorTest, ADoubleClickedPanelInstrumentTakesTheTypedCount)
     EXPECT_EQ(hero->mirror, 1);
     // A category row names no instrument: a double click on it asks for nothing.
     EXPECT_EQ(placement_.TemplateOfItem(panel->GetItem(0)), nullptr);
+}
+
+TEST_F(LevelEditorTest, AnInstrumentTakenWhileEditingNeverCountsBelowNone)
+{
+    Edit(true);
+    CBaseListBox* panel = dynamic_cast<CBaseListBox*>(FindGuiControl(0, "list_comp"));
+    ASSERT_NE(panel, nullptr);
+    CBaseListBox* second = panel->GetSecondList();
+    ASSERT_TRUE(second && second->GetItemCount() > 0);
+    const CListBoxBaseElement* item = second->GetItem(0);
+    InstrumentTemplate* first = placement_.TemplateOfItem(item);
+    ASSERT_NE(first, nullptr);
+    const int bodies = PhysicsWorldHolder::world->bodyCount;
+    // Listed with none left, as every template is while editing, and taken out all the same.
+    first->remainingCount = 0;
+    Frames(2, {MoveAt(1, 400, 300)});
+    ASSERT_FALSE(GuiManager::FindControlAt(400, 300, 0, -1, nullptr));
+    placement_.dropArmed = true;
+    placement_.PlacementDropInstrument(item);
+    ASSERT_EQ(PhysicsWorldHolder::world->bodyCount, bodies + 1) << "taken out";
+    EXPECT_EQ(first->remainingCount, 0);
+    EXPECT_EQ(second->GetItem(0)->text, "x0");
 }
 
 // While editing the panel lists all ten groups: whichever is open, its instruments and the groups after it

@@ -347,6 +347,35 @@ TEST_F(ToolTest, TheGroundBodyAndABodyGoneFromTheWorldStay)
     Frame(b2Vec2(1300, 3000), {Button(ScriptedInput::Release)});
 }
 
+TEST_F(ToolTest, ABodyMadeWhereThePickedBodyWasIsNotTheToolsBody)
+{
+    b2Body* box = Box(b2Vec2(0, 3000), b2Vec2(60, 60));
+    StepPhysicsWorld(0.0f);
+    Frame(box->position);
+    Frame(box->position, {Button(ScriptedInput::Press)});
+    ASSERT_EQ(tool->PickedBody(), box);
+    DestroyBodyNow(box);
+    StepPhysicsWorld(0.01f);  // the engine frees it
+    b2Body* reused = nullptr;
+    for (int i = 0; i < 8 && !reused; ++i) {
+        b2Body* fresh = Box(b2Vec2(600, 3000), b2Vec2(20, 20));
+        if (fresh == box) reused = fresh;
+    }
+    ASSERT_NE(reused, nullptr) << "the allocator gave the address to a new body";
+    reused->actions = {CBodyDescInterface::kActionLeftRotation, CBodyDescInterface::kActionRightRotation};
+    StepPhysicsWorld(0.0f);
+    const b2Vec2 at = reused->position;
+    Frame(b2Vec2(300, 3300));  // still held
+    ExpectNear(reused->position, at, "the new body is not dragged");
+    EXPECT_FALSE(g_ToolMovedBody);
+    EXPECT_EQ(tool->PickedBody(), nullptr);
+    EXPECT_FALSE(g_ToolManager->IsActiveObject(reused));
+    EXPECT_FALSE(g_ToolManager->IsActiveType(ToolType::Body));
+    Frame(b2Vec2(300, 3300), {Notches(1)});
+    EXPECT_FLOAT_EQ(reused->rotation, 0.0f);
+    Frame(b2Vec2(300, 3300), {Button(ScriptedInput::Release)});
+}
+
 TEST_F(ToolTest, AWheelNotchTurnsByFifteenDegreesOnlyWithBothRotations)
 {
     struct Case {

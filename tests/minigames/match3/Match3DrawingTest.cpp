@@ -1,6 +1,7 @@
 // What the match-3 game draws under and over its pieces, and its start and end: the cell backgrounds by kind and
-// layers left, the border in its own colour, the find counters' fill, the intro zoom, and at the level end the
-// artefact given and the board leaving.
+// layers left, the border in its own colour, the find counters' fill, the intro zoom, the pieces of a stretched
+// line cut at the board's end with their copies coming in at the other, and at the level end the artefact given
+// and the board leaving.
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ TEST_F(Match3Drawing, TheFindCounterFillsToItsShare)
     // The fill sprite (16 x 16) shows its lower half over the frame.
     EXPECT_TRUE(SameColour(PixelAt(44, 44), 0xFF404040, 12)) << std::hex << PixelAt(44, 44);
     EXPECT_TRUE(SameColour(PixelAt(44, 52), 0xFFE0E000, 12)) << std::hex << PixelAt(44, 52);
+    EXPECT_TRUE(SameColour(PixelAt(44, 60), 0xFF000000, 12)) << "the half shown keeps its size: " << std::hex
+                                                             << PixelAt(44, 60);
     Board().findCounters["red"] = {5, 0};
     RunGame(*game_, 2);
     EXPECT_TRUE(SameColour(PixelAt(44, 44), 0xFFE0E000, 12)) << "a target of 0 counts as reached";
@@ -108,6 +111,45 @@ TEST_F(Match3Drawing, AtTheLevelEndTheArtefactIsGivenAndTheBoardLeaves)
     EXPECT_EQ(Board().boardScale, 0.0f) << "the pieces have left and the board has shrunk away";
     for (const auto& [cell, piece] : Board().pieces) EXPECT_TRUE(piece->x < 0 || piece->x > 1000);
     SetLevelEndReader(nullptr);
+}
+
+// A pixel of a test piece: its frames are shades of blue alone.
+bool IsPiecePixel(DWORD c)
+{
+    return (c & 0x00FFFF00u) == 0 && (c & 0xFFu) > 20;
+}
+
+TEST_F(Match3Drawing, AStretchedPieceIsCutAtTheBoardsEndAndComesInAtTheOther)
+{
+    Match3BoardSpec boardSpec;
+    boardSpec.width = 4;
+    boardSpec.height = 3;
+    ASSERT_TRUE(StartBoard(boardSpec, {"game_type:3", "no_spawn:1"}));
+    Lay({"RGBY", "GBYR", "YRGB"});
+    RunGame(*game_, 2);
+    // Row 1 pressed on its last piece and pulled right by 30 once the drag has begun.
+    const hgeVector at = Centre(3, 1);
+    RunGame(*game_, 30, {MoveAt(1, at.x, at.y), PressAt(2), MoveAt(4, at.x + 10, at.y), MoveAt(6, at.x + 40, at.y)});
+    ASSERT_EQ(Board().stretchState, StretchState::Dragging);
+    const float right = kMatch3CentreX + 2 * kMatch3Cell, left = kMatch3CentreX - 2 * kMatch3Cell;
+    // In every frame of the pieces' animations, whatever frame it shows.
+    for (int frame = 0; frame < 40; frame += 5) {
+        RunGame(*game_, 5);
+        const std::vector<DWORD> screen = LastScreen();
+        auto pixel = [&screen](int x, int y) { return screen.at(static_cast<size_t>(y) * kGuiScreenWidth + x); };
+        int beyond = 0, before = 0, inside = 0, copy = 0;
+        for (int y = static_cast<int>(at.y) - 10; y <= static_cast<int>(at.y) + 10; ++y) {
+            for (int x = static_cast<int>(right) + 1; x < static_cast<int>(right) + 24; ++x) beyond += IsPiecePixel(pixel(x, y));
+            for (int x = static_cast<int>(left) - 24; x < static_cast<int>(left) - 1; ++x) before += IsPiecePixel(pixel(x, y));
+            inside += IsPiecePixel(pixel(static_cast<int>(right) - 2, y));
+            copy += IsPiecePixel(pixel(static_cast<int>(left) + 1, y));
+        }
+        EXPECT_EQ(beyond, 0) << "nothing of the piece past the board's right end, frame " << frame;
+        EXPECT_EQ(before, 0) << "nor of its copy before the left end, frame " << frame;
+        EXPECT_GT(inside, 0) << "the piece up to the right end, frame " << frame;
+        EXPECT_GT(copy, 0) << "its copy from the left end, frame " << frame;
+    }
+    RunGame(*game_, 4, {ReleaseAt(1)});
 }
 
 }  // namespace

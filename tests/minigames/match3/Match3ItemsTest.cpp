@@ -1,6 +1,7 @@
 // Inventory items dragged onto the board: the pieces an item would hit are shown while it is held, and when it
 // is dropped a bomb clears its square, a rocket its line, "color_destroy" shuffles the pieces; an item that would
-// hit nothing is kept, and the location's last one leaves the inventory.
+// hit nothing is kept, and the location's last one leaves the inventory, counted by the name the inventory
+// knows it by.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -153,6 +154,20 @@ TEST_F(Match3Items, TheLastItemLeavesTheInventoryAndTheNextIsCurrent)
     EXPECT_EQ(Count("bomb"), 0);
     ASSERT_EQ(strip_->GetItemCount(), 1);
     EXPECT_EQ(strip_->GetCurrentItemName(), "rocket");
+}
+
+TEST_F(Match3Items, AnItemIsUsedUpByItsNameWhateverItsType)
+{
+    Give({{"firework", 2}});
+    for (int use = 0; use < 2; ++use) {
+        Lay({"RGRB", "GBYG", "BYGY"});
+        Hold(1, 1);
+        Drop();
+        EXPECT_EQ(Rows()[1], "....") << "a firework acts as its type, a rocket";
+    }
+    EXPECT_EQ(Count("firework"), 0);
+    EXPECT_EQ(strip_->GetItemCount(), 0) << "the last firework leaves the inventory";
+    EXPECT_EQ(Count("rocket"), 0) << "no count is kept under the type";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Match3TestUtil.h"
 #include "GuiManager.h"
 #include "MiniGameStateFormat.h"
+#include "PlayerBlockIndex.h"
 #include "ProfileManager.h"
 #include "ScoreCounter.h"
 
@@ -84,6 +85,42 @@ TEST_F(Match3Saved, ASaveInTheMiddleOfACascadeRestoresItsBoard)
     // It falls on where it was saved.
     Settle();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"...B", "RGRG", "GBYB"}));
+}
+
+TEST_F(Match3Saved, AGunBoardBackInASwapTypeIsDealtAfreshAndWinsNothingByItself)
+{
+    // The gun's waves lay pieces without looking for lines. The start never plays the gun while a swap type is
+    // enabled, so such a board, restored as it stood, would clear its own runs and could reach the goal alone.
+    LoadHud(Ctrl("<type>CheckBox</type><name>classic_btn</name>") + Ctrl("<type>CheckBox</type><name>gun_btn</name>"));
+    const std::vector<std::string> params = {"game_type:0", "no_spawn:1", "game_accept:accepted_cells_cnt",
+                                             "game_accept_param:3"};
+    ASSERT_TRUE(StartBoard(Spec(), params));
+    Lay({"RRRB", "GBYG", "BYGY"});
+    Board().cells.counters[2] = 1;
+    LocationRecord& record = profile_.progress.GetLocationRecord(CurrentPlayerIndex);
+    record.match3_choice = PlayType::Gun;  // as the gun's button stores it
+    GameResult saved = Saved();
+    ASSERT_EQ(saved.game_state.find("objects_matrix size=\"12\""), saved.game_state.find("objects_matrix"));
+
+    ASSERT_TRUE(StartBoard(Spec(), params, &saved));
+    EXPECT_EQ(Board().gameType, PlayType::Classic);
+    EXPECT_EQ(record.match3_choice, PlayType::Classic);
+    EXPECT_EQ(Board().cells.counters[2], 1) << "the cells' layers are the player's and stay";
+    EXPECT_EQ(Board().pieces.size(), 12u) << "every cell dealt";
+    EXPECT_FALSE(Board().FindMatches()) << "dealt afresh without lines";
+    Board().matches.clear();
+    const int total = ScoreCounter.total;
+    RunGame(*game_, 120);
+    EXPECT_EQ(ScoreCounter.total, total);
+    EXPECT_EQ(Board().saveState.accepted_counters, 0);
+    EXPECT_FALSE(game_->IsFinished());
+
+    // Restored in the type it was saved in, the board keeps its pieces.
+    Lay({"RGRB", "GBYG", "BYGY"});
+    const std::vector<std::string> rows = Rows();
+    GameResult again = Saved();
+    ASSERT_TRUE(StartBoard(Spec(), params, &again));
+    EXPECT_EQ(Rows(), rows);
 }
 
 TEST_F(Match3Saved, RestoresThatFailStartAFreshGame)

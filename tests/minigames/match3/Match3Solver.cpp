@@ -33,7 +33,7 @@ int Lined(const std::vector<std::string>& rows)
 
 }  // namespace
 
-bool FindBestSwap(const std::vector<std::string>& rows, Match3Move* move)
+bool FindBestSwap(const std::vector<std::string>& rows, Match3Move* move, int fromRow)
 {
     Match3Move best;
     const int h = static_cast<int>(rows.size()), w = h ? static_cast<int>(rows[0].size()) : 0;
@@ -42,7 +42,8 @@ bool FindBestSwap(const std::vector<std::string>& rows, Match3Move* move)
         for (int c = 0; c < w; ++c)
             for (const auto& [dc, dr] : {std::pair{1, 0}, {0, 1}}) {
                 const int nc = c + dc, nr = r + dr;
-                if (nc >= w || nr >= h || board[r][c] == '.' || board[nr][nc] == '.' || board[r][c] == board[nr][nc])
+                if (r < fromRow || nc >= w || nr >= h || board[r][c] == '.' || board[nr][nc] == '.' ||
+                    board[r][c] == board[nr][nc])
                     continue;
                 std::swap(board[r][c], board[nr][nc]);
                 const int lined = Lined(board);

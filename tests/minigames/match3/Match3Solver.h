@@ -9,7 +9,7 @@ struct Match3Move {
     int lined = 0;  // pieces in the runs the swap makes
 };
 
-// False when no swap makes a run of three.
-bool FindBestSwap(const std::vector<std::string>& rows, Match3Move* move);
+// False when no swap makes a run of three. Only swaps of pieces from the row fromRow down are tried.
+bool FindBestSwap(const std::vector<std::string>& rows, Match3Move* move, int fromRow = 0);
 // The rows of a "match3-board" trace's details ("<columns>x<rows> <one character a cell>").
 std::vector<std::string> RowsOfTrace(const std::string& details);

@@ -18,8 +18,8 @@ std::string PieceXml(const Match3PieceSpec& p)
     std::string states;
     for (const char* state : kStates) states += AnimState(state, {"m3_" + p.name});
     states += AnimState("accepted", {"m3_gone"});
-    return "<Object><name>" + p.name + "</name><name_desc>" + p.name + "</name_desc><type>" + p.name +
-           "</type><animation_descs size=\"13\">" + states + "</animation_descs><left_gui_norm_spt>m3_fill" +
+    return "<Object><name>" + p.name + "</name><name_desc>" + p.name + "</name_desc><type>" +
+           (p.type.empty() ? p.name : p.type) + "</type><animation_descs size=\"13\">" + states + "</animation_descs><left_gui_norm_spt>m3_fill" +
            "</left_gui_norm_spt><left_gui_back_spt>m3_frame</left_gui_back_spt><animation>m3_" + p.name +
            "</animation><layer>2</layer><hide_alpha>255</hide_alpha>" + p.flags + "</Object>";
 }
@@ -29,21 +29,23 @@ std::string PieceXml(const Match3PieceSpec& p)
 const std::vector<Match3PieceSpec>& Match3Test::Pieces()
 {
     static const std::vector<Match3PieceSpec> pieces = {
-        {"red", 'R', ""},
-        {"green", 'G', ""},
-        {"blue", 'B', ""},
-        {"yellow", 'Y', ""},
-        {"stone", 'S', "<blocked>1</blocked>"},
-        {"rock", 'K', "<hard_blocked>1</hard_blocked>"},
-        {"brick", 'W', "<wall>1</wall>"},
-        {"acorn", 'A', "<fallen_down>1</fallen_down>"},
-        {"gem", 'E', "<artefact>1</artefact>"},
-        {"twin", 'T', "<mutex>3</mutex>"},
-        {"other", 'O', "<mutex>4</mutex>"},
-        {"picture", 'P', ""},
-        {"bomb", 'b', "<radius_effect>1</radius_effect>"},
-        {"rocket", 'r', ""},
-        {"color_destroy", 'c', ""},
+        {"red", 'R', "", ""},
+        {"green", 'G', "", ""},
+        {"blue", 'B', "", ""},
+        {"yellow", 'Y', "", ""},
+        {"stone", 'S', "<blocked>1</blocked>", ""},
+        {"rock", 'K', "<hard_blocked>1</hard_blocked>", ""},
+        {"brick", 'W', "<wall>1</wall>", ""},
+        {"acorn", 'A', "<fallen_down>1</fallen_down>", ""},
+        {"gem", 'E', "<artefact>1</artefact>", ""},
+        {"twin", 'T', "<mutex>3</mutex>", ""},
+        {"other", 'O', "<mutex>4</mutex>", ""},
+        {"picture", 'P', "", ""},
+        {"bomb", 'b', "<radius_effect>1</radius_effect>", ""},
+        {"rocket", 'r', "", ""},
+        {"color_destroy", 'c', "", ""},
+        // An item whose name is not its type: the inventory counts it by its name.
+        {"firework", 'f', "", "rocket"},
     };
     return pieces;
 }

@@ -9,13 +9,14 @@
 #include "CMatch3WorldObject.h"
 #include "MiniGameTestUtil.h"
 
-// One piece description: its name and type, the letter that stands for it in a layout, and its flags as the
-// elements of its document (in the schema's order: fallen_down, blocked, hard_blocked, artefact, wall, mutex,
-// radius_effect).
+// One piece description: its name, the letter that stands for it in a layout, its flags as the elements of its
+// document (in the schema's order: fallen_down, blocked, hard_blocked, artefact, wall, mutex, radius_effect), and
+// its type (its name when empty).
 struct Match3PieceSpec {
     std::string name;
     char letter;
     std::string flags;
+    std::string type;
 };
 
 // The board's description. Per-cell texts empty are left out.

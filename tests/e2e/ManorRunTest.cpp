@@ -1,0 +1,243 @@
+// The real program on the sample game's manor, a location of two players, played from the main menu by clicks
+// at the places the data files give.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataPositions.h"
+#include "GameRun.h"
+#include "Match3Solver.h"
+#include "RunScript.h"
+
+namespace fs = std::filesystem;
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kAnnasMap = "Data/Maps/manor/Global_Map.xml";
+constexpr const char* kBoardFile = "Data/Maps/manor/board.xml";
+
+class ManorRun : public ::testing::Test {
+protected:
+    ManorRun() : d_(data_.Path()), board_(Match3Board(d_, kBoardFile))
+    {
+        // A story of the manor alone, so that a new player starts there.
+        data_.Write("Data/Scripts/Game/Maps.xml", "<Levels><Level><name>manor</name></Level></Levels>");
+    }
+
+    Point Hiding(const char* name, const char* parent) const
+    {
+        return ControlCentre(d_, kHidingLayout, name, parent ? parent : "");
+    }
+
+    // From the main menu into the hall: the map, the comics of the hall's first game page by page, its help page.
+    Script IntoTheHall()
+    {
+        Script s = StartFromTheMenu(d_, "Play", "button_ok");
+        s.At(700).Click(MapPlaceCentre(d_, kAnnasMap, 0));
+        s.At(800).Click({512, 400}).At(850).Click({512, 400});
+        s.At(950).Click(Hiding("button_ok", "help_dialog"));
+        return s;
+    }
+
+    // The music box leads into the board; its help and tutorial pages are closed.
+    void IntoTheBoard(Script& s)
+    {
+        s.At(1000).Click(Object("Data/Maps/manor/hall.xml", "music_box"));
+        s.At(1060).Click(Hiding("button_ok", "help_dialog"));
+        s.At(1300).Click(Hiding("button_ok", "tutorial_splash"));
+    }
+
+    // The board played to its goal, move by move from the board at rest as the runs trace it; the script ends
+    // at the frame its level end opens.
+    void PlayTheBoard(Script& s)
+    {
+        for (int move = 0; move < 6; ++move) {
+            const int from = s.Frame();
+            GameRun run = Run(s, from + 400);
+            if (const int won = TraceFrame(run, "level-end", "manor"); won > from - 400 && won != -1) {
+                s.At(won);
+                return;
+            }
+            std::vector<std::string> boards;
+            int restFrame = -1;
+            for (const std::string& line : run.trace) {
+                const size_t space = line.find(' ');
+                if (line.compare(space + 1, 13, "match3-board ") != 0) continue;
+                restFrame = std::stoi(line.substr(0, space));
+                boards.push_back(line.substr(space + 14));
+            }
+            ASSERT_FALSE(boards.empty()) << "the board never came to rest";
+            Match3Move m;
+            ASSERT_TRUE(FindBestSwap(RowsOfTrace(boards.back()), &m));
+            s.At(std::max(from, restFrame) + 30);
+            s.Click(board_.CellCentre(m.colA, m.rowA)).Wait(6).Click(board_.CellCentre(m.colB, m.rowB));
+        }
+        ADD_FAILURE() << "the board was not won in six moves";
+    }
+
+    Point HudCentre(const char* name) const
+    {
+        Point p = ControlCentre(d_, kHidingLayout, name, "right_menu");
+        return p;
+    }
+
+    Point Object(const std::string& scene, const std::string& name) const
+    {
+        for (const SceneObject& o : SceneObjects(d_, scene))
+            if (o.name == name) return o.position;
+        ADD_FAILURE() << name << " is not in " << scene;
+        return {-1, -1};
+    }
+
+    GameRun Run(const Script& s, int frames, const std::string& captures = std::string())
+    {
+        data_.Write("input.txt", s.Text());
+        std::error_code ec;
+        fs::remove_all(fs::path(data_.UserData()) / "Profiles", ec);
+        std::map<std::string, std::string> env = {{"GAME_FRAMES", std::to_string(frames)},
+                                                  {"GAME_LOAD_FRAMES", "60"},
+                                                  {"GAME_INPUT", d_ + "/input.txt"}};
+        if (!captures.empty()) env["GAME_CAPTURE"] = captures;
+        return RunGame(d_, env);
+    }
+
+    DataCopy data_;
+    std::string d_;
+    Match3BoardPlace board_;
+};
+
+}  // namespace
+
+// The hall's first game tells its comics, its music box leads into the board, whose level end leads back through
+// its cancel; the hall's second game shares the scene and tells the block's comics after it; the board played
+// from the hall opens the study on the map.
+TEST_F(ManorRun, TheHallsMusicBoxLeadsIntoItsBoardAndBackAndTheBoardOpensTheStudy)
+{
+    const std::string hall = "Data/Maps/manor/hall.xml";
+    Script s = IntoTheHall();
+    IntoTheBoard(s);
+    PlayTheBoard(s);
+    if (HasFatalFailure()) return;
+    const int won = s.Frame();
+    // The level end of a sub-game offers its cancel, back into the game it was entered from.
+    s.Wait(40).Click(Hiding("button_bonus", "exit_splash"));
+    s.Wait(120);
+    const int scene = s.Frame();
+    s.Click(HudCentre("ButtonPause")).Wait(60).Click(HudCentre("ButtonPause")).Wait(20);
+    s.Click(HudCentre("ButtonSettings")).Wait(40);
+    const int settings = s.Frame();
+    s.Wait(20).Click(Hiding("button_cancel", "setting_dialog")).Wait(40);
+    for (const char* name : {"goblet", "quill", "spectacles", "teapot", "crest_left"})
+        s.Click(Object(hall, name)).Wait(20);
+    // The crest's half is a part of a collection: its award, then the collection board.
+    s.Wait(60).Click(Hiding("button_ok", "find_global_obj_dialog1")).Wait(20);
+    s.Click(Hiding("global_obj_btn", nullptr)).Wait(60);
+    const int collection = s.Frame() - 10;
+    s.Click(Hiding("button_ok", "glob_obj_dlg")).Wait(300);
+    s.Click(LevelEndContinueCentre(d_, kHidingLayout)).Wait(120);
+    // The hall's second game on the same scene; after it the block's comics, a click closes the page.
+    s.Click(Hiding("button_ok", "help_dialog")).Wait(40);
+    for (const char* name : {"globe", "violin", "hourglass"}) s.Click(Object(hall, name)).Wait(20);
+    s.Wait(400).Click({512, 400}).Wait(100);
+    s.Click(LevelEndContinueCentre(d_, kHidingLayout)).Wait(300);
+    const int map = s.Frame();
+    const std::string shotScene = TempPath("manor_hall.png"), shotSettings = TempPath("manor_settings.png"),
+                      shotCollection = TempPath("manor_collection.png"), shotMap = TempPath("manor_map.png");
+    GameRun run = Run(s, map + 1,
+                      std::to_string(scene) + ":" + shotScene + "," + std::to_string(settings) + ":" + shotSettings +
+                          "," + std::to_string(collection) + ":" + shotCollection + "," + std::to_string(map) + ":" +
+                          shotMap);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "location-started"), std::vector<std::string>{"manor"});
+    EXPECT_NE(TraceFrame(run, "location-seen", "manor0"), -1) << "the first visit of the block's map";
+    EXPECT_EQ(Details(run, "game-started"),
+              (std::vector<std::string>{"0 " + hall, "14 Data/Maps/manor/board.xml", "0 " + hall, "0 " + hall}))
+        << "the hall, its board, the hall again, the hall's second game";
+    EXPECT_EQ(Details(run, "comics-opened"), (std::vector<std::string>{"comics_dialog 2", "comics_dialog 1"}));
+    EXPECT_EQ(Details(run, "flow-step"),
+              (std::vector<std::string>{"global_map", "comics", "game", "game", "game", "game", "comics_global",
+                                        "dialog_after_global", "global_map"}));
+    EXPECT_EQ(Details(run, "help-key"),
+              (std::vector<std::string>{"manor00 opened", "manor01 opened", "manor00 known", "manor02 opened"}));
+    EXPECT_EQ(Details(run, "sub-game-asked"), std::vector<std::string>{"1"}) << "the music box";
+    EXPECT_EQ(Details(run, "sub-game-requested"), std::vector<std::string>{"1 switched"});
+    EXPECT_EQ(Details(run, "tutorial-page"), std::vector<std::string>{"tutorial_splash 0"});
+    const std::vector<std::string> wins = Details(run, "match3-won");
+    ASSERT_EQ(wins.size(), 1u);
+    EXPECT_EQ(TraceFrame(run, "game-finished", "Data/Maps/manor/board.xml won"), TraceFrame(run, "match3-won", wins[0]));
+    EXPECT_EQ(Details(run, "game-finished"),
+              (std::vector<std::string>{"Data/Maps/manor/board.xml won", hall + " won", hall + " won"}));
+    EXPECT_EQ(Details(run, "level-end").size(), 3u);
+    EXPECT_GT(TraceFrame(run, "level-end", "manor"), won - 1);
+    EXPECT_EQ(Details(run, "game-paused"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(Details(run, "dialog-opened"), std::vector<std::string>{"setting_dialog"});
+    EXPECT_EQ(Details(run, "object-found").size(), 8u);
+    EXPECT_EQ(Details(run, "collection-opened"), std::vector<std::string>{"1"}) << "one part on the board";
+    // The hall with its candle and fire under the HUD of a location of two players; the scene's settings; the
+    // collection with the crest's left half; Anna's map with the hall done and the study open.
+    ExpectMatchesReference(ReadPng(shotScene), "manor_hall.png");
+    ExpectMatchesReference(ReadPng(shotSettings), "manor_settings.png");
+    ExpectMatchesReference(ReadPng(shotCollection), "manor_collection.png");
+    ExpectMatchesReference(ReadPng(shotMap), "manor_map_study_open.png");
+    for (const std::string& f : {shotScene, shotSettings, shotCollection, shotMap}) fs::remove(f);
+}
+
+// Anna's gallery begun, the HUD's second player button leads to Ben's own map, whose first visit is his; his
+// kitchen's puzzle may be skipped, and is done on his map.
+TEST_F(ManorRun, ThePlayerButtonsLeadToTheSecondPlayersMapAndHisPuzzleIsSkipped)
+{
+    Script s = StartFromTheMenu(d_, "Play", "button_ok");
+    s.At(700).Click(MapPlaceCentre(d_, kAnnasMap, 1));
+    s.At(800).Click(Hiding("button_ok", "help_dialog"));
+    s.At(900).Click(HudCentre("ButtonPlayer2"));
+    s.At(1100).Click(MapPlaceCentre(d_, "Data/Maps/manor/Global_Map_kitchen.xml", 3));
+    s.At(1200).Click(Hiding("button_ok", "help_dialog"));
+    s.At(1300).Click(HudCentre("ButtonSkip"));
+    const std::string kitchen = TempPath("manor_kitchen.png"), map = TempPath("manor_map_ben.png");
+    GameRun run = Run(s, 1700, "1250:" + kitchen + ",1690:" + map);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "game-started"), (std::vector<std::string>{"0 Data/Maps/manor/gallery.xml",
+                                                                      "5 Data/Maps/manor/tiles.xml"}));
+    EXPECT_EQ(Details(run, "player-switched"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Details(run, "location-seen"), (std::vector<std::string>{"manor0", "manor1"})) << "each his own map";
+    EXPECT_EQ(Details(run, "flow-step"), (std::vector<std::string>{"global_map", "game", "global_map", "game",
+                                                                   "global_map"}))
+        << "the skip leads to the map without a level end";
+    EXPECT_TRUE(Details(run, "level-end").empty());
+    // The puzzle under the HUD's skip in place of the hint; Ben's map with the kitchen done.
+    ExpectMatchesReference(ReadPng(kitchen), "manor_kitchen.png");
+    ExpectMatchesReference(ReadPng(map), "manor_map_ben.png");
+    fs::remove(kitchen);
+    fs::remove(map);
+}
+
+// The gallery's own time runs out on the time bar: the game is lost by time; a hint used recharges its gauge.
+TEST_F(ManorRun, TheGallerysTimeBarRunsOutAndTheGameIsLostByTime)
+{
+    Script s = StartFromTheMenu(d_, "Play", "button_ok");
+    s.At(700).Click(MapPlaceCentre(d_, kAnnasMap, 1));
+    s.At(800).Click(Hiding("button_ok", "help_dialog"));
+    s.At(900).Click(Object("Data/Maps/manor/gallery.xml", "bust"));
+    s.At(960).Click(HudCentre("ButtonHint"));
+    const std::string hint = TempPath("manor_gallery_hint.png"), late = TempPath("manor_gallery_late.png"),
+                      end = TempPath("manor_gallery_lost.png");
+    GameRun run = Run(s, 2400, "1000:" + hint + ",2250:" + late + ",2390:" + end);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Details(run, "object-found"), std::vector<std::string>{"bust 100"});
+    EXPECT_EQ(Details(run, "hint-used").size(), 1u);
+    const int lost = TraceFrame(run, "game-finished", "Data/Maps/manor/gallery.xml lost");
+    ASSERT_NE(lost, -1);
+    // 25 seconds of the game's own from its start (the help page held it), not the block's budget.
+    EXPECT_NEAR(lost - TraceFrame(run, "help-key", "manor10 opened"), 25 * 60 + 60, 60);
+    EXPECT_EQ(TraceFrame(run, "level-end", "manor"), lost + 1);
+    ExpectMatchesReference(ReadPng(hint), "manor_gallery_hint.png");
+    ExpectMatchesReference(ReadPng(late), "manor_gallery_late.png");
+    ExpectMatchesReference(ReadPng(end), "manor_gallery_lost.png");
+    for (const std::string& f : {hint, late, end}) fs::remove(f);
+}
