@@ -237,6 +237,7 @@ TEST(GadgetLevelsRun, AfterTheBoxesALaserAndAConveyorWinTheBoxMiniGamesGadgetLev
     const int conveyorRun = FrameOf(run, "run-started", "Carried");
     ASSERT_GT(laserRun, 0);
     ASSERT_GT(conveyorRun, laserRun);
+    EXPECT_GT(FrameOf(run, "laser-shot", "laser 1", laserRun), laserRun) << "the plank shot";
     EXPECT_GT(FrameOf(run, "level-decided", "1", laserRun), laserRun) << "the plank shot, the box fell in";
     EXPECT_GT(FrameOf(run, "level-decided", "1", conveyorRun), conveyorRun) << "the box carried into the zone";
     ExpectMatchesReference(ReadPng(laserShot), "gadget_laser_plank.png");
