@@ -56,7 +56,7 @@ std::string SceneFile(const std::string& data, int n)
     return std::string("Data/Maps/museum/") + files[n] + ".xml";
 }
 
-// The places of the listed finds in the scene, in the list's order (both of a pair; on the right picture only
+// The places of the listed finds in the scene, in the list's order (both of a pair; on the left picture only
 // for the differences).
 std::vector<Point> FindPlaces(const std::string& data, int n, int field = -1)
 {
@@ -207,7 +207,7 @@ TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
 }
 
 // The halls of the other variants, each chosen on the map and played to its end by clicks at the places of the
-// finds it lists (both of each pair; the differences on the right picture), with a capture halfway through.
+// finds it lists (both of each pair; the differences on the left picture), with a capture halfway through.
 TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
 {
     DataCopy data;
