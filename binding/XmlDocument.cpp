@@ -160,6 +160,19 @@ bool LoadXmlFile(const char* path, TiXmlDocument* document)
     }
 }
 
+bool DataFilePresent(const char* path)
+{
+    if (!path) return false;
+    const std::string real = ResolveDataPath(path);
+    struct stat info {};
+    if (!real.empty() && stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return true;
+    if (!g_Vfs || !g_Vfs->LoadFile) return false;
+    void* buffer = g_Vfs->LoadFile(path, nullptr);
+    if (!buffer) return false;
+    if (g_Vfs->FreeFile) g_Vfs->FreeFile(&buffer);
+    return true;
+}
+
 bool LoadXmlFromVfs(const char* path, TiXmlDocument* document)
 {
     if (!path || !document || !g_Vfs || !g_Vfs->LoadFile) return false;

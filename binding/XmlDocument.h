@@ -11,6 +11,10 @@
 // not well-formed, from the file-system module. False when neither gives a document with a root element.
 bool LoadXmlFile(const char* path, TiXmlDocument* document);
 
+// Whether the data holds the file: on disk (found without regard to letter case) or in the file-system module.
+// For a file the game does without: one that is missing is no fault, one that is there and broken is.
+bool DataFilePresent(const char* path);
+
 // Fills the document from the file-system module only. False for a null path or when the module has no such
 // file; a text that does not parse leaves the document without a root.
 bool LoadXmlFromVfs(const char* path, TiXmlDocument* document);

@@ -1,5 +1,7 @@
 #include "CLevelEndDialog.h"
 
+#include <algorithm>
+
 #include "CBaseGui.h"
 #include "CText.h"
 #include "GameParamsFormat.h"
@@ -11,6 +13,7 @@
 #include "SpriteDrawing.h"
 #include "Utilities.h"
 #include "hgeResourceManager.h"
+#include "hgeSprite.h"
 
 namespace {
 
@@ -76,6 +79,13 @@ void CLevelEndDialog::Render()
 {
     CXDialog::Render();
     if (!circleSprite_) return;
+    // The circles grow, settle and fade in with the dialog, from its centre as it does.
+    const float scale = GetAnimationValue() / 100.0f;
+    const float left = GetX() + (1.0f - scale) * static_cast<float>(GetRect().right) / 2.0f;
+    const float top = GetY() + (1.0f - scale) * static_cast<float>(GetRect().bottom) / 2.0f;
+    const DWORD alpha = static_cast<DWORD>(std::clamp(GetDialogAlpha(), 0.0f, 255.0f));
+    const DWORD colour = (alpha << 24) | (circleSprite_->GetColor() & 0x00FFFFFFu);
     for (int i = 0; i < circleCount_; ++i)
-        DrawSprite(circleSprite_, GetX() + kCircleX + kCircleStep * i, GetY() + kCircleY, 0.0f, 1.0f, 1.0f);
+        DrawSprite(circleSprite_, left + (kCircleX + kCircleStep * i) * scale, top + kCircleY * scale, 0.0f, scale,
+                   scale, colour);
 }

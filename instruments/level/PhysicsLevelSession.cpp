@@ -265,6 +265,8 @@ void PhysicsLevelSession::StartPhysicsLevel(PhysicsLevelEntry* entry, bool openH
     CurrentPhysicsLevel = entry;
     ShowTime(false);
     ShowButton("ButtonGo", !refused_, CButton::kStateNormal);
+    // A level that cannot run has nothing to pause: its Pause goes with its Go.
+    if (CBaseGui* pause = Control("ButtonPause")) pause->SetVisible(!refused_);
     PhysicsWorldHolder::stopped = true;
     running = false;
     SetListDragEnabled(true);

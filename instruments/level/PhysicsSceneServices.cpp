@@ -11,6 +11,7 @@
 #include "PhysicsWorldHolder.h"
 #include "ShellServices.h"
 #include "WorldStateBlock.h"
+#include "XmlDocument.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ void InstallPhysicsScene()
     PhysicsSceneHooks hooks;
     hooks.createLibrary = CreateLibrary;
     hooks.setSessionResources = [](hgeResourceManager* resources) { Parts().session.SetResources(resources); };
-    hooks.loadWorldScene = [](const char* path) { return LoadLevelScene(path); };
+    // The backdrop is optional: a data set without it plays on the physics world alone, with nothing logged.
+    hooks.loadWorldScene = [](const char* path) { return DataFilePresent(path) && LoadLevelScene(path); };
     hooks.createWorld = CreatePhysicsWorld;
     hooks.loadLibrary = LoadLibrary;
     hooks.setStopped = [](bool stopped) { PhysicsWorldHolder::stopped = stopped; };

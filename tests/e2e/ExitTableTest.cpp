@@ -153,8 +153,6 @@ struct Road {
     std::function<bool(Way)> leadsToTheMenu = [](Way way) { return way == Way::Menu || way == Way::EscapeMenu; };
     // Whether the way ends the program, so that the state is entered again by a second run.
     std::function<bool(Way)> endsTheProgram = EndsTheProgram;
-    // Rows skipped for now: why, in a line.
-    std::map<Way, std::string> knownFaults;
 };
 
 }  // namespace
@@ -169,8 +167,16 @@ namespace {
 using e2e::kHidingLayout;
 using e2e::kMenuLayout;
 
+// The story's locations the rows begin in, and their maps of places.
 constexpr const char* kMuseum = "museum";
 constexpr const char* kMuseumRooms = "Data/Maps/museum/Global_Map.xml";
+constexpr const char* kGarden = "garden";
+constexpr const char* kGardenRooms = "Data/Maps/garden/Global_Map.xml";
+constexpr const char* kMiniGames = "minigames";
+constexpr const char* kMiniGamesRooms = "Data/Maps/minigames/Global_Map.xml";
+constexpr const char* kWorkshop = "workshop";
+constexpr const char* kWorkshopRooms = "Data/Maps/workshop/Global_Map.xml";
+
 constexpr const char* kStoreroomScene = "Data/Maps/museum/special.xml";
 constexpr int kStoreroom = 7;
 constexpr int kHall = 1;  // the coinciding objects: four finds, no list
@@ -203,6 +209,19 @@ void StartPlace(const std::string& d, Script& s, const char* rooms, int place, b
 {
     s.Click(MapPlaceCentre(d, rooms, place)).Wait(100);
     if (help) s.Click(ControlCentre(d, kHidingLayout, "button_ok", "help_dialog")).Wait(40);
+}
+
+// From the main menu to a place of the location's map.
+void PlayPlace(const std::string& d, Script& s, const char* rooms, int place, bool help)
+{
+    PlayFromTheMenu(d, s);
+    StartPlace(d, s, rooms, place, help);
+}
+
+// The progress of a player who has just arrived at the location, its time limit taken.
+void ArriveAt(Context& c, const char* location)
+{
+    WriteArrivalProgress(c.data.UserData(), kProfile, location, BlockTime(c.d, location));
 }
 
 void LeaveHiddenObject(Context& c, Script& s)
@@ -266,17 +285,23 @@ GameRun Probe(Context& c, const Script& s, int frames)
     return run;
 }
 
+// The storeroom from the museum's map (its help page the first time), and its star found.
+void FindTheStar(Context& c, Script& s, bool help)
+{
+    StartPlace(c.d, s, kMuseumRooms, kStoreroom, help);
+    s.Wait(20).Click(PlaceIn(c.d, kStoreroomScene, "star")).Wait(60);
+}
+
 Road MuseumRoad(const std::string& state)
 {
     Road r;
     r.state = state;
-    r.prepare = [](Context& c) { WriteArrivalProgress(c.data.UserData(), kProfile, kMuseum, BlockTime(c.d, kMuseum)); };
+    r.prepare = [](Context& c) { ArriveAt(c, kMuseum); };
     // Back in: Play, the map, the storeroom (its help seen already), and a find: the ring inside the cabinet's
     // window stays, the star is found in the main scene.
     r.reenter = [](Context& c, Script& s) {
         PlayFromTheMenu(c.d, s);
-        StartPlace(c.d, s, kMuseumRooms, kStoreroom, false);
-        s.Wait(20).Click(PlaceIn(c.d, kStoreroomScene, "star")).Wait(60);
+        FindTheStar(c, s, false);
     };
     // The storeroom comes back as it was left, and the find after it is made.
     r.check = [](Context& c, const Legs& legs) {
@@ -296,8 +321,7 @@ Road StoreroomRoad(const std::string& state, std::function<void(Context&, Script
 {
     Road r = MuseumRoad(state);
     r.reach = [then](Context& c, Script& s) {
-        PlayFromTheMenu(c.d, s);
-        StartPlace(c.d, s, kMuseumRooms, kStoreroom, true);
+        PlayPlace(c.d, s, kMuseumRooms, kStoreroom, true);
         then(c, s);
     };
     return r;
@@ -327,8 +351,6 @@ void ReplaceInData(Context& c, const std::string& file, const std::string& from,
 
 // The garden, cut to one sub-location with one find and no opening dialogue, so that its end comes at once; the
 // museum follows it.
-constexpr const char* kGarden = "garden";
-constexpr const char* kGardenRooms = "Data/Maps/garden/Global_Map.xml";
 constexpr const char* kGardenMain = "Data/Maps/garden/main.xml";
 
 void CutTheGarden(Context& c)
@@ -356,15 +378,14 @@ void CutTheGarden(Context& c)
     ReplaceInData(c, kGardenMain, "<action>achievements:end#0%first_find</action>", "");
     ReplaceInData(c, kGardenMain, "<game_params size=\"8\">", "<game_params size=\"6\">");
     ReplaceInData(c, kGardenMain, "finds:apple#1|bell#1|book#1|cup#1|candle#1|clock#1|feather#1|hat#1", "finds:apple#1");
-    WriteArrivalProgress(c.data.UserData(), kProfile, kGarden, BlockTime(c.d, kGarden));
+    ArriveAt(c, kGarden);
 }
 
 // The garden's one game won: its find, the level end's countdown, its Continue; the finished map opens with the
 // location's end dialog over it.
 void EndTheGarden(Context& c, Script& s)
 {
-    PlayFromTheMenu(c.d, s);
-    StartPlace(c.d, s, kGardenRooms, 0, true);
+    PlayPlace(c.d, s, kGardenRooms, 0, true);
     s.Click(PlaceIn(c.d, "Data/Maps/garden/scene0.xml", "apple")).Wait(400);
     s.Click(LevelEndContinueCentre(c.d, kHidingLayout)).Wait(120);
 }
@@ -379,8 +400,7 @@ std::vector<Road> HiddenObjectRoads()
         r.reach = [](Context& c, Script& s) { s.Click(ControlCentre(c.d, kMenuLayout, "Play")).Wait(50); };
         r.reenter = [](Context& c, Script& s) {
             PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMuseumRooms, kStoreroom, true);
-            s.Click(PlaceIn(c.d, kStoreroomScene, "star")).Wait(60);
+            FindTheStar(c, s, true);
         };
         r.check = [](Context& c, const Legs& legs) {
             ExpectProgressLoads(c, kMuseum);
@@ -403,8 +423,7 @@ std::vector<Road> HiddenObjectRoads()
         };
         r.reenter = [](Context& c, Script& s) {
             PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMuseumRooms, kStoreroom, true);
-            s.Click(PlaceIn(c.d, kStoreroomScene, "star")).Wait(60);
+            FindTheStar(c, s, true);
         };
         r.check = [](Context& c, const Legs& legs) {
             ExpectProgressLoads(c, kMuseum);
@@ -478,7 +497,7 @@ std::vector<Road> HiddenObjectRoads()
         Road r = MuseumRoad("countdown");
         r.ways = kDialogWays;
         r.prepare = [](Context& c) {
-            WriteArrivalProgress(c.data.UserData(), kProfile, kMuseum, BlockTime(c.d, kMuseum));
+            ArriveAt(c, kMuseum);
             std::string main = ReadFile(fs::path(c.d) / "Data/Maps/museum/main.xml");
             const size_t hall = main.find("<path>" + std::string(kHallScene) + "</path>");
             ASSERT_NE(hall, std::string::npos);
@@ -494,16 +513,14 @@ std::vector<Road> HiddenObjectRoads()
             c.data.Write("Data/Maps/museum/main.xml", main);
         };
         r.reach = [](Context& c, Script& s) {
-            PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMuseumRooms, kHall, true);
+            PlayPlace(c.d, s, kMuseumRooms, kHall, true);
             for (const Point& p : FindsOf(c.d, kMuseum, kHall, kHallScene)) s.Click(p).Wait(6);
             // The last find's effect ends (about 150 frames), the countdown begins; it runs for 3.8 seconds.
             s.Wait(200);
         };
         // The second game goes on from the scene the first left, its finds made: a click there finds nothing.
         r.reenter = [](Context& c, Script& s) {
-            PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMuseumRooms, kHall, true);
+            PlayPlace(c.d, s, kMuseumRooms, kHall, true);
             s.Click(e2e::EmptySpot(SceneObjects(c.d, kHallScene))).Wait(60);
         };
         r.check = [](Context& c, const Legs& legs) {
@@ -572,8 +589,7 @@ std::vector<Road> HiddenObjectRoads()
                 s.Click(ControlCentre(c.d, kHidingLayout, "button_ok", "end_location_dialog"));
             }
             s.Wait(200);
-            StartPlace(c.d, s, kMuseumRooms, kStoreroom, true);
-            s.Click(PlaceIn(c.d, kStoreroomScene, "star")).Wait(60);
+            FindTheStar(c, s, true);
         };
         r.check = [](Context& c, const Legs& legs) {
             const GameRun& back = legs.Back();
@@ -597,8 +613,6 @@ std::vector<Road> HiddenObjectRoads()
 
 namespace {
 
-constexpr const char* kMiniGames = "minigames";
-constexpr const char* kMiniGamesRooms = "Data/Maps/minigames/Global_Map.xml";
 constexpr const char* kMiniGameFolder = "Data/Maps/minigames/Games/";
 
 // The first element of that name anywhere in a file of the copy, as a whole number; -1 when none.
@@ -718,19 +732,17 @@ std::vector<Road> MiniGameRoads()
         r.state = game.name;
         r.ways = kDialogWays;
         r.prepare = [](Context& c) {
-            WriteArrivalProgress(c.data.UserData(), kProfile, kMiniGames, BlockTime(c.d, kMiniGames));
+            ArriveAt(c, kMiniGames);
         };
         r.reach = [game](Context& c, Script& s) {
-            PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMiniGamesRooms, game.place, true);
+            PlayPlace(c.d, s, kMiniGamesRooms, game.place, true);
             game.move(c, s);
             s.Wait(4);
         };
         // Back in: the game's place on the map (its help seen), and the same move again (the jigsaw's pieces lie
         // where they were saved: a click among them).
         r.reenter = [game](Context& c, Script& s) {
-            PlayFromTheMenu(c.d, s);
-            StartPlace(c.d, s, kMiniGamesRooms, game.place, false);
+            PlayPlace(c.d, s, kMiniGamesRooms, game.place, false);
             if (std::string(game.name) == "jigsaw")
                 s.Click(FindPoint(c.d, std::string(kMiniGameFolder) + "jigsaw.xml", "position"));
             else
@@ -761,8 +773,6 @@ std::vector<Road> MiniGameRoads()
 
 namespace {
 
-constexpr const char* kWorkshop = "workshop";
-constexpr const char* kWorkshopRooms = "Data/Maps/workshop/Global_Map.xml";
 constexpr const char* kBoardFile = "Data/Maps/workshop/match3.xml";
 
 // The board at rest is the one the solver saw before its move: the run dealt as the probe did.
@@ -796,13 +806,12 @@ Road Match3Road(const std::string& state, bool midFall)
     r.prepare = [](Context& c) {
         // The tutorial's page of a board kind met first would open over the board and hold the swap.
         c.data.Remove("Data/Scripts/Game/tutorial.xml");
-        WriteArrivalProgress(c.data.UserData(), kProfile, kWorkshop, BlockTime(c.d, kWorkshop));
+        ArriveAt(c, kWorkshop);
     };
     // The board falls in and comes to rest; the solver's best swap on it, clicked cell by cell. The seeded deal is
     // read from a run up to here (the pieces' kinds as the trace gives them).
     r.reach = [midFall](Context& c, Script& s) {
-        PlayFromTheMenu(c.d, s);
-        StartPlace(c.d, s, kWorkshopRooms, 0, true);
+        PlayPlace(c.d, s, kWorkshopRooms, 0, true);
         const GameRun dealt = Probe(c, s, s.Frame() + 300);
         const std::string board = BoardBefore(dealt, s.Frame() + 300);
         ASSERT_FALSE(board.empty()) << "the board came to rest";
@@ -823,8 +832,7 @@ Road Match3Road(const std::string& state, bool midFall)
     };
     // Back in: the map's place; the board resumes and comes to rest.
     r.reenter = [](Context& c, Script& s) {
-        PlayFromTheMenu(c.d, s);
-        StartPlace(c.d, s, kWorkshopRooms, 0, false);
+        PlayPlace(c.d, s, kWorkshopRooms, 0, false);
         s.Wait(300);
     };
     r.check = [](Context& c, const Legs& legs) {
@@ -1054,13 +1062,13 @@ std::vector<Road> PhysicsRoads()
             PlaceTheRamp(s);
             s.Click(P(BaseButton("ButtonGo"))).Wait(330);
         });
-        // Back in (or on, after Next): the second level, which lies in the map's first part (no map), its help.
+        // On after Next: the second level, which lies in the map's first part (no map), its help. Back in after a
+        // restart: the chooser opens the saved level with its part of the map first, then its help.
         r.reenter = [](Context& c, Script& s) {
-            if (c.way != Way::Next) {
-                s.Click(P(MenuButton("MGames"))).Wait(50);
-                s.Click(P(ChooserLevels())).Wait(70);
-            }
-            s.Click(P(HelpOk())).Wait(30);
+            if (c.way == Way::Next)
+                s.Click(P(HelpOk())).Wait(30);
+            else
+                OpenTheLevels(s);
             s.Click(P(BaseButton("ButtonGo"))).Wait(60);
         };
         r.check = [](Context& c, const Legs& legs) {
@@ -1069,12 +1077,13 @@ std::vector<Road> PhysicsRoads()
             const GameRun& back = legs.Back();
             const int from = c.way == Way::Next ? legs.leftAt : legs.backFrom;
             EXPECT_GT(FrameAfter(back, "level-started", kSecondLevel, from), from) << "the won level's successor, as saved";
+            if (legs.twoRuns) {
+                const int started = FrameAfter(back, "level-started", "", legs.backFrom);
+                EXPECT_EQ(FrameAfter(back, "map-opened", "0 0", legs.backFrom), started)
+                    << "a restart shows the saved level's part of the map as the level starts";
+            }
             EXPECT_GT(FrameAfter(back, "run-started", kSecondLevel, legs.backFrom), legs.backFrom) << "played on";
         };
-        // The win is kept (the second level starts after a restart), but a restart opens that level through the
-        // levels' map, which this road's way back in does not pass yet.
-        const std::string mapFirst = "a restart shows the levels' map before the second level: not scripted yet";
-        r.knownFaults = {{Way::Escape, mapFirst}, {Way::Quit, mapFirst}};
         roads.push_back(r);
     }
     return roads;
@@ -1119,7 +1128,6 @@ TEST_P(ExitRows, LeftAndEnteredAgainThePlayerFindsTheSavedState)
     DataCopy data;
     Context c{data, data.Path(), row.way};
     const Road road = row.road();
-    if (auto fault = road.knownFaults.find(row.way); fault != road.knownFaults.end()) GTEST_SKIP() << fault->second;
     if (road.prepare) road.prepare(c);
 
     Script s;

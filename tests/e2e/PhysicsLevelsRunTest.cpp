@@ -117,6 +117,24 @@ Region FlatInstrumentBox(const std::string& type, const Placement& at)
     return r;
 }
 
+// The script played on the copy for that many frames, with the further variables given.
+GameRun Play(DataCopy& data, const Script& s, int frames, std::map<std::string, std::string> env = {})
+{
+    data.Write("input.txt", s.Text());
+    env["GAME_FRAMES"] = std::to_string(frames);
+    env["GAME_INPUT"] = data.Path() + "/input.txt";
+    return RunGame(data.Path(), env);
+}
+
+// Escape asks in a level; the exit dialog's Quit ends the program.
+void QuitByTheExitDialog(Script& s)
+{
+    s.Key("Escape");
+    s.Wait(40);
+    s.Click(ExitButton("button_ok"));
+    s.Wait(20);
+}
+
 }  // namespace
 
 TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
@@ -136,13 +154,11 @@ TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
     s.Click(LevelEndNext());
     s.Wait(60);
     const int total = s.Frame();
-    data.Write("input.txt", s.Text());
     const std::string runningShot = TempPath("physics_running.png");
     const std::string endShot = TempPath("physics_level_end.png");
-    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(total)},
-                                        {"GAME_INPUT", data.Path() + "/input.txt"},
-                                        {"GAME_CAPTURE", std::to_string(running) + ":" + runningShot + "," +
-                                                             std::to_string(levelEnd) + ":" + endShot}});
+    GameRun run = Play(data, s, total,
+                       {{"GAME_CAPTURE", std::to_string(running) + ":" + runningShot + "," +
+                                             std::to_string(levelEnd) + ":" + endShot}});
     ASSERT_EQ(run.exitCode, 0);
 
     EXPECT_EQ(EventsOf(run, "level-started").front(), "First steps");
@@ -198,7 +214,6 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
     s.Click(BaseButton("ButtonRefresh"));
     s.Wait(60);
     const int afterRefresh = s.Frame();
-    data.Write("input.txt", s.Text());
     const std::map<int, std::string> shots = {
         {levelsOwn, TempPath("physics_levels_own.png")},     {beforeGo, TempPath("physics_before_go.png")},
         {beforeFailure, TempPath("physics_running_out.png")}, {afterFailure, TempPath("physics_after_failure.png")},
@@ -206,9 +221,7 @@ TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevel
         {afterRefresh, TempPath("physics_after_refresh.png")}};
     std::string captures;
     for (const auto& [frame, file] : shots) captures += (captures.empty() ? "" : ",") + std::to_string(frame) + ":" + file;
-    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(afterRefresh + 2)},
-                                        {"GAME_INPUT", data.Path() + "/input.txt"},
-                                        {"GAME_CAPTURE", captures}});
+    GameRun run = Play(data, s, afterRefresh + 2, {{"GAME_CAPTURE", captures}});
     ASSERT_EQ(run.exitCode, 0);
     // Go saved the level's scene in the player's user folder, an absolute path as every player's is.
     ASSERT_TRUE(fs::path(data.UserData()).is_absolute());
@@ -274,13 +287,8 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
         first.Wait(60);
     }
     // That level runs; Escape asks, and its Quit ends the program.
-    first.Key("Escape");
-    first.Wait(40);
-    first.Click(ExitButton("button_ok"));
-    first.Wait(20);
-    data.Write("first.txt", first.Text());
-    GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
-                                        {"GAME_INPUT", data.Path() + "/first.txt"}});
+    QuitByTheExitDialog(first);
+    GameRun one = Play(data, first, first.Frame() + 200);
     ASSERT_EQ(one.exitCode, 0);
     const std::string& resumed = levels[quitAt].title;
     ASSERT_GT(FrameOf(one, "level-started", resumed), 0) << "the levels before it were won";
@@ -296,11 +304,8 @@ TEST(PhysicsLevelsRun, QuitDuringTheLevelThatReachesTheMapsSecondPartAndTheChoos
     const int chooser = second.Frame();
     second.Click(ChooserLevels());
     second.Wait(70);
-    data.Write("second.txt", second.Text());
     const std::string offer = TempPath("physics_chooser_resume.png");
-    GameRun two = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(second.Frame())},
-                                        {"GAME_INPUT", data.Path() + "/second.txt"},
-                                        {"GAME_CAPTURE", std::to_string(chooser) + ":" + offer}});
+    GameRun two = Play(data, second, second.Frame(), {{"GAME_CAPTURE", std::to_string(chooser) + ":" + offer}});
     ASSERT_EQ(two.exitCode, 0);
     const std::vector<std::string> started = EventsOf(two, "level-started");
     ASSERT_FALSE(started.empty());
@@ -328,13 +333,8 @@ TEST(PhysicsLevelsRun, AWinIsKeptWhenTheProgramEndsAtItsLevelEnd)
     first.Wait(40);
     first.Click(ExitButton("button_cancel"));
     first.Wait(30);
-    first.Key("Escape");
-    first.Wait(40);
-    first.Click(ExitButton("button_ok"));
-    first.Wait(20);
-    data.Write("first.txt", first.Text());
-    GameRun one = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(first.Frame() + 200)},
-                                        {"GAME_INPUT", data.Path() + "/first.txt"}});
+    QuitByTheExitDialog(first);
+    GameRun one = Play(data, first, first.Frame() + 200);
     ASSERT_EQ(one.exitCode, 0);
     const int end = FrameOf(one, "level-end", "First steps 200");
     ASSERT_GT(end, 0);
@@ -353,9 +353,7 @@ TEST(PhysicsLevelsRun, AWinIsKeptWhenTheProgramEndsAtItsLevelEnd)
     second.Wait(80);
     second.Click(MenuButton("Play"));
     second.Wait(120);
-    data.Write("second.txt", second.Text());
-    GameRun two = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(second.Frame())},
-                                        {"GAME_INPUT", data.Path() + "/second.txt"}});
+    GameRun two = Play(data, second, second.Frame());
     ASSERT_EQ(two.exitCode, 0);
     EXPECT_GT(FrameOf(two, "scene-created", "1", menu), 0) << "the exit dialog's way to the main menu";
     EXPECT_EQ(FrameOf(two, "scene-created", "4"), -1) << "Play offers the time limit to a player new to the story";
@@ -380,11 +378,8 @@ TEST(PhysicsLevelsRun, ALevelWhoseSceneIsCutIsNamedAndNeverRun)
     s.Wait(300);
     const int shot = s.Frame();
     s.Wait(2);
-    data.Write("input.txt", s.Text());
     const std::string refusedShot = TempPath("physics_level_refused.png");
-    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", std::to_string(s.Frame())},
-                                        {"GAME_INPUT", data.Path() + "/input.txt"},
-                                        {"GAME_CAPTURE", std::to_string(shot) + ":" + refusedShot}});
+    GameRun run = Play(data, s, s.Frame(), {{"GAME_CAPTURE", std::to_string(shot) + ":" + refusedShot}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_NE(run.errors.find("level1_physics.xml cannot be read"), std::string::npos) << run.errors;
     EXPECT_GT(FrameOf(run, "level-refused", "First steps"), 0);
@@ -393,4 +388,22 @@ TEST(PhysicsLevelsRun, ALevelWhoseSceneIsCutIsNamedAndNeverRun)
     // The level without its Go and the notice that says why.
     ExpectMatchesReference(ReadPng(refusedShot), "physics_level_refused.png");
     std::remove(refusedShot.c_str());
+}
+
+// The physics scene's hidden-object backdrop ("Data/Maps/World.xml") is a file the game does without: a data set
+// that lacks it logs nothing at a level's start, one whose copy is broken names it.
+TEST(PhysicsLevelsRun, TheBackdropSceneIsOptionalAndABrokenOneIsNamed)
+{
+    for (const bool broken : {false, true}) {
+        DataCopy data;
+        ASSERT_FALSE(fs::exists(data.Path() + "/Data/Maps/World.xml")) << "the sample has no backdrop";
+        if (broken) data.Write("Data/Maps/World.xml", "<Scene><fields size=\"1\"><field>");
+        Script s;
+        OpenLevels(s);
+        CloseLevelDialogs(s, true);
+        GameRun run = Play(data, s, s.Frame() + 10);
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_GT(FrameOf(run, "level-started", "First steps"), 0) << "broken: " << broken;
+        EXPECT_EQ(run.errors.find("World.xml") != std::string::npos, broken) << run.errors;
+    }
 }

@@ -92,10 +92,10 @@ protected:
         slots += button("G7", 0, 300);  // not a slot
         slots += button("GL", 0, 200) + text("GLT");
         vfs_.Add("Data/Test/mini.xml", LayoutFile(slots + button("ok", 0, 400, "<id>1</id>")));
-        const auto dialog = [](const char* cls, const char* name, const char* file) {
+        const auto dialog = [](const char* cls, const char* name, const char* file, const std::string& more = "") {
             return Ctrl(std::string("<class_name>") + cls + "</class_name><type>Dialog</type><name>" + name +
                         "</name><pos x=\"0\" y=\"0\"/><width>800</width><height>600</height><visible>0</visible>"
-                        "<enable>0</enable><ok_id>1</ok_id><ext_path>" + file + "</ext_path>");
+                        "<enable>0</enable><ok_id>1</ok_id><ext_path>" + file + "</ext_path>" + more);
         };
         std::string parts;
         for (int i = 1; i <= 5; ++i) parts += button("b" + std::to_string(i), 100 * i, 418);
@@ -110,7 +110,7 @@ protected:
                  "<level><num>9</num><part>2</part><coords><x>oops</x></coords></level>"
                  "</MainMapLevels>");
         vfs_.Add(GuiLayoutFile(kLayoutMainMenu),
-                 LayoutFile(dialog("CLevelEndDialog", "exit_splash", "Data/Test/end.xml") +
+                 LayoutFile(dialog("CLevelEndDialog", "exit_splash", "Data/Test/end.xml", "<effect_active>1</effect_active>") +
                             dialog("CMiniGameDialog", "mini_games_dialog", "Data/Test/mini.xml") +
                             dialog("CGlobalObjectFindDialog", "find_dialog", "Data/Test/end.xml") +
                             dialog("CGlobalMapDialog", "global_map_dialog", "Data/Test/map.xml")));
@@ -211,7 +211,8 @@ TEST_F(PhysicsDialogs, LevelEndDrawsItsCirclesInARowFromTheDialogsCorner)
     CurrentPhysicsLevel = plain[2];
     ASSERT_NE(end_->GetCircleSprite(), nullptr);
     end_->Open();
-    RunGuiFrames(30, {MoveAt(1, 1020, 760)});
+    // Past the open animation's growth and settling (about 35 frames).
+    RunGuiFrames(50, {MoveAt(1, 1020, 760)});
     ASSERT_EQ(end_->GetCircleCount(), 7);
     const std::vector<DWORD> screen = LastScreen();
     const auto at = [&](int i) {
@@ -221,6 +222,25 @@ TEST_F(PhysicsDialogs, LevelEndDrawsItsCirclesInARowFromTheDialogsCorner)
     };
     for (int i = 0; i < 7; ++i) EXPECT_EQ(at(i), kCircleColour & 0x00FFFFFF) << "circle " << i;
     EXPECT_NE(at(7), kCircleColour & 0x00FFFFFF) << "one too many";
+}
+
+// While the dialog grows from its centre its circles grow with it: none stands at its place in the opened dialog
+// ahead of the frame around it.
+TEST_F(PhysicsDialogs, LevelEndsCirclesOpenWithTheDialogNotAheadOfIt)
+{
+    std::vector<PhysicsLevelEntry*> plain;
+    for (int i = 0; i < 10; ++i) plain.push_back(Level("p"));
+    CurrentPhysicsLevel = plain[2];
+    end_->Open();
+    RunGuiFrames(2, {MoveAt(1, 1020, 760)});
+    ASSERT_EQ(end_->GetState(), CXDialog::kStateGrowing) << "still opening";
+    ASSERT_EQ(end_->GetCircleCount(), 7);
+    const std::vector<DWORD> screen = LastScreen();
+    for (int i = 0; i < 7; ++i) {
+        const int x = static_cast<int>(CLevelEndDialog::kCircleX + CLevelEndDialog::kCircleStep * i) + 10;
+        const int y = static_cast<int>(CLevelEndDialog::kCircleY) + 10;
+        EXPECT_NE(screen[y * kGuiScreenWidth + x] & 0x00FFFFFF, kCircleColour & 0x00FFFFFF) << "circle " << i;
+    }
 }
 
 TEST_F(PhysicsDialogs, LevelEndWithFewerThanFiveLevelsShowsNoCircles)
