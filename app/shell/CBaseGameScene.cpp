@@ -71,6 +71,11 @@ bool CBaseGameScene::Init(const char* resourceScript)
     if (hooks.createLibrary) hooks.createLibrary();
     ViewTransform::InitWorldSize(ScreenSize.width > 0 ? ScreenSize.width : kVirtualWidth,
                                  ScreenSize.height > 0 ? ScreenSize.height : kVirtualHeight);
+    // A level is drawn on one screen: the edge scroller must keep its camera there, or a mouse resting at the
+    // bottom or right edge (the map's OK, the panel's foot) slides the world away and leaves a white field.
+    ViewTransform::cameraX = ViewTransform::cameraY = 0.0f;
+    ViewTransform::worldWidth = static_cast<float>(kVirtualWidth);
+    ViewTransform::worldHeight = static_cast<float>(ViewTransform::screenHeight);
     ShellGui::LoadLayout(kLayout);
     // The scene's own default background, forgotten again before its set is freed (Release).
     if (resources_) UseOwnBackground(resources_->GetSprite(kDefaultBackSprite), resources_->GetTexture(kDefaultBackTexture));

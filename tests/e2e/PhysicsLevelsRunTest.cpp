@@ -28,6 +28,8 @@ using namespace physics_script;
 
 namespace {
 
+constexpr int kScreenHeight = 768;
+
 // A region of the screen: the pixels within `radius` of `centre` (a circle), or within the box of half sizes
 // halfW by halfH about it.
 struct Region {
@@ -183,6 +185,55 @@ TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
     ExpectMatchesReference(ReadPng(runningShot), "physics_level_running.png");
     ExpectMatchesReference(ReadPng(endShot), "physics_level_end.png");
     for (const std::string& file : {runningShot, endShot}) std::remove(file.c_str());
+}
+
+// A level fills one screen: a mouse resting at the bottom or right edge, on the map (beside its OK) or in the
+// level, must not scroll its world out of sight (it left a plain white field under the HUD).
+TEST(PhysicsLevelsRun, TheMouseRestingAtAnEdgeLeavesTheLevelsWorldInView)
+{
+    DataCopy data;
+    Script s;
+    OpenLevels(s);
+    const Point ok = MapOk();
+    s.Move({ok.x, kScreenHeight - 5});
+    s.Wait(90);  // below the map's OK, in the edge zone
+    CloseLevelDialogs(s, true);
+    const Point away{840, 400};  // between the world and the panel
+    s.Move(away);
+    s.Wait(30);
+    const int before = s.Frame();
+    s.Move({400, kScreenHeight - 3});
+    s.Wait(90);  // the world's bottom edge
+    s.Move({kScreenWidth - 3, 400});
+    s.Wait(90);  // the panel's right edge
+    s.Move(away);
+    s.Wait(30);
+    const int after = s.Frame();
+    const std::string beforeShot = TempPath("physics_edge_before.png");
+    const std::string afterShot = TempPath("physics_edge_after.png");
+    GameRun run = Play(data, s, after + 2,
+                       {{"GAME_CAPTURE", std::to_string(before) + ":" + beforeShot + "," + std::to_string(after) +
+                                             ":" + afterShot}});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GT(FrameOf(run, "dialog-closed", "help_dialog ok"), 0);
+    const ImageArgb first = ReadPng(beforeShot), last = ReadPng(afterShot);
+    ASSERT_GT(first.width, 0);
+    // The world's sky and its ground, left of the panel and below the HUD, as the level draws them.
+    int white = 0;
+    for (const Point p : {Point{100, 300}, Point{600, 200}, Point{300, 740}})
+        white += (Pixel(first, p.x, p.y) & 0x00FFFFFFu) == 0x00FFFFFFu;
+    EXPECT_EQ(white, 0) << "the world is drawn after the map was closed with the mouse at its edge";
+    // The sky between the ball and the basket, and the hills; the goal markers bob and fade elsewhere.
+    Region sky, hills;
+    sky.centre = {350, 330};
+    sky.halfW = 300;
+    sky.halfH = 150;
+    hills.centre = {250, 700};
+    hills.halfW = 200;
+    hills.halfH = 40;
+    EXPECT_EQ(Differing(first, last, sky), 0) << "the sky stays where it was";
+    EXPECT_EQ(Differing(first, last, hills), 0) << "the ground stays where it was";
+    for (const std::string& file : {beforeShot, afterShot}) std::remove(file.c_str());
 }
 
 TEST(PhysicsLevelsRun, FailureAndStopRewindToThePlacedLayoutAndRefreshToTheLevelsOwn)
