@@ -21,11 +21,12 @@ A finding keeps, in its folder, the phase's seed, input script, trace, standard 
 as the phase found it; --replay runs that phase again from them (the same seed gives the same script and run).
 """
 import argparse
+import collections
 import json
+import math
 import os
 import random
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -34,17 +35,20 @@ import time
 import xml.etree.ElementTree as ET
 
 from datafiles import resolve_in
-from soak import MEMORY_SLACK_KB, SANITIZER, check_profiles, resident_kb
+from profilefiles import (PROFILE, check_profiles, progress_files, read_progress, read_progress_file, write_arrival,
+                          write_settings)
+from soak import MEMORY_SLACK_KB, SANITIZER, control_centres, input_script, resident_kb
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "sample-data")
-PROFILE = "Player"
 MENU = "Data/Gui/Authorize/AuthorizeInterface.xml"
 CHOOSER = "Data/Gui/Authorize/mini_games_dialog.xml"
 HIDING = "Data/Gui/Hiding/main.xml"
 BASE = "Data/Gui/Base/MainIntarface.xml"
 SCREEN_W, SCREEN_H = 1024, 768
 GROUND = SCREEN_H * 0.95  # where the physics world's y = 0 is drawn
+LOAD_FRAMES = 10
+PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -178,115 +182,66 @@ class Data:
     def block_time(self, location):
         return self.number(f"Data/Maps/{location}/main.xml", "game_time", 0)
 
+    def dialog_controls(self, layout, dialog):
+        """The centre of every control inside the named dialog of a layout, on the screen."""
+        root = self.xml(layout)
+        for c in root.iter("ctrl") if root is not None else []:
+            if c.findtext("name", "") == dialog and c.findtext("ext_path"):
+                box = self.control(layout, dialog)
+                return self.all_centres(c.findtext("ext_path"), box[0], box[1], 1) if box else []
+        return []
 
-# ---------------------------------------------------------------------------------------------------------------
-# The profile's files, as the game writes them.
+    def story(self):
+        """The story's locations in playing order."""
+        root = self.xml("Data/Scripts/Game/Maps.xml")
+        names = [lv.findtext("name", "") for lv in root.iter("Level")] if root is not None else []
+        return [n for n in names if n] or ["garden"]
 
-def _text(t):
-    b = t.encode("utf-8")
-    return struct.pack("<i", len(b)) + b
+    def location_spots(self):
+        """(name, centre) of each place of the free-play map of locations."""
+        root = self.xml("Data/Maps/Global_Map_Locations.xml")
+        out = []
+        for s in root.iter("sub") if root is not None else []:
+            try:
+                pos, rect = s.find("position"), s.find("rect")
+                out.append((s.findtext("name"), (int(pos.findtext("x")) + int(rect.findtext("right")) // 2,
+                                                 int(pos.findtext("y")) + int(rect.findtext("bottom")) // 2)))
+            except (AttributeError, TypeError, ValueError):
+                continue
+        return out
 
+    def physics_levels(self):
+        """(name, title, mini-game number, seconds) of each physics level, in playing order."""
+        root = self.xml("Data/Scripts/Physics/Levels.xml")
+        out = []
+        for lv in root.iter("level") if root is not None else []:
+            try:
+                mini = int(lv.findtext("mini_game", "0") or 0)
+                full = int(float(lv.findtext("full_time", "15") or 15))
+            except ValueError:
+                mini, full = 0, 15
+            out.append((lv.findtext("name", ""), lv.findtext("title", ""), mini, full))
+        return out
 
-def write_arrival(user, location, time_left):
-    """A progress that stands at the location's arrival, as the game writes it on arriving there."""
-    out = _text("3.0") + _text(location) + struct.pack("<iii", 0, 0, 0) + b"\0\1" + struct.pack("<i", 0)
-    out += struct.pack("<4i", 0, 0, 0, 0) + struct.pack("<8i", *([0] * 8))
-    out += struct.pack("<8i", 1, 0, -1, time_left, 0, 70, -1, 0)
-    out += struct.pack("<2i", 0, 0) + struct.pack("<i", 0) + struct.pack("<2i", 0, 0) + struct.pack("<3i", 0, 0, 0)
-    path = os.path.join(user, "Profiles", PROFILE, PROFILE + ".save")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(out)
-
-
-def write_settings(user, play_back):
-    """The profile's settings file with play back on or off, and "options.cfg" naming it."""
-    folder = os.path.join(user, "Profiles", PROFILE)
-    os.makedirs(folder, exist_ok=True)
-    flags = bytes([0, 0, 0, 1 if play_back else 0, 1, 1, 1, 1])
-    with open(os.path.join(folder, PROFILE + ".prf"), "wb") as f:
-        f.write(_text(PROFILE) + _text("Novice") + struct.pack("<3i", 70, 80, 0) + flags)
-    with open(os.path.join(user, "Profiles", "options.cfg"), "wb") as f:
-        f.write(_text(PROFILE))
-
-
-class Reader:
-    def __init__(self, data):
-        self.data, self.at = data, 0
-
-    def int(self):
-        if self.at + 4 > len(self.data):
-            raise ValueError(f"cut at {self.at}")
-        (v,) = struct.unpack_from("<i", self.data, self.at)
-        self.at += 4
-        return v
-
-    def bool(self):
-        if self.at >= len(self.data):
-            raise ValueError(f"cut at {self.at}")
-        self.at += 1
-        return self.data[self.at - 1] != 0
-
-    def str(self):
-        n = self.int()
-        if n < 0 or self.at + n > len(self.data):
-            raise ValueError(f"text of {n} at {self.at}")
-        self.at += n
-        return self.data[self.at - n:self.at].decode("utf-8", "replace")
-
-    def each(self, element):
-        n = self.int()
-        if n < 0 or n > len(self.data):
-            raise ValueError(f"count {n} at {self.at}")
-        return [element() for _ in range(n)]
-
-    def strings(self):
-        return self.each(self.str)
-
-
-def read_progress(user):
-    """The progress file's money, total score and won games; None without one; raises ValueError when it does not
-    read to its end."""
-    path = os.path.join(user, "Profiles", PROFILE, PROFILE + ".save")
-    if not os.path.exists(path):
-        return None
-    r = Reader(open(path, "rb").read())
-    if r.str() != "3.0":
-        raise ValueError("not a progress of this version")
-    location = r.str()
-    money = r.int()
-    r.int(), r.int(), r.bool(), r.bool()
-    for _ in range(5):
-        r.int()
-    r.each(lambda: (r.str(), r.int()))
-    r.each(r.int)
-    r.strings(), r.strings()
-    r.each(lambda: (r.str(), r.int()))
-    r.each(lambda: (r.str(), r.int(), r.int(), r.int()))
-    r.strings(), r.strings()
-    r.each(lambda: ([r.int() for _ in range(6)], r.each(lambda: (r.str(), r.int()))))
-    r.strings()
-    r.each(lambda: (r.str(), r.bool()))
-    score = r.int()
-    r.strings(), r.strings()
-    r.each(lambda: (r.str(), r.strings()))
-    done = r.strings()
-
-    def result():
-        r.str(), r.str(), r.bool(), r.int(), r.int()
-        game_score = r.int()
-        r.int(), r.int(), r.bool(), r.bool()
-        sub, game = r.int(), r.int()
-        r.str(), r.str(), r.str(), r.str(), r.str(), r.bool(), r.bool()
-        r.strings()
-        r.each(lambda: (r.str(), r.int()))
-        r.each(r.int)
-        return sub, game, game_score
-
-    results = r.each(result)
-    if r.at != len(r.data):
-        raise ValueError(f"{len(r.data) - r.at} bytes after the end")
-    return {"location": location, "money": money, "score": score, "done": sorted(set(done)), "results": results}
+    def level_solutions(self):
+        """The placements known to win the sample levels (the tests' fixture, which the game does not read), by
+        level name: type, x, y, turns and the gestures after."""
+        try:
+            root = ET.parse(os.path.join(ROOT, "tests", "fixtures", "physics", "level_solutions.xml")).getroot()
+        except (ET.ParseError, OSError):
+            return {}
+        out = {}
+        for lv in root.iter("level"):
+            places = []
+            for p in lv.iter("place"):
+                then = []
+                for g in p:
+                    frm = (float(g.get("from_x")), float(g.get("from_y"))) if g.get("from_x") else None
+                    then.append({"kind": g.tag, "x": float(g.get("x", 0)), "y": float(g.get("y", 0)), "from": frm})
+                places.append({"type": p.get("type"), "x": float(p.get("x", 0)), "y": float(p.get("y", 0)),
+                               "turns": int(p.get("turns", 0)), "then": then})
+            out[lv.get("name")] = places
+        return out
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -356,13 +311,20 @@ def anywhere(rng):
 
 class Mode:
     name = ""
+    keeps_finds = True  # a find game started again lists none of what was found in it
     endless = False  # Escape ends the program in this mode
 
     def __init__(self, data):
         self.data = data
+        self.probe = None  # (script text, frames) -> trace lines: the phase's run so far, played ahead
+        self.probes, self.probe_limit = 0, PROBES_PER_PHASE
 
     def prepare(self, user, rng):
         """The user folder before the mode's first phase."""
+
+    def begin(self, user, trace):
+        """Before a phase's script is written: the user folder as the phase finds it, the trace of the mode's
+        phase before (empty for the first)."""
 
     def enter(self, s, rng):
         """From the main menu into the mode."""
@@ -383,82 +345,264 @@ class Mode:
         s.key("Escape").wait(30)
         s.click(self.data.centre(HIDING, button, "exit_dialog")).wait(90)
 
+    def detour(self, s, rng):
+        """On the main menu between a way out and the way back in: now and then the settings or the profiles."""
+        d = self.data
+        roll = rng.random()
+        if roll < 0.25:
+            s.click(d.centre(MENU, "Settings")).wait(30)
+            for _ in range(rng.randint(1, 3)):
+                s.click(rng.choice(d.dialog_controls(MENU, "setting_dialog") or [anywhere(rng)])).wait(8)
+            s.click(d.centre(MENU, rng.choice(["button_ok", "button_cancel"]), "setting_dialog")).wait(30)
+        elif roll < 0.35 and self.profiles:
+            self.change_profile(s, rng)
+
+    profiles = False  # whether the mode changes profile on the main menu
+
+    def change_profile(self, s, rng):
+        """The profiles dialog: a new profile typed in and chosen, or the list clicked, then back to the mode's own
+        profile (its first row), OK."""
+        d = self.data
+        s.click(d.centre(MENU, "ch_profile")).wait(30)
+        if rng.random() < 0.5:
+            s.click(d.centre(MENU, "button_new", "profile_dialog")).wait(20)
+            s.line(f"text {rng.choice(['Ann', 'Bob', 'Zoe'])}")
+            s.wait(10).key("Return").wait(30)
+        rows = d.dialog_controls(MENU, "profile_dialog")
+        for _ in range(rng.randint(0, 2)):
+            s.click(rng.choice(rows or [anywhere(rng)])).wait(10)
+        s.click(d.centre(MENU, "button_ok", "profile_dialog")).wait(40)
+
 
 class StoryMode(Mode):
-    """A story location's map and its games; the hidden-object kinds and the cell-field mini-games alike."""
+    """A story location's map and its games; the hidden-object kinds and the cell-field mini-games alike. Without
+    a location it is the story from a new profile: the location the progress stands at, each phase."""
 
-    def __init__(self, data, location, cell_field=False):
+    def __init__(self, data, location, cell_field=False, name=None):
         super().__init__(data)
-        self.location, self.cell_field = location, cell_field
-        self.name = location
-        self.places = data.map_places(location)
-        self.games = data.games(location)
+        self.fixed, self.cell_field = location, cell_field
+        self.name = name or location
         self.hud = data.all_centres(HIDING)
         self.help_ok = data.centre(HIDING, "button_ok", "help_dialog")
         self.dialog_oks = [p for p in (data.centre(HIDING, "button_ok", d) for d in (
-            "exit_splash", "end_location_dialog", "promt_dialog", "find_global_obj_dialog1", "alert_dialog",
-            "subsublocation_dlg")) if p]
+            "exit_splash", "end_location_dialog", "promt_dialog", "find_global_obj_dialog", "find_global_obj_dialog1",
+            "find_global_obj_dialog4", "alert_dialog", "tutorial_splash", "tutorial_hint_splash", "restart_splash",
+            "glob_obj_dlg")) if p]
+        self.dialog_oks += [p for p in (data.centre(HIDING, "button_close", "subsublocation_dlg"),) if p]
         # The level end's Continue stands where the game parameters put it, with or without its bonus button.
         splash, ok = data.control(HIDING, "exit_splash"), data.control(HIDING, "button_ok", "exit_splash")
         for corner in ("default_continue_pos", "bonus_continue_pos"):
             at = data.point("Data/Game_Param.xml", corner)
             if splash and ok and at:
                 self.dialog_oks.append((splash[0] + at[0] + ok[2] // 2, splash[1] + at[1] + ok[3] // 2))
+        self.new_profile = False
+        self.ahead = []  # the trace lines of the last run played ahead, from the place's click on
+        self.set_location(location or data.story()[0])
+
+    def set_location(self, location):
+        self.location = location
+        self.places = self.data.map_places(location)
+        self.games = self.data.games(location)
         self.game = None
+        self.clicked = {}  # scene path -> listed objects clicked in this phase (found, most of them)
 
     def prepare(self, user, rng):
-        write_arrival(user, self.location, self.data.block_time(self.location))
+        if self.fixed:
+            write_arrival(user, self.fixed, self.data.block_time(self.fixed))
+
+    def begin(self, user, trace):
+        self.probes = 0
+        if self.fixed:
+            self.set_location(self.fixed)
+            return
+        try:
+            progress = read_progress(user)
+        except ValueError:
+            progress = None
+        self.new_profile = progress is None
+        story = self.data.story()
+        self.set_location(progress["location"] if progress and progress["location"] in story else story[0])
 
     def enter(self, s, rng):
-        s.click(self.data.centre(MENU, "Play")).wait(150)
+        s.click(self.data.centre(MENU, "Play")).wait(60)
+        if self.new_profile:
+            # A new player is offered the time limit first.
+            s.click(self.data.centre(MENU, rng.choice(["button_ok", "button_ok", "button_cancel"]), "offer_dialog"))
+            self.new_profile = False
+        s.wait(90)
+        # The location's splash or comics, if it shows them.
+        s.click(self.data.centre(HIDING, "button_ok", "global_map_dialog")).wait(20)
         self.start_place(s, rng)
 
     def start_place(self, s, rng):
         if not self.places:
             return
-        # The first places open first: a careless player still tries the others now and then.
+        # The first places open first, and a finished one is done: the first unfinished ones mostly.
         order = sorted(self.places)
         n = rng.choices(order, weights=[1.0 / (1 + i) for i in range(len(order))])[0]
         self.game = self.games.get(n)
-        s.click(jitter(rng, self.places[n])).wait(100)
+        clicked = s.frame
+        s.click(jitter(rng, self.places[n])).wait(20)
+        if self.probe and self.probes < self.probe_limit:
+            # Played ahead: where the game's own step begins (after its dialogs and comics), what its list shows.
+            self.probes += 1
+            trace = self.probe(s.text(), s.frame + 600)
+            started = [t for t in trace if len(t) > 2 and t[0].isdigit() and int(t[0]) > clicked]
+            self.ahead = started
+            step = [int(t[0]) for t in started if t[1] == "flow-step" and t[2] == "game"]
+            game = [t[2] for t in started if t[1] == "game-started"]
+            lists = [t[2] for t in started if t[1] == "find-list"]
+            if game:
+                path = game[-1].partition(" ")[2]
+                self.game = next((g for g in self.games.values() if g["path"] == path), self.game)
+            if step and step[-1] > s.frame:
+                s.wait(step[-1] - s.frame + 30)
+            self.clicked.pop(self.game["path"] if self.game else "", None)
+            if lists and self.game and not self.game["finds"]:
+                self.game = dict(self.game, finds=lists[-1].split(","))
+        else:
+            self.ahead = []
+            s.wait(80)
         s.click(self.help_ok).wait(40)
+        self.tile_map = self.tiles() if self.game and self.game["kind"] in (5, 10) else None
+        self.tile_game = self.game["path"] if self.tile_map else None
+        self.tile_path = None
 
     def play(self, s, rng):
         game = self.game or {"kind": 0, "path": "", "finds": []}
         roll = rng.random()
-        if self.cell_field and game["path"]:
-            self.play_field(s, rng, game)
-            s.wait(rng.randint(4, 40))
+        if self.cell_field or game["kind"] in CELL_FIELD_KINDS:
+            if game["path"]:
+                self.play_field(s, rng, game)
+            else:
+                self.start_place(s, rng)
+            s.wait(rng.randint(4, 30))
             return
-        if roll < 0.65:
+        if roll < 0.75:
             objects = self.data.objects(game["path"]) if game["path"] else []
             listed = [o for o in objects if o[0] in game["finds"]] or objects
+            clicked = self.clicked.setdefault(game["path"], set())
+            fresh = [o for o in listed if o[0] not in clicked] or listed
             if listed:
-                o = rng.choice(listed if rng.random() < 0.8 else objects)
-                if rng.random() < 0.1:
+                o = rng.choice(fresh if rng.random() < 0.85 else objects)
+                if rng.random() < 0.08:
                     # A composite half or a take-away object carried somewhere.
                     s.drag((o[1], o[2]), anywhere(rng))
                 else:
                     s.click(jitter(rng, (o[1], o[2]), 3, 3))
+                    clicked.add(o[0])
+                if len(clicked) >= len(listed):
+                    # Everything listed was clicked: the game's end, then on to the next place.
+                    s.wait(150)
+                    for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
+                        s.click(p).wait(10)
+                    s.wait(60)
+                    self.clicked.pop(game["path"], None)
+                    self.start_place(s, rng)
             else:
                 s.click(anywhere(rng))
-        elif roll < 0.75:
+        elif roll < 0.8:
             s.click(anywhere(rng))
-        elif roll < 0.87 and self.hud:
+        elif roll < 0.86:
+            self.shop_or_laboratory(s, rng)
+        elif roll < 0.92 and self.hud:
             s.click(rng.choice(self.hud))
-        elif roll < 0.95 and self.dialog_oks:
+        elif roll < 0.985 and self.dialog_oks:
             s.click(rng.choice(self.dialog_oks))
-        elif roll >= 0.95:
+        else:
             # Back on the map, another place.
             s.wait(rng.randint(20, 200))
             self.start_place(s, rng)
-        s.wait(rng.randint(4, 40))
+        s.wait(rng.randint(4, 30))
+
+    def shop_or_laboratory(self, s, rng):
+        """The HUD's shop (bought in the shop or in the garden) or its laboratory: a few clicks inside, closed."""
+        d = self.data
+        if rng.random() < 0.6:
+            s.click(d.centre(HIDING, "shop_btn")).wait(30)
+            for _ in range(rng.randint(1, 4)):
+                s.click(rng.choice(d.dialog_controls(HIDING, "shop_dialog") or [anywhere(rng)])).wait(10)
+                s.click(d.centre(HIDING, rng.choice(["button_ok", "button_cancel"]), "cast_shop_dialog")).wait(10)
+            s.click(d.centre(HIDING, "close", "shop_dialog")).wait(20)
+        else:
+            s.click(d.centre(HIDING, "ButtonMap", "right_menu")).wait(30)
+            for _ in range(rng.randint(1, 3)):
+                s.click(rng.choice(d.dialog_controls(HIDING, "laboratory_dialog") or [anywhere(rng)])).wait(10)
+            s.click(d.centre(HIDING, "close", "laboratory_dialog")).wait(20)
+
+    def tiles(self):
+        """A field of pieces (the 15-puzzle, the swap puzzle) as the run played ahead dealt it: (column, row) ->
+        piece."""
+        states = [t[2] for t in self.ahead if t[1] == "minigame-state" and "<coords>" in t[2]]
+        if not states:
+            return None
+        try:
+            root = ET.fromstring(states[0])
+            return {(int(c.findtext("x")), int(c.findtext("y"))): int(c.findtext("i")) for c in root.iter("coords")}
+        except (ET.ParseError, TypeError, ValueError):
+            return None
+
+    def play_tiles(self, s, rng, game):
+        """A move of the 15-puzzle: mostly the next tile of the solver's way home (it slides into the hole),
+        else a tile that cannot move."""
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        hole = side * side - 1
+        if self.tile_path is None:
+            piece_at = [self.tile_map.get((k % side, k // side), -1) for k in range(side * side)]
+            self.tile_path = solve_sliding(piece_at, side, side, hole) if -1 not in piece_at else []
+        at = lambda k: (x + (k % side) * w // side + w // (2 * side), y + (k // side) * h // side + h // (2 * side))
+        hole_at = next(c[0] + c[1] * side for c, v in self.tile_map.items() if v == hole)
+        near = {hole_at + d for d in (-side, side)} | {hole_at + d for d in (-1, 1) if (hole_at + d) // side == hole_at // side}
+        far = [k for k in range(side * side) if k not in near and k != hole_at]
+        if self.tile_path and rng.random() < 0.85:
+            cell = self.tile_path.pop(0)
+        elif far:
+            cell = rng.choice(far)
+        else:
+            return
+        s.click(at(cell)).wait(24)
+        if cell in near:
+            c = (cell % side, cell // side)
+            self.tile_map[(hole_at % side, hole_at // side)], self.tile_map[c] = self.tile_map[c], hole
+
+    def play_swaps(self, s, rng, game):
+        """A move of the swap puzzle (a piece's number is its home cell, row after row): mostly the swap that
+        brings home the piece of the first cell not yet right, else a click on a piece at home (refused) or
+        the same piece twice."""
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        at = lambda c: (x + c[0] * w // side + w // (2 * side), y + c[1] * h // side + h // (2 * side))
+        wrong = sorted((k for k, v in self.tile_map.items() if v != k[0] + k[1] * side), key=lambda k: (k[1], k[0]))
+        if not wrong:
+            return
+        if rng.random() < 0.85:
+            cell = wrong[0]
+            want = cell[0] + cell[1] * side
+            other = next(k for k, v in self.tile_map.items() if v == want)
+            s.click(at(cell)).wait(10).click(at(other)).wait(50)
+            self.tile_map[cell], self.tile_map[other] = self.tile_map[other], self.tile_map[cell]
+        else:
+            home = [k for k in self.tile_map if k not in wrong]
+            cell = rng.choice(home or wrong)
+            s.click(at(cell)).wait(10).click(at(cell)).wait(20)
 
     def play_field(self, s, rng, game):
         x, y, w, h = self.data.field(game["path"])
         inside = lambda: (x + rng.randrange(max(1, w)), y + rng.randrange(max(1, h)))
         roll = rng.random()
         objects = self.data.objects(game["path"])
+        if getattr(self, "tile_game", None) == game["path"]:
+            # The pieces are known as long as only the player's own moves change them: no other click lands on
+            # the field.
+            off = lambda points: [p for p in points if not (x <= p[0] < x + w and y <= p[1] < y + h)]
+            if roll < 0.9:
+                (self.play_tiles if game["kind"] == 10 else self.play_swaps)(s, rng, game)
+            elif roll < 0.96 and off(self.hud):
+                s.click(rng.choice(off(self.hud)))
+            elif off(self.dialog_oks):
+                s.click(rng.choice(off(self.dialog_oks)))
+            return
         if objects and roll < 0.3:
             o = rng.choice(objects)
             s.click((o[1], o[2]))
@@ -468,43 +612,221 @@ class StoryMode(Mode):
             s.drag(inside(), inside())
         elif roll < 0.87:
             s.wheel(inside(), rng.choice([-1, 1, 2]))
-        elif roll < 0.95 and self.hud:
+        elif roll < 0.92 and self.hud:
             s.click(rng.choice(self.hud))
-        else:
+        elif roll < 0.97:
             s.click(rng.choice(self.dialog_oks + [anywhere(rng)]))
+        else:
+            self.start_place(s, rng)
 
     def menu(self, s, rng):
         s.click(self.data.centre(HIDING, "ButtonMenu", "right_menu")).wait(90)
 
 
+class FreePlayMode(StoryMode):
+    """Free play: the locations' map from the main menu, a location on it, its games. Free play keeps no
+    progress: a game started again lists every object again."""
+    keeps_finds = False
+
+    def __init__(self, data):
+        super().__init__(data, "garden", name="free_play")
+        self.spots = data.location_spots()
+
+    def prepare(self, user, rng):
+        # The story has reached the attic and unlocked free play: its locations before it are open.
+        write_arrival(user, "attic", self.data.block_time("attic"), free_play=True)
+
+    def begin(self, user, trace):
+        self.probes = 0
+        self.set_location(self.location)
+
+    def enter(self, s, rng):
+        s.click(self.data.centre(MENU, "FreePlay")).wait(150)
+        if self.spots:
+            name, at = rng.choice(self.spots)
+            self.set_location(name)
+            s.click(jitter(rng, at, 20, 20)).wait(150)
+        s.click(self.data.centre(HIDING, "button_ok", "global_map_dialog")).wait(20)
+        self.start_place(s, rng)
+
+
 class Match3Mode(StoryMode):
+    """The workshop's match-3 boards: swaps that match, read from the board as the game traces it, held lines,
+    the HUD's type buttons and items."""
+
     def __init__(self, data):
         super().__init__(data, "workshop")
-        self.board = "Data/Maps/workshop/match3.xml"
+        self.board = None  # the board as the player last knew it: kinds, '.' no cell, '?' not known
+        self.type = "classic"
+
+    def start_place(self, s, rng):
+        super().start_place(s, rng)
+        # The board is dealt from the seed: the run played ahead shows it at rest, and the tutorial's page over it.
+        self.board = None
+        boards = [t for t in self.ahead if t[1] == "match3-board"]
+        types = [t[2] for t in self.ahead if t[1] == "match3-type"]
+        pages = [int(t[0]) for t in self.ahead if t[1] == "tutorial-page"]
+        if boards:
+            self.board = Board.parse(boards[0][2])
+            s.wait(max(0, int(boards[0][0]) - s.frame) + 10)
+        if pages:
+            s.wait(max(0, pages[0] - s.frame) + 20)
+            s.click(self.data.centre(HIDING, "button_ok", "tutorial_splash")).wait(20)
+        if types:
+            self.type = types[-1]
 
     def play(self, s, rng):
+        game = self.game or {"path": ""}
         d = self.data
-        centre = d.point(self.board, "position") or (SCREEN_W // 2, SCREEN_H // 2)
-        cols, rows = d.number(self.board, "width", 7), d.number(self.board, "height", 6)
-        cw, ch = d.number(self.board, "width_segment", 64), d.number(self.board, "height_segment", 64)
+        path = game["path"] or "Data/Maps/workshop/match3.xml"
+        centre = d.point(path, "position") or (SCREEN_W // 2, SCREEN_H // 2)
+        cols, rows = d.number(path, "width", 7), d.number(path, "height", 6)
+        cw, ch = d.number(path, "width_segment", 64), d.number(path, "height_segment", 64)
         cell = lambda c, r: (centre[0] + (2 * c - cols + 1) * cw // 2, centre[1] + (2 * r - rows + 1) * ch // 2)
         roll = rng.random()
         c, r = rng.randrange(cols), rng.randrange(rows)
+        board = self.board if self.board and self.board.cols == cols and self.board.rows == rows else None
         if roll < 0.7:
-            dc, dr = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1)])
-            s.click(cell(c, r)).wait(rng.randint(2, 8)).click(cell(min(max(c + dc, 0), cols - 1),
-                                                              min(max(r + dr, 0), rows - 1)))
-        elif roll < 0.8:
+            move = None
+            if board and rng.random() < 0.85:
+                if self.type == "group":
+                    groups = board.groups()
+                    if groups:
+                        g = rng.choice(groups)
+                        s.click(cell(*g[0]))
+                        board.take(g)
+                        s.wait(70)
+                        return
+                else:
+                    moves = board.matching_swaps()
+                    move = rng.choice(moves) if moves else None
+            if move is None:
+                dc, dr = rng.choice([(1, 0), (-1, 0), (0, 1), (0, -1)])
+                move = ((c, r), (min(max(c + dc, 0), cols - 1), min(max(r + dr, 0), rows - 1)))
+            (a, b) = move
+            s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b))
+            if board:
+                board.swap(a, b)
+            s.wait(70)
+        elif roll < 0.78:
             # A stretch line held over the board.
             s.drag(cell(c, r), cell(rng.randrange(cols), rng.randrange(rows)), steps=10)
-        elif roll < 0.92 and self.hud:
+            self.board = None
+        elif roll < 0.84:
+            # A type button or a turn of the board.
+            s.click(d.centre(HIDING, rng.choice(["classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn",
+                                                 "left_rotate_btn", "right_rotate_btn"])))
+            self.board = None
+        elif roll < 0.88:
+            # An item out of the inventory onto the board.
+            inv = d.control(HIDING, "inventory")
+            if inv:
+                s.drag((inv[0] + rng.randrange(max(1, inv[2])), inv[1] + inv[3] // 2), cell(c, r))
+                self.board = None
+        elif roll < 0.93 and self.hud:
             s.click(rng.choice(self.hud))
-        else:
+        elif roll < 0.98:
             s.click(rng.choice(self.dialog_oks + [anywhere(rng)]))
-        s.wait(rng.randint(6, 60))
+        else:
+            s.wait(rng.randint(20, 100))
+            self.start_place(s, rng)
+        s.wait(rng.randint(6, 40))
+
+
+class Board:
+    """A match-3 board as traced: one character a cell, row after row; runs of three or more of one kind in a row
+    or a column clear, and what lies above a cleared cell is no longer known."""
+
+    def __init__(self, cols, rows, cells):
+        self.cols, self.rows, self.cells = cols, rows, list(cells)
+
+    @staticmethod
+    def parse(details):
+        try:
+            size, cells = details.split(" ", 1)
+            cols, rows = (int(v) for v in size.split("x"))
+        except ValueError:
+            return None
+        return Board(cols, rows, cells.strip()) if len(cells.strip()) == cols * rows else None
+
+    def at(self, c, r):
+        return self.cells[r * self.cols + c] if 0 <= c < self.cols and 0 <= r < self.rows else "."
+
+    def known(self, c, r):
+        return self.at(c, r) not in ".?"
+
+    def runs(self):
+        out = set()
+        for r in range(self.rows):
+            for c in range(self.cols):
+                k = self.at(c, r)
+                if k in ".?":
+                    continue
+                for dc, dr in ((1, 0), (0, 1)):
+                    n = 1
+                    while self.at(c + dc * n, r + dr * n) == k:
+                        n += 1
+                    if n >= 3:
+                        out.update((c + dc * i, r + dr * i) for i in range(n))
+        return out
+
+    def matching_swaps(self):
+        out = []
+        for r in range(self.rows):
+            for c in range(self.cols):
+                for dc, dr in ((1, 0), (0, 1)):
+                    a, b = (c, r), (c + dc, r + dr)
+                    if not (self.known(*a) and self.known(*b)) or self.at(*a) == self.at(*b):
+                        continue
+                    self._exchange(a, b)
+                    if self.runs():
+                        out.append((a, b))
+                    self._exchange(a, b)
+        return out
+
+    def _exchange(self, a, b):
+        i, j = a[1] * self.cols + a[0], b[1] * self.cols + b[0]
+        self.cells[i], self.cells[j] = self.cells[j], self.cells[i]
+
+    def swap(self, a, b):
+        if not (self.known(*a) and self.known(*b)):
+            return
+        self._exchange(a, b)
+        gone = self.runs()
+        if not gone:
+            self._exchange(a, b)  # no match: the pieces go back
+        self.take(gone)
+
+    def take(self, cells):
+        for c, r in cells:
+            for above in range(r + 1):
+                if self.at(c, above) != ".":
+                    self.cells[above * self.cols + c] = "?"
+
+    def groups(self):
+        seen, out = set(), []
+        for r in range(self.rows):
+            for c in range(self.cols):
+                if (c, r) in seen or not self.known(c, r):
+                    continue
+                k, group, todo = self.at(c, r), [], [(c, r)]
+                seen.add((c, r))
+                while todo:
+                    p = todo.pop()
+                    group.append(p)
+                    for dc, dr in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                        q = (p[0] + dc, p[1] + dr)
+                        if q not in seen and self.at(*q) == k:
+                            seen.add(q)
+                            todo.append(q)
+                if len(group) >= 3:
+                    out.append(group)
+        return out
 
 
 class PhysicsMode(Mode):
+    """The physics levels from the chooser: each level's known placement mostly (the levels won one after the
+    other), else instruments dragged anywhere, turned, linked, Go, Stop, Refresh, the ring, the editor."""
     endless = True
 
     def __init__(self, data, play_back):
@@ -515,9 +837,23 @@ class PhysicsMode(Mode):
                                                        "right_rot", "left_rot", "mirror", "link", "delete",
                                                        "ButtonHelp")}
         self.base_all = data.all_centres(BASE)
+        self.levels = data.physics_levels()  # (name, title, mini-game number, full time), in playing order
+        self.solutions = data.level_solutions()
+        self.level = 0  # the plain level the chooser's levels slot starts
+        self.placed = False
 
     def prepare(self, user, rng):
         write_settings(user, self.play_back)
+
+    def plain(self):
+        return [lv for lv in self.levels if not lv[2]]
+
+    def begin(self, user, trace):
+        titles = [t[2] for t in trace if len(t) > 2 and t[1] == "level-started"]
+        plain = [lv[1] for lv in self.plain()]
+        if titles and titles[-1] in plain:
+            self.level = plain.index(titles[-1])
+        self.placed = False
 
     def panel(self, n):
         d = self.data
@@ -534,42 +870,93 @@ class PhysicsMode(Mode):
         box, inner = self.data.control(BASE, dialog), self.data.control(layout, "button_ok")
         return (box[0] + inner[0] + inner[2] // 2, box[1] + inner[1] + inner[3] // 2) if box and inner else None
 
+    def level_end_next(self):
+        box, inner = self.data.control(BASE, "exit_splash"), self.data.control("Data/Gui/Base/level_end.xml",
+                                                                               "button_ok")
+        at = self.data.point("Data/Game_Param.xml", "bonus_continue_pos")
+        return (box[0] + at[0] + inner[2] // 2, box[1] + at[1] + inner[3] // 2) if box and inner and at else None
+
+    def close_dialogs(self, s):
+        s.click(self.dialog_ok("global_map_dialog", "Data/Gui/Base/global_map.xml")).wait(30)
+        s.click(self.dialog_ok("help_dialog", "Data/Gui/Base/help_dialog.xml")).wait(30)
+
     def enter(self, s, rng):
         d = self.data
         s.click(d.centre(MENU, "MGames")).wait(50)
         chooser = d.control(MENU, "mini_games_dialog")
-        levels = d.control(CHOOSER, "GL")
+        slot = "GL" if rng.random() < 0.85 else f"G{rng.randint(1, 6)}"
+        levels = d.control(CHOOSER, slot)
         if chooser and levels:
             s.click((chooser[0] + levels[0] + levels[2] // 2, chooser[1] + levels[1] + levels[3] // 2)).wait(70)
-        s.click(self.dialog_ok("global_map_dialog", "Data/Gui/Base/global_map.xml")).wait(30)
-        s.click(self.dialog_ok("help_dialog", "Data/Gui/Base/help_dialog.xml")).wait(30)
+        self.mini = slot != "GL"
+        self.placed = False
+        self.close_dialogs(s)
+
+    @staticmethod
+    def screen(x, y):
+        return int(round(x + SCREEN_W / 2)), int(round(GROUND - y))
+
+    def solve(self, s, rng):
+        """The level's known placement, Go, and on from its level end."""
+        name, title, _, full = self.plain()[self.level]
+        for p in self.solutions.get(name, []):
+            at = self.screen(p["x"], p["y"])
+            s.drag(self.panel(0), at, steps=8).wait(10)
+            s.wheel((at[0] + 4, at[1]), p["turns"])
+            for g in p["then"]:
+                target = self.screen(g["x"], g["y"])
+                if g["kind"] == "click":
+                    s.click(target).wait(10)
+                else:
+                    start = self.screen(*g["from"]) if g.get("from") else at
+                    s.move(start).wait(40)
+                    angle = 2 * math.pi * 4 / 6
+                    s.click((start[0] + round(math.sin(angle) * 65), start[1] - round(math.cos(angle) * 65)))
+                    s.wait(10).click(target).wait(40)
+        s.click(self.base["ButtonGo"]).wait(min(60 * (full + 2), 60 * 12))
+        s.click(self.level_end_next()).wait(60)
+        self.close_dialogs(s)
+        if self.level + 1 < len(self.plain()):
+            self.level += 1
 
     def play(self, s, rng):
         roll = rng.random()
         world = lambda: (rng.randrange(40, SCREEN_W - 260), rng.randrange(80, int(GROUND) + 30))
-        if roll < 0.4:
+        if not self.placed and not self.mini and rng.random() < 0.6:
+            self.placed = True
+            self.solve(s, rng)
+            self.placed = False
+            return
+        if roll < 0.35:
             at = world() if rng.random() < 0.85 else anywhere(rng)
             # The first instrument is in every level; the panel's further rows hold one in some.
             s.drag(self.panel(rng.choice([0, 0, 0, 1, 2])), at, steps=8).wait(6)
+            self.placed = True
             if rng.random() < 0.5:
                 s.wheel((at[0] + 4, at[1]), rng.choice([-2, -1, 1, 2, 3]))
-        elif roll < 0.55:
+            if rng.random() < 0.2:
+                # The ring's link button, then a partner somewhere.
+                s.move(at).wait(40)
+                s.click((at[0] + round(math.sin(2 * math.pi * 4 / 6) * 65),
+                         at[1] - round(math.cos(2 * math.pi * 4 / 6) * 65))).wait(10).click(world()).wait(30)
+        elif roll < 0.5:
             s.click(self.base["ButtonGo"]).wait(rng.randint(20, 300))
-        elif roll < 0.65:
+        elif roll < 0.6:
             s.click(self.base["ButtonStop"]).wait(rng.choice([1, 10, 60]))
-        elif roll < 0.7:
+        elif roll < 0.66:
             s.click(self.base["ButtonRefresh"]).wait(60)
-        elif roll < 0.78:
+            self.placed = False
+        elif roll < 0.74:
             s.drag(world(), world())
-        elif roll < 0.84:
+        elif roll < 0.82:
             s.click(self.base[rng.choice(["right_rot", "left_rot", "mirror", "link", "delete"])])
-        elif roll < 0.87:
+        elif roll < 0.85:
             s.key("E").wait(20)
-        elif roll < 0.95 and self.base_all:
+        elif roll < 0.93 and self.base_all:
             s.click(rng.choice(self.base_all))
         else:
-            s.click(self.dialog_ok("global_map_dialog", "Data/Gui/Base/global_map.xml")).wait(20)
-            s.click(self.dialog_ok("help_dialog", "Data/Gui/Base/help_dialog.xml"))
+            s.click(self.level_end_next()).wait(30)
+            self.close_dialogs(s)
         s.wait(rng.randint(4, 40))
 
     def menu(self, s, rng):
@@ -579,33 +966,103 @@ class PhysicsMode(Mode):
         self.menu(s, rng)
 
     def escape_exit(self, s, rng):
-        s.key("Escape").wait(60)
+        s.key("Escape").wait(30)
+        s.click(self.dialog_ok("exit_dialog", "Data/Gui/Base/exit_dialog.xml")).wait(60)
+
+
+def solve_sliding(piece_at, columns, rows, hole):
+    """The cells to click one after another, each beside the hole, that bring every piece of a sliding puzzle
+    home (piece_at: row-major cell -> piece, a piece's number its home cell); empty when none is found. The rows
+    from the top one at a time, a piece at a time (breadth first over the row's pieces and the hole), then the
+    last two rows whole."""
+    piece_at, path = list(piece_at), []
+
+    def stage(tracked, first_free):
+        start = tuple(piece_at.index(p) for p in tracked) + (piece_at.index(hole),)
+        parent, queue, found = {start: None}, collections.deque([start]), None
+        while queue:
+            state = queue.popleft()
+            if state[:-1] == tuple(tracked):
+                found = state
+                break
+            at = state[-1]
+            c, r = at % columns, at // columns
+            for nc, nr in ((c - 1, r), (c + 1, r), (c, r - 1), (c, r + 1)):
+                n = nr * columns + nc
+                if not (0 <= nc < columns and 0 <= nr < rows) or n < first_free:
+                    continue
+                moved = tuple(at if v == n else v for v in state[:-1]) + (n,)
+                if moved not in parent:
+                    parent[moved] = state
+                    queue.append(moved)
+        if found is None:
+            return False
+        cells = []
+        while parent[found] is not None:
+            cells.append(found[-1])
+            found = parent[found]
+        for cell in reversed(cells):
+            h = piece_at.index(hole)
+            piece_at[h], piece_at[cell] = piece_at[cell], piece_at[h]
+            path.append(cell)
+        return True
+
+    first_free = 0
+    for row in range(rows - 2):
+        for c in range(columns):
+            if not stage([row * columns + k for k in range(c + 1)], first_free):
+                return []
+        first_free = (row + 1) * columns
+    if not stage([cell for cell in range(first_free, columns * rows) if cell != hole], first_free):
+        return []
+    return path if piece_at == list(range(columns * rows)) else []
+
+
+class RandomMode(Mode):
+    """The soak's input: clicks on every layout's controls and anywhere, drags, keys, typed text, the wheel and
+    focus changes, wandering through the menus, their dialogs, the games and back."""
+    name = "random"
+
+    def __init__(self, data):
+        super().__init__(data)
+        self.centres = control_centres(data.folder)
+
+    def whole(self, rng, frames):
+        return input_script(rng, frames, self.centres)
+
+
+CELL_FIELD_KINDS = {5, 10, 11, 12, 13, 15, 16, 17}
 
 
 def modes(data):
-    return [StoryMode(data, "museum"), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
-            PhysicsMode(data, False), StoryMode(data, "garden"), PhysicsMode(data, True),
-            StoryMode(data, "library"), StoryMode(data, "attic")]
+    return [StoryMode(data, None, name="story"), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
+            PhysicsMode(data, False), StoryMode(data, "museum"), PhysicsMode(data, True), FreePlayMode(data),
+            StoryMode(data, "manor"), StoryMode(data, "garden"), StoryMode(data, "library"),
+            StoryMode(data, "attic"), RandomMode(data)]
 
 
 def phase_script(mode, rng, frames):
     """A phase of the mode: in from the main menu, moves, now and then out and back in; the way out that ends the
     program, if one is taken, ends the script."""
+    if hasattr(mode, "whole"):
+        return mode.whole(rng, frames), ["random"]
     s = Script()
     s.wait(5).key("Escape").wait(55)
     mode.enter(s, rng)
     ways = []
     while s.frame < frames - 60:
         roll = rng.random()
-        if roll < 0.035:
+        if roll < 0.012:
             mode.menu(s, rng)
             ways.append("menu")
+            mode.detour(s, rng)
             mode.enter(s, rng)
-        elif roll < 0.05:
+        elif roll < 0.02:
             mode.escape_menu(s, rng)
             ways.append("escape_menu")
+            mode.detour(s, rng)
             mode.enter(s, rng)
-        elif roll < 0.055:
+        elif roll < 0.023:
             mode.escape_exit(s, rng)
             ways.append("escape_exit")
             break
@@ -623,7 +1080,9 @@ def phase_script(mode, rng, frames):
 def run_game(build, data, user, script_path, seed, frames, trace_path, errors_path, timeout):
     env = dict(os.environ, GAME_HEADLESS="1", GAME_DATA=data, GAME_USER_DATA=user, GAME_INPUT=script_path,
                GAME_SEED=str(seed), GAME_FRAMES=str(frames), GAME_TRACE=trace_path, SDL_VIDEODRIVER="offscreen",
-               SDL_AUDIODRIVER="dummy", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "0"))
+               SDL_AUDIODRIVER="dummy", LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "0"),
+               # A held load ends in a known frame whatever the loader's speed: the same seed, the same run.
+               GAME_LOAD_FRAMES=str(LOAD_FRAMES))
     samples = []
     with open(errors_path, "w") as errors:
         proc = subprocess.Popen([os.path.join(build, "bin", "game")], env=env, stdout=subprocess.DEVNULL,
@@ -654,6 +1113,17 @@ def trace_lines(path):
         return []
 
 
+def all_progress(user):
+    """Every profile's progress by profile name, and the problems of those that do not read."""
+    out, problems = {}, []
+    for path in progress_files(user):
+        try:
+            out[os.path.basename(os.path.dirname(path))] = read_progress_file(path)
+        except ValueError as e:
+            problems.append(f"{path} does not read: {e}")
+    return out, problems
+
+
 def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout):
     findings = []
     if hung:
@@ -668,20 +1138,18 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
         findings.append("sanitizer report: " + m.group(0))
     problems, _ = check_profiles(user)
     findings += problems
-    after = None
-    try:
-        after = read_progress(user)
-    except ValueError as e:
-        findings.append(f"the progress file does not read: {e}")
-    if after:
-        if after["money"] < 0:
-            findings.append(f"money {after['money']}")
-        if before and before["location"] == after["location"]:
-            lost = [g for g in before["done"] if g not in after["done"]]
+    after, problems = all_progress(user)
+    findings += problems
+    for path, now in after.items():
+        was = (before or {}).get(path)
+        if now["money"] < 0:
+            findings.append(f"{path}: money {now['money']}")
+        if was and was["location"] == now["location"]:
+            lost = [g for g in was["done"] if g not in now["done"]]
             if lost:
-                findings.append(f"won games lost: {lost}")
-            if after["score"] < before["score"]:
-                findings.append(f"total score dropped from {before['score']} to {after['score']}")
+                findings.append(f"{path}: won games lost: {lost}")
+            if now["score"] < was["score"]:
+                findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
     # A scene kind first made in the phase's second half loads its pictures there: growth that says nothing of a
     # leak.
     seen, late = set(), False
@@ -722,8 +1190,15 @@ def check_finds(trace, found):
     return findings
 
 
+KIND_NAMES = {0: "find", 1: "find", 2: "silhouettes", 3: "coinciding", 4: "differences", 5: "swap puzzle",
+              6: "lantern", 7: "pairs", 8: "magnifier", 9: "glass", 10: "15-puzzle", 11: "word search",
+              12: "letter rows", 13: "jigsaw", 14: "match-3", 15: "find-pair", 16: "memory", 17: "open-safe"}
+
+
 def tally(trace):
-    out = {"games started": 0, "games finished": 0, "games won": 0, "levels won": 0, "objects found": 0, "scenes": set()}
+    out = {"games started": 0, "games finished": 0, "games won": 0, "levels won": 0, "objects found": 0,
+           "scenes": set(), "by kind": {}}
+    kinds = {}
     for parts in trace:
         if len(parts) < 2:
             continue
@@ -731,6 +1206,13 @@ def tally(trace):
         if event == "game-finished":
             out["games finished"] += 1
             out["games won"] += rest.endswith(" won")
+            kind = kinds.get(rest.rsplit(" ", 1)[0], "?")
+            key = f"{kind} {'won' if rest.endswith(' won') else 'lost'}"
+            out["by kind"][key] = out["by kind"].get(key, 0) + 1
+        elif event == "game-started":
+            out["games started"] += 1
+            kind, _, path = rest.partition(" ")
+            kinds[path] = KIND_NAMES.get(int(kind), kind) if kind.isdigit() else kind
         elif event == "level-decided" and rest.startswith("1"):
             out["levels won"] += 1
         elif event == "game-started":
@@ -752,7 +1234,8 @@ def replay(folder, build, timeout):
                                    meta["frames"], trace, errors, timeout)
     findings, _, _ = check_phase(code, hung, samples, errors, trace_lines(trace), user, meta.get("before"),
                                  meta["frames"], timeout)
-    findings += check_finds(trace_lines(trace), {k: set(v) for k, v in meta.get("found", {}).items()})
+    if meta.get("keeps_finds", True):
+        findings += check_finds(trace_lines(trace), {k: set(v) for k, v in meta.get("found", {}).items()})
     print(f"replay of {meta['mode']} seed {meta['seed']}: exit {code}; "
           f"{'; '.join(findings) if findings else 'no finding'}; trace {trace}, errors {errors}")
     return 1 if findings else 0
@@ -767,6 +1250,9 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="modes played side by side (each its own user folder)")
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--phase-timeout", type=float, default=1200, help="seconds before a phase counts as hung")
+    parser.add_argument("--probes", type=int, default=PROBES_PER_PHASE,
+                        help="runs played ahead a phase, each from its first frame, to read what a start shows")
+    parser.add_argument("--modes", help="only these modes, comma-separated (default every mode)")
     parser.add_argument("--replay", help="a finding's folder: its phase run again")
     parser.add_argument("--keep", help="the folder for findings (default a new temporary folder)")
     parser.add_argument("--keep-all", action="store_true", help="keep every phase's folder, not only a finding's")
@@ -778,6 +1264,12 @@ def main():
     os.makedirs(work, exist_ok=True)
     # One copy of the game runs per data folder: each mode plays on a copy of its own.
     all_modes = modes(Data(SAMPLE))
+    if args.modes:
+        wanted = args.modes.split(",")
+        unknown = [w for w in wanted if w not in [m.name for m in all_modes]]
+        if unknown:
+            parser.error(f"no mode {unknown}; the modes: {', '.join(m.name for m in all_modes)}")
+        all_modes = [m for m in all_modes if m.name in wanted]
     for mode in all_modes:
         folder = os.path.join(work, "data_" + mode.name)
         if not os.path.isdir(folder):
@@ -787,7 +1279,8 @@ def main():
     count = args.phases or len(all_modes)
     began = time.time()
     lock = threading.Lock()
-    state = {"failed": False, "peak": 0, "phases": 0, "totals": {}, "reached": set()}
+    state = {"failed": False, "peak": 0, "phases": 0, "totals": {}, "reached": set(), "kinds": {}}
+    last_trace = {}
 
     def phase_run(phase, mode, found):
         """One phase of the mode; its findings (empty when none)."""
@@ -797,28 +1290,46 @@ def main():
         if not os.path.isdir(user):
             os.makedirs(user)
             mode.prepare(user, rng)
-        try:
-            before = read_progress(user)
-        except ValueError:
-            before = None
+        before, _ = all_progress(user)
+        mode.begin(user, last_trace.get(mode.name, []))
         keep = os.path.join(work, f"phase{phase}")
         os.makedirs(keep, exist_ok=True)
         shutil.copytree(user, os.path.join(keep, "user_before"))
+        probes = [0]
+
+        def probe(text, frames):
+            """The phase's run so far, played ahead on a copy of the user folder: its trace."""
+            probes[0] += 1
+            ahead = os.path.join(keep, f"probe{probes[0]}")
+            os.makedirs(ahead)
+            shutil.copytree(os.path.join(keep, "user_before"), os.path.join(ahead, "user"))
+            open(os.path.join(ahead, "input.txt"), "w").write(text)
+            run_game(args.build, mode.data_folder, os.path.join(ahead, "user"), os.path.join(ahead, "input.txt"),
+                     seed, frames, os.path.join(ahead, "trace.txt"), os.path.join(ahead, "stderr.txt"),
+                     args.phase_timeout)
+            lines = trace_lines(os.path.join(ahead, "trace.txt"))
+            shutil.rmtree(ahead, ignore_errors=True)
+            return lines
+
+        mode.probe, mode.probe_limit = probe, args.probes
         text, ways = phase_script(mode, rng, args.frames_per_phase)
         script = os.path.join(keep, "input.txt")
         open(script, "w").write(text)
         trace_path, errors = os.path.join(keep, "trace.txt"), os.path.join(keep, "stderr.txt")
         data_folder = mode.data_folder
         json.dump({"mode": mode.name, "seed": seed, "frames": args.frames_per_phase, "data": data_folder,
-                   "before": before, "ways": ways, "found": {k: sorted(v) for k, v in found.items()}},
+                   "before": before, "ways": ways, "found": {k: sorted(v) for k, v in found.items()},
+                   "keeps_finds": mode.keeps_finds},
                   open(os.path.join(keep, "phase.json"), "w"))
         start = time.time()
         code, hung, samples = run_game(args.build, data_folder, user, script, seed, args.frames_per_phase,
                                        trace_path, errors, args.phase_timeout)
         trace = trace_lines(trace_path)
+        last_trace[mode.name] = trace
         findings, _, top = check_phase(code, hung, samples, errors, trace, user, before, args.frames_per_phase,
                                        args.phase_timeout)
-        findings += check_finds(trace, found)
+        if mode.keeps_finds:
+            findings += check_finds(trace, found)
         t = tally(trace)
         with lock:
             state["peak"] = max(state["peak"], top)
@@ -826,9 +1337,11 @@ def main():
             state["reached"].add(mode.name)
             for k in ("games started", "games finished", "games won", "levels won", "objects found"):
                 state["totals"][k] = state["totals"].get(k, 0) + t[k]
+            for k, v in t["by kind"].items():
+                state["kinds"][k] = state["kinds"].get(k, 0) + v
             print(f"phase {phase} {mode.name} seed {seed}: {time.time() - start:.1f} s, exit {code}, "
                   f"ways {','.join(ways)}, scenes {sorted(t['scenes'])}, found {t['objects found']}, games started "
-                  f"{t['games started']}, finished {t['games finished']} (won {t['games won']}), levels won "
+                  f"{t['games started']}, finished {t['games finished']} (won {t['games won']}) {t['by kind'] or ''}, levels won "
                   f"{t['levels won']}, peak {top // 1024} MB: {'FINDING: ' + '; '.join(findings) if findings else 'ok'}",
                   flush=True)
             if findings:
@@ -838,38 +1351,56 @@ def main():
             shutil.rmtree(keep, ignore_errors=True)
         return findings
 
-    # Phase k plays mode k modulo the modes' count; a mode's phases run one after the other, on its own folder.
-    def mode_worker(m):
-        found, phase = {}, m
-        while not state["failed"]:
-            if deadline is None and phase >= count:
-                break
-            if deadline is not None and time.time() >= deadline and phase >= m + len(all_modes):
-                break
-            if phase_run(phase, all_modes[m], found):
-                break
-            phase += len(all_modes)
+    # Phase k plays mode k modulo the modes' count; a mode's phases run one after the other, on its own folder,
+    # and the modes take turns: a free worker takes the mode whose next phase comes first.
+    n = len(all_modes)
+    next_phase = list(range(n))
+    busy = set()
+    founds = [{} for _ in range(n)]
 
-    pending = list(range(min(len(all_modes), max(count, 1) if deadline is None else len(all_modes))))
-    workers = []
+    def take():
+        with lock:
+            if state["failed"]:
+                return None
+            free = [m for m in range(n) if m not in busy]
+            if deadline is None:
+                free = [m for m in free if next_phase[m] < count]
+            elif time.time() >= deadline:
+                free = [m for m in free if next_phase[m] < n]  # every mode once, whatever the time
+            if not free:
+                return None
+            m = min(free, key=lambda k: next_phase[k])
+            busy.add(m)
+            phase = next_phase[m]
+            next_phase[m] += n
+            return m, phase
 
-    def next_mode():
-        while pending and not state["failed"]:
-            with lock:
-                if not pending:
-                    return
-                m = pending.pop(0)
-            mode_worker(m)
+    def worker():
+        while True:
+            got = take()
+            if got is None:
+                # Another mode's phase may still be due once a busy one is done.
+                with lock:
+                    if not busy or state["failed"]:
+                        return
+                time.sleep(0.5)
+                continue
+            m, phase = got
+            try:
+                phase_run(phase, all_modes[m], founds[m])
+            finally:
+                with lock:
+                    busy.discard(m)
 
-    for _ in range(max(1, args.jobs)):
-        w = threading.Thread(target=next_mode)
+    workers = [threading.Thread(target=worker) for _ in range(max(1, args.jobs))]
+    for w in workers:
         w.start()
-        workers.append(w)
     for w in workers:
         w.join()
     failed = state["failed"]
     print(f"player: {state['phases']} phases in {time.time() - began:.0f} s, modes {sorted(state['reached'])}, "
-          f"{', '.join(f'{k} {v}' for k, v in state['totals'].items())}, peak resident {state['peak'] // 1024} MB, "
+          f"{', '.join(f'{k} {v}' for k, v in state['totals'].items())}, games finished by kind "
+          f"{dict(sorted(state['kinds'].items()))}, peak resident {state['peak'] // 1024} MB, "
           f"{'FAILED' if failed else 'no finding'}")
     if not failed and not args.keep:
         shutil.rmtree(work, ignore_errors=True)

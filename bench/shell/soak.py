@@ -4,7 +4,8 @@ fed seeded random input (clicks and drags, often on the controls the GUI layouts
 the wheel, focus changes) so that it wanders through the menus, their dialogs, the games and back. One user
 data folder serves every phase, so each start reads what the phase before saved. After each phase it checks:
 the program ended by itself or by its frame count without a crash, its standard error holds no sanitizer
-report, every profile file still loads (the settings files' layout, "options.cfg" naming a profile), and its
+report, every profile file still loads (the settings files' layout, "options.cfg" naming a profile, each
+progress file read to its end with money not below zero), and its
 memory stayed flat (the resident size in the second half of the run against the first half).
 
     bench/shell/soak.py [--minutes M] [--frames-per-phase N] [--seed S] [--build DIR] [--phase-timeout SECONDS]
@@ -18,7 +19,6 @@ import os
 import random
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -27,6 +27,7 @@ import time
 import xml.etree.ElementTree as ET
 
 from datafiles import resolve_in
+from profilefiles import check_profiles, progress_files, read_progress_file
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SAMPLE = os.path.join(ROOT, "sample-data")
@@ -109,60 +110,6 @@ def input_script(rng, frames, centres):
     return "\n".join(lines) + "\n"
 
 
-def read_profile_string(data, at):
-    if at + 4 > len(data):
-        raise ValueError("cut in a text's count")
-    (count,) = struct.unpack_from("<i", data, at)
-    if count < 0 or at + 4 + count > len(data):
-        raise ValueError(f"text count {count} at {at}")
-    return data[at + 4:at + 4 + count], at + 4 + count
-
-
-def check_profiles(user):
-    """Problems of the saved profiles: every settings file in its full layout, named after its folder, with
-    volumes in range; "options.cfg" naming one of them. Returns (problems, profile count)."""
-    problems = []
-    folder = os.path.join(user, "Profiles")
-    names = []
-    if not os.path.isdir(folder):
-        return ["no Profiles folder"], 0
-    for entry in sorted(os.listdir(folder)):
-        path = os.path.join(folder, entry)
-        if os.path.islink(path) or not os.path.isdir(path):
-            continue
-        prf = os.path.join(path, entry + ".prf")
-        if not os.path.isfile(prf):
-            problems.append(f"{entry}: no settings file")
-            continue
-        data = open(prf, "rb").read()
-        try:
-            name, at = read_profile_string(data, 0)
-            rank, at = read_profile_string(data, at)
-            if len(data) - at != 20:
-                raise ValueError(f"{len(data) - at} bytes after the texts, not 20")
-            music, sound, difficulty = struct.unpack_from("<iii", data, at)
-            if not (0 <= music <= 100 and 0 <= sound <= 100 and 0 <= difficulty <= 3):
-                raise ValueError(f"values out of range: {music} {sound} {difficulty}")
-            if name.decode("latin-1") != entry:
-                raise ValueError(f"stored name {name!r} in folder {entry!r}")
-        except ValueError as e:
-            problems.append(f"{prf}: {e}")
-            continue
-        names.append(entry)
-        for stray in os.listdir(path):
-            if stray.startswith(".write-"):
-                problems.append(f"{path}: temporary file {stray} left behind")
-    try:
-        current, _ = read_profile_string(open(os.path.join(folder, "options.cfg"), "rb").read(), 0)
-        if names and current.decode("latin-1") not in names:
-            problems.append(f"options.cfg names {current!r}, not one of {names}")
-    except (OSError, ValueError) as e:
-        problems.append(f"options.cfg: {e}")
-    if not names:
-        problems.append("no profile")
-    return problems, len(names)
-
-
 def resident_kb(pid):
     try:
         with open(f"/proc/{pid}/status") as f:
@@ -233,6 +180,12 @@ def run_phase(args, phase, data, user, centres, keep):
         findings.append("sanitizer report: " + SANITIZER.search(text).group(0))
     problems, profiles = check_profiles(user)
     findings += problems
+    for path in progress_files(user):
+        try:
+            if read_progress_file(path)["money"] < 0:
+                findings.append(f"{path}: money below zero")
+        except ValueError as e:
+            findings.append(f"{path} does not read: {e}")
     first = max(samples[:len(samples) // 2], default=0)
     second = max(samples[len(samples) // 2:], default=0)
     if len(samples) >= 8 and second > first + MEMORY_SLACK_KB and not first_load_late:

@@ -15,6 +15,7 @@
 #include "PhysicsLevelScore.h"
 #include "PhysicsWorldHolder.h"
 #include "SpriteDrawQueue.h"
+#include "TextHelpers.h"
 #include "ToolManager.h"
 #include "VPolygon.h"
 #include "b2Body.h"
@@ -275,9 +276,9 @@ void CLazerAbility::Update(float dt)
     }
 }
 
-void CLazerAbility::Shoot()
+int CLazerAbility::Shoot()
 {
-    bool shotAny = false;
+    int shot = 0;
     for (const BeamHit& h : hits) {
         b2Body* target = h.body.Get();
         // A body already on its way out is not shot again: one shot, one bonus.
@@ -290,14 +291,16 @@ void CLazerAbility::Shoot()
         }
         PhysicsLevelScore::AddBonus(LevelBonusKind::Laser, nullptr);
         ScheduleBodyDestroy(target);
-        shotAny = true;
+        ++shot;
     }
-    if (shotAny) Blast();
+    if (shot > 0) Blast();
+    return shot;
 }
 
 void CLazerAbility::LandShot(int nextState)
 {
-    Shoot();
+    const int shot = Shoot();
+    if (g_Hge) g_Hge->System_Trace("laser-shot", FormatString("%s %d", body->typeName.c_str(), shot));
     timer = 0.0f;
     state = nextState;
     if (CBodyEntity* entity = GetBodyEntity(body)) entity->BuildRenderBlocks();

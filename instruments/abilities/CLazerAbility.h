@@ -72,8 +72,8 @@ protected:
     bool ResolveMirrors();
     bool Aim(bool coolingDown);
     void ApplyAngle();
-    // Destroys what the beam hit, then the blast.
-    void Shoot();
+    // Destroys what the beam hit, then the blast; the bodies shot (one already on its way out is not shot again).
+    int Shoot();
     // The end of the firing phase: the shot, the laser's new look and report, and the next state.
     void LandShot(int nextState);
     // Pushes every awake body within reach away from the centre.

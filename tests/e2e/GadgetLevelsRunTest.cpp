@@ -5,8 +5,8 @@
 // two gadget levels of the box mini-game. The plain gadget levels are played on from the chooser's levels slot:
 // the dynamite and the fan, the lever, and the black hole, mine, rocket, magnet and power chain one after the
 // other, then the anti-gravity turned along the ball's way, the chain laid by a click after its drop and the
-// transformer linked to the engine whose gear is belted to a conveyor, and a gear of the player's own linked to a
-// conveyor's roller. Every click is aimed at a place read from the sample game's layout files and the known
+// transformer linked to the engine whose gear is belted to a conveyor, a gear of the player's own linked to a
+// conveyor's roller, and the timer laser shooting on its own time. Every click is aimed at a place read from the sample game's layout files and the known
 // placements of tests/fixtures/physics; the gadgets are captured at work.
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ struct LevelRun {
 
 // The plain levels from the saved first one, each won by its known placement and followed by the next; every
 // level's run is captured at work and compared with its reference, and each is won after its Go.
-void PlayPlainLevelsInTurn(std::vector<LevelRun>& levels, int framesPerLevel)
+void PlayPlainLevelsInTurn(std::vector<LevelRun>& levels, int framesPerLevel, GameRun* kept = nullptr)
 {
     DataCopy data;
     SaveLevel(data, levels.front().name);
@@ -127,6 +127,7 @@ void PlayPlainLevelsInTurn(std::vector<LevelRun>& levels, int framesPerLevel)
         ExpectMatchesReference(ReadPng(level.shot), level.reference);
         std::remove(level.shot.c_str());
     }
+    if (kept) *kept = std::move(run);
 }
 
 bool StartsWith(const std::string& text, const std::string& head)
@@ -236,6 +237,7 @@ TEST(GadgetLevelsRun, AfterTheBoxesALaserAndAConveyorWinTheBoxMiniGamesGadgetLev
     const int conveyorRun = FrameOf(run, "run-started", "Carried");
     ASSERT_GT(laserRun, 0);
     ASSERT_GT(conveyorRun, laserRun);
+    EXPECT_GT(FrameOf(run, "laser-shot", "laser 1", laserRun), laserRun) << "the plank shot";
     EXPECT_GT(FrameOf(run, "level-decided", "1", laserRun), laserRun) << "the plank shot, the box fell in";
     EXPECT_GT(FrameOf(run, "level-decided", "1", conveyorRun), conveyorRun) << "the box carried into the zone";
     ExpectMatchesReference(ReadPng(laserShot), "gadget_laser_plank.png");
@@ -283,4 +285,20 @@ TEST(GadgetLevelsRun, AGearPutDownAndLinkedToTheConveyorsRollerDrivesTheBelt)
     // carries the ball over the basket.
     std::vector<LevelRun> levels = {{"geared", "Geared", "gear", 110, "gadget_gear_linked.png"}};
     PlayPlainLevelsInTurn(levels, 420);
+}
+
+TEST(GadgetLevelsRun, TheTimerLaserShootsThePlankAwayOnItsOwnTime)
+{
+    // The timer laser in line with the bridge's plank fires on its interval, not when something enters its beam:
+    // its first shot takes the plank, and the ball drops into the basket.
+    std::vector<LevelRun> levels = {{"timed", "Timed", "laser_timer", 122, "gadget_laser_timer.png"}};
+    GameRun run;
+    PlayPlainLevelsInTurn(levels, 360, &run);
+    const int running = FrameOf(run, "run-started", "Timed");
+    ASSERT_GT(running, 0);
+    const int shot = FrameOf(run, "laser-shot", "laser_timer 1", running);
+    ASSERT_GT(shot, running) << "the plank shot";
+    // Cooling down after Go, firing for a tenth: the shot lands two seconds into the run at 60 frames a second.
+    EXPECT_NEAR(shot - running, 125, 8);
+    EXPECT_GT(FrameOf(run, "level-decided", "1", shot), shot) << "the ball fell into the basket after the shot";
 }

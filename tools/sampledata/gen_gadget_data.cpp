@@ -1007,8 +1007,10 @@ std::vector<BodySpec> Gadgets()
     BodySpec timer = laser;
     timer.type = "laser_timer", timer.sprite = "spt_laser_timer", timer.icon = "spt_icon_laser_timer";
     timer.comment = "A timer laser: it fires every two seconds, whatever is in its beam.";
+    // Its wait ends a second short of its interval and runs at the physics steps' time and the frame's together
+    // (about 2.7 a second at 60 frames), so 6.3 is two seconds between shots.
     timer.abilities = {{"EOA_LazerTimerAbility",
-                        {"", "spt_laser_beam", "2", "", sparkle, "0", "laser_timer_glow", "6", "0", "explosion"}, 0,
+                        {"", "spt_laser_beam", "6.3", "", sparkle, "0", "laser_timer_glow", "6", "0", "explosion"}, 0,
                         -36, 0}};
     list.push_back(timer);
 

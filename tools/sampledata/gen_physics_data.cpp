@@ -345,6 +345,9 @@ std::vector<LevelSpec> Levels()
     PlacedGadget idle = Gadget("conveyor", 0, 300);
     idle.enable = false;
     levels.push_back({"gear_physics.xml", Room({At(Hero(), -50, 620), At(Basket(), 220, 0)}), {{1, "gear"}}, {idle}});
+    // The timer laser: the ball rests on the bridge's plank over the basket, as in the dynamite's level. The
+    // laser fires every two seconds whatever its beam meets, so put in line with the plank it shoots it away.
+    levels.push_back({"laser_timer_physics.xml", bridge({}), {{1, "laser_timer"}}});
     return levels;
 }
 
