@@ -55,7 +55,7 @@ struct TGlobalMapAdvanced {
 
 // The look of a marker in one state.
 struct TStateGlobalSub {
-    std::string sprite;  // looked up and kept, never drawn: the background shows the markers
+    std::string sprite;  // drawn by the maps at the marker's corner over the room's picture
     hgeSprite* looked_up_sprite = nullptr;
     std::string font;  // of the marker's description text, in the main resource set
     BitmapFont* looked_up_font = nullptr;
@@ -71,7 +71,7 @@ struct TTransitionGlobalMap {
     int dst_room = -1;  // index in the block's rooms
     ParticleSystem* effect = nullptr;
     bool destination_open = true;
-    std::string sprite_select;
+    std::string sprite_select;  // a marker's: drawn over it once its sub-location is done
     hgeVector sprite_position;  // kept, unused
     hgeSprite* looked_up_sprite = nullptr;
 

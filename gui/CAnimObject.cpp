@@ -16,9 +16,11 @@ void CAnimObject::Render()
 
 void CAnimObject::Update(float)
 {
-    // The sprite is shared by every control showing it: give it this control's size before it is drawn.
-    if (hgeSprite* sprite = CurrentSprite())
-        sprite->SetTextureRect(0, 0, static_cast<float>(rect_.right), static_cast<float>(rect_.bottom), true);
+    // The sprite is shared by every control showing it: give it this control's size, from its own picture,
+    // before it is drawn.
+    if (const GuiFrame* frame = CurrentFrame())
+        frame->sprite->SetTextureRect(static_cast<float>(frame->textureX), static_cast<float>(frame->textureY),
+                                      static_cast<float>(rect_.right), static_cast<float>(rect_.bottom), true);
 }
 
 void CAnimObject::SetPos(float x, float y)
@@ -76,10 +78,16 @@ GuiRect TextureRectOf(const hgeSprite& sprite)
     return {static_cast<int>(tx), static_cast<int>(ty), static_cast<int>(tw), static_cast<int>(th)};
 }
 
+GuiFrame FrameOf(hgeSprite* sprite)
+{
+    const GuiRect own = TextureRectOf(*sprite);
+    return GuiFrame{sprite, own.left, own.top};
+}
+
 GuiImageSet OneFrameSet(hgeSprite* sprite)
 {
     GuiImageSet set;
-    set.frames.push_back(GuiFrame{sprite, 0, 0});
+    set.frames.push_back(FrameOf(sprite));
     set.frameDelay = kGuiFrameDelay;
     return set;
 }
@@ -116,8 +124,10 @@ int CAnimObject::AddImageSetByNames(const std::vector<std::string>& names)
     for (const std::string& name : names) {
         hgeSprite* sprite = resources_ ? resources_->GetSprite(name.c_str()) : nullptr;
         if (!sprite) continue;
-        sprite->SetTextureRect(0, 0, static_cast<float>(rect_.right), static_cast<float>(rect_.bottom), true);
-        set.frames.push_back(GuiFrame{sprite, 0, 0});
+        const GuiFrame frame = FrameOf(sprite);
+        sprite->SetTextureRect(static_cast<float>(frame.textureX), static_cast<float>(frame.textureY),
+                               static_cast<float>(rect_.right), static_cast<float>(rect_.bottom), true);
+        set.frames.push_back(frame);
     }
     imageSets_.push_back(std::move(set));
     return static_cast<int>(imageSets_.size());
@@ -157,10 +167,17 @@ const GuiImageSet* CAnimObject::GetImageSet(int n) const
     return &imageSets_[static_cast<size_t>(n)];
 }
 
-hgeSprite* CAnimObject::CurrentSprite() const
+const GuiFrame* CAnimObject::CurrentFrame() const
 {
     if (currentSet_ < 0 || currentSet_ >= static_cast<int>(imageSets_.size())) return nullptr;
     const GuiImageSet& set = imageSets_[static_cast<size_t>(currentSet_)];
     if (currentFrame_ < 0 || currentFrame_ >= static_cast<int>(set.frames.size())) return nullptr;
-    return set.frames[static_cast<size_t>(currentFrame_)].sprite;
+    const GuiFrame& frame = set.frames[static_cast<size_t>(currentFrame_)];
+    return frame.sprite ? &frame : nullptr;
+}
+
+hgeSprite* CAnimObject::CurrentSprite() const
+{
+    const GuiFrame* frame = CurrentFrame();
+    return frame ? frame->sprite : nullptr;
 }

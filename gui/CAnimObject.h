@@ -19,8 +19,11 @@ struct GuiRect {
 
 struct GuiFrame {
     hgeSprite* sprite = nullptr;  // of a resource set; never freed here
-    int reserved1 = 0;
-    int reserved2 = 0;
+    // Where the sprite's own picture starts in its texture, taken when it became a frame: the sprite is shared and
+    // resized by every control showing it, so it is cut from there again before each drawing (a sheet's sprite
+    // would otherwise show the sheet's top-left corner).
+    int textureX = 0;
+    int textureY = 0;
 };
 
 struct GuiImageSet {
@@ -104,6 +107,7 @@ public:
 protected:
     // The sprite of the current frame, null when none is selected.
     hgeSprite* CurrentSprite() const;
+    const GuiFrame* CurrentFrame() const;  // null when none is selected or it has no sprite
 
     GuiRect rect_;        // right = width, bottom = height; left and top: texture origin of SetSprite's sprite
     GuiRect clientRect_;  // the click box of buttons

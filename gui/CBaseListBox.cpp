@@ -82,8 +82,11 @@ void CListBoxBaseElement::Render(CBaseListBox* list, CText* t, float x, float y,
     }
     x += dx;
     y += dy;
-    const bool dragDisabled = list && list->GetState() == CBaseListBox::kStateDragging && !list->IsDragEnabled();
-    if (icon && !dragDisabled) {
+    // A drag the list's owner has taken over (dragging disabled) leaves the dragged item's icon to the owner; the
+    // other items keep theirs.
+    const bool takenOver = list && list->GetState() == CBaseListBox::kStateDragging && !list->IsDragEnabled() &&
+                           list->GetItem(list->GetDraggedItem()) == this;
+    if (icon && !takenOver) {
         icon->SetColor(enabled ? kListIconColour : kListDisabledIconColour);
         if (iconBoxWidth > 0 && iconBoxHeight > 0 && icon->GetWidth() > 0 && icon->GetHeight() > 0) {
             const float w = icon->GetWidth(), h = icon->GetHeight();

@@ -112,6 +112,7 @@ void CXDialog::Open()
         return;
     }
     PushModalDialog(this);
+    if (g_Hge) g_Hge->System_Trace("dialog-opened", GetName().c_str());
     particleAlpha_ = 0;
     if (effectActive_) {
         animValue_ = 1.0f;
@@ -128,11 +129,13 @@ void CXDialog::Open()
 
 void CXDialog::Close(bool ok)
 {
+    const bool wasOpen = visible_;
     state_ = kStateIdle;
     visible_ = false;
     enabled_ = false;
     RemoveModalDialog(this);
     particleAlpha_ = 0;
+    if (wasOpen && g_Hge) g_Hge->System_Trace("dialog-closed", (GetName() + (ok ? " ok" : " cancel")).c_str());
     // A subscriber may reach further than this dialog; what follows needs only the name.
     const std::string uniqueName = uniqueName_;
     FireEvent(ok ? kGuiDialogOk : kGuiDialogCancel);

@@ -47,6 +47,9 @@ void InstallGuiShellServices()
     s.openDialog = [](CBaseGui* c) {
         if (auto* dialog = dynamic_cast<CXDialog*>(c)) dialog->Open();
     };
+    s.closeDialog = [](CBaseGui* c, bool ok) {
+        if (auto* dialog = dynamic_cast<CXDialog*>(c)) dialog->Close(ok);
+    };
     s.setButtonState = [](CBaseGui* c, int state) {
         if (auto* button = dynamic_cast<CButton*>(c)) button->SetState(state);
     };

@@ -235,6 +235,7 @@ private:
     void KeyEvent(int key, bool down, int chr);
     void WindowToScreen(int wx, int wy, float& x, float& y);
     void ApplyWindowMode();
+    void PresentPicture(int drawableWidth, int drawableHeight);  // traces where the picture went when it moved
     void FocusChanged(bool focused);
     void TakeCaptures();
     void UpdateTiming();
@@ -279,6 +280,10 @@ private:
     bool focused_ = true;
     bool lostFocusOnce_ = false;
     bool fullscreenApplied_ = false;
+    // How the window was made to fill the display, and its place and size before, to give them back.
+    enum class FullScreenWay { None, WindowManager, CoveringWindow };
+    FullScreenWay fullScreenWay_ = FullScreenWay::None;
+    SDL_Rect windowedRect_ = {0, 0, 0, 0};
     int presentDest_[4] = {0, 0, 0, 0};
     bool inScene_ = false;
     HTARGET sceneTarget_ = 0;
@@ -770,10 +775,10 @@ bool Engine::System_Initiate()
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     int winW = screenW_, winH = screenH_;
     if (!headless_) {
+        // Made as a window in any case: full screen is applied once the window is up (below), the one way.
         flags |= SDL_WINDOW_RESIZABLE;
-        if (!windowed_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // A window larger than the desktop is shown scaled down, keeping the screen's shape.
-        if (windowed_ && desktopW > 0 && desktopH > 0 && (winW > desktopW || winH > desktopH)) {
+        if (desktopW > 0 && desktopH > 0 && (winW > desktopW || winH > desktopH)) {
             float s = std::min(desktopW * 0.9f / winW, desktopH * 0.9f / winH);
             winW = static_cast<int>(winW * s);
             winH = static_cast<int>(winH * s);
@@ -813,7 +818,12 @@ bool Engine::System_Initiate()
         SDL_GL_SetSwapInterval(fpsLimit_ == HGEFPS_UNLIMITED || fpsLimit_ == HGEFPS_VSYNC ? 1 : 0);
         SDL_ShowCursor(hideMouse_ ? SDL_DISABLE : SDL_ENABLE);
     }
-    fullscreenApplied_ = !windowed_;
+    fullscreenApplied_ = false;
+    if (!headless_ && !windowed_) {
+        // The window manager's frame, which tells how to fill the display, is known once its events are read.
+        SDL_PumpEvents();
+        ApplyWindowMode();
+    }
     SDL_StartTextInput();
     System_Log("Screen: %dx%d, %s, OpenGL %s", screenW_, screenH_, headless_ ? "headless" : "window",
                reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)));
@@ -821,7 +831,7 @@ bool Engine::System_Initiate()
     lastTicks_ = fpsTicks_ = SDL_GetPerformanceCounter();
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    renderer_.Present(dw, dh, fullscreenApplied_, presentDest_);
+    PresentPicture(dw, dh);
     return true;
 }
 
@@ -842,10 +852,44 @@ void Engine::ApplyWindowMode()
 {
     // A headless run has no display to fill: it stays windowed whatever the game asks.
     if (!window_ || headless_) return;
-    bool full = !windowed_;
+    const bool full = !windowed_;
     if (full == fullscreenApplied_) return;
-    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     fullscreenApplied_ = full;
+    if (full) {
+        SDL_GetWindowPosition(window_, &windowedRect_.x, &windowedRect_.y);
+        SDL_GetWindowSize(window_, &windowedRect_.w, &windowedRect_.h);
+        // A window manager frames the window and puts it into its full-screen state when asked. Without one
+        // nobody would, while the video layer would take the window for as large as the display from then on
+        // (the picture drawn enlarged and cut, the mouse mapped to it): the window then covers the display itself.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                            (top > 0 || left > 0 || bottom > 0 || right > 0);
+        SDL_Rect display = {0, 0, 0, 0};
+        const int index = SDL_GetWindowDisplayIndex(window_);
+        const bool bounds = SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0 && display.w > 0 && display.h > 0;
+        if (framed || !bounds) {
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            fullScreenWay_ = FullScreenWay::WindowManager;
+        } else {
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+            fullScreenWay_ = FullScreenWay::CoveringWindow;
+        }
+        return;
+    }
+    if (fullScreenWay_ == FullScreenWay::WindowManager) {
+        // The window manager gives the frame back where it was; placing it again would move it by its frame.
+        SDL_SetWindowFullscreen(window_, 0);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w != windowedRect_.w || h != windowedRect_.h) SDL_SetWindowSize(window_, windowedRect_.w, windowedRect_.h);
+    } else if (fullScreenWay_ == FullScreenWay::CoveringWindow) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedRect_.w, windowedRect_.h);
+        SDL_SetWindowPosition(window_, windowedRect_.x, windowedRect_.y);
+    }
+    fullScreenWay_ = FullScreenWay::None;
 }
 
 void Engine::System_GetWindowSize(int* width, int* height)
@@ -1181,8 +1225,18 @@ void Engine::Gfx_EndScene()
         gl::glFlush();
         return;
     }
-    renderer_.Present(dw, dh, fullscreenApplied_, presentDest_);
+    PresentPicture(dw, dh);
     SDL_GL_SwapWindow(window_);
+}
+
+void Engine::PresentPicture(int drawableWidth, int drawableHeight)
+{
+    const int before[4] = {presentDest_[0], presentDest_[1], presentDest_[2], presentDest_[3]};
+    renderer_.Present(drawableWidth, drawableHeight, presentDest_);
+    if (!headless_ && std::memcmp(before, presentDest_, sizeof before) != 0)
+        System_Trace("picture-placed", (std::to_string(presentDest_[0]) + " " + std::to_string(presentDest_[1]) + " " +
+                                        std::to_string(presentDest_[2]) + " " + std::to_string(presentDest_[3]))
+                                           .c_str());
 }
 
 void Engine::System_SimulateDeviceLoss()

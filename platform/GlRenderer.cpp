@@ -821,12 +821,13 @@ bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& wid
     return true;
 }
 
-void GlRenderer::Present(int drawableWidth, int drawableHeight, bool fill, int dest[4])
+void GlRenderer::Present(int drawableWidth, int drawableHeight, int dest[4])
 {
     if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
-    float scale = std::min(drawableWidth / static_cast<float>(screenW_), drawableHeight / static_cast<float>(screenH_));
-    int w = fill ? drawableWidth : std::max(1, static_cast<int>(screenW_ * scale + 0.5f));
-    int h = fill ? drawableHeight : std::max(1, static_cast<int>(screenH_ * scale + 0.5f));
+    const float pictureW = screenW_ / bbScaleX_, pictureH = screenH_ / bbScaleY_;
+    const float scale = std::min(drawableWidth / pictureW, drawableHeight / pictureH);
+    int w = std::min(drawableWidth, std::max(1, static_cast<int>(pictureW * scale + 0.5f)));
+    int h = std::min(drawableHeight, std::max(1, static_cast<int>(pictureH * scale + 0.5f)));
     int x = (drawableWidth - w) / 2, y = (drawableHeight - h) / 2;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -45,9 +45,10 @@ public:
 
     // Pixels of the back buffer (target 0) or a target, ARGB rows from the top.
     bool ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height);
-    // Shows the back buffer in the window's drawable area, scaled to keep its shape (letterboxed) or, with
-    // fill, stretched over all of it as a display mode of that size would be; dest gets the rectangle used.
-    void Present(int drawableWidth, int drawableHeight, bool fill, int dest[4]);
+    // Shows the back buffer in the window's drawable area as large as it fits, keeping the shape of the picture
+    // drawn into it (the back buffer under the drawing transform's scale: the wide screen's 1280 units drawn into
+    // 1024 pixels keep the wide shape), letterboxed where the shapes differ; dest gets the rectangle used.
+    void Present(int drawableWidth, int drawableHeight, int dest[4]);
     // The scale of the drawing transform last set for the back buffer (1 while it has none): the engine gives
     // mouse positions in the units that this scale maps onto back-buffer pixels.
     float BackBufferScaleX() const { return bbScaleX_; }

@@ -1,5 +1,7 @@
 #include "CGlobalMapHidingDialog.h"
 
+#include <algorithm>
+
 #include "AnimationManager.h"
 #include "CAnimObject.h"
 #include "CComicsDialog.h"
@@ -399,6 +401,7 @@ void CGlobalMapHidingDialog::Render()
     float mx = 0, my = 0;
     GetVirtualMousePos(&mx, &my);
     const TGlobalMapSub* under = PlaceAt(mx, my);
+    bool captioned = false;
     for (size_t i = 0; i < CurrentMapRoom.location.size() && i < captions_.size(); ++i) {
         const TGlobalMapSub& place = CurrentMapRoom.location[i];
         const TStateGlobalSub& state = PlaceState(place, under == &place);
@@ -409,7 +412,10 @@ void CGlobalMapHidingDialog::Render()
         }
         descLabel_->SetText(captions_[i].c_str());
         descLabel_->SetPos(place.text_position.x, place.text_position.y);
+        captioned = true;
     }
+    // With every place done the label names none: it would keep the caption of the last place still to play.
+    if (descLabel_ && !captioned) descLabel_->SetText("");
     if (movie_) movie_->Render(nullptr);
     if (ShowsStageArrow()) {
         const hgeVector arrow = GlobalMapDesc.GetGlobalMapArrowPos(MapLevel());

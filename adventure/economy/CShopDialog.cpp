@@ -15,6 +15,7 @@
 #include "ProfilePurchase.h"
 #include "SpriteDrawing.h"
 #include "TextHelpers.h"
+#include "TranslationTable.h"
 #include "VPolygon.h"
 #include "ViewTransform.h"
 #include "hgeResourceManager.h"
@@ -244,8 +245,7 @@ void CShopDialog::OnHoverChanged(void* source, void* listener)
     std::string text;
     Utf8ToAnsi(goods->name_desc, &text);
     tip->SetTitle(text);
-    Utf8ToAnsi(FormatString(kShopPriceFormat, goods->price), &text);
-    tip->SetDescription(text);
+    tip->SetDescription(FormatString("%s %d", TranslationTable::TranslateLiteral(kShopPriceLabel).c_str(), goods->price));
 }
 
 void CShopDialog::OnListDragging(void*, void* listener)
@@ -264,7 +264,8 @@ void CShopDialog::Drag()
     if (!goods || PointerOverList()) return;
     list_->SetDragEnabled(false);
     dragActive_ = true;
-    row->text = FormatString("%d", AvailableCount(*goods));
+    // The count keeps its "x", as the list shows it.
+    row->text = FormatString(kShopCountFormat, AvailableCount(*goods));
     categoryToReopen_ = goods->category;
     dragged_ = goods;
     if (mode_ == kGardenMode) dragActive_ = GardenDropTest();
@@ -290,6 +291,18 @@ void CShopDialog::Drop()
     }
     targeted_ = -1;
     if (auto* confirm = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "cast_shop_dialog"))) {
+        // The question names what is bought and for how much, before its own words.
+        if (auto* question = dynamic_cast<CText*>(confirm->GetChild("question"))) {
+            if (!questionRead_) {
+                questionText_ = question->GetText();
+                questionRead_ = true;
+            }
+            std::string name;
+            Utf8ToAnsi(dragged_->name_desc, &name);
+            question->SetText(FormatString("%s, %s %d. %s", name.c_str(),
+                                           TranslationTable::TranslateLiteral(kShopPriceLabel).c_str(), dragged_->price,
+                                           questionText_.c_str()));
+        }
         confirm->Open();
         return;
     }

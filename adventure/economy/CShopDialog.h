@@ -94,10 +94,13 @@ private:
     int targeted_ = -1;
     // The list's place on the screen, taken while it stands relative to the dialog.
     float listX_ = 0, listY_ = 0, listW_ = 0, listH_ = 0;
+    // The confirmation's own question, which the goods' name and price go before.
+    std::string questionText_;
+    bool questionRead_ = false;
 };
 
-// The goods' line of the tool tip, in UTF-8.
-inline constexpr const char* kShopPriceFormat = "Цена: %d";
+// The tool tip's price label ("Price:"), a key of the translation table, shown as it stands without a translation.
+inline constexpr const char* kShopPriceLabel = "Цена:";
 // A goods row of the list: its label and where the label stands from the row.
 inline constexpr const char* kShopCountFormat = "x%d";
 inline constexpr float kShopLabelDx = 60.0f;

@@ -79,8 +79,8 @@ void OpenDialogUnlessOpen(const char* name)
 {
     CXDialog* dialog = Dialog(name);
     if (!dialog || dialog->IsEnabled()) return;
+    // The dialog's opening traces itself.
     dialog->Open();
-    TraceFlowEvent("dialog-opened", name);
 }
 
 void SetGamePaused(bool paused)

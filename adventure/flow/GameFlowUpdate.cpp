@@ -30,9 +30,10 @@
 
 namespace {
 
-// "Mood:%d" and "Money:%d" as the HUD shows them, in the single-byte code page of the fonts.
-constexpr const char* kMoodFormat = "\xCD\xE0\xF1\xF2\xF0\xEE\xE5\xED\xE8\xE5:%d";
-constexpr const char* kMoneyFormat = "\xC4\xE5\xED\xFC\xE3\xE8:%d";
+// The HUD's labels of the mood and the money ("Mood:", "Money:"), keys of the translation table; a game without
+// their translation shows them as they stand.
+constexpr const char* kMoodLabel = "Настроение:";
+constexpr const char* kMoneyLabel = "Деньги:";
 
 CBaseGui* Control(const char* name)
 {
@@ -250,9 +251,10 @@ void GameFlow::ShowLevelEndDialog()
         OnEndDialogClosed(true);
         return;
     }
+    // The bonus the HUD counted beside the score (a whole global object's points) shows as the level's bonus.
     if (CurrentGame)
         if (auto* values = dynamic_cast<LevelEndValues*>(splash))
-            values->SetLevelEndValues(0, ScoreCounter.total, CurrentGame->flowElapsed);
+            values->SetLevelEndValues(ScoreCounter.extraPoints, ScoreCounter.total, CurrentGame->flowElapsed);
     // A game that names no bonus game its sub-location has offers none, whatever an earlier game showed: its
     // cancel would lead nowhere and leave the player without a dialog.
     const TGame* lastStart = CurrentGameRecords.started;
@@ -324,8 +326,10 @@ void GameFlow::UpdateHudTexts()
     PlayerProfile* profile = ProfileManager::GetCurrentProfile();
     if (profile) {
         const LocationRecord& record = profile->progress.GetLocationRecord(CurrentPlayerIndex);
-        SetText(textEmotions_, FormatString(kMoodFormat, record.mood));
-        SetText(textMoney_, FormatString(kMoneyFormat, profile->progress.money));
+        SetText(textEmotions_,
+                FormatString("%s%d", TranslationTable::TranslateLiteral(kMoodLabel).c_str(), record.mood));
+        SetText(textMoney_,
+                FormatString("%s%d", TranslationTable::TranslateLiteral(kMoneyLabel).c_str(), profile->progress.money));
     }
     if (!CurrentGame) return;
     SetText(textScores_, FormatString("%d", ShownScore()));

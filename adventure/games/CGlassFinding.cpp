@@ -34,7 +34,9 @@ void CGlassFinding::Render()
     float x = 0, y = 0;
     if (!LensView::LensPointer(&x, &y)) return;
     const float w = view.width, h = view.height;
-    view.DrawPart(x - w / 2 + view.dx, y - h / 2 + view.dy, w, h, x - w / 2 + view.dx, y - h / 2 + view.dy, 1.0f);
+    // The hidden layer shows within the round glass only, not in the square's corners.
+    view.DrawRoundPart(x - w / 2 + view.dx, y - h / 2 + view.dy, w, h, x - w / 2 + view.dx, y - h / 2 + view.dy,
+                       1.0f);
     const DWORD colour = (static_cast<DWORD>(glassAlpha) << 24) | 0x00FFFFFFu;
     if (glass) DrawSprite(glass, x, y, 0.0f, 1.0f, 1.0f, colour);
 }

@@ -39,6 +39,8 @@ void CLupaFinding::Render()
     if (!LensView::LensPointer(&x, &y)) return;
     const float s = scale;
     const float w = view.width, h = view.height;
-    view.DrawPart(x + (view.dx - w) / s, y + (view.dy - h) / s, w / s, h / s, x - w + view.dx, y - h + view.dy, s);
+    // Cut to the round lens: the square's corners would stand out of its frame.
+    view.DrawRoundPart(x + (view.dx - w) / s, y + (view.dy - h) / s, w / s, h / s, x - w + view.dx, y - h + view.dy,
+                       s);
     if (lupa) DrawSprite(lupa, x, y, 0.0f, 1.0f, 1.0f);
 }

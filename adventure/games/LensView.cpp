@@ -1,5 +1,7 @@
 #include "LensView.h"
 
+#include <cmath>
+
 #include "CBaseGame.h"
 #include "CursorSet.h"
 #include "EngineGlobal.h"
@@ -65,13 +67,39 @@ void LensView::DrawScene(bool glass)
     g_Hge->Gfx_EndScene();
 }
 
-void LensView::DrawPart(float x, float y, float w, float h, float atX, float atY, float scale)
+void LensView::DrawRoundPart(float x, float y, float w, float h, float atX, float atY, float scale)
 {
-    if (!HasTarget()) return;
+    if (!HasTarget() || !g_Hge) return;
     hgeSprite* sprite = target_->sprite.get();
+    const HTEXTURE texture = sprite->GetTexture();
+    const float textureW = static_cast<float>(g_Hge->Texture_GetWidth(texture));
+    const float textureH = static_cast<float>(g_Hge->Texture_GetHeight(texture));
+    if (textureW <= 0 || textureH <= 0 || w <= 0 || h <= 0) return;
     float tx = 0, ty = 0, tw = 0, th = 0;
     sprite->GetTextureRect(&tx, &ty, &tw, &th);
-    sprite->SetTextureRect(tx + x, ty + y, w, h);
-    sprite->RenderEx(atX, atY, 0.0f, scale, scale);
-    sprite->SetTextureRect(tx, ty, tw, th);
+    // A fan of thin slices about the middle: the picture's own pixels, so inside the lens it is what the square
+    // would show.
+    constexpr int kSlices = 64;
+    const float centreU = tx + x + w / 2, centreV = ty + y + h / 2;
+    const float centreX = atX + w * scale / 2, centreY = atY + h * scale / 2;
+    hgeTriple slice;
+    slice.tex = texture;
+    slice.blend = sprite->GetBlendMode();
+    for (hgeVertex& v : slice.v) {
+        v.col = sprite->GetColor();
+        v.z = sprite->GetZ();
+    }
+    const auto place = [&](hgeVertex& v, float cosine, float sine) {
+        v.x = centreX + cosine * w * scale / 2;
+        v.y = centreY + sine * h * scale / 2;
+        v.tx = (centreU + cosine * w / 2) / textureW;
+        v.ty = (centreV + sine * h / 2) / textureH;
+    };
+    place(slice.v[0], 0, 0);
+    for (int i = 0; i < kSlices; ++i) {
+        const float a0 = 6.2831853f * i / kSlices, a1 = 6.2831853f * (i + 1) / kSlices;
+        place(slice.v[1], std::cos(a0), std::sin(a0));
+        place(slice.v[2], std::cos(a1), std::sin(a1));
+        g_Hge->Gfx_RenderTriple(&slice);
+    }
 }

@@ -26,9 +26,10 @@ public:
     // The scene background and the current scene's back and overlay passes drawn into the target, with the
     // drawing-view flag set meanwhile (and the world's glass view with it for the glass). Nothing without target.
     void DrawScene(bool glass);
-    // The target's sprite with its texture rectangle narrowed to (x, y, w, h) for one draw at (at x, at y) and
-    // scale; the rectangle is put back. Offsets are from the rectangle's origin before the draw.
-    void DrawPart(float x, float y, float w, float h, float atX, float atY, float scale);
+    // The part (x, y, w, h) of the target's picture (offsets from its sprite's texture rectangle), drawn at
+    // (at x, at y) and scale cut to the ellipse within its square (a circle for a square part): what a round lens
+    // shows, nothing of the square's corners.
+    void DrawRoundPart(float x, float y, float w, float h, float atX, float atY, float scale);
     // While the scene is being drawn into the target the game draws nothing of its own there.
     bool DrawingView() const { return drawingView_; }
     bool HasTarget() const;

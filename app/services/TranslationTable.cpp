@@ -67,6 +67,14 @@ const std::string& TranslationTable::Translate(std::string_view key)
     return it == g_texts.end() ? kNoText : it->second;
 }
 
+std::string TranslationTable::TranslateLiteral(std::string_view literal)
+{
+    if (auto it = g_texts.find(literal); it != g_texts.end()) return it->second;
+    std::string text;
+    Utf8ToAnsi(std::string(literal), &text);
+    return text;
+}
+
 void TranslationTable::Clear()
 {
     g_texts.clear();

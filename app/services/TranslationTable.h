@@ -16,6 +16,9 @@ public:
     // The text of the key (compared exactly, letter case included); an empty text for an unknown key. The
     // reference stays valid until the table is cleared.
     static const std::string& Translate(std::string_view key);
+    // A text the code writes as a literal (UTF-8, as a key of the file is): its translation when the file
+    // gives one, else the literal itself in the fonts' code page.
+    static std::string TranslateLiteral(std::string_view literal);
     // Forgets every text (tests).
     static void Clear();
 };

@@ -89,16 +89,25 @@ void LayoutAidMove()
 
 void HandleEscape()
 {
-    if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
     // The next-location pause has no layout of its own: the hidden-object layout it follows is emptied but
     // still current, and its missing exit dialog is no reason to end the program.
     if (SceneManager::CurrentKind() == kSceneNextLocation) return;
     const int layout = ShellGui::CurrentLayout();
+    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout) {
+        // Each press, not the held key: the next press closes the exit dialog the last one opened, as its cancel.
+        if (!g_Hge->Input_KeyDown(HGEK_ESCAPE)) return;
+        CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
+        // A layout that failed to load still lets the player leave.
+        if (!exitDialog) g_Hge->System_PostQuit();
+        else if (ShellGui::IsEnabled(exitDialog)) ShellGui::Close(exitDialog, false);
+        else ShellGui::Open(exitDialog);
+        return;
+    }
+    if (!g_Hge->Input_GetKeyState(HGEK_ESCAPE)) return;
     // The physics levels ask as the menu does once their layout has an exit dialog; without one Escape quits.
-    if (layout == kMainMenuLayout || layout == kHiddenObjectLayout || layout == kPhysicsLayout) {
+    if (layout == kPhysicsLayout) {
         CBaseGui* exitDialog = ShellGui::Find(layout, "exit_dialog");
         if (exitDialog && !ShellGui::IsEnabled(exitDialog)) ShellGui::Open(exitDialog);
-        // A layout that failed to load still lets the player leave.
         if (!exitDialog) g_Hge->System_PostQuit();
     } else if (layout == kSplashLayout) {
         ShellGui::CloseModalDialogs(nullptr);

@@ -17,7 +17,7 @@ void ResetShellServices()
 }
 
 // Every entry below, and none besides: a new entry changes the table's size.
-static_assert(sizeof(ShellServices) == 62 * sizeof(void (*)()), "EmptyShellServices lists every entry");
+static_assert(sizeof(ShellServices) == 63 * sizeof(void (*)()), "EmptyShellServices lists every entry");
 
 std::vector<std::string> EmptyShellServices()
 {
@@ -47,6 +47,7 @@ std::vector<std::string> EmptyShellServices()
         {"renderControl", s.renderControl != nullptr},
         {"setText", s.setText != nullptr},
         {"openDialog", s.openDialog != nullptr},
+        {"closeDialog", s.closeDialog != nullptr},
         {"setButtonState", s.setButtonState != nullptr},
         {"subscribe", s.subscribe != nullptr},
         {"setComicsPages", s.setComicsPages != nullptr},
@@ -159,6 +160,7 @@ void SetText(CBaseGui* control, const char* text)
 }
 
 void Open(CBaseGui* control) { if (control && g_services.openDialog) g_services.openDialog(control); }
+void Close(CBaseGui* control, bool ok) { if (control && g_services.closeDialog) g_services.closeDialog(control, ok); }
 
 void SetButtonState(CBaseGui* control, int state)
 {

@@ -47,6 +47,7 @@ struct ShellServices {
     void (*renderControl)(CBaseGui* control) = nullptr;
     void (*setText)(CBaseGui* control, const char* text) = nullptr;
     void (*openDialog)(CBaseGui* control) = nullptr;
+    void (*closeDialog)(CBaseGui* control, bool ok) = nullptr;  // as its OK (true) or cancel child would
     void (*setButtonState)(CBaseGui* control, int state) = nullptr;
     void (*subscribe)(int channel, int code, void* source, void* listener, GuiEventCallback callback) = nullptr;
     // CComicsDialog::SetPages: the named sprites of the set become the pages (names not in the set skipped).
@@ -136,6 +137,7 @@ void SetEnabled(CBaseGui* control, bool enabled);
 void Render(CBaseGui* control);
 void SetText(CBaseGui* control, const char* text);
 void Open(CBaseGui* control);
+void Close(CBaseGui* control, bool ok);
 void SetButtonState(CBaseGui* control, int state);
 void Subscribe(int channel, int code, void* source, void* listener, GuiEventCallback callback);
 void ClearSubscriptions();

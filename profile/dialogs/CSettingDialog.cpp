@@ -101,8 +101,12 @@ void CSettingDialog::Open()
 {
     CXDialog::Open();
     const PlayerProfile* profile = ProfileManager::GetCurrentProfile();
+    openedProfile_ = profile;
     if (!profile) return;
     const ProfileSettings& s = profile->settings;
+    // The boxes write the two display flags into the profile as they are toggled: cancel gives these back.
+    openedFullScreen_ = s.full_screen;
+    openedCustomCursor_ = s.custom_cursor;
     if (CStatusCheck* music = GetMusicSlider()) music->SetValue(s.music_volume);
     if (CStatusCheck* sound = GetSoundSlider()) sound->SetValue(s.sound_volume);
     const struct {
@@ -159,5 +163,11 @@ void CSettingDialog::Close(bool ok)
         profile->WriteProfileFile();
     }
     CXDialog::Close(ok);
-    if (!ok && (profile = ProfileManager::GetCurrentProfile())) profile->ApplySettings();
+    if (!ok && (profile = ProfileManager::GetCurrentProfile())) {
+        if (profile == openedProfile_) {
+            profile->settings.full_screen = openedFullScreen_;
+            profile->settings.custom_cursor = openedCustomCursor_;
+        }
+        profile->ApplySettings();
+    }
 }

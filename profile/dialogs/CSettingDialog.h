@@ -2,7 +2,7 @@
 // The settings dialog: the current profile's music and sound volumes on two sliders with percent labels, and
 // its full-screen, own-cursor, play-back and relax-mode flags on four check boxes. Volumes and the two display
 // flags take effect while the player moves them; OK stores everything in the profile and writes its settings
-// file, cancel applies the stored settings again.
+// file, cancel gives back the full screen and cursor of the opening and applies the stored settings again.
 #include "CXDialog.h"
 
 class CCheckBox;
@@ -31,6 +31,10 @@ private:
     // The values the labels show, so a label's text changes only when its slider's value does.
     int musicShown_ = -1;
     int soundShown_ = -1;
+    // The current profile when the dialog opened (only compared, never followed) and its display flags then.
+    const void* openedProfile_ = nullptr;
+    bool openedFullScreen_ = false;
+    bool openedCustomCursor_ = false;
 };
 
 // The check boxes of the four flags.

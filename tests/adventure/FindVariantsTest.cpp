@@ -344,6 +344,24 @@ TEST_F(FindVariantsTest, TheMagnifierShowsTheSceneUnderItTwiceAsLarge)
     EXPECT_TRUE(Near(PixelAt(510, 355), kWhite));
 }
 
+TEST_F(FindVariantsTest, TheMagnifiedPictureIsCutToTheRoundLens)
+{
+    hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    SceneBackground::SetSprites(backdrop, nullptr);
+    UseScene(GameKind::LupaFinding, {Screen({Object("vase", 700, 300)})}, "vase#1",
+             {"width:100", "height:100", "scale:2", "dx:0", "dy:0"});
+    ASSERT_NE(StartGame(), nullptr);
+    RunInSceneOrder(3, {MoveAt(1, 500, 400)});
+    // The lens is the circle in the square 400..500 x 300..400. Near its top-left corner the square would show
+    // the backdrop's band (450..452 x 350..352 enlarged); outside the circle the scene stays as it is, red.
+    EXPECT_TRUE(Near(PixelAt(403, 303), kRed)) << std::hex << PixelAt(403, 303);
+    EXPECT_TRUE(Near(PixelAt(497, 303), kGreen)) << std::hex << PixelAt(497, 303);
+    // Inside it the scene is enlarged as before: the band at 300..320 across the middle.
+    EXPECT_TRUE(Near(PixelAt(450, 310), kWhite)) << std::hex << PixelAt(450, 310);
+    EXPECT_TRUE(Near(PixelAt(450, 345), kGreen)) << std::hex << PixelAt(450, 345);
+}
+
 TEST_F(FindVariantsTest, AMagnifierWithoutAScaleKeepsTheDefault)
 {
     UseScene(GameKind::LupaFinding, {Screen({Object("vase", 700, 300)})}, "vase#1", {"width:100", "height:100"});

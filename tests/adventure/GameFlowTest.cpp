@@ -13,6 +13,7 @@
 
 #include "CBaseGame.h"
 #include "CButton.h"
+#include "CText.h"
 #include "CXDialog.h"
 #include "EngineGlobal.h"
 #include "FlyToInventory.h"
@@ -25,6 +26,7 @@
 #include "HiddenObjectWorld.h"
 #include "LocationLoading.h"
 #include "LocationMapDialog.h"
+#include "LevelEndValues.h"
 #include "LocationSequence.h"
 #include "ModalDialogStack.h"
 #include "PlayerProfile.h"
@@ -32,6 +34,8 @@
 #include "ScoreAccumulator.h"
 #include "SubLocationRules.h"
 #include "TestUserData.h"
+#include "TextHelpers.h"
+#include "TranslationTable.h"
 #include "hgeResourceManager.h"
 
 namespace {
@@ -150,6 +154,19 @@ std::string Sub(int n, const std::string& games)
     return "<SubLocation><n>" + std::to_string(n) + "</n><Games>" + games + "</Games></SubLocation>";
 }
 
+// The level end as the flow fills it, made in place of the game's level-end dialog.
+class FlowTestLevelEnd : public CXDialog, public LevelEndValues {
+public:
+    void SetLevelEndValues(int b, int s, float t) override
+    {
+        bonus = b;
+        score = s;
+        seconds = t;
+    }
+    int bonus = -1, score = -1;
+    float seconds = -1;
+};
+
 class GameFlowTest : public GuiMemoryTest {
 protected:
     void SetUp() override
@@ -161,6 +178,7 @@ protected:
         ASSERT_NE(profile_, nullptr);
         // The map class name of the game, made by the test.
         RegisterGuiClass("CGlobalMapHidingDialog", [] { return std::unique_ptr<CBaseGui>(new FlowTestMap); });
+        RegisterGuiClass("CLevelEndDialog", [] { return std::unique_ptr<CBaseGui>(new FlowTestLevelEnd); });
         InstallGameMaker(GameKind::FindObject, [] { return static_cast<CBaseGame*>(new FlowTestGame); });
         g_Hge->System_SetFrameTime(kFrame);
         vfs_.Add("Data/Scripts/Game/Maps.xml",
@@ -173,6 +191,7 @@ protected:
         vfs_.Add("Data/Test/hud.xml",
                  LayoutFile(Control("Button", "ButtonHint") + Control("Button", "ButtonSkip") +
                             Control("Text", "text_scores") + Control("Text", "text_time_left") +
+                            Control("Text", "text_money") + Control("Text", "text_emotions") +
                             Control("CheckBox", "ButtonPause") + Control("Button", "ButtonSettings") +
                             Control("CheckBox", "ButtonPlayer1", "<mutex>1</mutex>") +
                             Control("CheckBox", "ButtonPlayer2", "<mutex>1</mutex>")));
@@ -198,6 +217,7 @@ protected:
         ResetGameMakers();
         FlowTestGame::unreadable.clear();
         RegisterGuiClass("CGlobalMapHidingDialog", nullptr);
+        RegisterGuiClass("CLevelEndDialog", nullptr);
         LocationSequence::Reset();
         HiddenObjectWorld::Instance().ResetForTesting();
         g_Hge->System_SetLogSink(nullptr);
@@ -214,7 +234,7 @@ protected:
         if (withDialogs)
             ctrls += DialogCtrl("CXDialog", "restart_splash") +
                      DialogCtrl("CGlobalMapHidingDialog", "global_map_dialog") +
-                     DialogCtrl("CXDialog", "exit_splash", "Data/Test/splash.xml") +
+                     DialogCtrl("CLevelEndDialog", "exit_splash", "Data/Test/splash.xml") +
                      DialogCtrl("CXDialog", "end_location_dialog") + DialogCtrl("CXDialog", "alert_dialog") +
                      DialogCtrl("CXDialog", "setting_dialog");
         vfs_.Add("Data/Gui/Hiding/main.xml", LayoutFile(ctrls));
@@ -392,6 +412,59 @@ TEST_F(GameFlowTest, AWonGamePaysRunsOnForTheCountdownThenItsEndDialogLeadsToThe
     EXPECT_EQ(CurrentGameIndex, 1);
     EXPECT_EQ(Game()->loads, 0) << "it goes on from the sub-location's scene as the first game left it";
     EXPECT_TRUE(profile_->progress.free_play_unlocked);
+}
+
+TEST_F(GameFlowTest, TheHudLabelsOfMoneyAndMoodAreTranslatedWhereTheGameTranslatesThem)
+{
+    // The labels are the literals, keys of the translation table; without a translation they show as they stand.
+    struct Case {
+        const char* translations;
+        const char* money;  // UTF-8, for a purse of 42
+        const char* mood;
+    };
+    const Case cases[] = {
+        {nullptr, "Деньги:42", "Настроение:"},
+        {"<Translates><Word><title>Деньги:</title><value>Money:</value></Word>"
+         "<Word><title>Настроение:</title><value>Mood:</value></Word></Translates>",
+         "Money:42", "Mood:"},
+    };
+    PlayFirstGame();
+    profile_->progress.money = 42;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        TranslationTable::Clear();
+        if (c.translations) {
+            vfs_.Add("Data/Test/translate.xml", c.translations);
+            ASSERT_TRUE(TranslationTable::Load("Data/Test/translate.xml"));
+        }
+        Frames(1);
+        std::string money, mood;
+        Utf8ToAnsi(c.money, &money);
+        Utf8ToAnsi(c.mood, &mood);
+        CBaseGui* hud = FindGuiControl(2, "right_menu");
+        ASSERT_NE(hud, nullptr);
+        auto* moneyText = dynamic_cast<CText*>(hud->GetChild("text_money"));
+        auto* moodText = dynamic_cast<CText*>(hud->GetChild("text_emotions"));
+        ASSERT_TRUE(moneyText && moodText);
+        EXPECT_EQ(moneyText->GetText(), money);
+        EXPECT_EQ(moodText->GetText().rfind(mood, 0), 0u) << "the label, then the mood";
+    }
+    TranslationTable::Clear();
+}
+
+TEST_F(GameFlowTest, TheLevelEndShowsTheBonusTheHudCountedBesideTheScore)
+{
+    PlayFirstGame();
+    ScoreCounter.total = 50;
+    SetScoreBonus(500);  // a whole global object's points, which the HUD shows in its score
+    EXPECT_EQ(ShownScore(), 550);
+    Game()->finished = true;
+    Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+    auto* end = dynamic_cast<FlowTestLevelEnd*>(Splash());
+    ASSERT_NE(end, nullptr);
+    ASSERT_TRUE(end->IsVisible());
+    EXPECT_EQ(end->score, 50);
+    EXPECT_EQ(end->bonus, 500) << "the card leaves out nothing the HUD counted";
 }
 
 TEST_F(GameFlowTest, AGameWithoutTimeOfItsOwnRunsOnTheBudgetAndOneOutOfTimeIsLostAndReplayed)
@@ -817,7 +890,8 @@ TEST_F(GameFlowTest, TheSettingsButtonOpensTheScenesSettingsDialogOnce)
     EXPECT_FALSE(settings->IsEnabled());
     GuiEventRegistry::Fire(kControlEventChannel, kGuiClick, Hud("ButtonSettings"));
     EXPECT_TRUE(settings->IsEnabled()) << "and again once closed";
-    EXPECT_EQ(Traces("dialog-opened"), (std::vector<std::string>{"setting_dialog", "setting_dialog"}));
+    const std::vector<std::string> opened = Traces("dialog-opened");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "setting_dialog"), 2) << "opened at each click while closed";
 }
 
 // The player buttons switch between the location's two blocks; a location of one block offers no switch, and a

@@ -211,7 +211,7 @@ std::vector<SceneObject> SceneObjects(const std::string& data, const std::string
     return out;
 }
 
-std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n)
+std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n, int game)
 {
     std::vector<std::string> types;
     TiXmlDocument doc;
@@ -221,8 +221,9 @@ std::vector<std::string> ListedFinds(const std::string& data, const std::string&
          s = s->NextSiblingElement("SubLocation")) {
         if (Int(s, "n") != n) continue;
         const TiXmlElement* games = s->FirstChildElement("Games");
-        const TiXmlElement* game = games ? games->FirstChildElement("Game") : nullptr;
-        const TiXmlElement* params = game ? game->FirstChildElement("game_params") : nullptr;
+        const TiXmlElement* record = games ? games->FirstChildElement("Game") : nullptr;
+        for (int i = 0; i < game && record; ++i) record = record->NextSiblingElement("Game");
+        const TiXmlElement* params = record ? record->FirstChildElement("game_params") : nullptr;
         for (const TiXmlElement* a = params ? params->FirstChildElement("action") : nullptr; a;
              a = a->NextSiblingElement("action")) {
             const std::string text = a->GetText() ? a->GetText() : "";

@@ -51,8 +51,8 @@ struct SceneObject {
     int field = -1;  // the index of the field the object is placed in
 };
 std::vector<SceneObject> SceneObjects(const std::string& data, const std::string& sceneFile);
-// The types of the "finds" parameter of game 0 of sub-location n of a location's "main.xml".
-std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n);
+// The types of the "finds" parameter of a game (by its place, 0 first) of sub-location n of a location's "main.xml".
+std::vector<std::string> ListedFinds(const std::string& data, const std::string& location, int n, int game = 0);
 
 // The board of a match-3 description ("TWordsDesc"): its centre, columns and rows and the size of a cell.
 struct Match3BoardPlace {

@@ -251,9 +251,10 @@ TEST(EconomyRun, FindGameMoneyBuysGoodsAPlantingAndInventionsAndARestartKeepsThe
 {
     DataCopy data;
     const std::string d = data.Path();
-    // The first game played to its end pays; the second is started, its help seen, then the program ends.
+    // The first game played to its end pays; the second (the first place's second round) is started, its help
+    // seen, then the program ends.
     Script first = PlayTheFirstGame(d);
-    first.Click(MapPlaceCentre(d, kGardenRooms, 1)).Wait(100);
+    first.Click(MapPlaceCentre(d, kGardenRooms, 0)).Wait(100);
     first.Click(ControlCentre(d, kHidingLayout, "button_ok", "help_dialog")).Wait(40);
     data.Write("input.txt", first.Text());
     GameRun played = RunGame(d, {{"GAME_FRAMES", std::to_string(first.Frame())}, {"GAME_LOAD_FRAMES", "60"},
@@ -264,7 +265,7 @@ TEST(EconomyRun, FindGameMoneyBuysGoodsAPlantingAndInventionsAndARestartKeepsThe
     ASSERT_TRUE(earned.read);
     EXPECT_TRUE(earned.ownedItems.empty());
 
-    // Played again: the second game from the map, then the shop, its garden and the laboratory.
+    // Played again: the second round from the map, then the shop, its garden and the laboratory.
     ShopList list(d);
     const std::map<std::string, int> inventions = ReadInventionPrices(d);
     const Box bed = FindBox(d, "Data/Scripts/Shoping/Garden.xml", "rect");
@@ -274,7 +275,7 @@ TEST(EconomyRun, FindGameMoneyBuysGoodsAPlantingAndInventionsAndARestartKeepsThe
     const int flowers = list.CategoryOf("rose"), ornaments = list.CategoryOf("killer");
     Script s;
     s.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
-    s.At(420).Click(MapPlaceCentre(d, kGardenRooms, 1)).Wait(100);
+    s.At(420).Click(MapPlaceCentre(d, kGardenRooms, 0)).Wait(100);
     s.Click(ControlCentre(d, kHidingLayout, "shop_btn")).Wait(60);
     const std::string shopShot = TempPath("shop.png"), gardenShot = TempPath("garden.png"),
                       labShot = TempPath("lab.png"), inventoryShot = TempPath("inventory.png");
@@ -336,7 +337,7 @@ TEST(EconomyRun, FindGameMoneyBuysGoodsAPlantingAndInventionsAndARestartKeepsThe
     // After a restart the garden and the laboratory show what was bought, and nothing has moved.
     Script again;
     again.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "Play"));
-    again.At(420).Click(MapPlaceCentre(d, kGardenRooms, 1)).Wait(100);
+    again.At(420).Click(MapPlaceCentre(d, kGardenRooms, 0)).Wait(100);
     again.Click(ControlCentre(d, kHidingLayout, "shop_btn")).Wait(60);
     again.Click(ControlCentre(d, kHidingLayout, "button_in_garden")).Wait(60);
     const std::string gardenAgain = TempPath("garden_again.png"), labAgain = TempPath("lab_again.png");

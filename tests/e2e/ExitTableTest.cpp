@@ -339,17 +339,23 @@ void CutTheGarden(Context& c)
     ASSERT_NE(second, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     main.erase(second, main.rfind("</SubLocation>", end) + 14 - second);
+    // The first round's game alone: the second round of the same scene goes too.
+    const size_t round2 = main.find("<Game>", main.find("<Game>") + 1);
+    const size_t round2End = main.find("</Game>", round2);
+    ASSERT_NE(round2, std::string::npos);
+    ASSERT_NE(round2End, std::string::npos);
+    main.erase(round2, round2End + 7 - round2);
     c.data.Write(kGardenMain, main);
+    ReplaceInData(c, kGardenMain, "<Games size=\"2\">", "<Games size=\"1\">");
     ReplaceInData(c, kGardenMain, "<Location size=\"2\">", "<Location size=\"1\">");
     ReplaceInData(c, kGardenMain, "<action>dialog_before</action>", "");
     ReplaceInData(c, kGardenMain, "<game_behavior size=\"3\">", "<game_behavior size=\"2\">");
-    ReplaceInData(c, kGardenMain, "find_count:10", "find_count:1");
+    ReplaceInData(c, kGardenMain, "find_count:8", "find_count:1");
     // Neither the halfway text nor the first find's medal: no dialog stands between the find and the level end.
     ReplaceInData(c, kGardenMain, "<action>promts:count#5%halfway</action>", "");
     ReplaceInData(c, kGardenMain, "<action>achievements:end#0%first_find</action>", "");
     ReplaceInData(c, kGardenMain, "<game_params size=\"8\">", "<game_params size=\"6\">");
-    ReplaceInData(c, kGardenMain, "finds:apple#1|bell#1|book#1|cup#1|candle#1|clock#1|feather#1|hat#1|key#1|lamp#1",
-                  "finds:apple#1");
+    ReplaceInData(c, kGardenMain, "finds:apple#1|bell#1|book#1|cup#1|candle#1|clock#1|feather#1|hat#1", "finds:apple#1");
     WriteArrivalProgress(c.data.UserData(), kProfile, kGarden, BlockTime(c.d, kGarden));
 }
 

@@ -185,7 +185,8 @@ TEST(HiddenObjectRun, FreePlayReachesTheFlowsMapStep)
     EXPECT_EQ(TraceFrame(run, "progress-saved", "Player"), -1) << "free play saves nothing";
 }
 
-TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestartResumes)
+// The garden's first place has two rounds; going on to the second opens free play.
+TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndOpensFreePlayAndLeadsToTheSecondWhichARestartResumes)
 {
     DataCopy data;
     const std::string d = data.Path();
@@ -201,33 +202,43 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     const Point promtOk = PromtControlCentre(d, kHidingLayout, "Data/Maps/garden/Promts.xml", "button_ok");
     int midFrame = 0, levelEndFrame = 0;
     Point midPointer, levelEndPointer;
-    for (int sub : {0, 1}) {
+    // The first place's two rounds in one scene, then the second place.
+    struct Round {
+        int sub, game;
+        const char* scene;
+    } const rounds[] = {{0, 0, "scene0"}, {0, 1, "scene0"}, {1, 0, "scene1"}};
+    size_t listedInAll = 0;
+    for (const Round& round : rounds) {
+        const int sub = round.sub;
+        const bool first = sub == 0 && round.game == 0;
         s.Click(MapPlaceCentre(d, rooms, sub)).Wait(100);
-        if (sub == 0) {
+        if (first) {
             // The keeper's opening dialogue, a click a phrase.
             for (int phrase = 0; phrase < 3; ++phrase) s.Wait(30).Click({512, 600});
             s.Wait(100);
         }
         s.Click(helpStart).Wait(40);
-        const std::vector<SceneObject> objects = SceneObjects(d, "Data/Maps/garden/scene" + std::to_string(sub) + ".xml");
-        const std::vector<std::string> listed = ListedFinds(d, "garden", sub);
-        ASSERT_GE(listed.size(), 10u);
+        const std::vector<SceneObject> objects = SceneObjects(d, std::string("Data/Maps/garden/") + round.scene + ".xml");
+        const std::vector<std::string> listed = ListedFinds(d, "garden", sub, round.game);
+        ASSERT_GE(listed.size(), 6u);
+        listedInAll += listed.size();
         int found = 0;
         for (const SceneObject& o : objects) {
             if (std::find(listed.begin(), listed.end(), o.name) == listed.end()) continue;
             s.Click(o.position).Wait(8);
             ++found;
-            if (sub == 0 && found == 3) s.Click(EmptySpot(objects)).Wait(8);
-            if (sub == 0 && found == 5) s.Wait(40).Click(promtOk).Wait(20);
-            if (sub == 0 && found == 7) {
+            if (first && found == 3) s.Click(EmptySpot(objects)).Wait(8);
+            if (first && found == 5) s.Wait(40).Click(promtOk).Wait(20);
+            if (first && found == 6) {
                 midFrame = s.Frame() + 10;
                 midPointer = o.position;
             }
         }
-        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens.
-        if (sub == 0) s.Wait(60).Click(awardOk).Wait(330);
+        // The last find's effect fades, the game runs on for its 3.8 seconds, then its end dialog opens. The
+        // first game awards its first find, the pond a game without a wrong click.
+        if (first || sub == 1) s.Wait(60).Click(awardOk).Wait(330);
         else s.Wait(400);
-        if (sub == 0) {
+        if (first) {
             levelEndFrame = s.Frame() - 2;
             levelEndPointer = awardOk;
         }
@@ -243,13 +254,16 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
                                                    std::to_string(levelEndFrame) + ":" + end}});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Details(run, "location-started"), (std::vector<std::string>{"garden", "museum"}));
+    // The second round starts as the first ends, and again from the map it shows first.
     EXPECT_EQ(Details(run, "game-started"),
-              (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
-    EXPECT_EQ(Details(run, "object-found").size(), 20u) << "every listed object of both games";
+              (std::vector<std::string>{"0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene0.xml",
+                                        "0 Data/Maps/garden/scene0.xml", "0 Data/Maps/garden/scene1.xml"}));
+    EXPECT_EQ(Details(run, "object-found").size(), listedInAll) << "every listed object of the three games";
     EXPECT_EQ(Details(run, "wrong-click").size(), 1u);
     EXPECT_EQ(Details(run, "game-finished"),
-              (std::vector<std::string>{"Data/Maps/garden/scene0.xml won", "Data/Maps/garden/scene1.xml won"}));
-    EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden"}));
+              (std::vector<std::string>{"Data/Maps/garden/scene0.xml won", "Data/Maps/garden/scene0.xml won",
+                                        "Data/Maps/garden/scene1.xml won"}));
+    EXPECT_EQ(Details(run, "level-end"), (std::vector<std::string>{"garden", "garden", "garden"}));
     const int nextLocation = TraceFrame(run, "scene-created", "5");
     ASSERT_NE(nextLocation, -1) << "the next-location pause between the two";
     EXPECT_LT(nextLocation, TraceFrame(run, "location-started", "museum"));
@@ -267,6 +281,7 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     EXPECT_GT(after.totalScore, 10000) << "both games' scores, kept over the next location";
     EXPECT_GT(after.money, 10000);
     EXPECT_EQ(after.foundTypeCounts.size(), 14u) << "the types found in the garden";
+    EXPECT_TRUE(after.freePlay) << "going on to the garden's second round opens free play";
 
     // Played again with the same user data: "Play" resumes the second location, with the score kept.
     Script again;
@@ -279,6 +294,14 @@ TEST(HiddenObjectRun, TheFirstLocationPlayedToItsEndLeadsToTheSecondWhichARestar
     EXPECT_EQ(later.totalScore, after.totalScore);
     EXPECT_EQ(later.foundTypeCounts, after.foundTypeCounts);
     for (const std::string& f : {loading, mid, end}) fs::remove(f);
+
+    // And "FreePlay", opened by that play, leads to the map of the locations reached.
+    Script freePlay;
+    freePlay.At(5).Key("Escape").At(60).Click(ControlCentre(d, kMenuLayout, "FreePlay"));
+    data.Write("input.txt", freePlay.Text());
+    GameRun free = RunGame(d, {{"GAME_FRAMES", "400"}, {"GAME_INPUT", d + "/input.txt"}});
+    ASSERT_EQ(free.exitCode, 0);
+    EXPECT_NE(TraceFrame(free, "dialog-opened", "global_map_dialog_locations"), -1);
 }
 
 // A garden scene that is not XML, is cut, or holds an element the game does not know: the first two are never

@@ -135,3 +135,25 @@ TEST(MainMenuDialogs, AchievementsOpenBehindBlackWithTheEarnedMedalsAndCloseBack
     EXPECT_GT((button & 0xFF), (Pixel(shown, 420, 536) & 0xFF) + 0x20u);
     for (const std::string& file : {covered, open, back}) std::remove(file.c_str());
 }
+
+TEST(MainMenuDialogs, EscapeOpensTheExitDialogAndTheNextEscapeClosesItAsItsCancel)
+{
+    DataCopy data;
+    // Past the splash; then Escape three times, each a press of its own.
+    data.Write("input.txt",
+               "5 keydown Escape\n7 keyup Escape\n"
+               "60 keydown Escape\n64 keyup Escape\n"
+               "120 keydown Escape\n124 keyup Escape\n"
+               "180 keydown Escape\n184 keyup Escape\n");
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "240"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> exits;
+    for (const std::string& line : run.trace)
+        if (line.find(" exit_dialog") != std::string::npos) exits.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(exits, (std::vector<std::string>{"dialog-opened exit_dialog", "dialog-closed exit_dialog cancel",
+                                               "dialog-opened exit_dialog"}))
+        << "held over four frames, each press acts once";
+    EXPECT_GE(TraceFrame(run, "dialog-closed", "exit_dialog cancel"), 120);
+    EXPECT_GE(TraceFrame(run, "scene-released", "1"), 240) << "the program ran to its last frame";
+}
+

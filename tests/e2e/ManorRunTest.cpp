@@ -176,7 +176,8 @@ TEST_F(ManorRun, TheHallsMusicBoxLeadsIntoItsBoardAndBackAndTheBoardOpensTheStud
     EXPECT_EQ(Details(run, "level-end").size(), 3u);
     EXPECT_GT(TraceFrame(run, "level-end", "manor"), won - 1);
     EXPECT_EQ(Details(run, "game-paused"), (std::vector<std::string>{"1", "0"}));
-    EXPECT_EQ(Details(run, "dialog-opened"), std::vector<std::string>{"setting_dialog"});
+    const std::vector<std::string> opened = Details(run, "dialog-opened");
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "setting_dialog"), 1) << "the HUD's settings opened once";
     EXPECT_EQ(Details(run, "object-found").size(), 8u);
     EXPECT_EQ(Details(run, "collection-opened"), std::vector<std::string>{"1"}) << "one part on the board";
     // The hall with its candle and fire under the HUD of a location of two players; the scene's settings; the

@@ -56,7 +56,7 @@ std::string SceneFile(const std::string& data, int n)
     return std::string("Data/Maps/museum/") + files[n] + ".xml";
 }
 
-// The places of the listed finds in the scene, in the list's order (both of a pair; on the right picture only
+// The places of the listed finds in the scene, in the list's order (both of a pair; on the left picture only
 // for the differences).
 std::vector<Point> FindPlaces(const std::string& data, int n, int field = -1)
 {
@@ -206,28 +206,9 @@ TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
     for (const std::string& f : {welcomeCapture, rowsCapture, stuckCapture, midCapture}) fs::remove(f);
 }
 
-// The halls of the other variants, two a run: each chosen on the map and played to its end by clicks at the
-// places of the finds it lists (both of each pair; the differences on the right picture), with a capture halfway
-// through; the level end's button leads back to the map, where the second hall is chosen. The pairs run side by side.
-struct MuseumHall {
-    int n;
-    const char* kind;
-    const char* reference;
-};
-struct MuseumHalls {
-    const char* name;
-    MuseumHall first, second;
-};
-
-// Named in the test's list by its halls.
-void PrintTo(const MuseumHalls& halls, std::ostream* os)
-{
-    *os << halls.name;
-}
-
-class MuseumVariants : public ::testing::TestWithParam<MuseumHalls> {};
-
-TEST_P(MuseumVariants, EachHallIsPlayedToItsEndFromTheMapAndTheMapLeadsToTheNext)
+// The halls of the other variants, each chosen on the map and played to its end by clicks at the places of the
+// finds it lists (both of each pair; the differences on the left picture), with a capture halfway through.
+TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
 {
     DataCopy data;
     const std::string d = data.Path();
@@ -235,13 +216,19 @@ TEST_P(MuseumVariants, EachHallIsPlayedToItsEndFromTheMapAndTheMapLeadsToTheNext
     // Each loading step is held 60 frames, so the map opens at a known frame whatever the machine's load.
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
     const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
-    const MuseumHall halls[] = {GetParam().first, GetParam().second};
+    struct Hall {
+        int n;
+        const char* kind;
+        const char* reference;
+    } const halls[] = {{1, "3", "museum_coinciding_mid.png"}, {2, "4", "museum_differences_mid.png"},
+                       {3, "6", "museum_lantern_mid.png"},    {4, "7", "museum_pairs_mid.png"},
+                       {5, "8", "museum_magnifier_mid.png"},  {6, "9", "museum_glass_mid.png"}};
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300);
     std::string captures;
     std::vector<std::string> captureFiles, started, finished;
     size_t clicks = 0, pairs = 0;
-    for (const MuseumHall& h : halls) {
+    for (const Hall& h : halls) {
         s.Click(MapPlaceCentre(d, kRooms, h.n)).Wait(100).Click(helpStart).Wait(80);
         const std::vector<Point> finds = FindPlaces(d, h.n, h.n == 2 ? 1 : -1);
         EXPECT_GE(finds.size(), 4u) << h.reference;
@@ -273,18 +260,6 @@ TEST_P(MuseumVariants, EachHallIsPlayedToItsEndFromTheMapAndTheMapLeadsToTheNext
         fs::remove(captureFiles[i]);
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(MuseumRun, MuseumVariants,
-                         ::testing::Values(MuseumHalls{"CoincidingThenDifferences",
-                                                       {1, "3", "museum_coinciding_mid.png"},
-                                                       {2, "4", "museum_differences_mid.png"}},
-                                           MuseumHalls{"LanternThenPairs",
-                                                       {3, "6", "museum_lantern_mid.png"},
-                                                       {4, "7", "museum_pairs_mid.png"}},
-                                           MuseumHalls{"MagnifierThenGlass",
-                                                       {5, "8", "museum_magnifier_mid.png"},
-                                                       {6, "9", "museum_glass_mid.png"}}),
-                         [](const ::testing::TestParamInfo<MuseumHalls>& info) { return info.param.name; });
 
 // The storeroom played from the map: the door leads nowhere yet (a wrong click); the cabinet opens its close-up
 // window, whose two finds are made in it before it is closed; the star reveals the dagger, which goes when its

@@ -150,6 +150,7 @@ struct SavedProgress {
     bool read = false;
     std::string lastLocation;
     int32_t money = 0;
+    bool freePlay = false;  // "FreePlay" is open
     std::map<std::string, int32_t> foundTypeCounts;
     std::map<std::string, int32_t> ownedItems;
     struct Planting {
@@ -196,7 +197,7 @@ inline SavedProgress ReadProgress(const fs::path& file)
     p.money = r.Int();
     r.Int();  // play time
     r.Int();  // player index
-    r.Byte();
+    p.freePlay = r.Byte() != 0;
     r.Byte();
     for (int field = 8; field <= 12; ++field) r.Int();
     for (int32_t n = r.Int(), i = 0; i < n; ++i) {

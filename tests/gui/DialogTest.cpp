@@ -12,6 +12,7 @@
 #include "ModalDialogStack.h"
 #include "ParticleSystem.h"
 #include "ShellState.h"
+#include "hgeResourceManager.h"
 
 namespace {
 
@@ -269,6 +270,42 @@ TEST_F(Dialogs, PickingFindsOpenDialogsFirstThenTheLayoutWhereItWasDrawn)
     EXPECT_TRUE(GuiManager::FindControlAt(120, 110, kLayoutMainMenu, kGuiTypeDialog, &found));
     EXPECT_EQ(found->GetName(), "under") << "tested where the control stands, without the offset";
     EXPECT_FALSE(GuiManager::FindControlAt(120, 110, kLayoutMainMenu, kGuiTypeButton, &found));
+}
+
+TEST_F(Dialogs, APictureChildShowsItsOwnSpriteOfASheetWhetherTheLayoutOrTheCodeGaveIt)
+{
+    // A sheet of two 32 x 32 pictures side by side: red on the left, green on the right.
+    constexpr uint32_t kRed = 0xFFE02020, kGreen = 0xFF20C040;
+    std::vector<uint32_t> sheet(64 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) sheet[static_cast<size_t>(y * 64 + x)] = x < 32 ? kRed : kGreen;
+    vfs_.Add("Data/Test/sheet.png", PngBytes(sheet, 64, 32));
+    script_ += "Texture tex_sheet { filename = \"Data/Test/sheet.png\" }\n"
+               "Sprite spt_left { texture = tex_sheet rect = 0, 0, 32, 32 }\n"
+               "Sprite spt_right { texture = tex_sheet rect = 32, 0, 32, 32 }\n";
+    vfs_.Add("Data/Test/gui.res", script_);
+    vfs_.Add("Data/Test/dialog.xml",
+             LayoutFile(Ctrl("<type>BackGround</type><name>panel</name><width>200</width><height>100</height>"
+                             "<sprites><spt>spt_panel</spt></sprites>") +
+                        Ctrl("<type>BackGround</type><name>given</name><pos x=\"20\" y=\"20\"/><width>32</width>"
+                             "<height>32</height>") +
+                        Ctrl("<type>BackGround</type><name>named</name><pos x=\"120\" y=\"20\"/><width>32</width>"
+                             "<height>32</height><sprites><spt>spt_right</spt></sprites>")));
+    Load(Dialog("d", Hidden()));
+    CXDialog* d = Find("d");
+    CBaseGui* given = d->GetChild("given");
+    ASSERT_NE(given, nullptr);
+    hgeSprite* right = d->GetChildLayout()->resources->GetSprite("spt_right");
+    ASSERT_NE(right, nullptr);
+    // As a game hands a dialog the picture of a found object.
+    given->SetSprite(right);
+    given->SetImageSet(0);
+    d->Open();
+    RunGuiFrames(40, {});
+    const std::vector<DWORD> screen = LastScreen();
+    // The dialog stands at (400, 300); each picture's middle, clear of its edges.
+    EXPECT_EQ(PixelsUnlike(screen, 428, 328, 24, 24, kGreen), 0) << "the sprite given by the code";
+    EXPECT_EQ(PixelsUnlike(screen, 528, 328, 24, 24, kGreen), 0) << "the sprite named by the layout";
 }
 
 namespace {

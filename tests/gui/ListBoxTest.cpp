@@ -427,6 +427,24 @@ TEST_F(ListBoxes, TheDraggedIconFollowsThePointer)
     Run(3, {ReleaseAt(1)});
 }
 
+// Once its owner takes the drag over (as the shop does once the goods leave the list), the list stops dragging
+// and no longer draws the dragged item's icon; the other items keep theirs.
+TEST_F(ListBoxes, ADragTakenOverHidesOnlyTheDraggedItemsIcon)
+{
+    Load(false);
+    list_->AddItem("Anna", 4)->icon = Sprite("spt_red");
+    list_->AddItem("Bert", 5)->icon = Sprite("spt_green");
+    Run(6, {MoveAt(1, kRowX, RowY(0)), PressAt(2), MoveAt(3, kRowX + 200, RowY(0) + 150)});
+    ASSERT_EQ(list_->GetState(), CBaseListBox::kStateDragging);
+    list_->SetDragEnabled(false);
+    Run(2, {});
+    const std::vector<DWORD> screen = LastScreen();
+    EXPECT_NE(Pixel(screen, 318, 258), 0xFFFF0000u) << "the dragged icon is the owner's to draw";
+    EXPECT_EQ(Pixel(screen, 118, 128), 0xFF00FF00u) << "the next row's icon stays";
+    list_->SetDragEnabled(true);
+    Run(3, {ReleaseAt(1)});
+}
+
 TEST_F(ListBoxes, ClicksOnItemsWithSubItemsOpenThemInTheSecondList)
 {
     Load();

@@ -143,8 +143,12 @@ TEST_F(SampleMiniGames, EverySubLocationHoldsOneGameOfItsOwnKindChosenOnTheMap)
     EXPECT_NE(locationResources_->GetSprite(map.Rooms[0].back_sprite.c_str()), nullptr);
     const std::vector<TGlobalMapSub>& places = map.Rooms[0].location;
     ASSERT_EQ(places.size(), location_.Location.size());
+    // In any order (the sample lists them last to first, so the map's caption names the next to play).
+    std::vector<int> numbers;
+    for (const TGlobalMapSub& place : places) numbers.push_back(place.n);
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], static_cast<int>(i)) << "a place a sub-location";
     for (size_t i = 0; i < places.size(); ++i) {
-        EXPECT_EQ(places[i].n, static_cast<int>(i));
         const hgeVector centre = places[i].position + hgeVector(places[i].rect.right / 2.0f, places[i].rect.bottom / 2.0f);
         for (size_t j = 0; j < places.size(); ++j) EXPECT_EQ(places[j].IsUnderMouse(centre), i == j) << i << " " << j;
         EXPECT_GE(places[i].position.x, 0.0f);

@@ -192,7 +192,7 @@ Canvas RingButton(int state, int glyph)
 // A bar button with a glyph: play (Go), stop or pause.
 Canvas GlyphButton(int state, int glyph)
 {
-    Canvas c = Plate(100, 36, kButtonStates[state].body, kButtonStates[state].border, 10);
+    Canvas c = ButtonPlate(100, 36, state, 10);
     const uint32_t ink = state == 4 ? 0xFFB0B4B8 : 0xFFFFFFFF;
     if (glyph == 0)
         FillPolygon(c, {{42, 8}, {62, 18}, {42, 28}}, ink);
@@ -325,8 +325,7 @@ bool WritePhysicsArt(const fs::path& root)
     for (int g = 0; g < 6; ++g)
         for (int s = 0; s < 5; ++s) save(RingButton(s, g), gui / (glyphs[g] + ("_" + std::to_string(s)) + ".png"));
     for (int s = 0; s < 5; ++s)
-        save(Plate(100, 36, kButtonStates[s].body, kButtonStates[s].border, 10),
-             gui / ("bar_button_" + std::to_string(s) + ".png"));
+        save(ButtonPlate(100, 36, s, 10), gui / ("bar_button_" + std::to_string(s) + ".png"));
     const char* const bars[] = {"go", "stop", "pause"};
     for (int g = 0; g < 3; ++g)
         for (int s = 0; s < 5; ++s) save(GlyphButton(s, g), gui / (bars[g] + ("_" + std::to_string(s)) + ".png"));
@@ -341,8 +340,7 @@ bool WritePhysicsArt(const fs::path& root)
     save(OpenMark(true), gui / "open_mark.png");
     save(OpenMark(false), gui / "close_mark.png");
     for (int s = 0; s < 2; ++s)
-        save(Plate(140, 60, kButtonStates[s == 0 ? 0 : 4].body, kButtonStates[s == 0 ? 0 : 4].border, 12),
-             gui / ("slot_" + std::to_string(s) + ".png"));
+        save(ButtonPlate(140, 60, s == 0 ? 0 : 4, 12), gui / ("slot_" + std::to_string(s) + ".png"));
     save(MapPicture(), gui / "map.png");
     save(CloudPicture(), gui / "cloud.png");
     save(Dot(16, 0xFFFFD040, 0xFF805010), gui / "point.png");

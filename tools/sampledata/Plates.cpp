@@ -11,10 +11,10 @@ float RoundRectCover(int px, int py, int w, int h, float radius)
     return std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
 }
 
-Canvas Plate(int w, int h, uint32_t body, uint32_t border, float radius)
+Canvas Plate(int w, int h, uint32_t body, uint32_t border, float radius, float highlight)
 {
     Canvas c(w, h, 0);
-    const uint32_t top = Lerp(body, 0xFFFFFFFF, 0.25f), bottom = Lerp(body, 0xFF000000, 0.3f);
+    const uint32_t top = Lerp(body, 0xFFFFFFFF, highlight), bottom = Lerp(body, 0xFF000000, 0.3f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float cover = RoundRectCover(x, y, w, h, radius);
@@ -30,5 +30,10 @@ Canvas Plate(int w, int h, uint32_t body, uint32_t border, float radius)
 
 Canvas Panel(int w, int h)
 {
-    return Plate(w, h, 0xD0182430, 0xFFD8B050, 14);
+    return Plate(w, h, 0xFF182430, 0xFFD8B050, 14);
+}
+
+Canvas ButtonPlate(int w, int h, int state, float radius)
+{
+    return Plate(w, h, kButtonStates[state].body, kButtonStates[state].border, radius, kButtonHighlight);
 }

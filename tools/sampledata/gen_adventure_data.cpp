@@ -1,9 +1,11 @@
 // gen_adventure_data <sample-data folder>: the pictures of the sample game's hidden-object locations: the one
 // sheet of the sixteen findable objects (64 x 64 each, 4 x 4, transparent around them, each opaque at its
-// centre, where a click finds it), the scenes of the three locations (a garden, a library, an attic), the
-// location map, the HUD panel, the loading view's canvas and bar, the time bar's three parts, the hint gauge's
-// three parts, the spark of the time bar and the portrait of the character dialogue. Deterministic, so the
-// committed files can be checked against a fresh run.
+// centre, where a click finds it), the scenes of the three locations (a garden, a library, an attic), their
+// maps (each its places painted in and named, from the fonts of Data/Fonts), the empty map the map dialog shows
+// without one, the marks of a place's states, the hint of a map's first visit, the HUD panel, the plate behind the stage text, the inventory's
+// strip, the loading view's
+// canvas and bar, the time bar's three parts, the hint gauge's three parts, the spark of the time bar and the
+// portrait of the character dialogue. Deterministic, so the committed files can be checked against a fresh run.
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +14,12 @@
 #include <string>
 
 #include "Canvas.h"
+#include "FontText.h"
+#include "MapArt.h"
+#include "Plates.h"
 #include "SampleDataOutput.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -174,22 +181,91 @@ Canvas Attic()
     });
 }
 
-// Parchment with the two places of every location's map, each a ring around a disc.
-Canvas Map()
+// The maps of the three find-game locations: two places each, where their rooms files put them.
+void Tree(Canvas& c, float cx, float cy, float scale)
 {
-    Canvas c(1024, 768, 0);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            c.At(x, y) = Lerp(0xFFE8D8A8, 0xFFC8B080, std::floor(std::hypot(x - 512.0f, y - 384.0f) / 64.0f) / 10.0f);
-    c.Frame(16, 16, 992, 736, 6, 0xFF6A4A28);
-    for (int i = 0; i < 60; ++i) c.Disc(270 + i * 8.0f, 340 - std::sin(i * 0.1f) * 40.0f, 3, 0xFF8A6A40);
-    const float places[][2] = {{270, 340}, {750, 340}};
-    for (const auto& p : places) {
-        c.Disc(p[0], p[1], 60, 0xFFB08850);
-        c.Ring(p[0], p[1], 60, 6, 0xFF6A4A28);
-        c.Disc(p[0], p[1], 24, 0xFF8A3A28);
-    }
-    return c;
+    c.FillRect(static_cast<int>(cx - 3 * scale), static_cast<int>(cy), static_cast<int>(6 * scale),
+               static_cast<int>(18 * scale), 0xFF5A3A18);
+    Blob(c, cx, cy - 4 * scale, 16 * scale, 14 * scale, 0xFF2E6A28);
+}
+
+Canvas GardenMap(const fs::path& root)
+{
+    MapLook look;
+    look.title = "The garden";
+    look.paper = 0xFFE4E0B0;
+    look.paperEdge = 0xFFB8C088;
+    look.ground = [](Canvas& c) {
+        for (int i = 0; i < 14; ++i) Blob(c, 60.0f + i * 70, 610.0f + (i % 3) * 12, 34, 18, 0xFF8AA860);
+        for (int i = 0; i < 10; ++i) Blob(c, 80.0f + i * 96, 180.0f + (i % 2) * 20, 22, 14, 0xFF9AB070);
+    };
+    return LocationMap(root, look,
+                       {{210, 280, "The orchard",
+                         [](Canvas& c, float cx, float cy) {
+                             Tree(c, cx - 18, cy - 4, 1.0f);
+                             Tree(c, cx + 18, cy + 6, 1.0f);
+                             Blob(c, cx + 2, cy - 14, 5, 5, 0xFFD02828);
+                         }},
+                        {690, 280, "The pond", [](Canvas& c, float cx, float cy) {
+                             Blob(c, cx, cy + 6, 36, 20, 0xFF5A8ABA);
+                             Blob(c, cx - 8, cy + 2, 14, 6, 0xFF8AB4DA);
+                             c.FillRect(static_cast<int>(cx) + 24, static_cast<int>(cy) - 26, 3, 26, 0xFF4A7A30);
+                         }}});
+}
+
+Canvas LibraryMap(const fs::path& root)
+{
+    MapLook look;
+    look.title = "The library";
+    look.paper = 0xFFEAD6B4;
+    look.paperEdge = 0xFFC8A880;
+    look.frame = 0xFF5A3A22;
+    look.ground = [](Canvas& c) {
+        for (int i = 0; i < 8; ++i) c.FillRect(40, 150 + i * 60, 944, 3, 0xFFD8C098);
+    };
+    return LocationMap(root, look,
+                       {{210, 280, "The shelves",
+                         [](Canvas& c, float cx, float cy) {
+                             for (int row = 0; row < 3; ++row) {
+                                 c.FillRect(static_cast<int>(cx) - 30, static_cast<int>(cy) - 24 + row * 18, 60, 3, 0xFF3A2212);
+                                 for (int b = 0; b < 6; ++b)
+                                     c.FillRect(static_cast<int>(cx) - 28 + b * 10, static_cast<int>(cy) - 36 + row * 18, 7,
+                                                12, Lerp(0xFF803028, 0xFF305078, ((b + row) % 4) / 3.0f));
+                             }
+                         }},
+                        {690, 280, "The reading desk", [](Canvas& c, float cx, float cy) {
+                             c.FillRect(static_cast<int>(cx) - 32, static_cast<int>(cy) + 4, 64, 10, 0xFF6A4022);
+                             c.FillRect(static_cast<int>(cx) - 28, static_cast<int>(cy) + 14, 6, 18, 0xFF6A4022);
+                             c.FillRect(static_cast<int>(cx) + 22, static_cast<int>(cy) + 14, 6, 18, 0xFF6A4022);
+                             c.FillRect(static_cast<int>(cx) - 14, static_cast<int>(cy) - 4, 26, 8, 0xFFF0E8D0);
+                             c.Disc(cx + 18, cy - 16, 8, 0xFFE8D070);
+                         }}});
+}
+
+Canvas AtticMap(const fs::path& root)
+{
+    MapLook look;
+    look.title = "The attic";
+    look.paper = 0xFFE0D8DC;
+    look.paperEdge = 0xFFB0A4B0;
+    look.frame = 0xFF4A3A48;
+    look.ground = [](Canvas& c) {
+        for (int i = 0; i < 12; ++i) c.FillRect(60 + i * 80, 140, 8, 500, 0xFFCCC0C8);
+    };
+    return LocationMap(root, look,
+                       {{210, 280, "The old trunk",
+                         [](Canvas& c, float cx, float cy) {
+                             c.FillRect(static_cast<int>(cx) - 30, static_cast<int>(cy) - 12, 60, 36, 0xFF7A5030);
+                             c.FillRect(static_cast<int>(cx) - 30, static_cast<int>(cy) - 20, 60, 10, 0xFF5A3820);
+                             c.FillRect(static_cast<int>(cx) - 4, static_cast<int>(cy) - 6, 8, 10, 0xFFD8B040);
+                         }},
+                        {690, 280, "The round window", [](Canvas& c, float cx, float cy) {
+                             c.Disc(cx, cy, 30, 0xFF4A3A48);
+                             c.Disc(cx, cy, 25, 0xFF18142A);
+                             c.Disc(cx + 8, cy - 8, 8, 0xFFE8E8D0);
+                             c.FillRect(static_cast<int>(cx) - 1, static_cast<int>(cy) - 25, 3, 50, 0xFF4A3A48);
+                             c.FillRect(static_cast<int>(cx) - 25, static_cast<int>(cy) - 1, 50, 3, 0xFF4A3A48);
+                         }}});
 }
 
 Canvas Panel(int w, int h, uint32_t body, uint32_t rim)
@@ -210,6 +286,26 @@ Canvas Bar(int w, int h, uint32_t colour)
     return c;
 }
 
+// The inventory's strip: four slots of 70 in a dark plate, each framed where its icon goes (the icon's top
+// left at the slot's corner, four in from the plate's).
+Canvas InventoryStrip()
+{
+    Canvas c = Plate(280, 72, 0xFF182430, 0xFFD8B050, 10, 0.08f);
+    for (int i = 0; i < 4; ++i) {
+        c.FillRect(3 + 70 * i, 3, 66, 66, 0xFF0E161E);
+        c.Frame(3 + 70 * i, 3, 66, 66, 1, 0xFF8A7440);
+    }
+    return c;
+}
+
+// The hint a location's map shows the first time it opens, over the darkened map where its name stands.
+Canvas MapHint(const fs::path& root)
+{
+    Canvas c = Plate(520, 56, 0xFF182430, 0xFFD8B050, 14, 0.08f);
+    SampleFont(root, "Data/Fonts/fnt_main.fnt").DrawCentred(c, "A new map: click a place in a gold ring to play it.", 260, 16, 0xFFFFFFFF);
+    return c;
+}
+
 Canvas Portrait()
 {
     Canvas c(200, 300, 0);
@@ -226,7 +322,6 @@ Canvas Portrait()
 
 int main(int argc, char** argv)
 {
-    namespace fs = std::filesystem;
     const std::optional<fs::path> root = SampleDataFolder(argc, argv);
     if (!root) return 2;
     const fs::path out = *root / "Data/Textures/Adventure";
@@ -238,9 +333,16 @@ int main(int argc, char** argv)
         {"garden.png", Garden},
         {"library.png", Library},
         {"attic.png", Attic},
-        {"map.png", Map},
-        {"hud_panel.png", [] { return Panel(1024, 128, 0xE0302418, 0xFFD8B050); }},
-        {"loading_canvas.png", [] { return Panel(420, 60, 0xE0182430, 0xFFD8B050); }},
+        {"map.png", [&] { return LocationMap(*root, MapLook(), {}); }},
+        {"garden_map.png", [&] { return GardenMap(*root); }},
+        {"library_map.png", [&] { return LibraryMap(*root); }},
+        {"attic_map.png", [&] { return AtticMap(*root); }},
+        {"place_marks.png", PlaceMarks},
+        {"map_hint.png", [&] { return MapHint(*root); }},
+        {"hud_panel.png", [] { return Panel(1024, 128, 0xFF302418, 0xFFD8B050); }},
+        {"stage_plate.png", [] { return Plate(560, 40, 0xFF182430, 0xFFD8B050, 14, 0.08f); }},
+        {"inventory_strip.png", InventoryStrip},
+        {"loading_canvas.png", [] { return Panel(420, 60, 0xFF182430, 0xFFD8B050); }},
         {"loading_bar.png", [] { return Bar(400, 24, 0xFF50C060); }},
         {"time_green.png", [] { return Bar(20, 100, 0xFF40C050); }},
         {"time_yellow.png", [] { return Bar(20, 100, 0xFFE0C030); }},

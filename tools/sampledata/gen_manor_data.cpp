@@ -15,6 +15,7 @@
 
 #include "Canvas.h"
 #include "DotText.h"
+#include "MapArt.h"
 #include "Plates.h"
 #include "SampleDataOutput.h"
 
@@ -302,7 +303,8 @@ Canvas ThreeLooks(const Canvas& picture)
     return out;
 }
 
-// A map on old paper: the rooms of one player as framed circles joined by a corridor, each named below.
+// A map on old paper: the rooms of one player as framed circles joined by a corridor, each named below, and the
+// plates of the stage text and the caption.
 Canvas MapPicture(const std::vector<std::pair<int, std::string>>& places, const std::string& title)
 {
     Canvas c(1024, 768, 0xFFE4D2A8);
@@ -317,6 +319,8 @@ Canvas MapPicture(const std::vector<std::pair<int, std::string>>& places, const 
         c.Ring(x + 60.0f, 345.0f, 58, 4, 0xFF8A6A3A);
         DrawDotText(c, name, x + 60.0f, 450, 3, 0xFF6A4A2A);
     }
+    // The plates the game writes the stage text and the caption on, in white.
+    PaintMapPlates(c);
     return c;
 }
 

@@ -20,6 +20,7 @@
 #include "Canvas.h"
 #include "DotText.h"
 #include "LittleEndian.h"
+#include "MapArt.h"
 #include "Plates.h"
 #include "SampleDataOutput.h"
 #include "ToneWav.h"
@@ -339,7 +340,7 @@ Canvas BoardEffects()
 // piece its board is about (the ruby for swaps, the emerald for groups, the sapphire for chains, the locket for
 // stretched lines, the topaz for the gun, the bomb for the items, the crown for traps, the amethyst for the last
 // moves) with the board's name under it; the places' rings and done marks come with the map's places, and the
-// title stands below the band where the stage text is written.
+// title stands below the plate of the stage text; the caption's plate is at the foot.
 Canvas WorkshopMap()
 {
     Canvas c(1024, 768, 0);
@@ -363,6 +364,8 @@ Canvas WorkshopMap()
         }
         DrawDotText(c, names[i], static_cast<float>(x), static_cast<float>(y + 96), 2, 0xFF5A3A18);
     }
+    // The plates the game writes the stage text and the caption on, in white.
+    PaintMapPlates(c);
     return c;
 }
 

@@ -4,7 +4,8 @@
 // its two looks; the letter tiles of the letter rows (normal above, selected below); the jigsaw's picture, back
 // plate, two cutting masks and their shading; the memory cards with their turning frames, and each card turning
 // face down; the safe's dial states, its button's three looks and its backdrop with the note of its code; the
-// location's map and the looks of a map's places; the gems and vase of the find-pair scene with their glow; the
+// location's map (its games painted in and named, the plates of the stage text and the caption); the gems and
+// vase of the find-pair scene with their glow; the looks of a place on the workshop's and the manor's maps; the
 // line that marks words.
 // Deterministic, so the committed files can be checked against a fresh run.
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "Canvas.h"
 #include "DotText.h"
+#include "MapArt.h"
 #include "SampleDataOutput.h"
 
 namespace {
@@ -330,34 +332,9 @@ Canvas SafeBackdrop()
     return c;
 }
 
-// The games of the location's map in place order, four on each of two rows.
-const char* const kMapNames[8] = {"SWAP PUZZLE", "15 PUZZLE", "WORD SEARCH", "LETTER ROWS",
-                                  "JIGSAW",      "FIND PAIRS", "MEMORY",     "THE SAFE"};
-
-// The map of the mini-games location: a parchment with eight numbered circles, four on each of two rows where
-// the places of the location's map lie, each game's name under its circle. The title stands below the band at
-// the top where the map's stage text is written.
-Canvas MiniGameMap()
-{
-    Canvas c(1024, 768, 0);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            c.At(x, y) = Lerp(0xFFE8D8B0u, 0xFFC8B088u, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
-    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28u);
-    DrawDotText(c, "MINI GAMES", 512, 128, 6, 0xFF5A3A18u);
-    for (int i = 0; i < 8; ++i) {
-        const float cx = 122.0f + 220.0f * (i % 4) + 60.0f, cy = 230.0f + 240.0f * (i / 4) + 60.0f;
-        c.Disc(cx, cy, 58, 0xFF8A6A40u);
-        c.Disc(cx, cy, 50, 0xFFF4E8C8u);
-        DrawDotText(c, std::to_string(i + 1), cx, cy, 8, 0xFF5A3A18u);
-        DrawDotText(c, kMapNames[i], cx, cy + 88, 3, 0xFF4A2E12u);
-    }
-    return c;
-}
-
-// The looks of a place on a location's map, drawn round a circle of radius 58 at (75, 75) of each 150 x 150
-// cell: open (a gold ring), under the mouse (a bright, thick one), closed (a grey one); then the done mark, a
-// green badge of 50 x 50 with a white tick.
+// The looks of a place on the workshop's and the manor's maps, drawn round a circle of radius 58 at (75, 75) of
+// each 150 x 150 cell: open (a gold ring), under the mouse (a bright, thick one), closed (a grey one); then the
+// done mark, a green badge of 50 x 50 with a white tick.
 Canvas MapMarks()
 {
     Canvas c(500, 150, 0);
@@ -374,6 +351,61 @@ Canvas MapMarks()
         c.Disc(471 + 15 * t, 34 - 18 * t, 3.2f, 0xFFFFFFFFu);
     }
     return c;
+}
+
+// The map of the mini-games location: a games table with the eight games, four on each of two rows where the
+// places of the location's map lie, each its picture and its name below.
+Canvas MiniGameMap(const std::filesystem::path& root)
+{
+    MapLook look;
+    look.title = "Mini-games";
+    look.paper = 0xFFE4E8D4;
+    look.paperEdge = 0xFFB4C0A0;
+    look.frame = 0xFF3A5030;
+    look.joinPlaces = false;
+    using Paint = std::function<void(Canvas&, float, float)>;
+    const Paint pictures[] = {
+        [](Canvas& c, float x, float y) {  // swap puzzle: tiles out of place
+            for (int i = 0; i < 4; ++i)
+                c.FillRect(static_cast<int>(x) - 26 + (i % 2) * 28, static_cast<int>(y) - 26 + (i / 2) * 28, 24, 24,
+                           Lerp(0xFF5A9A48u, 0xFF7AB0E0u, ((i * 3) % 4) / 3.0f));
+        },
+        [](Canvas& c, float x, float y) {  // 15-puzzle: a grid with a hole
+            for (int i = 0; i < 8; ++i)
+                if (i != 5) c.FillRect(static_cast<int>(x) - 30 + (i % 4) * 15, static_cast<int>(y) - 14 + (i / 4) * 15, 13, 13, 0xFFB08850u);
+        },
+        [](Canvas& c, float x, float y) {  // word search: letters with a line through
+            for (int i = 0; i < 9; ++i) c.FillRect(static_cast<int>(x) - 24 + (i % 3) * 18, static_cast<int>(y) - 24 + (i / 3) * 18, 12, 12, 0xFFF4E8C8u);
+            for (int i = 0; i < 40; ++i) c.Disc(x - 20 + i, y - 20 + i, 2, 0xFFC03030u);
+        },
+        [](Canvas& c, float x, float y) {  // letter rows
+            for (int row = 0; row < 2; ++row)
+                for (int i = 0; i < 4; ++i) c.FillRect(static_cast<int>(x) - 30 + i * 15, static_cast<int>(y) - 14 + row * 18, 12, 14, 0xFFE0C080u);
+        },
+        [](Canvas& c, float x, float y) {  // jigsaw: a piece with its knob
+            c.FillRect(static_cast<int>(x) - 18, static_cast<int>(y) - 18, 36, 36, 0xFF5080C0u);
+            c.Disc(x + 22, y, 8, 0xFF5080C0u);
+            c.Disc(x, y - 22, 8, 0xFF5080C0u);
+        },
+        [](Canvas& c, float x, float y) {  // find pairs: a gem and its twin
+            c.Disc(x - 14, y, 12, 0xFFD04070u);
+            c.Disc(x + 14, y, 12, 0xFFD04070u);
+        },
+        [](Canvas& c, float x, float y) {  // memory: cards face down and one up
+            for (int i = 0; i < 3; ++i) c.FillRect(static_cast<int>(x) - 32 + i * 22, static_cast<int>(y) - 16, 18, 30, i == 1 ? 0xFFF4E8C8u : 0xFF3A5A9Au);
+            c.Disc(x, y - 1, 5, 0xFFC03030u);
+        },
+        [](Canvas& c, float x, float y) {  // the safe: its dial
+            c.FillRect(static_cast<int>(x) - 28, static_cast<int>(y) - 28, 56, 56, 0xFF6A6E74u);
+            c.Disc(x, y, 18, 0xFFB0B4B8u);
+            c.FillRect(static_cast<int>(x) - 2, static_cast<int>(y) - 16, 4, 14, 0xFF303438u);
+        },
+    };
+    const char* const names[] = {"Swap puzzle", "15-puzzle", "Word search", "Letter rows",
+                                 "Jigsaw",      "Find pairs", "Memory",     "The safe"};
+    std::vector<MapPlace> places;
+    for (int i = 0; i < 8; ++i) places.push_back({122 + 220 * (i % 4), 230 + 240 * (i / 4), names[i], pictures[i]});
+    return LocationMap(root, look, places);
 }
 
 // The line drawn along found words: white, its edges softer.
@@ -425,7 +457,7 @@ int main(int argc, char** argv)
         {"gems.png", Gems(64)},
         {"backdrop.png", Backdrop()},
         {"safe_backdrop.png", SafeBackdrop()},
-        {"map.png", MiniGameMap()},
+        {"map.png", MiniGameMap(*root)},
         {"map_marks.png", MapMarks()},
         {"word_line.png", WordLine()},
     };

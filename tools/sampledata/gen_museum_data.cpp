@@ -1,16 +1,19 @@
 // gen_museum_data <sample-data folder>: the pictures of the sample game's museum, the location of the find
 // game's variants and special objects: the sheet of its objects (64 x 64 each, 8 x 3, transparent around them and
 // opaque at their centre, where a click finds them) with the silhouettes of the first eight in a fourth row, the
-// hall, the twin pictures of the differences, the cellar, the location map, the close-up window of the cabinet
+// hall, the twin pictures of the differences, the cellar, the location map (its halls painted in and named), the close-up window of the cabinet
 // with its button, the lantern's darkness, the magnifier's and the glass's rims; and the guided hints' window and
 // arrow (Data/Textures/Hints/). Deterministic, so the committed files can be checked against a fresh run.
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "Canvas.h"
+#include "MapArt.h"
 #include "SampleDataOutput.h"
 
 namespace {
@@ -19,7 +22,8 @@ constexpr int kCell = 64;
 constexpr int kColumns = 8;
 constexpr int kObjects = 24;
 constexpr int kSilhouettes = 8;
-constexpr uint32_t kSilhouette = 0xFF283040;
+// Pale, so that it stands out of the HUD's dark panel that the list lies on.
+constexpr uint32_t kSilhouette = 0xFFE8DCC0;
 
 uint32_t Shade(uint32_t colour, float t)
 {
@@ -240,13 +244,71 @@ Canvas CellarPicture()
     return c;
 }
 
-Canvas MapPicture()
+// The museum's map: a floor plan of its nine halls, three rows of three where its rooms file puts the places,
+// each hall's picture in it and its name below.
+Canvas MapPicture(const std::filesystem::path& root)
 {
-    Canvas c(1024, 768, 0xFFE8D8B0);
-    c.Frame(20, 20, 984, 728, 6, 0xFF8A6A3A);
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) c.Frame(150 + i * 260, 100 + j * 190, 200, 150, 3, 0xFFB09060);
-    return c;
+    MapLook look;
+    look.title = "The museum";
+    look.paper = 0xFFE4DED2;
+    look.paperEdge = 0xFFBEB4A4;
+    look.frame = 0xFF5A4A3A;
+    look.joinPlaces = false;
+    look.ground = [](Canvas& c) {
+        // The halls' walls and the corridors between them.
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) c.Frame(150 + col * 260, 140 + row * 180, 200, 164, 3, 0xFFA89A84);
+        for (int row = 0; row < 3; ++row) c.FillRect(350, 210 + row * 180, 60, 24, 0xFFD4CCBC);
+        for (int row = 0; row < 3; ++row) c.FillRect(610, 210 + row * 180, 60, 24, 0xFFD4CCBC);
+        for (int col = 0; col < 3; ++col) c.FillRect(238 + col * 260, 304, 24, 16, 0xFFD4CCBC);
+        for (int col = 0; col < 3; ++col) c.FillRect(238 + col * 260, 484, 24, 16, 0xFFD4CCBC);
+    };
+    using Paint = std::function<void(Canvas&, float, float)>;
+    const Paint pictures[] = {
+        [](Canvas& c, float x, float y) {  // silhouettes: a vase's shape, pale on dark
+            c.Disc(x, y, 30, 0xFF302A24);
+            Ellipse(c, x, y + 6, 12, 14, 0xFFE8DCC0);
+            c.FillRect(static_cast<int>(x) - 5, static_cast<int>(y) - 18, 10, 14, 0xFFE8DCC0);
+        },
+        [](Canvas& c, float x, float y) {  // golden things
+            for (int i = 0; i < 3; ++i) c.Disc(x - 14 + i * 14, y + 4 - (i % 2) * 10, 11, 0xFFE0B030);
+        },
+        [](Canvas& c, float x, float y) {  // differences: two frames
+            c.Frame(static_cast<int>(x) - 32, static_cast<int>(y) - 18, 28, 36, 3, 0xFFB08830);
+            c.Frame(static_cast<int>(x) + 4, static_cast<int>(y) - 18, 28, 36, 3, 0xFFB08830);
+            c.Disc(x + 18, y, 5, 0xFFC03030);
+        },
+        [](Canvas& c, float x, float y) {  // the dark hall: a lantern's light in the dark
+            c.Disc(x, y, 40, 0xFF101010);
+            c.Disc(x + 6, y - 4, 16, 0xFFE8C870);
+        },
+        [](Canvas& c, float x, float y) {  // pairs: two gems alike
+            for (int i = 0; i < 2; ++i) Ellipse(c, x - 14 + i * 28, y, 11, 14, 0xFF40B0E0);
+        },
+        [](Canvas& c, float x, float y) {  // the magnifier
+            c.Ring(x - 6, y - 6, 20, 5, 0xFF806040);
+            for (int i = 0; i < 14; ++i) c.Disc(x + 10 + i, y + 10 + i, 4, 0xFF604020);
+        },
+        [](Canvas& c, float x, float y) {  // the glass: a rune shown by it
+            c.Ring(x, y, 26, 3, 0xFF70A0C0);
+            c.FillRect(static_cast<int>(x) - 2, static_cast<int>(y) - 16, 4, 32, 0xFF6040A0);
+            c.FillRect(static_cast<int>(x) - 10, static_cast<int>(y) - 8, 20, 4, 0xFF6040A0);
+        },
+        [](Canvas& c, float x, float y) {  // the storeroom: its chest
+            c.FillRect(static_cast<int>(x) - 26, static_cast<int>(y) - 8, 52, 30, 0xFF7A5030);
+            c.FillRect(static_cast<int>(x) - 26, static_cast<int>(y) - 18, 52, 12, 0xFF5A3820);
+            c.FillRect(static_cast<int>(x) - 4, static_cast<int>(y) - 4, 8, 10, 0xFFD8B040);
+        },
+        [](Canvas& c, float x, float y) {  // the cellar: stairs going down
+            for (int i = 0; i < 4; ++i)
+                c.FillRect(static_cast<int>(x) - 28 + i * 12, static_cast<int>(y) - 20 + i * 10, 56 - i * 12, 8, 0xFF6A5A48);
+        },
+    };
+    const char* const names[] = {"Silhouettes", "Golden things", "Differences", "The dark hall", "Pairs",
+                                 "The magnifier", "The glass", "The storeroom", "The cellar"};
+    std::vector<MapPlace> places;
+    for (int i = 0; i < 9; ++i) places.push_back({190 + (i % 3) * 260, 150 + (i / 3) * 180, names[i], pictures[i]});
+    return LocationMap(root, look, places);
 }
 
 // The close-up window of the cabinet: shelves inside its frame.
@@ -336,7 +398,7 @@ int main(int argc, char** argv)
     write("hall.png", HallPicture());
     write("twin.png", TwinPictures());
     write("cellar.png", CellarPicture());
-    write("map.png", MapPicture());
+    write("map.png", MapPicture(*root));
     write("window.png", WindowPicture());
     write("close_buttons.png", CloseButtons());
     write("lantern.png", LanternPicture());

@@ -234,6 +234,26 @@ TEST_F(LocationMapTest, APressBegunBeforeTheMapOpenedChoosesNoPlace)
     EXPECT_EQ(events[kGuiDialogOk], 1);
 }
 
+TEST_F(LocationMapTest, TheCaptionNamesAPlaceStillToPlayAndNoneOnceEveryPlaceIsDone)
+{
+    profile_->progress.game_results[0] = Done(0, true);
+    profile_->progress.game_results[1] = Done(1, false);
+    profile_->progress.game_results[1].progress_text = "(4/10)";
+    OpenMap();
+    RunGuiFrames(5, {MoveAt(1, 1020, 760)});
+    auto* caption = dynamic_cast<CText*>(map_->GetChild("desc_name"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetText(), "Done 1 (4/10)");
+
+    // The last place done: the location's end shows over the map, which names no place any more.
+    profile_->progress.game_results[1] = Done(1, true);
+    map_->CXDialog::Close(true);
+    OpenMap();
+    RunGuiFrames(5, {MoveAt(1, 1020, 760)});
+    EXPECT_TRUE(map_->LocationDone());
+    EXPECT_EQ(caption->GetText(), "") << "not the caption of a place that is done";
+}
+
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {

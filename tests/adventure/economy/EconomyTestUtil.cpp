@@ -167,7 +167,10 @@ CShopDialog* EconomyTest::LoadShop()
                         Button("button_in_garden", 2, 20, 20) + Button("button_in_shop", 3, 140, 20) +
                         Label("money_text", 4, 400, 20) + Label("scores_text", 5, 400, 60) +
                         Button("close", 1, 900, 700)));
-    vfs_.Add("Data/Test/confirm.xml", LayoutFile(Button("yes", 1, 20, 100) + Button("no", 2, 140, 100)));
+    vfs_.Add("Data/Test/confirm.xml",
+             LayoutFile("<ctrl><type>Text</type><name>question</name><pos x=\"0\" y=\"40\"/><width>400</width>"
+                        "<height>30</height><font_name>fnt_main</font_name><default_text>Buy it?</default_text></ctrl>" +
+                        Button("yes", 1, 20, 100) + Button("no", 2, 140, 100)));
     vfs_.Add(GuiLayoutFile(kLayoutHiding),
              LayoutFile(Dialog("CShopDialog", "shop_dialog", 0, 0, 1024, 768, "Data/Test/shop.xml", "<ok_id>1</ok_id>") +
                         Dialog("CXDialog", "cast_shop_dialog", 300, 300, 400, 200, "Data/Test/confirm.xml",

@@ -8,6 +8,7 @@
 #include "EconomyTestUtil.h"
 #include "ProfilePurchase.h"
 #include "TextHelpers.h"
+#include "TranslationTable.h"
 
 namespace {
 
@@ -105,10 +106,21 @@ TEST_F(ShopDialog, GoodsDraggedOutAndConfirmedAreBoughtAndSaved)
     EXPECT_EQ(dynamic_cast<CText*>(shop->GetChild("money_text"))->GetText(), "100");
     EXPECT_EQ(dynamic_cast<CText*>(shop->GetChild("scores_text"))->GetText(), "1234");
 
-    Drag(0, 700, 400, true);
+    // Held outside the list, the dragged row keeps its count as the list shows it, and the other rows their
+    // icons.
+    Drag(0, 700, 400, false);
+    CBaseListBox* rows = List(shop)->GetSecondList();
+    ASSERT_NE(rows->GetItem(rows->GetDraggedItem()), nullptr);
+    EXPECT_EQ(rows->GetItem(rows->GetDraggedItem())->text, "x3");
+    Run(3, {ReleaseAt(1)});
     ASSERT_TRUE(Confirmation()->IsVisible()) << "the drop outside the list asks first";
     ASSERT_NE(shop->GetDraggedGoods(), nullptr);
     EXPECT_EQ(shop->GetDraggedGoods()->name, "rose");
+    // The question names the goods and the price before its own words.
+    std::string question;
+    Utf8ToAnsi(shop->GetDraggedGoods()->name_desc + ", Цена: " + std::to_string(shop->GetDraggedGoods()->price) + ". Buy it?",
+               &question);
+    EXPECT_EQ(dynamic_cast<CText*>(Confirmation()->GetChild("question"))->GetText(), question);
     EXPECT_EQ(Profile().progress.money, 100) << "nothing is paid before the confirmation";
 
     // The confirmation's "yes" at (320..420, 400..440), once its opening has settled.
@@ -187,18 +199,38 @@ TEST_F(ShopDialog, DroppingOnTheListOrCancellingTheConfirmationBuysNothing)
     EXPECT_EQ(ProgressBytes(), bytes);
 }
 
-TEST_F(ShopDialog, TheToolTipNamesTheHoveredGoodsAndItsPrice)
+TEST_F(ShopDialog, TheToolTipNamesTheHoveredGoodsAndItsPriceUnderTheTranslatedLabel)
 {
-    CShopDialog* shop = OpenShop();
-    ASSERT_NE(shop, nullptr);
-    Run(3, {MoveAt(1, kGoodsX + 60, GoodsRowY(0, 1))});
-    auto* tip = dynamic_cast<CToolTip*>(List(shop)->GetSecondList()->GetToolTip());
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->IsVisible());
-    EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("title_text"))->GetText(), "The tulip");
-    std::string price;
-    Utf8ToAnsi("Цена: 20", &price);
-    EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("desc_text"))->GetText(), price);
+    // The label is the literal, a key of the translation table: translated when the game gives a translation.
+    struct Case {
+        const char* translations;
+        const char* price;  // UTF-8
+    };
+    const Case cases[] = {
+        {nullptr, "Цена: 20"},
+        {"<Translates><Word><title>Цена:</title><value>Price:</value></Word></Translates>", "Price: 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        TranslationTable::Clear();
+        if (c.translations) {
+            vfs_.Add("Data/Test/translate.xml", c.translations);
+            ASSERT_TRUE(TranslationTable::Load("Data/Test/translate.xml"));
+        }
+        CShopDialog* shop = OpenShop();
+        ASSERT_NE(shop, nullptr);
+        Run(3, {MoveAt(1, kGoodsX + 60, GoodsRowY(0, 1))});
+        auto* tip = dynamic_cast<CToolTip*>(List(shop)->GetSecondList()->GetToolTip());
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->IsVisible());
+        EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("title_text"))->GetText(), "The tulip");
+        std::string price;
+        Utf8ToAnsi(c.price, &price);
+        EXPECT_EQ(dynamic_cast<CText*>(tip->GetChild("desc_text"))->GetText(), price);
+        shop->Close(false);
+        Run(3, {MoveAt(1, 0, 0)});
+    }
+    TranslationTable::Clear();
 }
 
 TEST_F(ShopDialog, TheGardenTakesPlantsWhollyInsideTheBedAndClearOfOtherPlantsCorners)

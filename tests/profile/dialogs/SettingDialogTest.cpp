@@ -153,7 +153,7 @@ TEST_F(SettingsDialog, TheMusicSliderChangesTheMusicWhileOpenAndCancelRestoresIt
     EXPECT_EQ(profile_->settings.music_volume, 60);
 }
 
-TEST_F(SettingsDialog, TheFullScreenBoxChangesTheProfileAtOnceAndCancelLeavesIt)
+TEST_F(SettingsDialog, TheFullScreenBoxChangesTheProfileAtOnceAndCancelGivesBackTheModeOfTheOpening)
 {
     const std::string stored = ReadFile(Prf());
     ASSERT_FALSE(stored.empty());
@@ -168,11 +168,19 @@ TEST_F(SettingsDialog, TheFullScreenBoxChangesTheProfileAtOnceAndCancelLeavesIt)
 
     Click(kCancelButton);
     EXPECT_EQ(events_[kGuiDialogCancel], 1);
-    EXPECT_TRUE(profile_->settings.full_screen) << "cancel does not switch back";
+    EXPECT_FALSE(profile_->settings.full_screen) << "cancel gives back the window";
     EXPECT_EQ(ReadFile(Prf()), stored) << "nor is the settings file written";
+
+    // Opened in full screen, a cancel after switching it off gives full screen back.
+    profile_->settings.full_screen = true;
+    OpenAndSettle();
+    Click(kFullScreenBox);
+    ASSERT_FALSE(profile_->settings.full_screen);
+    Click(kCancelButton);
+    EXPECT_TRUE(profile_->settings.full_screen);
 }
 
-TEST_F(SettingsDialog, TheCursorBoxSelectsTheSystemCursorAtOnce)
+TEST_F(SettingsDialog, TheCursorBoxSelectsTheSystemCursorAtOnceAndCancelGivesBackTheGamesCursor)
 {
     OpenAndSettle();
     Click(kCustomCursorBox);
@@ -180,6 +188,13 @@ TEST_F(SettingsDialog, TheCursorBoxSelectsTheSystemCursorAtOnce)
     EXPECT_FALSE(g_Hge->System_GetState(HGE_HIDEMOUSE)) << "the system pointer shows";
     Click(kCustomCursorBox);
     EXPECT_FALSE(profile_->settings.custom_cursor);
+    Click(kCustomCursorBox);
+    ASSERT_TRUE(profile_->settings.custom_cursor);
+
+    Click(kCancelButton);
+    EXPECT_EQ(events_[kGuiDialogCancel], 1);
+    EXPECT_FALSE(profile_->settings.custom_cursor);
+    EXPECT_TRUE(g_Hge->System_GetState(HGE_HIDEMOUSE)) << "the game's own cursor again";
 }
 
 // What the profile held when the dialog's OK reached its listeners.
