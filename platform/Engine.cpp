@@ -38,6 +38,8 @@
 #include "ImageDecoder.h"
 #include "InputScript.h"
 #include "KeyMap.h"
+#include "MemoryCounts.h"
+#include "ProcessMemory.h"
 
 namespace {
 
@@ -189,8 +191,10 @@ public:
         return renderer_.LockTexture(tex, bReadOnly, left, top, width, height);
     }
     void Texture_Unlock(HTEXTURE tex) override { renderer_.UnlockTexture(tex); }
+    int Texture_GetAlpha(HTEXTURE tex, int x, int y) override { return renderer_.TextureAlpha(tex, x, y); }
 
     void System_PostQuit() override { quitPosted_ = true; }
+    void System_ReturnFreeMemory() override { returnFreeMemory_ = 2; }
     int System_GetFrame() override { return frame_; }
     void System_SetFrameTime(float seconds) override
     {
@@ -264,6 +268,8 @@ private:
     bool headless_ = false;
     float fixedDelta_ = 0;
     int maxFrames_ = 0;
+    int memoryEvery_ = 0;  // GAME_MEMORY: frames between two memory trace lines
+    int returnFreeMemory_ = 0;  // frames until the heap's free memory goes back to the system; 0: not asked
     unsigned seedOption_ = 0;
     bool seedGiven_ = false;
     std::map<int, std::vector<std::string>> captures_;
@@ -363,6 +369,7 @@ void Engine::ReadRunOptions()
         seedGiven_ = true;
     }
     if (const char* f = std::getenv("GAME_FRAMES"); f && *f) maxFrames_ = std::max(0, std::atoi(f));
+    if (const char* m = std::getenv("GAME_MEMORY"); m && *m) memoryEvery_ = std::max(0, std::atoi(m));
     if (const char* c = std::getenv("GAME_CAPTURE"); c && *c) {
         std::stringstream list(c);
         std::string item;
@@ -737,6 +744,13 @@ void Engine::PushEvent(int type, int key, int chr, int wheel)
 HTEXTURE Engine::Texture_Load(const char* filename, DWORD size, bool)
 {
     if (!filename) return 0;
+    // A load of a file whose picture a texture still holds shares that texture's. The data folder is part of the
+    // key: the same name in another folder is another picture.
+    std::string key;
+    if (size == 0 && NormalizeDataPath(filename, key)) {
+        key = std::string(Resource_MakePath(nullptr)) + ToLowerAscii(key);
+        if (HTEXTURE shared = renderer_.ShareTexture(key)) return shared;
+    }
     const void* data = filename;
     void* owned = nullptr;
     DWORD len = size;
@@ -756,9 +770,14 @@ HTEXTURE Engine::Texture_Load(const char* filename, DWORD size, bool)
                    size == 0 ? filename : "(from memory)", w, h, static_cast<unsigned long long>(kMaxImagePixels));
     else if (!(ok = DecodeImageArgb(data, len, image)))
         System_Log("Picture %s is damaged or of an unknown kind", size == 0 ? filename : "(from memory)");
+    std::vector<uint8_t> encoded;
+    if (ok) encoded.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + len);
     if (owned) Resource_Free(owned);
     if (!ok) return 0;
-    return renderer_.CreateTexture(image.width, image.height, image.pixels.data());
+    HTEXTURE tex = renderer_.CreateTexture(image.width, image.height, std::move(image.pixels));
+    renderer_.SetTextureKey(tex, key);
+    renderer_.SetTextureSource(tex, std::move(encoded));
+    return tex;
 }
 
 bool Engine::System_Initiate()
@@ -785,6 +804,8 @@ bool Engine::System_Initiate()
         }
     }
     bool core = true;
+    // The window's and the context's memory is the driver's.
+    DriverCall driver;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -839,6 +860,7 @@ void Engine::System_Shutdown()
 {
     if (!initiated_) return;
     SDL_StopTextInput();
+    DriverCall driver;
     renderer_.Shutdown();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -1192,6 +1214,9 @@ bool Engine::System_Start()
         if (frameFunc_()) break;
         if (renderFunc_) renderFunc_();
         TakeCaptures();
+        // The textures freed before the last frame are deleted at its start and let go by the driver at its end.
+        if (returnFreeMemory_ > 0 && --returnFreeMemory_ == 0) ReturnFreeHeapMemory();
+        if (memoryEvery_ > 0 && frame_ % memoryEvery_ == 0) System_Trace("memory", MemoryTraceLine().c_str());
         if (quitPosted_) break;
         if (maxFrames_ > 0 && frame_ >= maxFrames_) break;
         if (!headless_ && fpsLimit_ > 0) {
@@ -1220,13 +1245,15 @@ void Engine::Gfx_EndScene()
     if (sceneTarget_ != 0) return;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    DriverCall driver;
     if (headless_) {
         // The offscreen swap does nothing; without a flush the driver's queue only grows.
         gl::glFlush();
-        return;
+    } else {
+        PresentPicture(dw, dh);
+        SDL_GL_SwapWindow(window_);
     }
-    PresentPicture(dw, dh);
-    SDL_GL_SwapWindow(window_);
+    renderer_.EndFrame();
 }
 
 void Engine::PresentPicture(int drawableWidth, int drawableHeight)

@@ -295,12 +295,20 @@ public:
     virtual void Texture_Free(HTEXTURE tex) = 0;
     virtual int Texture_GetWidth(HTEXTURE tex, bool bOriginal = false) = 0;
     virtual int Texture_GetHeight(HTEXTURE tex, bool bOriginal = false) = 0;
-    // ARGB pixels of the texture, rows of Texture_GetWidth pixels, starting at (left, top); null on failure.
+    // ARGB pixels of the texture, rows of Texture_GetWidth pixels, starting at (left, top); null on failure. A
+    // picture already drawn is read back from the driver for the lock, on the drawing thread only.
     virtual DWORD* Texture_Lock(HTEXTURE tex, bool bReadOnly = true, int left = 0, int top = 0, int width = 0,
                                 int height = 0) = 0;
     virtual void Texture_Unlock(HTEXTURE tex) = 0;
 
     // --- Additions of this platform ---
+    // After a scene or a location has gone: at the end of the next frame, once the driver has let go of what was
+    // freed before it, the heap's free memory goes back to the system.
+    virtual void System_ReturnFreeMemory() = 0;
+    // The alpha (0 to 255) of one texel, for pixel-exact hit tests: cheaper than a lock, since a picture already
+    // drawn keeps no CPU copy and only its alpha is read back (once). -1 outside the texture or where it cannot be
+    // read.
+    virtual int Texture_GetAlpha(HTEXTURE tex, int x, int y) = 0;
     // Ends the engine loop after the current frame (stands for posting a quit message).
     virtual void System_PostQuit() = 0;
     // Frames run so far: 0 during start-up, n while the n-th frame runs.

@@ -66,11 +66,15 @@
     X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                                     \
     X(PFNGLDRAWARRAYSPROC, glDrawArrays)
 
-// Only in the 3.x core profile; null on a 2.1 context.
+// Only in the 3.x core profile (or an extension of a 2.1 context); null where missing.
 #define GAME_GL_OPTIONAL_FUNCTIONS(X)                                                            \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                                               \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                                               \
-    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)
+    X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)                                         \
+    X(PFNGLFENCESYNCPROC, glFenceSync)                                                           \
+    X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                                                 \
+    X(PFNGLDELETESYNCPROC, glDeleteSync)                                                         \
+    X(PFNGLGETTEXIMAGEPROC, glGetTexImage)
 
 namespace gl {
 #define GAME_GL_DECLARE(type, name) extern type name;

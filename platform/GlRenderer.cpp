@@ -7,12 +7,21 @@
 #include <string>
 
 #include "GlFunctions.h"
+#include "ImageDecoder.h"
+#include "MemoryCounts.h"
 
 using namespace gl;
 
 namespace {
 
 constexpr int kMaxQuads = 4000;
+// A picture decoded and not drawn for this many frames keeps only its file's bytes until it is drawn: the panels of
+// dialogs nobody opens, the pictures of games not reached. A picture the drawing thread decoded is drawn in the
+// frames after (a fade-in takes its time); one a loader decoded waits for the loading to end.
+constexpr int kIdleFramesWhileDrawing = 60;
+constexpr int kIdleFramesOfLoaders = 600;
+// The longest a frame waits for the one before it to be drawn.
+constexpr GLuint64 kFrameWaitNanoseconds = 2000000000ull;
 
 // Marks each row whose texels are all at alpha 255; true when every row is.
 bool MarkOpaqueRows(const std::vector<uint32_t>& pixels, int width, int height, std::vector<uint8_t>& rows)
@@ -129,6 +138,7 @@ unsigned CompileShader(GLenum type, const char* source)
 
 bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core)
 {
+    DriverCall driver;
     core_ = core && glGenVertexArrays && glBindVertexArray;
     zbuffer_ = zbuffer;
     screenW_ = screenWidth;
@@ -193,10 +203,13 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core
     glEnable(GL_BLEND);
     glDepthFunc(GL_LEQUAL);
 
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize_);
     backBuffer_.width = screenW_;
     backBuffer_.height = screenH_;
     backBuffer_.zbuffer = zbuffer_;
-    backBuffer_.tex = CreateTexture(screenW_, screenH_);
+    backBuffer_.tex = CreateDrawnTexture(screenW_, screenH_);
+    drawingThread_ = std::this_thread::get_id();
     ready_ = true;
     if (!MakeTargetFramebuffer(backBuffer_)) {
         ready_ = false;
@@ -213,18 +226,25 @@ bool GlRenderer::Init(int screenWidth, int screenHeight, bool zbuffer, bool core
 
 void GlRenderer::Shutdown()
 {
+    DriverCall driver;
     if (!ready_) return;
     for (auto& [id, t] : targets_) DestroyTargetFramebuffer(t);
     targets_.clear();
     DestroyTargetFramebuffer(backBuffer_);
     {
         std::lock_guard<std::mutex> lock(texMutex_);
-        for (auto& [id, t] : textures_)
-            if (t.gl) glDeleteTextures(1, &t.gl);
+        for (auto& [id, t] : textures_) {
+            if (t.image->gl) glDeleteTextures(1, &t.image->gl);
+            t.image->gl = 0;
+            Recount(*t.image, true);
+        }
         textures_.clear();
+        keyed_.clear();
         for (unsigned g : deferredDeletes_) glDeleteTextures(1, &g);
         deferredDeletes_.clear();
     }
+    if (frameFence_ && glDeleteSync) glDeleteSync(static_cast<GLsync>(frameFence_));
+    frameFence_ = nullptr;
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -236,65 +256,233 @@ void GlRenderer::Shutdown()
     ready_ = false;
 }
 
+void GlRenderer::Recount(Image& image, bool gone)
+{
+    const int64_t pixels =
+        gone ? 0 : static_cast<int64_t>(image.pixels.capacity() * sizeof(uint32_t) + image.encoded.capacity());
+    const int64_t alpha = gone ? 0 : static_cast<int64_t>(image.alpha.capacity());
+    const int64_t gl = gone || !image.gl || image.drawn ? 0 : static_cast<int64_t>(image.width) * image.height * 4;
+    if (pixels != image.countedPixels)
+        CountMemory(MemoryOwner::Pictures, pixels - image.countedPixels, (pixels > 0) - (image.countedPixels > 0));
+    if (alpha != image.countedAlpha)
+        CountMemory(MemoryOwner::HitMasks, alpha - image.countedAlpha, (alpha > 0) - (image.countedAlpha > 0));
+    // A target's texture is counted with its target.
+    if (gl != image.countedGl)
+        CountMemory(MemoryOwner::Textures, gl - image.countedGl, (gl > 0) - (image.countedGl > 0));
+    image.countedPixels = pixels;
+    image.countedAlpha = alpha;
+    image.countedGl = gl;
+}
+
 GlRenderer::Texture* GlRenderer::FindTexture(HTEXTURE tex)
 {
     auto it = textures_.find(tex);
     return it == textures_.end() ? nullptr : &it->second;
 }
 
+GlRenderer::Image* GlRenderer::FindImage(HTEXTURE tex)
+{
+    Texture* t = FindTexture(tex);
+    return t ? t->image.get() : nullptr;
+}
+
+HTEXTURE GlRenderer::AddTexture(std::shared_ptr<Image> image)
+{
+    HTEXTURE id = nextTexture_++;
+    textures_[id].image = std::move(image);
+    return id;
+}
+
 HTEXTURE GlRenderer::CreateTexture(int width, int height, const uint32_t* pixels)
 {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return 0;
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    return CreateTexture(width, height, pixels ? std::vector<uint32_t>(pixels, pixels + n) : std::vector<uint32_t>(n, 0));
+}
+
+HTEXTURE GlRenderer::CreateTexture(int width, int height, std::vector<uint32_t>&& pixels)
+{
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return 0;
+    auto image = std::make_shared<Image>();
+    image->width = width;
+    image->height = height;
+    image->pixels = std::move(pixels);
     std::lock_guard<std::mutex> lock(texMutex_);
-    HTEXTURE id = nextTexture_++;
-    Texture& t = textures_[id];
-    t.width = width;
-    t.height = height;
-    size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (pixels)
-        t.pixels.assign(pixels, pixels + n);
+    Recount(*image);
+    return AddTexture(std::move(image));
+}
+
+HTEXTURE GlRenderer::CreateDrawnTexture(int width, int height)
+{
+    auto image = std::make_shared<Image>();
+    image->width = width;
+    image->height = height;
+    image->drawn = true;
+    image->dirty = false;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    return AddTexture(std::move(image));
+}
+
+HTEXTURE GlRenderer::ShareTexture(const std::string& key)
+{
+    if (key.empty()) return 0;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    auto it = keyed_.find(key);
+    if (it == keyed_.end()) return 0;
+    std::shared_ptr<Image> image = it->second.lock();
+    if (!image || image->key != key) return 0;
+    return AddTexture(std::move(image));
+}
+
+void GlRenderer::SetTextureKey(HTEXTURE tex, const std::string& key)
+{
+    if (key.empty()) return;
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || t->image->drawn || !t->image->key.empty()) return;
+    // Another texture loaded the same file meanwhile: the first keeps the key.
+    if (auto it = keyed_.find(key); it != keyed_.end() && !it->second.expired()) return;
+    t->image->key = key;
+    keyed_[key] = t->image;
+}
+
+void GlRenderer::SetTextureSource(HTEXTURE tex, std::vector<uint8_t>&& encoded)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Texture* t = FindTexture(tex);
+    if (!t || t->image->drawn || t->image->gl || t->image->pixels.empty() || encoded.empty()) return;
+    t->image->encoded = std::move(encoded);
+    t->image->idleFrames = 0;
+    t->image->madeWhileDrawing = ready_ && OnDrawingThread();
+    Recount(*t->image);
+    waiting_.push_back(t->image);
+}
+
+void GlRenderer::DecodeAgain(Image& image)
+{
+    if (!image.pixels.empty() || image.gl || image.drawn || image.encoded.empty()) return;
+    ImageArgb decoded;
+    if (DecodeImageArgb(image.encoded.data(), image.encoded.size(), decoded) && decoded.width == image.width &&
+        decoded.height == image.height)
+        image.pixels = std::move(decoded.pixels);
     else
-        t.pixels.assign(n, 0);
-    return id;
+        image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+    image.idleFrames = 0;
+    image.madeWhileDrawing = ready_ && OnDrawingThread();
+    Recount(image);
+    for (const std::weak_ptr<Image>& w : waiting_)
+        if (w.lock().get() == &image) return;
+    for (auto& [id, t] : textures_)
+        if (t.image.get() == &image) {
+            waiting_.push_back(t.image);
+            return;
+        }
+}
+
+void GlRenderer::ForgetIdlePictures()
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    size_t kept = 0;
+    for (size_t i = 0; i < waiting_.size(); ++i) {
+        std::shared_ptr<Image> image = waiting_[i].lock();
+        if (!image || image->gl || image->encoded.empty() || image->pixels.empty()) continue;
+        const int idle = image->madeWhileDrawing ? kIdleFramesWhileDrawing : kIdleFramesOfLoaders;
+        if (image->locks == 0 && ++image->idleFrames >= idle) {
+            std::vector<uint32_t>().swap(image->pixels);
+            Recount(*image);
+            continue;
+        }
+        waiting_[kept++] = waiting_[i];
+    }
+    waiting_.resize(kept);
+}
+
+void GlRenderer::ReleaseImage(Image& image)
+{
+    // Ids are never reused, so a batch that still names a freed texture is harmless; its GL name goes at the
+    // next scene, on the drawing thread.
+    if (image.gl) deferredDeletes_.push_back(image.gl);
+    image.gl = 0;
+    if (!image.key.empty()) keyed_.erase(image.key);
+    Recount(image, true);
 }
 
 void GlRenderer::FreeTexture(HTEXTURE tex)
 {
     std::lock_guard<std::mutex> lock(texMutex_);
     Texture* t = FindTexture(tex);
-    if (!t || t->target) return;  // a target's texture goes with its target
-    // Ids are never reused, so a batch that still names this texture is harmless; its GL name goes at the
-    // next scene, on the drawing thread.
-    if (t->gl) deferredDeletes_.push_back(t->gl);
+    if (!t || t->image->drawn) return;  // a target's texture goes with its target
+    std::shared_ptr<Image> image = std::move(t->image);
+    if (t->locked) --image->locks;
     textures_.erase(tex);
+    if (image.use_count() == 1) ReleaseImage(*image);
 }
 
 int GlRenderer::TextureWidth(HTEXTURE tex)
 {
     std::lock_guard<std::mutex> lock(texMutex_);
-    Texture* t = FindTexture(tex);
-    return t ? t->width : 0;
+    Image* image = FindImage(tex);
+    return image ? image->width : 0;
 }
 
 int GlRenderer::TextureHeight(HTEXTURE tex)
 {
     std::lock_guard<std::mutex> lock(texMutex_);
-    Texture* t = FindTexture(tex);
-    return t ? t->height : 0;
+    Image* image = FindImage(tex);
+    return image ? image->height : 0;
 }
 
-void GlRenderer::SyncCpuCopy(HTEXTURE tex, Texture& t)
+bool GlRenderer::ReadBackTexture(const Image& image, std::vector<uint32_t>& out)
 {
-    if (!t.target || !ready_) return;
-    if (inScene_ && curTarget_ == t.target) Flush();
-    auto it = targets_.find(t.target);
-    if (it == targets_.end() || !it->second.fbo) return;
-    GLint prev = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
-    glReadPixels(0, 0, t.width, t.height, GL_BGRA, GL_UNSIGNED_BYTE, t.pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(prev));
-    (void)tex;
+    DriverCall driver;
+    if (!ready_ || !OnDrawingThread()) return false;
+    out.resize(static_cast<size_t>(image.width) * image.height);
+    if (image.drawn) {
+        auto it = targets_.find(image.target);
+        const Target* target = image.target == 0 ? &backBuffer_ : it == targets_.end() ? nullptr : &it->second;
+        if (!target) return false;
+        if (!target->fbo) {
+            // Nothing was drawn into it yet.
+            std::fill(out.begin(), out.end(), 0u);
+            return true;
+        }
+        if (inScene_ && curTarget_ == image.target) Flush();
+        GLint prev = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        glReadPixels(0, 0, image.width, image.height, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(prev));
+        return true;
+    }
+    if (!image.gl || !glGetTexImage) return false;
+    // The batch still to draw keeps the texture it was made with.
+    if (inScene_) Flush();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image.gl);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, out.data());
+    curTexture_ = static_cast<HTEXTURE>(-1);
+    return true;
+}
+
+bool GlRenderer::FillCpuCopy(Image& image)
+{
+    DecodeAgain(image);
+    // A target is drawn into: its CPU copy is never current.
+    if (!image.pixels.empty() && !image.drawn) return true;
+    std::vector<uint32_t> read;
+    if (!ReadBackTexture(image, read)) return false;
+    image.pixels = std::move(read);
+    Recount(image);
+    return true;
+}
+
+void GlRenderer::DropCpuCopy(Image& image)
+{
+    if (image.pixels.empty() || image.dirty || image.locks > 0 || (!image.gl && !image.drawn)) return;
+    std::vector<uint32_t>().swap(image.pixels);
+    Recount(image);
 }
 
 DWORD* GlRenderer::LockTexture(HTEXTURE tex, bool readOnly, int left, int top, int width, int height)
@@ -302,17 +490,41 @@ DWORD* GlRenderer::LockTexture(HTEXTURE tex, bool readOnly, int left, int top, i
     std::lock_guard<std::mutex> lock(texMutex_);
     Texture* t = FindTexture(tex);
     if (!t || t->locked) return nullptr;
+    Image* image = t->image.get();
     if (width == 0 && height == 0) {
         left = top = 0;
-        width = t->width;
-        height = t->height;
+        width = image->width;
+        height = image->height;
     }
-    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > t->width || top + height > t->height)
+    if (left < 0 || top < 0 || width <= 0 || height <= 0 || left + width > image->width || top + height > image->height)
         return nullptr;
-    SyncCpuCopy(tex, *t);
+    if (!readOnly && t->image.use_count() > 1) {
+        // Written to, the picture is this handle's own: the others keep the file's.
+        auto own = std::make_shared<Image>();
+        own->width = image->width;
+        own->height = image->height;
+        if (!image->pixels.empty()) {
+            own->pixels = image->pixels;
+        } else if (!ReadBackTexture(*image, own->pixels)) {
+            return nullptr;
+        }
+        Recount(*own);
+        t->image = std::move(own);
+        image = t->image.get();
+    } else if (!FillCpuCopy(*image)) {
+        return nullptr;
+    }
+    if (!readOnly) {
+        // Written to, the picture is no longer the file's.
+        if (!image->key.empty()) keyed_.erase(image->key);
+        image->key.clear();
+        std::vector<uint8_t>().swap(image->encoded);
+        Recount(*image);
+    }
     t->locked = true;
     t->lockReadOnly = readOnly;
-    return t->pixels.data() + static_cast<size_t>(top) * t->width + left;
+    ++image->locks;
+    return image->pixels.data() + static_cast<size_t>(top) * image->width + left;
 }
 
 void GlRenderer::UnlockTexture(HTEXTURE tex)
@@ -320,8 +532,38 @@ void GlRenderer::UnlockTexture(HTEXTURE tex)
     std::lock_guard<std::mutex> lock(texMutex_);
     Texture* t = FindTexture(tex);
     if (!t || !t->locked) return;
+    Image& image = *t->image;
     t->locked = false;
-    if (!t->lockReadOnly) t->dirty = true;
+    --image.locks;
+    if (!t->lockReadOnly) {
+        image.dirty = true;
+        std::vector<uint8_t>().swap(image.alpha);
+        Recount(image);
+    }
+    DropCpuCopy(image);
+}
+
+int GlRenderer::TextureAlpha(HTEXTURE tex, int x, int y)
+{
+    std::lock_guard<std::mutex> lock(texMutex_);
+    Image* image = FindImage(tex);
+    if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return -1;
+    const size_t at = static_cast<size_t>(y) * image->width + x;
+    DecodeAgain(*image);
+    if (image->drawn) {
+        std::vector<uint32_t> read;
+        return ReadBackTexture(*image, read) ? static_cast<int>(read[at] >> 24) : -1;
+    }
+    if (!image->pixels.empty()) return static_cast<int>(image->pixels[at] >> 24);
+    if (image->opaque) return 255;
+    if (image->alpha.empty()) {
+        std::vector<uint32_t> read;
+        if (!ReadBackTexture(*image, read)) return -1;
+        image->alpha.resize(read.size());
+        for (size_t i = 0; i < read.size(); ++i) image->alpha[i] = static_cast<uint8_t>(read[i] >> 24);
+        Recount(*image);
+    }
+    return image->alpha[at];
 }
 
 void GlRenderer::BindTexture(HTEXTURE tex)
@@ -329,58 +571,87 @@ void GlRenderer::BindTexture(HTEXTURE tex)
     textured_ = false;
     textureOpaque_ = false;
     if (tex == 0) return;
+    HTARGET target = 0;
+    {
+        std::lock_guard<std::mutex> lock(texMutex_);
+        Image* image = FindImage(tex);
+        if (!image) return;
+        if (image->drawn) target = image->target;
+    }
+    // A target drawn before anything was drawn into it shows transparent black.
+    if (target) EnsureTargetStorage(target);
     std::lock_guard<std::mutex> lock(texMutex_);
-    Texture* t = FindTexture(tex);
-    if (!t) return;
+    Image* image = FindImage(tex);
+    if (!image) return;
     textured_ = true;
-    glActiveTexture(GL_TEXTURE0);
-    if (!t->gl) {
-        glGenTextures(1, &t->gl);
-        glBindTexture(GL_TEXTURE_2D, t->gl);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        t->linear = true;
-        t->clamped = false;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
-        t->dirty = false;
-        t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, t->gl);
-        if (t->dirty) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_BYTE, t->pixels.data());
-            t->dirty = false;
-            t->opaque = !t->target && MarkOpaqueRows(t->pixels, t->width, t->height, t->opaqueRows);
+    if (image->drawn && !image->gl) {
+        // A target whose storage the driver refused: nothing to sample.
+        DriverCall driver;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
+    DecodeAgain(*image);
+    const bool upload = !image->drawn && (!image->gl || image->dirty);
+    {
+        DriverCall driver;
+        glActiveTexture(GL_TEXTURE0);
+        if (!image->gl) {
+            glGenTextures(1, &image->gl);
+            glBindTexture(GL_TEXTURE_2D, image->gl);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            image->linear = true;
+            image->clamped = false;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         image->pixels.empty() ? nullptr : image->pixels.data());
+        } else {
+            glBindTexture(GL_TEXTURE_2D, image->gl);
+            if (image->dirty && !image->pixels.empty())
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image->width, image->height, GL_BGRA, GL_UNSIGNED_BYTE,
+                                image->pixels.data());
         }
     }
+    if (upload || (image->drawn && image->dirty)) {
+        if (!image->drawn)
+            image->opaque = image->pixels.size() == static_cast<size_t>(image->width) * image->height &&
+                            MarkOpaqueRows(image->pixels, image->width, image->height, image->opaqueRows);
+        image->dirty = false;
+        // The driver's copy is the picture from now on.
+        std::vector<uint8_t>().swap(image->encoded);
+        Recount(*image);
+        DropCpuCopy(*image);
+    }
     // A target's texture holds whatever was drawn into it.
-    textureOpaque_ = t->opaque && !t->target;
+    textureOpaque_ = image->opaque && !image->drawn;
 }
 
 void GlRenderer::ApplySampling(HTEXTURE tex, bool copy)
 {
+    DriverCall driver;
     if (tex == 0) return;
     std::lock_guard<std::mutex> lock(texMutex_);
-    Texture* t = FindTexture(tex);
-    if (!t || !t->gl) return;
+    Image* image = FindImage(tex);
+    if (!image || !image->gl) return;
     const bool linear = filter_ && !copy;
-    if (t->linear != linear) {
+    if (image->linear != linear) {
         GLint f = linear ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-        t->linear = linear;
+        image->linear = linear;
     }
-    if (t->clamped != copy) {
+    if (image->clamped != copy) {
         GLint w = copy ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
-        t->clamped = copy;
+        image->clamped = copy;
     }
 }
 
 void GlRenderer::ApplyBlend(int blend)
 {
+    DriverCall driver;
     glBlendFunc(GL_SRC_ALPHA, (blend & BLEND_ALPHABLEND) ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
     colorAdd_ = (blend & BLEND_COLORADD) != 0;
     glDepthMask((blend & BLEND_ZWRITE) ? GL_TRUE : GL_FALSE);
@@ -388,25 +659,29 @@ void GlRenderer::ApplyBlend(int blend)
 
 bool GlRenderer::MakeTargetFramebuffer(Target& t)
 {
+    DriverCall driver;
+    // The batch still to draw keeps its texture and its target.
+    if (inScene_) Flush();
     {
         std::lock_guard<std::mutex> lock(texMutex_);
-        Texture* tex = FindTexture(t.tex);
-        if (!tex) return false;
-        if (!tex->gl) glGenTextures(1, &tex->gl);
-        glBindTexture(GL_TEXTURE_2D, tex->gl);
+        Image* image = FindImage(t.tex);
+        if (!image) return false;
+        if (!image->gl) glGenTextures(1, &image->gl);
+        glBindTexture(GL_TEXTURE_2D, image->gl);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        tex->linear = true;
-        tex->clamped = false;
-        std::fill(tex->pixels.begin(), tex->pixels.end(), 0u);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, tex->pixels.data());
-        tex->dirty = false;
-        tex->opaque = false;
+        image->linear = true;
+        image->clamped = false;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        image->dirty = false;
+        image->opaque = false;
+        std::vector<uint32_t>().swap(image->pixels);
+        Recount(*image);
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->gl, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image->gl, 0);
     }
     if (t.zbuffer) {
         glGenRenderbuffers(1, &t.depth);
@@ -415,6 +690,17 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        // A new target starts transparent black, whatever clipping the scene has on.
+        if (scissor_) glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor_) glEnable(GL_SCISSOR_TEST);
+    }
+    if (!t.counted) {
+        t.counted = static_cast<int64_t>(t.width) * t.height * 4 * (t.zbuffer ? 2 : 1);
+        CountMemory(MemoryOwner::Targets, t.counted, 1);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
     curTexture_ = static_cast<HTEXTURE>(-1);
     if (inScene_) {
@@ -426,32 +712,41 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
 
 void GlRenderer::DestroyTargetFramebuffer(Target& t)
 {
+    DriverCall driver;
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.depth = 0;
+    if (t.counted) CountMemory(MemoryOwner::Targets, -t.counted, -1);
+    t.counted = 0;
 }
 
 HTARGET GlRenderer::CreateTarget(int width, int height, bool zbuffer)
 {
-    if (!ready_ || width <= 0 || height <= 0) return 0;
+    if (!ready_ || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_ ||
+        (zbuffer && (width > maxRenderbufferSize_ || height > maxRenderbufferSize_)))
+        return 0;
     Target t;
     t.width = width;
     t.height = height;
     t.zbuffer = zbuffer;
-    t.tex = CreateTexture(width, height);
-    if (!t.tex) return 0;
-    if (!MakeTargetFramebuffer(t)) {
-        DestroyTargetFramebuffer(t);
-        FreeTexture(t.tex);
-        return 0;
-    }
+    t.tex = CreateDrawnTexture(width, height);
     HTARGET id = nextTarget_++;
     {
         std::lock_guard<std::mutex> lock(texMutex_);
-        FindTexture(t.tex)->target = id;
+        FindImage(t.tex)->target = id;
     }
     targets_[id] = t;
     return id;
+}
+
+bool GlRenderer::EnsureTargetStorage(HTARGET target)
+{
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return false;
+    if (it->second.fbo) return true;
+    if (MakeTargetFramebuffer(it->second)) return true;
+    DestroyTargetFramebuffer(it->second);
+    return false;
 }
 
 void GlRenderer::FreeTarget(HTARGET target)
@@ -464,7 +759,7 @@ void GlRenderer::FreeTarget(HTARGET target)
     targets_.erase(it);
     std::lock_guard<std::mutex> lock(texMutex_);
     if (Texture* t = FindTexture(tex)) {
-        if (t->gl) deferredDeletes_.push_back(t->gl);
+        ReleaseImage(*t->image);
         textures_.erase(tex);
     }
     if (curTexture_ == tex) curTexture_ = static_cast<HTEXTURE>(-1);
@@ -478,22 +773,25 @@ HTEXTURE GlRenderer::TargetTexture(HTARGET target)
 
 void GlRenderer::LoseTargets()
 {
+    DriverCall driver;
     if (!ready_) return;
+    // Each target gets new, empty storage when it is next used.
     for (auto& [id, t] : targets_) {
+        if (!t.fbo) continue;
+        if (inScene_ && curTarget_ == id) Flush();
         DestroyTargetFramebuffer(t);
-        {
-            std::lock_guard<std::mutex> lock(texMutex_);
-            if (Texture* tex = FindTexture(t.tex)) {
-                if (tex->gl) glDeleteTextures(1, &tex->gl);
-                tex->gl = 0;
-            }
+        std::lock_guard<std::mutex> lock(texMutex_);
+        if (Image* image = FindImage(t.tex)) {
+            if (image->gl) glDeleteTextures(1, &image->gl);
+            image->gl = 0;
         }
-        MakeTargetFramebuffer(t);
+        if (curTexture_ == t.tex) curTexture_ = static_cast<HTEXTURE>(-1);
     }
 }
 
 void GlRenderer::ProcessDeferredDeletes()
 {
+    DriverCall driver;
     std::vector<unsigned> pending;
     {
         std::lock_guard<std::mutex> lock(texMutex_);
@@ -504,6 +802,7 @@ void GlRenderer::ProcessDeferredDeletes()
 
 void GlRenderer::UseProgram()
 {
+    DriverCall driver;
     const int kind = !textured_ ? 0 : colorAdd_ ? 2 : copy_ ? 3 : 1;
     Program& p = programs_[kind];
     if (kind != curProgram_) {
@@ -521,12 +820,12 @@ void GlRenderer::UseProgram()
 
 bool GlRenderer::BeginScene(HTARGET target)
 {
+    DriverCall driver;
     if (!ready_ || inScene_) return false;
     Target* t = &backBuffer_;
     if (target) {
-        auto it = targets_.find(target);
-        if (it == targets_.end()) return false;
-        t = &it->second;
+        if (!EnsureTargetStorage(target)) return false;
+        t = &targets_.find(target)->second;
     }
     ProcessDeferredDeletes();
     if (core_) glBindVertexArray(vao_);
@@ -535,6 +834,7 @@ bool GlRenderer::BeginScene(HTARGET target)
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
     glViewport(0, 0, t->width, t->height);
     glDisable(GL_SCISSOR_TEST);
+    scissor_ = false;
     if (t->zbuffer)
         glEnable(GL_DEPTH_TEST);
     else
@@ -568,8 +868,28 @@ void GlRenderer::EndScene()
     inScene_ = false;
 }
 
+void GlRenderer::EndFrame()
+{
+    if (!ready_) return;
+    if (!glFenceSync || !glClientWaitSync || !glDeleteSync) {
+        ForgetIdlePictures();
+        return;
+    }
+    DriverCall driver;
+    // A program that draws faster than the software rasteriser would otherwise queue frame after frame in the
+    // driver, each holding its binned geometry and state: a queue of hundreds of megabytes.
+    GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (frameFence_) {
+        glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+    }
+    frameFence_ = fence;
+    ForgetIdlePictures();
+}
+
 void GlRenderer::Clear(DWORD color)
 {
+    DriverCall driver;
     if (!inScene_) return;
     Flush();
     glClearColor(GETR(color) / 255.0f, GETG(color) / 255.0f, GETB(color) / 255.0f, GETA(color) / 255.0f);
@@ -622,10 +942,12 @@ void GlRenderer::EnsurePrimitive(int primType, HTEXTURE tex, int blend, bool opa
 
 void GlRenderer::Flush()
 {
+    DriverCall driver;
     if (primCount_ == 0) return;
     int perPrim = primType_;
-    glBufferData(GL_ARRAY_BUFFER, sizeof(hgeVertex) * kMaxVertices, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(hgeVertex) * primCount_ * perPrim, vertices_.data());
+    // A new store of the batch's own size: a store of the whole batch buffer for a few quads made the driver
+    // take and give back a few hundred kilobytes at every flush.
+    glBufferData(GL_ARRAY_BUFFER, sizeof(hgeVertex) * primCount_ * perPrim, vertices_.data(), GL_STREAM_DRAW);
     switch (primType_) {
     case HGEPRIM_QUADS:
         glDrawElements(GL_TRIANGLES, primCount_ * 6, GL_UNSIGNED_SHORT, nullptr);
@@ -690,11 +1012,11 @@ bool GlRenderer::IsTexelCopy(const hgeQuad& quad)
     if (w <= 0 || h <= 0 || !NearWhole(v[0].x) || !NearWhole(v[0].y) || !NearWhole(w) || !NearWhole(h)) return false;
     if (quad.tex != sizeTex_) {
         std::lock_guard<std::mutex> lock(texMutex_);
-        Texture* t = FindTexture(quad.tex);
-        if (!t) return false;
+        Image* image = FindImage(quad.tex);
+        if (!image) return false;
         sizeTex_ = quad.tex;
-        sizeW_ = t->width;
-        sizeH_ = t->height;
+        sizeW_ = image->width;
+        sizeH_ = image->height;
     }
     // Texels one to a pixel, from a whole texel, inside the texture (so clamping changes nothing).
     const float u0 = v[0].tx * sizeW_, u1 = v[1].tx * sizeW_, t0 = v[0].ty * sizeH_, t1 = v[3].ty * sizeH_;
@@ -713,9 +1035,9 @@ bool GlRenderer::RenderCopyInBands(const hgeQuad& quad)
     int n = 0;
     {
         std::lock_guard<std::mutex> lock(texMutex_);
-        const Texture* t = FindTexture(quad.tex);
+        const Image* t = FindImage(quad.tex);
         // Rows known only from an upload still to come tell nothing.
-        if (!t || t->dirty || t->target || t->opaque || t->opaqueRows.size() != static_cast<size_t>(sizeH_) ||
+        if (!t || t->dirty || t->drawn || t->opaque || t->opaqueRows.size() != static_cast<size_t>(sizeH_) ||
             top < 0 || bottom > sizeH_ || top >= bottom)
             return false;
         for (int y = top; y < bottom;) {
@@ -762,16 +1084,19 @@ void GlRenderer::FinishBatch(int nprim)
 
 void GlRenderer::SetClipping(int x, int y, int w, int h)
 {
+    DriverCall driver;
     if (!inScene_) return;
     Flush();
     if (w == 0 || h == 0) {
         glDisable(GL_SCISSOR_TEST);
+        scissor_ = false;
         return;
     }
     int x2 = std::min(x + w, curW_), y2 = std::min(y + h, curH_);
     x = std::max(x, 0);
     y = std::max(y, 0);
     glEnable(GL_SCISSOR_TEST);
+    scissor_ = true;
     glScissor(x, y, std::max(0, x2 - x), std::max(0, y2 - y));
 }
 
@@ -799,6 +1124,7 @@ void GlRenderer::SetTransform(float x, float y, float dx, float dy, float rot, f
 
 bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& width, int& height)
 {
+    DriverCall driver;
     if (!ready_) return false;
     Target* t = &backBuffer_;
     if (target) {
@@ -806,12 +1132,17 @@ bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& wid
         if (it == targets_.end()) return false;
         t = &it->second;
     }
+    width = t->width;
+    height = t->height;
+    if (!t->fbo) {
+        // Nothing was drawn into it yet.
+        pixels.assign(static_cast<size_t>(width) * height, 0);
+        return true;
+    }
     if (inScene_ && curTarget_ == target) Flush();
     GLint prev = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &prev);
     glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-    width = t->width;
-    height = t->height;
     pixels.resize(static_cast<size_t>(width) * height);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(prev));
@@ -823,6 +1154,7 @@ bool GlRenderer::ReadPixels(HTARGET target, std::vector<DWORD>& pixels, int& wid
 
 void GlRenderer::Present(int drawableWidth, int drawableHeight, int dest[4])
 {
+    DriverCall driver;
     if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
     const float pictureW = screenW_ / bbScaleX_, pictureH = screenH_ / bbScaleY_;
     const float scale = std::min(drawableWidth / pictureW, drawableHeight / pictureH);
@@ -832,6 +1164,7 @@ void GlRenderer::Present(int drawableWidth, int drawableHeight, int dest[4])
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    scissor_ = false;
     glViewport(0, 0, drawableWidth, drawableHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

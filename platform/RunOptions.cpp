@@ -17,6 +17,7 @@ struct Option {
 constexpr Option kOptions[] = {
     {"GAME_FRAMES", Kind::Count, "a whole number of frames above 0"},
     {"GAME_LOAD_FRAMES", Kind::NonNegativeCount, "a whole number of frames, 0 or more"},
+    {"GAME_MEMORY", Kind::Count, "a whole number of frames above 0"},
     {"GAME_FRAME_TIME", Kind::Seconds, "seconds per frame above 0, e.g. 0.0166667"},
     {"GAME_SEED", Kind::Seed, "a whole number from 0 to 4294967295"},
     {"GAME_HEADLESS", Kind::Flag, "0 or 1"},

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "MemoryCounts.h"
+
 namespace {
 
 class MixerSoundDevice final : public SoundDevice {
@@ -92,7 +94,10 @@ void MixerSoundDevice::Free()
 {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : samples_) Mix_FreeChunk(chunk);
+    for (auto& [id, chunk] : samples_) {
+        CountMemory(MemoryOwner::Sounds, -static_cast<int64_t>(chunk->alen), -1);
+        Mix_FreeChunk(chunk);
+    }
     samples_.clear();
     channels_.clear();
     sweepAt_ = kFirstSweepAt;
@@ -110,8 +115,14 @@ int MixerSoundDevice::LoadSample(const void* data, int size)
     if (!rw) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
     if (!chunk) return -1;
+    // The mixer converts into a buffer sized for the largest conversion (four times a mono sound's samples and
+    // more); the sound keeps only what it plays.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(chunk->abuf, chunk->alen))) chunk->abuf = fitted;
+    }
     int id = nextSample_++;
     samples_[id] = chunk;
+    CountMemory(MemoryOwner::Sounds, chunk->alen, 1);
     return id;
 }
 
@@ -125,6 +136,7 @@ void MixerSoundDevice::UnloadSample(int sample)
         c.state = State::Stopped;
         c.sample = -1;
     }
+    CountMemory(MemoryOwner::Sounds, -static_cast<int64_t>(it->second->alen), -1);
     Mix_FreeChunk(it->second);
     samples_.erase(it);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "MemoryCounts.h"
+
 namespace {
 
 // The quad's corners from the top left round an upright rectangle.
@@ -36,6 +38,7 @@ hgeSprite::hgeSprite()
         v.col = 0xFFFFFFFF;
     }
     quad.blend = BLEND_DEFAULT;
+    CountMemory(MemoryOwner::Sprites, sizeof(hgeSprite), 1);
 }
 
 hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h) : hgeSprite()
@@ -57,6 +60,7 @@ hgeSprite::hgeSprite(const hgeSprite& spr)
       tex_width(spr.tex_width), tex_height(spr.tex_height), hotX(spr.hotX), hotY(spr.hotY), bXFlip(spr.bXFlip),
       bYFlip(spr.bYFlip), bHSFlip(spr.bHSFlip)
 {
+    CountMemory(MemoryOwner::Sprites, sizeof(hgeSprite), 1);
 }
 
 hgeSprite& hgeSprite::operator=(const hgeSprite& spr)
@@ -80,6 +84,7 @@ hgeSprite& hgeSprite::operator=(const hgeSprite& spr)
 
 hgeSprite::~hgeSprite()
 {
+    CountMemory(MemoryOwner::Sprites, -static_cast<int64_t>(sizeof(hgeSprite)), -1);
     hge->Release();
 }
 

@@ -23,6 +23,11 @@ void LensView::Init(const CBaseGame& game)
     if (target_ && target_->sprite) target_->sprite->SetBlendMode(kTargetBlend);
 }
 
+LensView::~LensView()
+{
+    if (target_) RenderTargetList::ReleaseStorage(kTargetName);
+}
+
 bool LensView::HasTarget() const
 {
     return target_ && target_->target && target_->sprite;

@@ -14,6 +14,12 @@ public:
     static constexpr int kTargetBlend = BLEND_COLORMUL | BLEND_ALPHABLEND | BLEND_NOZWRITE;
     static constexpr DWORD kTargetClear = 0xFF000000;
 
+    LensView() = default;
+    // The game's end gives back the target's storage: no other scene draws into it.
+    ~LensView();
+    LensView(const LensView&) = delete;
+    LensView& operator=(const LensView&) = delete;
+
     // Reads the parameters and finds the target, whose sprite draws colour-multiplied and alpha-blended.
     void Init(const CBaseGame& game);
     // No modal dialog is open and a field lies under the pointer.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MemoryCounts.h"
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -55,11 +57,13 @@ std::vector<std::string_view> Lines(std::string_view text)
 
 BitmapFont::BitmapFont(const char* filename, bool mipmap) : hge_(hgeCreate(HGE_VERSION))
 {
+    CountMemory(MemoryOwner::Fonts, sizeof(BitmapFont), 1);
     ReadDescription(filename, mipmap);
 }
 
 BitmapFont::~BitmapFont()
 {
+    CountMemory(MemoryOwner::Fonts, -static_cast<int64_t>(sizeof(BitmapFont)), -1);
     for (auto& letter : letters_) letter.reset();
     if (texture_) hge_->Texture_Free(texture_);
     for (HTEXTURE t : earlierTextures_) hge_->Texture_Free(t);

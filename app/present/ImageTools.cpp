@@ -214,10 +214,8 @@ bool SpriteHitTest(hgeSprite* sprite, const hgeVector* p, float angle, float alp
     const int tw = g_Hge->Texture_GetWidth(tex), th = g_Hge->Texture_GetHeight(tex);
     // A sprite larger than its texture has no pixels to test beyond the texture's edge.
     if (ix < 0 || iy < 0 || ix >= tw || iy >= th) return false;
-    DWORD* px = g_Hge->Texture_Lock(tex, true);
-    if (!px) return false;
-    DWORD alpha = GETA(px[static_cast<size_t>(iy) * tw + ix]);
-    g_Hge->Texture_Unlock(tex);
+    const int alpha = g_Hge->Texture_GetAlpha(tex, ix, iy);
+    if (alpha < 0) return false;
     return alpha / 255.0f >= alphaThreshold;
 }
 

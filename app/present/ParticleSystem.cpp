@@ -8,6 +8,8 @@
 #include <numbers>
 #include <string>
 
+#include "MemoryCounts.h"
+
 namespace {
 
 uint32_t Le32(const unsigned char* p)
@@ -82,9 +84,13 @@ ParticleSystem::ParticleSystem(const char* filename, hgeSprite* sprite) : hge(hg
     info = ReadParticleInfo(data, data ? size : 0);
     if (data) hge->Resource_Free(data);
     info.sprite = sprite;
+    CountMemory(MemoryOwner::Particles, sizeof(ParticleSystem), 1);
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystemInfo& psi) : info(psi), hge(hgeCreate(HGE_VERSION)) {}
+ParticleSystem::ParticleSystem(const ParticleSystemInfo& psi) : info(psi), hge(hgeCreate(HGE_VERSION))
+{
+    CountMemory(MemoryOwner::Particles, sizeof(ParticleSystem), 1);
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& ps)
     : info(ps.info), hge(hgeCreate(HGE_VERSION)), fAge(ps.fAge), fEmissionResidue(ps.fEmissionResidue),
@@ -92,6 +98,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& ps)
       nParticlesAlive(ps.nParticlesAlive), rectBoundingBox(ps.rectBoundingBox),
       bUpdateBoundingBox(ps.bUpdateBoundingBox), particles(ps.particles)
 {
+    CountMemory(MemoryOwner::Particles, sizeof(ParticleSystem), 1);
 }
 
 ParticleSystem& ParticleSystem::operator=(const ParticleSystem& ps)
@@ -115,6 +122,7 @@ ParticleSystem& ParticleSystem::operator=(const ParticleSystem& ps)
 
 ParticleSystem::~ParticleSystem()
 {
+    CountMemory(MemoryOwner::Particles, -static_cast<int64_t>(sizeof(ParticleSystem)), -1);
     hge->Release();
 }
 

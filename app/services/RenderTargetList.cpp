@@ -97,6 +97,14 @@ void RenderTargetList::Restore()
     for (auto& [name, desc] : g_targets) CreateTarget(desc);
 }
 
+void RenderTargetList::ReleaseStorage(const char* name)
+{
+    RenderTargetDesc* desc = Find(name);
+    if (!desc || !desc->target) return;
+    FreeTarget(*desc);
+    CreateTarget(*desc);
+}
+
 void RenderTargetList::FreeAll()
 {
     for (auto& [name, desc] : g_targets) FreeTarget(desc);

@@ -34,6 +34,9 @@ public:
     static RenderTargetDesc* Find(const char* name);
     // After a device restore: every target and sprite freed, then made again.
     static void Restore();
+    // The storage of the name's target given back when its user ends: the target and sprite are made anew,
+    // empty, and take storage only when next drawn into (a full-screen target holds several megabytes).
+    static void ReleaseStorage(const char* name);
     // At shut-down: every target and sprite freed; the records stay.
     static void FreeAll();
     // Frees every target and forgets every record (tests).

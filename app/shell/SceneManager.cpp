@@ -128,6 +128,7 @@ void SceneManager::ReleaseScene()
     g_current.reset();
     Trace("scene-released", g_currentKind);
     g_currentKind = 0;
+    if (g_Hge) g_Hge->System_ReturnFreeMemory();
 }
 
 CBaseScene* SceneManager::Current() { return g_current.get(); }

@@ -21,6 +21,7 @@
 #include "GameFactory.h"
 #include "GameResult.h"
 #include "MainResources.h"
+#include "MemoryCounts.h"
 #include "RenderTargetList.h"
 #include "SceneBackground.h"
 #include "SceneManager.h"
@@ -367,6 +368,32 @@ TEST_F(FindVariantsTest, AMagnifierWithoutAScaleKeepsTheDefault)
     UseScene(GameKind::LupaFinding, {Screen({Object("vase", 700, 300)})}, "vase#1", {"width:100", "height:100"});
     ASSERT_NE(StartGame(), nullptr);
     EXPECT_EQ(dynamic_cast<CLupaFinding&>(Game()).scale, CLupaFinding::kDefaultScale);
+}
+
+// The lens's target is as large as the screen and only a lens game draws into it: its storage goes with the
+// game, and the next lens game draws into a fresh one.
+TEST_F(FindVariantsTest, TheMagnifierAndTheGlassGiveBackTheirTargetsStorageWhenTheirGameEnds)
+{
+    hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    SceneBackground::SetSprites(backdrop, nullptr);
+    const int64_t targetBytes = 1024 * 768 * 4 * 2;  // colour and depth
+    for (const int kind : {GameKind::LupaFinding, GameKind::GlassFinding, GameKind::LupaFinding}) {
+        SCOPED_TRACE(kind);
+        const MemoryCount before = CountedMemory(MemoryOwner::Targets);
+        UseScene(kind, {Screen({Object("vase", 700, 300)})}, "vase#1",
+                 {"width:100", "height:100", "scale:2", "dx:0", "dy:0", "glass:spt_glass"});
+        ASSERT_NE(StartGame(), nullptr);
+        RunInSceneOrder(3, {MoveAt(1, 500, 400)});
+        EXPECT_EQ(CountedMemory(MemoryOwner::Targets).bytes, before.bytes + targetBytes) << "the lens drew into it";
+        EndGame();
+        EXPECT_EQ(CountedMemory(MemoryOwner::Targets).bytes, before.bytes) << "the game's end gave it back";
+        EXPECT_EQ(CountedMemory(MemoryOwner::Targets).objects, before.objects);
+        const RenderTargetDesc* desc = RenderTargetList::Find(LensView::kTargetName);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_NE(desc->target, 0u) << "the record keeps a target for the next game";
+        EXPECT_NE(desc->sprite, nullptr);
+    }
 }
 
 TEST_F(FindVariantsTest, ObjectsOfTheHiddenLayerShowOnlyInsideTheGlass)

@@ -38,7 +38,8 @@ TEST(RunOptions, EachValueIsCheckedForItsKind)
         {"GAME_SEED", "-1", false},          {"GAME_HEADLESS", "1", true},
         {"GAME_HEADLESS", "yes", false},     {"GAME_DESKTOP", "1920x1080", true},
         {"GAME_DESKTOP", "1920", false},     {"GAME_DESKTOP", "0x768", false},
-        {"GAME_DESKTOP", "800x600x", false},
+        {"GAME_DESKTOP", "800x600x", false}, {"GAME_MEMORY", "60", true},
+        {"GAME_MEMORY", "0", false},         {"GAME_MEMORY", "often", false},
     };
     for (const Case& c : cases) {
         g_vars = {{c.name, c.value}};
