@@ -206,9 +206,28 @@ TEST(MuseumRun, TheFirstHallsGuidedHintsComeInOrderAndAreResumedAfterARestart)
     for (const std::string& f : {welcomeCapture, rowsCapture, stuckCapture, midCapture}) fs::remove(f);
 }
 
-// The halls of the other variants, each chosen on the map and played to its end by clicks at the places of the
-// finds it lists (both of each pair; the differences on the left picture), with a capture halfway through.
-TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
+// The halls of the other variants, two a run: each chosen on the map and played to its end by clicks at the
+// places of the finds it lists (both of each pair; the differences on the left picture), with a capture halfway
+// through; the level end's button leads back to the map, where the second hall is chosen. The pairs run side by side.
+struct MuseumHall {
+    int n;
+    const char* kind;
+    const char* reference;
+};
+struct MuseumHalls {
+    const char* name;
+    MuseumHall first, second;
+};
+
+// Named in the test's list by its halls.
+void PrintTo(const MuseumHalls& halls, std::ostream* os)
+{
+    *os << halls.name;
+}
+
+class MuseumVariants : public ::testing::TestWithParam<MuseumHalls> {};
+
+TEST_P(MuseumVariants, EachHallIsPlayedToItsEndFromTheMapAndTheMapLeadsToTheNext)
 {
     DataCopy data;
     const std::string d = data.Path();
@@ -216,19 +235,13 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
     // Each loading step is held 60 frames, so the map opens at a known frame whatever the machine's load.
     const Point helpStart = ControlCentre(d, kHidingLayout, "button_ok", "help_dialog");
     const Point endOk = LevelEndContinueCentre(d, kHidingLayout);
-    struct Hall {
-        int n;
-        const char* kind;
-        const char* reference;
-    } const halls[] = {{1, "3", "museum_coinciding_mid.png"}, {2, "4", "museum_differences_mid.png"},
-                       {3, "6", "museum_lantern_mid.png"},    {4, "7", "museum_pairs_mid.png"},
-                       {5, "8", "museum_magnifier_mid.png"},  {6, "9", "museum_glass_mid.png"}};
+    const MuseumHall halls[] = {GetParam().first, GetParam().second};
     Script s = StartFromTheMenu(d, "Play", nullptr);
     s.At(300);
     std::string captures;
     std::vector<std::string> captureFiles, started, finished;
     size_t clicks = 0, pairs = 0;
-    for (const Hall& h : halls) {
+    for (const MuseumHall& h : halls) {
         s.Click(MapPlaceCentre(d, kRooms, h.n)).Wait(100).Click(helpStart).Wait(80);
         const std::vector<Point> finds = FindPlaces(d, h.n, h.n == 2 ? 1 : -1);
         EXPECT_GE(finds.size(), 4u) << h.reference;
@@ -260,6 +273,18 @@ TEST(MuseumRun, EveryVariantIsPlayedToItsEndFromTheMap)
         fs::remove(captureFiles[i]);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MuseumRun, MuseumVariants,
+                         ::testing::Values(MuseumHalls{"CoincidingThenDifferences",
+                                                       {1, "3", "museum_coinciding_mid.png"},
+                                                       {2, "4", "museum_differences_mid.png"}},
+                                           MuseumHalls{"LanternThenPairs",
+                                                       {3, "6", "museum_lantern_mid.png"},
+                                                       {4, "7", "museum_pairs_mid.png"}},
+                                           MuseumHalls{"MagnifierThenGlass",
+                                                       {5, "8", "museum_magnifier_mid.png"},
+                                                       {6, "9", "museum_glass_mid.png"}}),
+                         [](const ::testing::TestParamInfo<MuseumHalls>& info) { return info.param.name; });
 
 // The storeroom played from the map: the door leads nowhere yet (a wrong click); the cabinet opens its close-up
 // window, whose two finds are made in it before it is closed; the star reveals the dagger, which goes when its

@@ -303,25 +303,31 @@ Canvas ThreeLooks(const Canvas& picture)
     return out;
 }
 
-// A map on old paper: the rooms of one player as framed circles joined by a corridor, each named below, and the
-// plates of the stage text and the caption.
-Canvas MapPicture(const std::vector<std::pair<int, std::string>>& places, const std::string& title)
+// A player's map of the manor, drawn like every location's: old paper with the player's rooms painted in (each
+// an object of its room: object i of the sheet) and named below, joined by the corridor, the title below the
+// stage text's plate and the caption's plate at the foot; the marks of a place's state are the adventure's.
+struct MapRoom {
+    int left;  // the place's "position" x in the rooms file (every room at y 285)
+    std::string name;
+    int object;
+};
+
+Canvas MapPicture(const fs::path& root, const std::vector<MapRoom>& rooms, const std::string& title)
 {
-    Canvas c(1024, 768, 0xFFE4D2A8);
-    for (int y = 0; y < 768; y += 3)
-        for (int x = (y * 7) % 11; x < 1024; x += 11) c.Blend(x, y, 0x10603010);
-    c.Frame(20, 20, 984, 728, 6, 0xFF8A6A3A);
-    DrawDotText(c, title, 512, 150, 5, 0xFF6A4A2A);
-    for (size_t i = 0; i + 1 < places.size(); ++i)
-        c.FillRect(places[i].first + 60, 340, places[i + 1].first - places[i].first, 12, 0xFFB09060);
-    for (const auto& [x, name] : places) {
-        c.Disc(x + 60.0f, 345.0f, 58, 0xFFF0E4C4);
-        c.Ring(x + 60.0f, 345.0f, 58, 4, 0xFF8A6A3A);
-        DrawDotText(c, name, x + 60.0f, 450, 3, 0xFF6A4A2A);
+    MapLook look;
+    look.title = title;
+    look.paper = 0xFFE4D2A8;
+    look.paperEdge = 0xFFC4AC80;
+    look.frame = 0xFF8A6A3A;
+    look.path = 0xFF9A7A4A;
+    std::vector<MapPlace> places;
+    for (const MapRoom& room : rooms) {
+        const int object = room.object;
+        places.push_back({room.left, 285, room.name, [object](Canvas& c, float cx, float cy) {
+                              DrawObject(c, object, static_cast<int>(cx) - kCell / 2, static_cast<int>(cy) - kCell / 2);
+                          }});
     }
-    // The plates the game writes the stage text and the caption on, in white.
-    PaintMapPlates(c);
-    return c;
+    return LocationMap(root, look, places);
 }
 
 // A full-screen comics page: a panel with its scene and a caption box.
@@ -425,8 +431,9 @@ int main(int argc, char** argv)
     pictures.emplace_back(manor / "study.png", Room(0xFF8AA080, 0xFF5A4028, 2));
     pictures.emplace_back(manor / "kitchen.png", Room(0xFFC8B890, 0xFF8A6A4A, 3));
     pictures.emplace_back(manor / "tiles.png", ThreeLooks(StillLife()));
-    pictures.emplace_back(manor / "map.png", MapPicture({{160, "HALL"}, {440, "GALLERY"}, {720, "STUDY"}}, "ANNA"));
-    pictures.emplace_back(manor / "map_kitchen.png", MapPicture({{450, "KITCHEN"}}, "BEN"));
+    pictures.emplace_back(manor / "map.png",
+                          MapPicture(*root, {{160, "Hall", 13}, {440, "Gallery", 11}, {720, "Study", 15}}, "The manor: Anna"));
+    pictures.emplace_back(manor / "map_kitchen.png", MapPicture(*root, {{450, "Kitchen", 3}}, "The manor: Ben"));
     for (int page = 0; page < 5; ++page)
         pictures.emplace_back(manor / ("comics_" + std::to_string(page + 1) + ".png"), ComicsPage(page));
     pictures.emplace_back(manor / "board_crest.png", BoardCrest());

@@ -16,9 +16,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
-#include "DotText.h"
 #include "LittleEndian.h"
 #include "MapArt.h"
 #include "Plates.h"
@@ -336,37 +336,38 @@ Canvas BoardEffects()
     return c;
 }
 
-// The workshop's map: a parchment with a circle for each of its eight boards, two rows of four, each showing the
-// piece its board is about (the ruby for swaps, the emerald for groups, the sapphire for chains, the locket for
-// stretched lines, the topaz for the gun, the bomb for the items, the crown for traps, the amethyst for the last
-// moves) with the board's name under it; the places' rings and done marks come with the map's places, and the
-// title stands below the plate of the stage text; the caption's plate is at the foot.
-Canvas WorkshopMap()
+// The workshop's map, drawn like every location's: a parchment with its eight boards painted in, two rows of four,
+// each the piece its board is about (the ruby for swaps, the emerald for groups, the sapphire for chains, the
+// locket for stretched lines, the topaz for the gun, the bomb for the items, the crown for traps, the amethyst for
+// the last moves) with the board's name under it, the title below the stage text's plate and the caption's plate
+// at the foot; the marks of a place's state are the adventure's, drawn over the places.
+Canvas WorkshopMap(const std::filesystem::path& root)
 {
-    Canvas c(1024, 768, 0);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x)
-            c.At(x, y) = Lerp(0xFFE8D8B0, 0xFFC8B088, std::hypot(x - 512.0f, y - 384.0f) / 640.0f);
-    c.Frame(24, 24, 976, 720, 8, 0xFF6A4A28);
-    DrawDotText(c, "THE WORKSHOP", 512, 112, 5, 0xFF5A3A18);
+    MapLook look;
+    look.title = "The workshop";
+    look.paper = 0xFFE8D8B0;
+    look.paperEdge = 0xFFC8B088;
+    look.frame = 0xFF6A4A28;
+    look.joinPlaces = false;
     const Canvas items = Items();
     const Gem* icons[8] = {&kGems[0], &kGems[1], &kGems[2], &kSpecials[0], &kGems[3], nullptr, &kSpecials[2], &kGems[4]};
-    const char* names[8] = {"GEMS", "CLUSTERS", "CHAINS", "LOCKETS", "CANNON", "VAULT", "CROWN", "LAST MOVES"};
+    const char* names[8] = {"The gem board",  "The gem clusters",   "The gem chains",   "The lockets",
+                            "The gem cannon", "The treasure vault", "The sunken crown", "The last moves"};
+    std::vector<MapPlace> places;
     for (int i = 0; i < 8; ++i) {
-        const int x = kMapCentres[i][0], y = kMapCentres[i][1];
-        c.Disc(static_cast<float>(x), static_cast<float>(y), 58, 0xFF8A6A40);
-        c.Disc(static_cast<float>(x), static_cast<float>(y), 50, 0xFF3A2A1C);
-        if (icons[i]) {
-            DrawGem(c, x - kFrame / 2, y - kFrame / 2, *icons[i], 1.0f, 1.0f, 0.3f);
-        } else {
-            for (int j = 0; j < kFrame; ++j)
-                for (int k = 0; k < kFrame; ++k) c.Blend(x - kFrame / 2 + k, y - kFrame / 2 + j, items.At(k, j));
-        }
-        DrawDotText(c, names[i], static_cast<float>(x), static_cast<float>(y + 96), 2, 0xFF5A3A18);
+        const Gem* icon = icons[i];
+        places.push_back({kMapCentres[i][0] - kPlaceBox / 2, kMapCentres[i][1] - kPlaceBox / 2, names[i],
+                          [icon, &items](Canvas& c, float cx, float cy) {
+                              const int x = static_cast<int>(cx) - kFrame / 2, y = static_cast<int>(cy) - kFrame / 2;
+                              if (icon) {
+                                  DrawGem(c, x, y, *icon, 1.0f, 1.0f, 0.3f);
+                                  return;
+                              }
+                              for (int j = 0; j < kFrame; ++j)
+                                  for (int k = 0; k < kFrame; ++k) c.Blend(x + k, y + j, items.At(k, j));
+                          }});
     }
-    // The plates the game writes the stage text and the caption on, in white.
-    PaintMapPlates(c);
-    return c;
+    return LocationMap(root, look, places);
 }
 
 // The glints drawn on every gem while a line is stretched: a few small cold twinkles a second, for as long as the
@@ -436,7 +437,7 @@ int main(int argc, char** argv)
                      [](const fs::path& out) { return BoardEffects().SavePng(out.string()); }) &&
          ok;
     ok = WriteOutput(textures / "workshop_map.png",
-                     [](const fs::path& out) { return WorkshopMap().SavePng(out.string()); }) &&
+                     [&root](const fs::path& out) { return WorkshopMap(*root).SavePng(out.string()); }) &&
          ok;
     ok = WriteOutput(textures / "workshop.png", [](const fs::path& out) { return Workshop().SavePng(out.string()); }) &&
          ok;

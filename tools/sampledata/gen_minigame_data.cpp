@@ -332,27 +332,6 @@ Canvas SafeBackdrop()
     return c;
 }
 
-// The looks of a place on the workshop's and the manor's maps, drawn round a circle of radius 58 at (75, 75) of
-// each 150 x 150 cell: open (a gold ring), under the mouse (a bright, thick one), closed (a grey one); then the
-// done mark, a green badge of 50 x 50 with a white tick.
-Canvas MapMarks()
-{
-    Canvas c(500, 150, 0);
-    c.Ring(75, 75, 72, 8, 0xFFD0901Cu);
-    c.Ring(75, 75, 63, 2, 0x90FFF0C0u);
-    c.Ring(225, 75, 74, 12, 0xFFFFC830u);
-    c.Ring(225, 75, 62, 3, 0xC0FFFFFFu);
-    c.Ring(375, 75, 72, 6, 0xFF8A8A8Au);
-    c.Disc(475, 25, 23, 0xFF2E8B3Eu);
-    c.Ring(475, 25, 23, 3, 0xFFFFFFFFu);
-    // The tick: a short stroke down to the right, then a long one up.
-    for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
-        c.Disc(463 + 8 * t, 26 + 8 * t, 3.2f, 0xFFFFFFFFu);
-        c.Disc(471 + 15 * t, 34 - 18 * t, 3.2f, 0xFFFFFFFFu);
-    }
-    return c;
-}
-
 // The map of the mini-games location: a games table with the eight games, four on each of two rows where the
 // places of the location's map lie, each its picture and its name below.
 Canvas MiniGameMap(const std::filesystem::path& root)
@@ -458,7 +437,6 @@ int main(int argc, char** argv)
         {"backdrop.png", Backdrop()},
         {"safe_backdrop.png", SafeBackdrop()},
         {"map.png", MiniGameMap(*root)},
-        {"map_marks.png", MapMarks()},
         {"word_line.png", WordLine()},
     };
     bool ok = true;
