@@ -124,8 +124,8 @@ constexpr HelpText kHelpTexts[] = {
      "the main menu."},
     {"A physics level",
      "Drag an instrument from the panel on the right into the picture and move it with the mouse. Turn it with the "
-     "wheel or the ring of buttons around it. Go starts the run, Stop rewinds it, Refresh brings the level back as "
-     "it began."},
+     "wheel or the ring of buttons around it. The triangle, Go, starts the run; Stop, in its place, rewinds it. "
+     "Refresh brings the level back as it began."},
 };
 constexpr int kHelpPages = static_cast<int>(sizeof kHelpTexts / sizeof kHelpTexts[0]);
 
@@ -150,7 +150,7 @@ Canvas HelpPage(const std::filesystem::path& root, int n)
         DrawTick(picture, 40, 75, 22, 0xFF40C060);
         for (int i = 0; i < 8; ++i) picture.Disc(68.0f + i * 3.2f, 75.0f, 1.5f, 0xFFE0D0A0);
     } else if (n == 4) {
-        // The levels' map small: five islands, the top three under clouds, the marker's path on the first.
+        // The levels' map small: five islands, all but the first under clouds, the marker's path on the first.
         picture.Gradient(0xFF2C5A88, 0xFF1A2E50);
         struct Island {
             float x, y;
@@ -162,7 +162,7 @@ Canvas HelpPage(const std::filesystem::path& root, int n)
             picture.Disc(island.x, island.y, 27, 0xFF3A4A30);
             picture.Disc(island.x, island.y, 24, island.colour);
         }
-        for (int i = 2; i < 5; ++i)
+        for (int i = 1; i < 5; ++i)
             for (int k = 0; k < 3; ++k)
                 picture.Disc(islands[i].x - 12 + 12 * k, islands[i].y + (k == 1 ? -6 : 2), 14, 0xFFE8ECF0);
         for (int i = 0; i < 6; ++i) picture.Disc(50.0f + i * 6.0f, 108.0f - i * 2.0f, 1.8f, 0xFFF0E0A0);
