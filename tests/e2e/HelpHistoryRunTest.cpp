@@ -1,5 +1,5 @@
-// The real program on the sample game: the main menu's help and history comics and the levels' map's help, opened behind a
-// pages turned by the player (and the comics' by time), closed through black.
+// The real program on the sample game: the main menu's help and history comics and the levels' map's help,
+// opened behind a fade, their pages turned by the player (and the comics' by time), closed through black.
 #include <gtest/gtest.h>
 
 #include <cstdio>
