@@ -1,5 +1,5 @@
-// The real program on the sample game: the main menu's help and history comics, opened behind a fade, their
-// pages turned by the player (and the comics' by time), closed through black.
+// The real program on the sample game: the main menu's help and history comics and the levels' map's help,
+// opened behind a fade, their pages turned by the player (and the comics' by time), closed through black.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "PhysicsLevelScript.h"
 
 namespace {
 
@@ -100,4 +101,32 @@ TEST(HelpHistoryRun, TheHistoryComicsTurnOnAClickAndAfterFourSecondsThenClose)
                    {470, "Data/Textures/History/page_3.png"},
                    {575, nullptr}},
                   0, 0, 1024, 700);
+}
+
+TEST(HelpHistoryRun, TheLevelsMapsHelpOpensTheSamePagesAndTurnsOnToThePhysicsPages)
+{
+    using namespace physics_script;
+    // The physics scene opens on the levels' map; its Help, then Next to the last page, each page in turn.
+    Script s;
+    OpenLevels(s);
+    s.Click(DialogButton("global_map_dialog", "Data/Gui/Base/global_map.xml", "Help"));
+    s.Wait(110);
+    const Rect dialog = ControlIn(kBase, "help_global");
+    const Rect page = Inside(dialog, ControlIn("Data/Gui/Authorize/help_dialog.xml", "MainBackGround"));
+    const Point next = Inside(dialog, ControlIn("Data/Gui/Authorize/help_dialog.xml", "button_next")).Centre();
+    std::vector<Shot> shots;
+    static const std::vector<std::string> pictures = [] {
+        std::vector<std::string> out;
+        for (int n = 1; n <= 5; ++n) out.push_back("Data/Textures/Help/page_" + std::to_string(n) + ".png");
+        return out;
+    }();
+    for (size_t n = 0; n < pictures.size(); ++n) {
+        if (n > 0) {
+            s.Click(next);
+            s.Wait(20);
+        }
+        shots.push_back({s.Frame(), pictures[n].c_str()});
+        s.Wait(2);
+    }
+    RunAndCompare(s.Text(), s.Frame() + 2, shots, page.x, page.y, page.w, page.h);
 }

@@ -118,7 +118,16 @@ constexpr HelpText kHelpTexts[] = {
     {"Shop and collection",
      "Finds and finished games pay money. The shop sells plants and ornaments for your garden, the laboratory "
      "inventions and the elixir. The amulet's two halves lie in different places: find both for your collection."},
+    {"The levels' map",
+     "The physics levels lie on five islands. A cloud hides an island you have not reached; the marker stands at "
+     "your level. Point at an island to see how many of its levels are won. OK goes on to the level, Menu back to "
+     "the main menu."},
+    {"A physics level",
+     "Drag an instrument from the panel on the right into the picture and move it with the mouse. Turn it with the "
+     "wheel or the ring of buttons around it. The triangle, Go, starts the run; Stop, in its place, rewinds it. "
+     "Refresh brings the level back as it began."},
 };
+constexpr int kHelpPages = static_cast<int>(sizeof kHelpTexts / sizeof kHelpTexts[0]);
 
 // A help page (600 x 400): a light sheet with a picture of what the page tells, its title and its text in dark
 // ink; its number shows as dots at the foot.
@@ -140,6 +149,44 @@ Canvas HelpPage(const std::filesystem::path& root, int n)
         for (int i = 0; i < 3; ++i) picture.Ring(40.0f + 60 * i, 75, 24, 5, i == 2 ? 0xFF808890 : 0xFFE0B040);
         DrawTick(picture, 40, 75, 22, 0xFF40C060);
         for (int i = 0; i < 8; ++i) picture.Disc(68.0f + i * 3.2f, 75.0f, 1.5f, 0xFFE0D0A0);
+    } else if (n == 4) {
+        // The levels' map small: five islands, all but the first under clouds, the marker's path on the first.
+        picture.Gradient(0xFF2C5A88, 0xFF1A2E50);
+        struct Island {
+            float x, y;
+            uint32_t colour;
+        };
+        const Island islands[5] = {{66, 103, 0xFF6A9A50}, {133, 103, 0xFF8AAA58}, {33, 42, 0xFF9A8850},
+                                   {100, 42, 0xFF7A9A70}, {167, 42, 0xFFA09060}};
+        for (const Island& island : islands) {
+            picture.Disc(island.x, island.y, 27, 0xFF3A4A30);
+            picture.Disc(island.x, island.y, 24, island.colour);
+        }
+        for (int i = 1; i < 5; ++i)
+            for (int k = 0; k < 3; ++k)
+                picture.Disc(islands[i].x - 12 + 12 * k, islands[i].y + (k == 1 ? -6 : 2), 14, 0xFFE8ECF0);
+        for (int i = 0; i < 6; ++i) picture.Disc(50.0f + i * 6.0f, 108.0f - i * 2.0f, 1.8f, 0xFFF0E0A0);
+        picture.Disc(84, 96, 7, 0xFF6A3A10);
+        picture.Disc(84, 96, 5, 0xFFF0C030);
+    } else if (n == 5) {
+        // A level small: the ball above a ramp placed and turned, the basket, the panel with its instruments and Go.
+        picture.Gradient(0xFFB8D8F0, 0xFFE8E0C8);
+        picture.FillRect(0, 138, 200, 12, 0xFF6A5030);
+        picture.FillRect(150, 0, 50, 150, 0xFF24303C);
+        picture.Frame(150, 0, 50, 150, 2, 0xFF8A7440);
+        for (int i = 0; i < 3; ++i) picture.Frame(158, 10 + 30 * i, 34, 24, 2, 0xFF8A9AB0);
+        Blob(picture, 175, 22, 7, 7, 0xFFE06020);
+        for (int k = 0; k < 12; ++k) picture.FillRect(162 + 2 * k, 80 - k, 2, 3 + k, 0xFF7A8498);
+        picture.FillRect(161, 50, 28, 6, 0xFFA07040);
+        // Go: a green button with its triangle.
+        picture.Disc(175, 124, 14, 0xFF2A7A3A);
+        for (int k = 0; k < 14; ++k) picture.FillRect(170 + k / 2, 117 + k / 2, 1, 14 - 2 * (k / 2), 0xFFFFFFFF);
+        Blob(picture, 34, 30, 11, 11, 0xFFE06020);
+        for (int i = 0; i < 40; ++i) picture.Disc(24.0f + i * 2.2f, 60.0f + i * 0.9f, 3, 0xFF4A5A7A);
+        picture.FillRect(104, 126, 36, 5, 0xFF1C4028);
+        picture.FillRect(104, 100, 5, 30, 0xFF1C4028);
+        picture.FillRect(135, 100, 5, 30, 0xFF1C4028);
+        for (int k = 0; k < 5; ++k) picture.Disc(50.0f + k * 8.0f, 48.0f + k * 3.0f, 1.5f, 0xFF404040);
     } else {
         picture.Gradient(0xFF503828, 0xFF302018);
         picture.Disc(50, 60, 24, 0xFFE0B030);
@@ -153,7 +200,7 @@ Canvas HelpPage(const std::filesystem::path& root, int n)
     picture.Frame(0, 0, 200, 150, 2, 0xFF907850);
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x) c.At(30 + x, 30 + y) = picture.At(x, y);
-    const HelpText& page = kHelpTexts[(n - 1) % 3];
+    const HelpText& page = kHelpTexts[(n - 1) % kHelpPages];
     const FontText& title = SampleFont(root, "Data/Fonts/fnt_title.fnt");
     const FontText& text = SampleFont(root, "Data/Fonts/fnt_main.fnt");
     constexpr uint32_t kInk = 0xFF2A2118;
@@ -261,10 +308,10 @@ int main(int argc, char** argv)
     // The history comics' pages and the help's panel and pages.
     fs::create_directories(*root / "Data/Textures/History");
     fs::create_directories(*root / "Data/Textures/Help");
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 3; ++n)
         ok = HistoryPage(*root, n).SavePng((*root / ("Data/Textures/History/page_" + std::to_string(n) + ".png")).string()) && ok;
+    for (int n = 1; n <= kHelpPages; ++n)
         ok = HelpPage(*root, n).SavePng((*root / ("Data/Textures/Help/page_" + std::to_string(n) + ".png")).string()) && ok;
-    }
     save(Panel(640, 500), "help_panel.png");
     for (int s = 0; s < 5; ++s)
         save(CheckBox(28, kButtonStates[s], s == 2 || s == 3), "check_box_" + std::to_string(s) + ".png");
