@@ -38,6 +38,15 @@ bool MarkOpaqueRows(const std::vector<uint32_t>& pixels, int width, int height, 
     return all;
 }
 
+// A new texture's sampling, bound at the moment: repeated and filtered, as the sprites ask by default.
+void SampleRepeatedAndLinear()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+}
+
 // More runs of rows than this and a quad is drawn whole, blended: each run is a batch of its own.
 constexpr int kMaxBands = 8;
 constexpr int kMaxVertices = kMaxQuads * 4;
@@ -598,10 +607,7 @@ void GlRenderer::BindTexture(HTEXTURE tex)
         if (!image->gl) {
             glGenTextures(1, &image->gl);
             glBindTexture(GL_TEXTURE_2D, image->gl);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            SampleRepeatedAndLinear();
             image->linear = true;
             image->clamped = false;
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
@@ -668,10 +674,7 @@ bool GlRenderer::MakeTargetFramebuffer(Target& t)
         if (!image) return false;
         if (!image->gl) glGenTextures(1, &image->gl);
         glBindTexture(GL_TEXTURE_2D, image->gl);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        SampleRepeatedAndLinear();
         image->linear = true;
         image->clamped = false;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
