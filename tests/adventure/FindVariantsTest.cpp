@@ -102,6 +102,16 @@ protected:
     {
         return SceneObjectXml(name, 0, x, y, extra);
     }
+    // A lens game over the vase with the striped backdrop under the scene, its lens 100 x 100 at twice the size.
+    void UseLensScene(int kind, const std::vector<std::string>& extraParams = {})
+    {
+        hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
+        ASSERT_NE(backdrop, nullptr);
+        SceneBackground::SetSprites(backdrop, nullptr);
+        std::vector<std::string> params{"width:100", "height:100", "scale:2", "dx:0", "dy:0"};
+        params.insert(params.end(), extraParams.begin(), extraParams.end());
+        UseScene(kind, {Screen({Object("vase", 700, 300)})}, "vase#1", params);
+    }
     hgeResourceManager* sampleResources_ = nullptr;
 
 };
@@ -327,11 +337,7 @@ TEST_F(FindVariantsTest, APairGameWithoutPairsFailsToStart)
 
 TEST_F(FindVariantsTest, TheMagnifierShowsTheSceneUnderItTwiceAsLarge)
 {
-    hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
-    ASSERT_NE(backdrop, nullptr);
-    SceneBackground::SetSprites(backdrop, nullptr);
-    UseScene(GameKind::LupaFinding, {Screen({Object("vase", 700, 300)})}, "vase#1",
-             {"width:100", "height:100", "scale:2", "dx:0", "dy:0"});
+    ASSERT_NO_FATAL_FAILURE(UseLensScene(GameKind::LupaFinding));
     ASSERT_NE(StartGame(), nullptr);
     EXPECT_EQ(dynamic_cast<CLupaFinding&>(Game()).scale, 2.0f);
     RunInSceneOrder(3, {MoveAt(1, 500, 400)});
@@ -347,11 +353,7 @@ TEST_F(FindVariantsTest, TheMagnifierShowsTheSceneUnderItTwiceAsLarge)
 
 TEST_F(FindVariantsTest, TheMagnifiedPictureIsCutToTheRoundLens)
 {
-    hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
-    ASSERT_NE(backdrop, nullptr);
-    SceneBackground::SetSprites(backdrop, nullptr);
-    UseScene(GameKind::LupaFinding, {Screen({Object("vase", 700, 300)})}, "vase#1",
-             {"width:100", "height:100", "scale:2", "dx:0", "dy:0"});
+    ASSERT_NO_FATAL_FAILURE(UseLensScene(GameKind::LupaFinding));
     ASSERT_NE(StartGame(), nullptr);
     RunInSceneOrder(3, {MoveAt(1, 500, 400)});
     // The lens is the circle in the square 400..500 x 300..400. Near its top-left corner the square would show
@@ -374,15 +376,11 @@ TEST_F(FindVariantsTest, AMagnifierWithoutAScaleKeepsTheDefault)
 // game, and the next lens game draws into a fresh one.
 TEST_F(FindVariantsTest, TheMagnifierAndTheGlassGiveBackTheirTargetsStorageWhenTheirGameEnds)
 {
-    hgeSprite* backdrop = MainResources->GetSprite("spt_backdrop");
-    ASSERT_NE(backdrop, nullptr);
-    SceneBackground::SetSprites(backdrop, nullptr);
     const int64_t targetBytes = 1024 * 768 * 4 * 2;  // colour and depth
     for (const int kind : {GameKind::LupaFinding, GameKind::GlassFinding, GameKind::LupaFinding}) {
         SCOPED_TRACE(kind);
         const MemoryCount before = CountedMemory(MemoryOwner::Targets);
-        UseScene(kind, {Screen({Object("vase", 700, 300)})}, "vase#1",
-                 {"width:100", "height:100", "scale:2", "dx:0", "dy:0", "glass:spt_glass"});
+        ASSERT_NO_FATAL_FAILURE(UseLensScene(kind, {"glass:spt_glass"}));
         ASSERT_NE(StartGame(), nullptr);
         RunInSceneOrder(3, {MoveAt(1, 500, 400)});
         EXPECT_EQ(CountedMemory(MemoryOwner::Targets).bytes, before.bytes + targetBytes) << "the lens drew into it";
