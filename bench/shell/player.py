@@ -49,6 +49,7 @@ SCREEN_W, SCREEN_H = 1024, 768
 GROUND = SCREEN_H * 0.95  # where the physics world's y = 0 is drawn
 LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
+STORY_LOOKS = 8  # runs played ahead a story phase, to see what the run so far left open
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -223,9 +224,36 @@ class Data:
             out.append((lv.findtext("name", ""), lv.findtext("title", ""), mini, full))
         return out
 
+    def walkthroughs(self):
+        """The placements the game's own data teaches, by level name: a level's walkthrough ("hint") names the
+        instrument, the point it goes within its radius, and the action then used on it (one gesture of the
+        ring: delete, turn, switch_on, switch_off, link or mirror)."""
+        root = self.xml("Data/Scripts/Physics/Levels.xml")
+        out = {}
+        for lv in root.iter("level") if root is not None else []:
+            hint, name = lv.find("hint"), lv.findtext("name", "")
+            at = hint.find("target_point") if hint is not None else None
+            if at is None or not name:
+                continue
+            try:
+                x, y = float(at.get("x", "")), float(at.get("y", ""))
+            except ValueError:
+                continue
+            action = (hint.findtext("expected_action", "") or "").strip()
+            then = [{"kind": "ring", "action": action}] if action in RING_ACTIONS else []
+            out[name] = [{"type": hint.findtext("type_name", ""), "x": x, "y": y, "turns": 0, "then": then}]
+        return out
+
     def level_solutions(self):
-        """The placements known to win the sample levels (the tests' fixture, which the game does not read), by
-        level name: type, x, y, turns and the gestures after."""
+        """The placement of each level, by level name: its walkthrough's where the game's data has one, else the
+        one the tests found (their fixture, which the game does not read): type, x, y, turns and the gestures
+        after."""
+        out = self.fixture_solutions()
+        out.update(self.walkthroughs())
+        return out
+
+    def fixture_solutions(self):
+        """The placements the tests know to win the sample levels, by level name."""
         try:
             root = ET.parse(os.path.join(ROOT, "tests", "fixtures", "physics", "level_solutions.xml")).getroot()
         except (ET.ParseError, OSError):
@@ -623,6 +651,203 @@ class StoryMode(Mode):
         s.click(self.data.centre(HIDING, "ButtonMenu", "right_menu")).wait(90)
 
 
+class StoryRoad(StoryMode):
+    """The story from a new profile, played to its end: the run so far is played ahead now and then (a look), and
+    what it shows steers the next moves: the dialog left open is answered, the find list's objects clicked, the
+    match-3 board's matching swaps made, a cell-field game played by its solver or left by the game's own skip,
+    and on the map the first place not yet done. The locations follow one another as the game moves on; a
+    careless click now and then, as everywhere."""
+    keeps_finds = True
+
+    def __init__(self, data):
+        super().__init__(data, None, name="story")
+        self.done = set()  # the current location's places found done
+        self.tried = None  # the place clicked last, until a look shows its game
+        self.looks = 0
+        self.look_limit = STORY_LOOKS
+
+    def set_location(self, location):
+        if getattr(self, "location", None) != location:
+            self.done = set()
+        super().set_location(location)
+
+    def begin(self, user, trace):
+        super().begin(user, trace)
+        self.looks, self.tried = 0, None
+
+    def enter(self, s, rng):
+        s.click(self.data.centre(MENU, "Play")).wait(60)
+        if self.new_profile:
+            s.click(self.data.centre(MENU, rng.choice(["button_ok", "button_ok", "button_cancel"]), "offer_dialog"))
+            self.new_profile = False
+        s.wait(120)
+
+    def look(self, s):
+        """The run so far played ahead to its last frame: what stands open there."""
+        s.wait(20)
+        self.looks += 1
+        return story_state(self.probe(s.text(), s.frame + 1))
+
+    def play(self, s, rng):
+        if not self.probe or self.looks >= self.look_limit:
+            # Out of looks: the rest of the phase in the careless player's way.
+            return super().play(s, rng)
+        st = self.look(s)
+        if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
+            self.set_location(st["location"])
+        if st["scene"] != "4":
+            s.click(self.data.centre(MENU, "Play")).wait(150)
+            return
+        top = st["open"][-1] if st["open"] else None
+        if top and top != "global_map_dialog":
+            self.answer(s, rng, top)
+            return
+        if st["game"] and st["step"] == "game":
+            self.tried = None
+            self.play_game(s, rng, st)
+            return
+        if top == "global_map_dialog" or not st["game"]:
+            if self.tried is not None:
+                self.done.add(self.tried)  # clicked, and no game: done already
+            order = [n for n in sorted(self.places) if n not in self.done]
+            if not order:
+                self.done = set()
+                order = sorted(self.places)
+            self.tried = order[0]
+            s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
+            return
+        s.wait(60)
+
+    def answer(self, s, rng, dialog):
+        d = self.data
+        if dialog == "exit_splash":
+            for p in rng.sample(self.dialog_oks[-2:], 2):
+                s.click(p).wait(20)
+            s.wait(40)
+        elif dialog in ("dialog_dialogs", "comics_dialog"):
+            s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+        else:
+            at = d.centre(HIDING, "button_ok", dialog) or d.centre(HIDING, "close", dialog) or d.centre(
+                HIDING, "button_close", dialog)
+            s.click(at or (SCREEN_W // 2, SCREEN_H // 2)).wait(40)
+
+    def play_game(self, s, rng, st):
+        kind, path = st["kind"], st["game"]
+        if kind == 14:
+            self.play_board(s, rng, st)
+        elif kind in CELL_FIELD_KINDS:
+            solved = self.solve_field(s, rng, st)
+            if not solved:
+                s.click(self.data.centre(HIDING, "ButtonSkip")).wait(60)
+        else:
+            objects = {o[0]: o for o in self.data.objects(path)}
+            wanted = [objects[n] for n in (st["list"] or []) if n in objects]
+            if not wanted:
+                # Nothing listed that the scene file places: clicks on its objects.
+                wanted = rng.sample(list(objects.values()), min(4, len(objects)))
+            for o in wanted:
+                if rng.random() < 0.05:
+                    s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
+                s.click(jitter(rng, (o[1], o[2]), 3, 3)).wait(rng.randint(8, 20))
+            s.wait(30)
+
+    def solve_field(self, s, rng, st):
+        """A cell-field game's solver, where the player knows one: the 15-puzzle and the swap puzzle from the
+        deal the look read. False leaves the game to its skip."""
+        if st["kind"] not in (5, 10) or not st["state"]:
+            return False
+        self.ahead = [[0, "minigame-state", st["state"]]]
+        self.tile_map = self.tiles()
+        if not self.tile_map:
+            return False
+        game = {"kind": st["kind"], "path": st["game"], "finds": []}
+        self.tile_path = None
+        for _ in range(400):
+            before = dict(self.tile_map)
+            (self.play_tiles if st["kind"] == 10 else self.play_swaps)(s, Sure(), game)
+            if self.tile_map == before and (st["kind"] == 5 or not self.tile_path):
+                break
+        s.wait(60)
+        return True
+
+    def play_board(self, s, rng, st):
+        """Match-3: the board as the look saw it at rest, swaps of known cells that match until none is known."""
+        path = st["game"]
+        d = self.data
+        centre = d.point(path, "position") or (SCREEN_W // 2, SCREEN_H // 2)
+        cols, rows = d.number(path, "width", 7), d.number(path, "height", 6)
+        cw, ch = d.number(path, "width_segment", 64), d.number(path, "height_segment", 64)
+        cell = lambda c, r: (centre[0] + (2 * c - cols + 1) * cw // 2, centre[1] + (2 * r - rows + 1) * ch // 2)
+        board = Board.parse(st["board"]) if st["board"] else None
+        if not board or board.cols != cols or board.rows != rows:
+            s.wait(60)
+            return
+        for _ in range(6):
+            if st["type"] == "group":
+                groups = board.groups()
+                if not groups:
+                    break
+                g = rng.choice(groups)
+                s.click(cell(*g[0])).wait(70)
+                board.take(g)
+                continue
+            moves = board.matching_swaps()
+            if not moves:
+                break
+            a, b = rng.choice(moves)
+            s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(70)
+            board.swap(a, b)
+        s.wait(40)
+
+
+class Sure(random.Random):
+    """The solver's way every time: a roll that always falls below the careless branch."""
+
+    def random(self):
+        return 0.0
+
+
+def story_state(trace):
+    """What stands at the end of a trace: the scene kind, the dialogs open (in opening order), the location, the
+    game running and its step, its find list, the match-3 board at rest and its type, a cell-field state."""
+    st = {"scene": None, "open": [], "location": None, "game": None, "kind": None, "step": None, "list": None,
+          "board": None, "type": None, "state": None}
+    for t in trace:
+        if len(t) < 2:
+            continue
+        event, rest = t[1], t[2] if len(t) > 2 else ""
+        if event == "scene-created":
+            st["scene"] = rest
+            if rest != "4":
+                st.update(open=[], game=None, step=None, list=None)
+        elif event == "dialog-opened":
+            st["open"].append(rest.split(" ")[0])
+        elif event == "dialog-closed":
+            name = rest.split(" ")[0]
+            if name in st["open"]:
+                st["open"].reverse()
+                st["open"].remove(name)
+                st["open"].reverse()
+        elif event == "location-started":
+            st.update(location=rest, game=None, list=None, open=[])
+        elif event == "game-started":
+            kind, _, path = rest.partition(" ")
+            st.update(game=path, kind=int(kind) if kind.isdigit() else None, board=None, state=None)
+        elif event == "game-finished":
+            st.update(game=None, list=None, board=None, state=None)
+        elif event == "flow-step":
+            st["step"] = rest
+        elif event == "find-list":
+            st["list"] = rest.split(",") if rest else []
+        elif event == "match3-board":
+            st["board"] = rest
+        elif event == "match3-type":
+            st["type"] = rest
+        elif event == "minigame-state" and st["state"] is None:
+            st["state"] = rest
+    return st
+
+
 class FreePlayMode(StoryMode):
     """Free play: the locations' map from the main menu, a location on it, its games. Free play keeps no
     progress: a game started again lists every object again."""
@@ -904,6 +1129,11 @@ class PhysicsMode(Mode):
             s.drag(self.panel(0), at, steps=8).wait(10)
             s.wheel((at[0] + 4, at[1]), p["turns"])
             for g in p["then"]:
+                if g["kind"] == "ring":
+                    # The ring opens around the instrument under the mouse; its buttons stand round it.
+                    s.move(at).wait(40)
+                    s.click(ring_button(at, g["action"])).wait(30)
+                    continue
                 target = self.screen(g["x"], g["y"])
                 if g["kind"] == "click":
                     s.click(target).wait(10)
@@ -968,6 +1198,20 @@ class PhysicsMode(Mode):
     def escape_exit(self, s, rng):
         s.key("Escape").wait(30)
         s.click(self.dialog_ok("exit_dialog", "Data/Gui/Base/exit_dialog.xml")).wait(60)
+
+
+# The ring's buttons clockwise from the first after the top, the last on top; a level's expected action names one.
+RING_BUTTONS = ["right_rot", "action", "delete", "link", "left_rot", "mirror"]
+RING_ACTIONS = {"turn": "right_rot", "switch_on": "action", "switch_off": "action", "delete": "delete",
+                "link": "link", "mirror": "mirror"}
+RING_REACH = 65  # the open ring's radius less the buttons' inset, in screen units
+
+
+def ring_button(at, action):
+    """The screen point of the ring's button for an expected action, the ring open around `at`."""
+    k = RING_BUTTONS.index(RING_ACTIONS[action]) + 1
+    angle = 2 * math.pi * k / len(RING_BUTTONS)
+    return at[0] + round(math.sin(angle) * RING_REACH), at[1] - round(math.cos(angle) * RING_REACH)
 
 
 def solve_sliding(piece_at, columns, rows, hole):
@@ -1035,7 +1279,7 @@ CELL_FIELD_KINDS = {5, 10, 11, 12, 13, 15, 16, 17}
 
 
 def modes(data):
-    return [StoryMode(data, None, name="story"), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
+    return [StoryRoad(data), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
             PhysicsMode(data, False), StoryMode(data, "museum"), PhysicsMode(data, True), FreePlayMode(data),
             StoryMode(data, "manor"), StoryMode(data, "garden"), StoryMode(data, "library"),
             StoryMode(data, "attic"), RandomMode(data)]
