@@ -35,8 +35,8 @@ import time
 import xml.etree.ElementTree as ET
 
 from datafiles import resolve_in
-from profilefiles import (PROFILE, check_profiles, progress_files, read_progress, read_progress_file, write_arrival,
-                          write_settings)
+from profilefiles import (PROFILE, check_profiles, level_save_files, progress_files, read_level_save, read_progress,
+                          read_progress_file, write_arrival, write_settings)
 from soak import MEMORY_SLACK_KB, SANITIZER, control_centres, input_script, resident_kb
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -49,7 +49,7 @@ SCREEN_W, SCREEN_H = 1024, 768
 GROUND = SCREEN_H * 0.95  # where the physics world's y = 0 is drawn
 LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
-STORY_LOOKS = 8  # runs played ahead a story phase, to see what the run so far left open
+STORY_LOOKS = 5  # runs played ahead a story phase, to see what the run so far left open
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -663,8 +663,11 @@ class StoryRoad(StoryMode):
         super().__init__(data, None, name="story")
         self.done = set()  # the current location's places found done
         self.tried = None  # the place clicked last, until a look shows its game
-        self.looks = 0
+        self.looks, self.spent = 0, False
         self.look_limit = STORY_LOOKS
+        self.ends = [p for p in (data.centre(HIDING, "button_ok", "promt_dialog"),
+                                 data.centre(HIDING, "button_ok", "find_global_obj_dialog1")) if p]
+        self.ends += self.dialog_oks[-2:] + [p for p in (data.centre(HIDING, "button_ok", "end_location_dialog"),) if p]
 
     def set_location(self, location):
         if getattr(self, "location", None) != location:
@@ -673,7 +676,7 @@ class StoryRoad(StoryMode):
 
     def begin(self, user, trace):
         super().begin(user, trace)
-        self.looks, self.tried = 0, None
+        self.looks, self.tried, self.spent = 0, None, False
 
     def enter(self, s, rng):
         s.click(self.data.centre(MENU, "Play")).wait(60)
@@ -689,9 +692,15 @@ class StoryRoad(StoryMode):
         return story_state(self.probe(s.text(), s.frame + 1))
 
     def play(self, s, rng):
+        if self.spent:
+            s.wait(60)
+            return
         if not self.probe or self.looks >= self.look_limit:
-            # Out of looks: the rest of the phase in the careless player's way.
-            return super().play(s, rng)
+            # Out of looks (each plays the whole run so far again): the phase ends by the game's own way out, and
+            # the next one goes on from what this one saved.
+            self.spent = True
+            self.escape_exit(s, rng)
+            return
         st = self.look(s)
         if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
             self.set_location(st["location"])
@@ -701,6 +710,8 @@ class StoryRoad(StoryMode):
         top = st["open"][-1] if st["open"] else None
         if top and top != "global_map_dialog":
             self.answer(s, rng, top)
+            if top in ("help_dialog", "promt_dialog") and st["game"] and st["step"] == "game":
+                self.play_game(s, rng, st)  # the game under it goes on as it stood
             return
         if st["game"] and st["step"] == "game":
             self.tried = None
@@ -715,6 +726,11 @@ class StoryRoad(StoryMode):
                 order = sorted(self.places)
             self.tried = order[0]
             s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
+            # What a place's start shows, answered without a look: a conversation (it reads on by clicks), the
+            # game's help. Where none shows, the clicks land in the scene: a careless player's misses.
+            for _ in range(3):
+                s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(80)
+            s.click(self.help_ok).wait(30)
             return
         s.wait(60)
 
@@ -749,7 +765,11 @@ class StoryRoad(StoryMode):
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
                 s.click(jitter(rng, (o[1], o[2]), 3, 3)).wait(rng.randint(8, 20))
-            s.wait(30)
+            # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
+            # (with or without its bonus button), the location's end.
+            s.wait(40)
+            for at in self.ends:
+                s.click(at).wait(50)
 
     def solve_field(self, s, rng, st):
         """A cell-field game's solver, where the player knows one: the 15-puzzle and the swap puzzle from the
@@ -1312,6 +1332,9 @@ def phase_script(mode, rng, frames):
             break
         else:
             mode.play(s, rng)
+            if getattr(mode, "spent", False):
+                ways.append("escape_exit")
+                break
     if not ways or ways[-1] != "escape_exit":
         ways.append("quit")
     s.lines.sort(key=lambda line: int(line.split(" ", 1)[0]))
@@ -1368,7 +1391,14 @@ def all_progress(user):
     return out, problems
 
 
-def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout):
+def main_games(progress):
+    """The main game each sub-location stands at (the copies of the main games' results, by sub-location)."""
+    return {sub - 1000: game for sub, game, _ in progress["results"] if 1000 <= sub < 10000}
+
+
+def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout, story=(), levels=()):
+    """The phase's findings. `story`: the story's locations in order; `levels`: (name, title, mini-game) of the
+    physics levels."""
     findings = []
     if hung:
         findings.append(f"still running after {timeout} s: killed")
@@ -1384,16 +1414,41 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
     findings += problems
     after, problems = all_progress(user)
     findings += problems
+    for path in level_save_files(user):
+        try:
+            read_level_save(path)
+        except ValueError as e:
+            findings.append(f"{path} does not read: {e}")
+    order = {name: k for k, name in enumerate(story)}
+    # A plain level whose level end opened is won, and kept as won in the progress.
+    plain = {title: name for name, title, mini, *_ in levels if not mini}
+    ended = {plain[t[2].rsplit(" ", 1)[0]] for t in trace if len(t) > 2 and t[1] == "level-end" and
+             t[2].rsplit(" ", 1)[0] in plain}
     for path, now in after.items():
         was = (before or {}).get(path)
         if now["money"] < 0:
             findings.append(f"{path}: money {now['money']}")
-        if was and was["location"] == now["location"]:
+        unsaved = sorted(ended - set(now.get("won levels", [])))
+        if unsaved and path == PROFILE:
+            findings.append(f"{path}: levels won in the phase not kept as won: {unsaved}")
+        if not was:
+            continue
+        lost = sorted(set(was.get("won levels", [])) - set(now.get("won levels", [])))
+        if lost:
+            findings.append(f"{path}: won levels lost: {lost}")
+        back = was["location"] in order and now["location"] in order and order[now["location"]] < order[was["location"]]
+        if back:
+            findings.append(f"{path}: the story went back from {was['location']} to {now['location']}")
+        if was["location"] == now["location"]:
             lost = [g for g in was["done"] if g not in now["done"]]
             if lost:
                 findings.append(f"{path}: won games lost: {lost}")
-            if now["score"] < was["score"]:
-                findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
+            then, at = main_games(was), main_games(now)
+            behind = sorted(sub for sub, game in then.items() if sub in at and at[sub] < game)
+            if behind:
+                findings.append(f"{path}: places back at an earlier game: {behind}")
+        if (was["location"] == now["location"] or not back) and now["score"] < was["score"]:
+            findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
     # A scene kind first made in the phase's second half loads its pictures there: growth that says nothing of a
     # leak.
     seen, late = set(), False
@@ -1476,8 +1531,9 @@ def replay(folder, build, timeout):
     trace, errors = os.path.join(work, "trace"), os.path.join(work, "stderr")
     code, hung, samples = run_game(build, meta["data"], user, os.path.join(folder, "input.txt"), meta["seed"],
                                    meta["frames"], trace, errors, timeout)
+    data = Data(meta["data"])
     findings, _, _ = check_phase(code, hung, samples, errors, trace_lines(trace), user, meta.get("before"),
-                                 meta["frames"], timeout)
+                                 meta["frames"], timeout, data.story(), data.physics_levels())
     if meta.get("keeps_finds", True):
         findings += check_finds(trace_lines(trace), {k: set(v) for k, v in meta.get("found", {}).items()})
     print(f"replay of {meta['mode']} seed {meta['seed']}: exit {code}; "
@@ -1570,8 +1626,9 @@ def main():
                                        trace_path, errors, args.phase_timeout)
         trace = trace_lines(trace_path)
         last_trace[mode.name] = trace
+        data = Data(data_folder)
         findings, _, top = check_phase(code, hung, samples, errors, trace, user, before, args.frames_per_phase,
-                                       args.phase_timeout)
+                                       args.phase_timeout, data.story(), data.physics_levels())
         if mode.keeps_finds:
             findings += check_finds(trace, found)
         t = tally(trace)
