@@ -663,7 +663,7 @@ class StoryRoad(StoryMode):
         super().__init__(data, None, name="story")
         self.done = set()  # the current location's places found done
         self.tried = None  # the place clicked last, until a look shows its game
-        self.looks, self.spent = 0, False
+        self.looks, self.spent, self.seen = 0, False, []
         self.look_limit = STORY_LOOKS
         self.ends = [p for p in (data.centre(HIDING, "button_ok", "promt_dialog"),
                                  data.centre(HIDING, "button_ok", "find_global_obj_dialog1")) if p]
@@ -685,11 +685,13 @@ class StoryRoad(StoryMode):
             self.new_profile = False
         s.wait(120)
 
-    def look(self, s):
+    def look_state(self, s):
         """The run so far played ahead to its last frame: what stands open there."""
         s.wait(20)
         self.looks += 1
-        return story_state(self.probe(s.text(), s.frame + 1))
+        # The run's last frame is its quit, which saves and traces the flow's next step: not what stands there.
+        self.seen = [t for t in self.probe(s.text(), s.frame + 1) if t[0].isdigit() and int(t[0]) <= s.frame]
+        return story_state(self.seen)
 
     def play(self, s, rng):
         if self.spent:
@@ -701,7 +703,7 @@ class StoryRoad(StoryMode):
             self.spent = True
             self.escape_exit(s, rng)
             return
-        st = self.look(s)
+        st = self.look_state(s)
         if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
             self.set_location(st["location"])
         if st["scene"] != "4":
@@ -772,8 +774,34 @@ class StoryRoad(StoryMode):
                 s.click(at).wait(50)
 
     def solve_field(self, s, rng, st):
-        """A cell-field game's solver, where the player knows one: the 15-puzzle and the swap puzzle from the
-        deal the look read. False leaves the game to its skip."""
+        """A cell-field game's solver, where the player knows one: the mini-games' solvers (their module, once
+        there), the 15-puzzle and the swap puzzle from the deal the look read. False leaves the game to its
+        skip."""
+        try:
+            from cellsolvers import solver_for
+        except ImportError:
+            solver_for = None
+        game = next((g for g in self.games.values() if g["path"] == st["game"]),
+                    {"kind": st["kind"], "path": st["game"], "finds": []})
+        starts = [k for k, t in enumerate(self.seen) if t[1] == "game-started"]
+        ahead = self.seen[starts[-1]:] if starts else []
+
+        def look(script):
+            # The solver's own look: the run a little ahead, its lines after the script's present frame.
+            if self.looks >= self.look_limit:
+                return None
+            self.looks += 1
+            end = script.frame + 30
+            return [t for t in self.probe(script.text(), end) if t[0].isdigit() and script.frame < int(t[0]) < end]
+
+        solver = solver_for(self.data, self.location, game, ahead, look) if solver_for else None
+        if solver:
+            for _ in range(80):
+                if solver.done:
+                    break
+                solver.move(s, rng)
+            s.wait(60)
+            return True
         if st["kind"] not in (5, 10) or not st["state"]:
             return False
         self.ahead = [[0, "minigame-state", st["state"]]]
@@ -1552,6 +1580,8 @@ def main():
     parser.add_argument("--phase-timeout", type=float, default=1200, help="seconds before a phase counts as hung")
     parser.add_argument("--probes", type=int, default=PROBES_PER_PHASE,
                         help="runs played ahead a phase, each from its first frame, to read what a start shows")
+    parser.add_argument("--story-looks", type=int, default=STORY_LOOKS,
+                        help="runs played ahead a story phase (each the whole run so far) before it ends by quitting")
     parser.add_argument("--modes", help="only these modes, comma-separated (default every mode)")
     parser.add_argument("--replay", help="a finding's folder: its phase run again")
     parser.add_argument("--keep", help="the folder for findings (default a new temporary folder)")
@@ -1612,6 +1642,8 @@ def main():
             return lines
 
         mode.probe, mode.probe_limit = probe, args.probes
+        if hasattr(mode, "look_limit"):
+            mode.look_limit = args.story_looks
         text, ways = phase_script(mode, rng, args.frames_per_phase)
         script = os.path.join(keep, "input.txt")
         open(script, "w").write(text)
