@@ -49,6 +49,7 @@ SCREEN_W, SCREEN_H = 1024, 768
 GROUND = SCREEN_H * 0.95  # where the physics world's y = 0 is drawn
 LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
+LEVEL_END_FRAMES = 300  # a game's end to its level end, about (the found objects' flight)
 STORY_LOOKS = 5  # runs played ahead a story phase, to see what the run so far left open
 
 
@@ -719,6 +720,12 @@ class StoryRoad(StoryMode):
             self.tried = None
             self.play_game(s, rng, st)
             return
+        if not top and st["finished"] is not None and s.frame - st["finished"] < LEVEL_END_FRAMES:
+            # A game just ended: its level end opens once the found objects have flown.
+            s.wait(LEVEL_END_FRAMES - (s.frame - st["finished"]))
+            for at in self.ends[2:]:
+                s.click(at).wait(50)
+            return
         if top == "global_map_dialog" or not st["game"]:
             if self.tried is not None:
                 self.done.add(self.tried)  # clicked, and no game: done already
@@ -770,7 +777,11 @@ class StoryRoad(StoryMode):
             # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
             # (with or without its bonus button), the location's end.
             s.wait(40)
-            for at in self.ends:
+            for at in self.ends[:2]:
+                s.click(at).wait(50)
+            # The found objects fly home before the level end opens.
+            s.wait(260)
+            for at in self.ends[2:]:
                 s.click(at).wait(50)
 
     def solve_field(self, s, rng, st):
@@ -859,7 +870,7 @@ def story_state(trace):
     """What stands at the end of a trace: the scene kind, the dialogs open (in opening order), the location, the
     game running and its step, its find list, the match-3 board at rest and its type, a cell-field state."""
     st = {"scene": None, "open": [], "location": None, "game": None, "kind": None, "step": None, "list": None,
-          "board": None, "type": None, "state": None}
+          "board": None, "type": None, "state": None, "finished": None}
     for t in trace:
         if len(t) < 2:
             continue
@@ -870,6 +881,7 @@ def story_state(trace):
                 st.update(open=[], game=None, step=None, list=None)
         elif event == "dialog-opened":
             st["open"].append(rest.split(" ")[0])
+            st["finished"] = None
         elif event == "dialog-closed":
             name = rest.split(" ")[0]
             if name in st["open"]:
@@ -880,9 +892,9 @@ def story_state(trace):
             st.update(location=rest, game=None, list=None, open=[])
         elif event == "game-started":
             kind, _, path = rest.partition(" ")
-            st.update(game=path, kind=int(kind) if kind.isdigit() else None, board=None, state=None)
+            st.update(game=path, kind=int(kind) if kind.isdigit() else None, board=None, state=None, finished=None)
         elif event == "game-finished":
-            st.update(game=None, list=None, board=None, state=None)
+            st.update(game=None, list=None, board=None, state=None, finished=int(t[0]))
         elif event == "flow-step":
             st["step"] = rest
         elif event == "find-list":
