@@ -1432,8 +1432,9 @@ def all_progress(user):
 
 
 def main_games(progress):
-    """The main game each sub-location stands at (the copies of the main games' results, by sub-location)."""
-    return {sub - 1000: game for sub, game, _ in progress["results"] if 1000 <= sub < 10000}
+    """The main game each sub-location stands at and the points its games scored (the copies of the main games'
+    results, by sub-location)."""
+    return {sub - 1000: (game, score) for sub, game, score in progress["results"] if 1000 <= sub < 10000}
 
 
 def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout, story=(), levels=()):
@@ -1486,7 +1487,7 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
             then, at = main_games(was), main_games(now)
             behind = sorted(sub for sub, game in then.items() if sub in at and at[sub] < game)
             if behind:
-                findings.append(f"{path}: places back at an earlier game: {behind}")
+                findings.append(f"{path}: places back at an earlier game or fewer points: {behind}")
         if (was["location"] == now["location"] or not back) and now["score"] < was["score"]:
             findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
     # A scene kind first made in the phase's second half loads its pictures there: growth that says nothing of a
