@@ -841,7 +841,7 @@ class StoryRoad(StoryMode):
         if not board or board.cols != cols or board.rows != rows:
             s.wait(60)
             return
-        for _ in range(6):
+        for _ in range(12):
             if st["type"] == "group":
                 groups = board.groups()
                 if not groups:
@@ -853,9 +853,10 @@ class StoryRoad(StoryMode):
             moves = board.matching_swaps()
             if not moves:
                 break
-            a, b = rng.choice(moves)
-            s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(70)
-            board.swap(a, b)
+            # The lowest first: it leaves the most of the board known.
+            a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
+            s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
+            board.swap(a, b, falls=st["type"] in (None, "classic"))
         s.wait(40)
 
 
@@ -1073,14 +1074,36 @@ class Board:
         i, j = a[1] * self.cols + a[0], b[1] * self.cols + b[0]
         self.cells[i], self.cells[j] = self.cells[j], self.cells[i]
 
-    def swap(self, a, b):
+    def swap(self, a, b, falls=False):
+        """A swap as the player expects it to go; with `falls`, the pieces above a run fall into its place and
+        only the new ones at the top are unknown (runs among the known ones clear in turn)."""
         if not (self.known(*a) and self.known(*b)):
             return
         self._exchange(a, b)
         gone = self.runs()
         if not gone:
             self._exchange(a, b)  # no match: the pieces go back
-        self.take(gone)
+        if not falls:
+            self.take(gone)
+            return
+        for _ in range(10):
+            if not gone:
+                break
+            self.fall(gone)
+            gone = self.runs()
+
+    def fall(self, cells):
+        """The cleared cells filled from above, column by column (a column with a gap of no cell is not known
+        after it)."""
+        for c in {c for c, _ in cells}:
+            column = [self.at(c, r) for r in range(self.rows)]
+            if "." in column:
+                self.take([(c, r) for cc, r in cells if cc == c])
+                continue
+            kept = [column[r] for r in range(self.rows) if (c, r) not in cells]
+            column = ["?"] * (self.rows - len(kept)) + kept
+            for r in range(self.rows):
+                self.cells[r * self.cols + c] = column[r]
 
     def take(self, cells):
         for c, r in cells:
