@@ -155,6 +155,12 @@ class Data:
                                                 "path": game.findtext("path", ""), "finds": finds}
         return out
 
+    def place_games(self, location):
+        """Each sub-location's games' scenes or descriptions, in playing order."""
+        root = self.xml(f"Data/Maps/{location}/main.xml")
+        return {int(sub.findtext("n", "0")): [g.findtext("path", "") for g in sub.iter("Game")]
+                for sub in (root.iter("SubLocation") if root is not None else [])}
+
     def objects(self, scene):
         """(name, x, y) of every object of a scene file."""
         root = self.xml(scene)
@@ -678,6 +684,12 @@ class StoryRoad(StoryMode):
     def begin(self, user, trace):
         super().begin(user, trace)
         self.looks, self.tried, self.spent = 0, None, False
+        try:
+            progress = read_progress(user)
+        except ValueError:
+            progress = None
+        # Where each place stood when the phase began: the game it was at, the games still before it then.
+        self.stood = main_games(progress) if progress and progress["location"] == self.location else {}
 
     def enter(self, s, rng):
         s.click(self.data.centre(MENU, "Play")).wait(60)
@@ -729,6 +741,7 @@ class StoryRoad(StoryMode):
         if top == "global_map_dialog" or not st["game"]:
             if self.tried is not None:
                 self.done.add(self.tried)  # clicked, and no game: done already
+            self.done |= self.places_won()
             order = [n for n in sorted(self.places) if n not in self.done]
             if not order:
                 self.done = set()
@@ -742,6 +755,17 @@ class StoryRoad(StoryMode):
             s.click(self.help_ok).wait(30)
             return
         s.wait(60)
+
+    def places_won(self):
+        """The places whose games left when the phase began have all been won in it."""
+        won = collections.Counter(t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished" and
+                                  t[2].endswith(" won"))
+        out = set()
+        for n, paths in self.data.place_games(self.location).items():
+            left = paths[self.stood.get(n, (0, 0))[0]:]
+            if left and all(won[p] >= left.count(p) for p in left):
+                out.add(n)
+        return out
 
     def answer(self, s, rng, dialog):
         d = self.data
