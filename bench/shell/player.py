@@ -678,7 +678,7 @@ class StoryRoad(StoryMode):
 
     def set_location(self, location):
         if getattr(self, "location", None) != location:
-            self.done = set()
+            self.done, self.tried, self.stood = set(), None, {}
         super().set_location(location)
 
     def begin(self, user, trace):
@@ -789,11 +789,12 @@ class StoryRoad(StoryMode):
             if not solved:
                 s.click(self.data.centre(HIDING, "ButtonSkip")).wait(60)
         else:
-            objects = {o[0]: o for o in self.data.objects(path)}
-            wanted = [objects[n] for n in (st["list"] or []) if n in objects]
+            objects = self.data.objects(path)
+            # Every object of a listed name, one name after another: a pair's two halves in turn.
+            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n]
             if not wanted:
                 # Nothing listed that the scene file places: clicks on its objects.
-                wanted = rng.sample(list(objects.values()), min(4, len(objects)))
+                wanted = rng.sample(objects, min(4, len(objects)))
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
