@@ -750,9 +750,9 @@ class StoryRoad(StoryMode):
             s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
             # What a place's start shows, answered without a look: a conversation (it reads on by clicks), the
             # game's help. Where none shows, the clicks land in the scene: a careless player's misses.
-            for _ in range(3):
-                s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(80)
-            s.click(self.help_ok).wait(30)
+            # The help's OK first: a click there reads a conversation on as well.
+            for _ in range(4):
+                s.click(self.help_ok).wait(70)
             return
         s.wait(60)
 
