@@ -683,7 +683,7 @@ class StoryRoad(StoryMode):
 
     def begin(self, user, trace):
         super().begin(user, trace)
-        self.looks, self.tried, self.spent = 0, None, False
+        self.looks, self.tried, self.spent, self.skipped = 0, None, False, []
         try:
             progress = read_progress(user)
         except ValueError:
@@ -787,7 +787,10 @@ class StoryRoad(StoryMode):
         elif kind in CELL_FIELD_KINDS:
             solved = self.solve_field(s, rng, st)
             if not solved:
+                # The game's own skip ends it without a level end (no game-finished): its place is done.
                 s.click(self.data.centre(HIDING, "ButtonSkip")).wait(60)
+                self.skipped.append(path)
+                self.done |= {n for n, paths in self.data.place_games(self.location).items() if paths[-1:] == [path]}
         else:
             objects = self.data.objects(path)
             # Every object of a listed name, one name after another: a pair's two halves in turn.
@@ -1725,6 +1728,7 @@ def main():
         if mode.keeps_finds:
             findings += check_finds(trace, found)
         t = tally(trace)
+        skips = f", skipped {len(mode.skipped)}" if getattr(mode, "skipped", None) else ""
         with lock:
             state["peak"] = max(state["peak"], top)
             state["phases"] += 1
@@ -1736,7 +1740,8 @@ def main():
             print(f"phase {phase} {mode.name} seed {seed}: {time.time() - start:.1f} s, exit {code}, "
                   f"ways {','.join(ways)}, scenes {sorted(t['scenes'])}, found {t['objects found']}, games started "
                   f"{t['games started']}, finished {t['games finished']} (won {t['games won']}) {t['by kind'] or ''}, levels won "
-                  f"{t['levels won']}, peak {top // 1024} MB: {'FINDING: ' + '; '.join(findings) if findings else 'ok'}",
+                  f"{t['levels won']}{skips}, peak {top // 1024} MB: "
+                  f"{'FINDING: ' + '; '.join(findings) if findings else 'ok'}",
                   flush=True)
             if findings:
                 state["failed"] = True
