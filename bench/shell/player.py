@@ -801,7 +801,8 @@ class StoryRoad(StoryMode):
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
-                s.click(jitter(rng, (o[1], o[2]), 3, 3)).wait(rng.randint(8, 20))
+                # At its very place: a thin object (the dagger's blade) takes only the presses on its pixels.
+                s.click((o[1], o[2])).wait(rng.randint(8, 20))
             # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
             # (with or without its bonus button), the location's end.
             s.wait(40)
