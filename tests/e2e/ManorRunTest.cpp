@@ -315,14 +315,19 @@ TEST_F(ManorRun, TheManorPlayedToItsEndShowsTheEndDialogAndTheEndComicsOverTheFi
     for (const char* name : {"telescope", "inkwell", "crest_right"})
         s.Click(Object("Data/Maps/manor/study.xml", name)).Wait(20);
     s.Wait(60).Click(Hiding("button_ok", "find_global_obj_dialog1")).Wait(320);
-    s.Click(levelEndOk).Wait(200);
+    s.Click(levelEndOk);
+    // The end dialog comes up over the map, which shows every room done around it as it grows.
+    const int opening = s.Frame() + 8;
+    s.Wait(188);
     const int end = s.Frame();
     s.Click(Hiding("button_ok", "end_location_dialog")).Wait(60);
     const int comics = s.Frame();
     s.Click({512, 400}).Wait(60).Click({512, 400}).Wait(400);
-    const std::string shotEnd = TempPath("manor_end.png"), shotComics = TempPath("manor_end_comics.png");
+    const std::string shotOpening = TempPath("manor_end_opening.png"), shotEnd = TempPath("manor_end.png"),
+                      shotComics = TempPath("manor_end_comics.png");
     GameRun run = Run(s, s.Frame(),
-                      std::to_string(end) + ":" + shotEnd + "," + std::to_string(comics) + ":" + shotComics);
+                      std::to_string(opening) + ":" + shotOpening + "," + std::to_string(end) + ":" + shotEnd + "," +
+                          std::to_string(comics) + ":" + shotComics);
     ASSERT_EQ(run.exitCode, 0);
     auto lastFrame = [&run](const std::string& event, const std::string& details) {
         int frame = -1;
@@ -343,7 +348,7 @@ TEST_F(ManorRun, TheManorPlayedToItsEndShowsTheEndDialogAndTheEndComicsOverTheFi
     EXPECT_EQ(Details(run, "location-end"), std::vector<std::string>{"manor"});
     const int endOpened = TraceFrame(run, "location-end", "manor");
     EXPECT_EQ(endOpened, lastFrame("flow-step", "global_map"));
-    EXPECT_GT(end, endOpened);
+    EXPECT_GT(opening, endOpened);
     EXPECT_EQ(Details(run, "comics-opened"),
               (std::vector<std::string>{"comics_dialog 2", "comics_dialog 1", "comics_dialog 2"}))
         << "the hall's, the block's, the end comics once";
@@ -354,8 +359,9 @@ TEST_F(ManorRun, TheManorPlayedToItsEndShowsTheEndDialogAndTheEndComicsOverTheFi
     const int finished = TraceFrame(run, "location-finished", "manor story");
     EXPECT_GT(finished, TraceFrame(run, "dialog-closed", "comics_dialog ok"));
     EXPECT_GT(lastFrame("scene-created", "1"), finished - 1) << "the main menu after the story's end";
-    // Anna's map with every room done under the end dialog; the end comics' first page.
+    // Anna's map with every room done as the end dialog opens over it, then under it; the end comics' first page.
+    ExpectMatchesReference(ReadPng(shotOpening), "manor_end_opening.png");
     ExpectMatchesReference(ReadPng(shotEnd), "manor_end.png");
     ExpectMatchesReference(ReadPng(shotComics), "manor_end_comics.png");
-    for (const std::string& f : {shotEnd, shotComics}) fs::remove(f);
+    for (const std::string& f : {shotOpening, shotEnd, shotComics}) fs::remove(f);
 }
