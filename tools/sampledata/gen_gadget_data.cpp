@@ -290,7 +290,8 @@ std::vector<SpriteArt> InstrumentSprites()
              Box(c, 0, 0, 120, 14, kYellow, 0xFF806010);
              for (int x = 6; x < 120; x += 14) Line(c, x, 12, x + 8, 2, 3, 0xFF806010);
          }},
-        // The bob with its two rods running to the pin, 220 to its right.
+        // The bob with its two rods running to the pin, 220 to its right; its panel icon shows the bob and the
+        // rods' start.
         {"spt_pendulum_bob", 256, 64, 32, 32,
          [](Canvas& c) {
              Line(c, 32, 4, 252, 32, 4, kSteelDark);
@@ -298,7 +299,8 @@ std::vector<SpriteArt> InstrumentSprites()
              c.Disc(32, 32, 30, kSteel);
              c.Ring(32, 32, 30, 3, kSteelDark);
              c.Disc(24, 24, 7, 0xFFC8D0DC);
-         }},
+         },
+         0, 0, 104, 64},
         {"spt_pendulum_pin", 20, 20, -1, -1,
          [](Canvas& c) {
              c.Disc(10, 10, 9.5f, kSteelDark);
