@@ -14,20 +14,30 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-class JointTravelTest : public HolderTest {};
+class JointTravelTest : public HolderTest {
+protected:
+    // A platform on a slider up a static rail; the platform.
+    static b2Body* Lift(b2Body** rail, bool prototype = false)
+    {
+        *rail = Box(b2Vec2(0, 3000), b2Vec2(10, 10), 0.0f);
+        b2Body* platform = Box(b2Vec2(0, 3000), b2Vec2(40, 5));
+        platform->prototype = prototype ? 1 : 0;
+        PrismaticJointDef slider;
+        slider.body1 = *rail;
+        slider.body2 = platform;
+        slider.anchorPoint = platform->position;
+        slider.axis = b2Vec2(0, 1);
+        CreateJointWithEntity(&slider);
+        return platform;
+    }
+};
 
 }  // namespace
 
 TEST_F(JointTravelTest, ASliderIsFollowedToItsFarthestAndARodThroughAWholeTurn)
 {
-    b2Body* rail = Box(b2Vec2(0, 3000), b2Vec2(10, 10), 0.0f);
-    b2Body* platform = Box(b2Vec2(0, 3000), b2Vec2(40, 5));
-    PrismaticJointDef slider;
-    slider.body1 = rail;
-    slider.body2 = platform;
-    slider.anchorPoint = platform->position;
-    slider.axis = b2Vec2(0, 1);
-    CreateJointWithEntity(&slider);
+    b2Body* rail = nullptr;
+    b2Body* platform = Lift(&rail);
     b2Body* pin = Box(b2Vec2(2000, 3000), b2Vec2(5, 5), 0.0f);
     b2Body* bob = Box(b2Vec2(2200, 3000), b2Vec2(10, 10));
     DistanceJointDef rod;
@@ -66,15 +76,8 @@ TEST_F(JointTravelTest, ASliderIsFollowedToItsFarthestAndARodThroughAWholeTurn)
 
 TEST_F(JointTravelTest, APrototypesSliderIsNotFollowed)
 {
-    b2Body* rail = Box(b2Vec2(0, 3000), b2Vec2(10, 10), 0.0f);
-    b2Body* platform = Box(b2Vec2(0, 3000), b2Vec2(40, 5));
-    platform->prototype = 1;
-    PrismaticJointDef slider;
-    slider.body1 = rail;
-    slider.body2 = platform;
-    slider.anchorPoint = platform->position;
-    slider.axis = b2Vec2(0, 1);
-    CreateJointWithEntity(&slider);
+    b2Body* rail = nullptr;
+    Lift(&rail, true);
     JointTravel travel;
     travel.Start();
     EXPECT_TRUE(travel.Joints().empty());
