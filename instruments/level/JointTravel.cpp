@@ -22,11 +22,12 @@ float LineAngle(const PhysJoint* joint)
     return std::atan2(d.y, d.x);
 }
 
-bool Alive(const PhysJoint* joint)
+// Still in the world and of its kind: a joint made in the run may take a removed one's place in memory.
+bool Alive(const PhysJoint* joint, bool slider)
 {
     if (!PhysicsWorldHolder::world) return false;
     for (PhysJoint* j = PhysicsWorldHolder::world->jointList; j; j = j->next)
-        if (j == joint) return true;
+        if (j == joint) return j->type == (slider ? e_prismaticJoint : e_distanceJoint);
     return false;
 }
 
@@ -53,7 +54,7 @@ void JointTravel::Update()
 {
     for (Followed& f : followed_) {
         // A joint gone with its body (shot, swallowed) keeps what it had done.
-        if (!f.joint || !Alive(f.joint)) {
+        if (!f.joint || !Alive(f.joint, f.slider)) {
             f.joint = nullptr;
             continue;
         }
