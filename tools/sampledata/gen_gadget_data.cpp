@@ -1076,11 +1076,12 @@ std::vector<BodySpec> Gadgets()
     lift.actions = Actions({});
     list.push_back(lift);
 
-    // A pendulum: a heavy bob held out level, 220 left of its pin, on two rods from the pin to the top and the
+    // A pendulum, a machine of the ramp's and the seesaw's group (the forces' group is the editor's longest): a
+    // heavy bob held out level, 220 left of its pin, on two rods from the pin to the top and the
     // bottom of the bob; the pair holds the bob square to the pin, so its picture's rods stay on the pin as it
     // swings.
     BodySpec pendulum;
-    pendulum.type = "pendulum", pendulum.category = 6, pendulum.sprite = "spt_pendulum_pin",
+    pendulum.type = "pendulum", pendulum.category = 2, pendulum.sprite = "spt_pendulum_pin",
     pendulum.icon = "spt_icon_pendulum";
     pendulum.comment = "A pendulum: its bob, held out level on two rods from the pin, swings down at Go.";
     pendulum.settingRadius = 40;
