@@ -28,6 +28,7 @@
 #include "ProfileFile.h"
 #include "ProfileManager.h"
 #include "TestUserData.h"
+#include "ViewTransform.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -451,6 +452,34 @@ TEST_F(SessionProfileTest, ARefusedLevelIsSavedWithoutItsEmptyWorldAndResumesFro
     EXPECT_EQ(CurrentPhysicsLevel, level);
     EXPECT_NE(FindBodyByName("ball"), nullptr);
     EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+TEST_F(SessionProfileTest, ALevelSavedUnderAnotherViewResumesOnTheSceneOwnScreen)
+{
+    // A save written while the camera stood elsewhere (before the scene kept it on one screen) records that view;
+    // the resumed level is drawn on the screen the scene set, not where the save's view was.
+    PhysicsLevelEntry* level = Level("Data/Test/a.xml", FallingBallLevel());
+    TB2Scene saved;
+    saved.Space.origin.Set(700.0f, -2000.0f);
+    saved.Space.scale = 2.5f;
+    saved.Space.sky_part = 0.4f;
+    saved.Physics.Worlds.resize(1);
+    saved.Physics.Worlds[0].Bodies = FallingBallLevel("saved ball");
+    char* text = nullptr;
+    int length = 0;
+    ASSERT_TRUE(PhysicsSceneToBuffer(saved, &text, &length));
+    const std::string bytes(text, static_cast<size_t>(length));
+    delete[] text;
+    ASSERT_TRUE(WriteLevelSaveFile(*Player(), &level->name, bytes));
+    const float cameraX = ViewTransform::cameraX, cameraY = ViewTransform::cameraY;
+    const float zoom = ViewTransform::zoom, sky = ViewTransform::groundFraction;
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    ASSERT_NE(FindBodyByName("saved ball"), nullptr) << "the saved arrangement resumed";
+    EXPECT_EQ(ViewTransform::cameraX, cameraX);
+    EXPECT_EQ(ViewTransform::cameraY, cameraY);
+    EXPECT_EQ(ViewTransform::zoom, zoom);
+    EXPECT_EQ(ViewTransform::groundFraction, sky);
 }
 
 TEST_F(SessionTest, ALevelSaveItsLevelCannotBeBuiltFromIsKeptAsideAndTheLevelStartsAfresh)
