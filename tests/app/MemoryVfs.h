@@ -6,10 +6,6 @@
 
 #include "VfsInterface.h"
 
-// The engine's resource loading (g_Hge) goes through the file-system module in g_Vfs, as start-up routes it;
-// off: the engine reads files itself again.
-void RouteResourcesThroughVfs(bool on);
-
 class MemoryVfs {
 public:
     MemoryVfs();   // becomes g_Vfs
