@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CText.h"
+#include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
 #include "GuiManager.h"
 #include "HolderTestUtil.h"
@@ -18,15 +19,20 @@
 #include "LevelSave.h"
 #include "LevelSaveFile.h"
 #include "LevelScene.h"
+#include "MemoryCounts.h"
 #include "MemoryVfs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelScore.h"
 #include "PhysicsLevelSession.h"
 #include "PhysicsSceneFormat.h"
+#include "PhysicsSceneHooks.h"
+#include "PhysicsSceneServices.h"
 #include "PlayerProfile.h"
 #include "PresentTestUtil.h"
 #include "ProfileFile.h"
 #include "ProfileManager.h"
+#include "SceneBackground.h"
+#include "ShellServices.h"
 #include "TestUserData.h"
 #include "ViewTransform.h"
 #include "XmlDocument.h"
@@ -246,6 +252,42 @@ TEST_F(SessionTest, OnlyTheWinningRunsBonusesReachTheLevelEnd)
     GuiManager::ResetForTesting();
     EXPECT_EQ(g_card.scores, 100) << "the first level's base score";
     EXPECT_EQ(g_card.bonus, 400) << "one switch of the winning run, none of the stopped ones";
+}
+
+// The level's pictures are the physics scene's: leaving the scene gives them back and leaves the scene
+// background holding none of them.
+TEST_F(SessionTest, LeavingTheSceneFreesTheLevelsPicturesAndItsBackground)
+{
+    // The level's resource script and picture are read from the test's files, as the game reads its data.
+    RouteResourcesThroughVfs(true);
+    vfs_.Add("Data/Test/back.png", SolidPng(64, 48, 0xFF806040));
+    vfs_.Add("Data/Test/level.res", "Texture tex_back { filename = \"Data/Test/back.png\" }\n"
+                                    "Sprite spt_back { texture = tex_back rect = 0, 0, 64, 48 }\n");
+    PhysicsLevelEntry* level = Level("Data/Test/fall.xml", FallingBallLevel());
+    level->resourceScript = "Data/Test/level.res";
+    level->backgroundSpriteName = "spt_back";
+    const auto pictures = [] {
+        return CountedMemory(MemoryOwner::Pictures).bytes + CountedMemory(MemoryOwner::Textures).bytes;
+    };
+    const int64_t before = pictures();
+    const int64_t spritesBefore = CountedMemory(MemoryOwner::Sprites).objects;
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    ASSERT_NE(level->GetBackgroundSprite(), nullptr);
+    EXPECT_EQ(SceneBackground::GetBackSprite(), level->GetBackgroundSprite());
+    EXPECT_GE(pictures() - before, 64 * 48 * 4);
+    // The scene's release, as the real start-up installs it.
+    InstallPhysicsScene();
+    GetPhysicsSceneHooks().endLevel();
+    ResetPhysicsSceneHooks();
+    ResetShellServices();
+    EXPECT_EQ(CurrentPhysicsLevel, nullptr);
+    EXPECT_EQ(level->Resources(), nullptr);
+    EXPECT_EQ(SceneBackground::GetBackSprite(), nullptr);
+    EXPECT_EQ(pictures(), before);
+    EXPECT_EQ(CountedMemory(MemoryOwner::Sprites).objects, spritesBefore);
+    CreatePhysicsWorld();  // the fixture's, which the release destroyed
+    RouteResourcesThroughVfs(false);
 }
 
 TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
