@@ -609,10 +609,20 @@ class StoryMode(Mode):
         solver = getattr(self, "solver", None)
         if solver and solver.game is game:
             # The game as the player knows it: mostly its solver's moves, now and then the HUD.
-            if roll < 0.95:
+            # (Not "Menu": the mode's own ways out take it.)
+            hud = [p for p in self.hud if not (x <= p[0] < x + w and y <= p[1] < y + h)
+                   and p != self.data.centre(HIDING, "ButtonMenu")]
+            if roll < 0.95 or not hud:
                 solver.move(s, rng)
-            elif [p for p in self.hud if not (x <= p[0] < x + w and y <= p[1] < y + h)]:
-                s.click(rng.choice([p for p in self.hud if not (x <= p[0] < x + w and y <= p[1] < y + h)]))
+            else:
+                p = rng.choice(hud)
+                s.click(p)
+                if p == self.data.centre(HIDING, "ButtonSkip"):
+                    # The game skipped: back on the map, another place.
+                    self.solver = None
+                    s.wait(120)
+                    self.start_place(s, rng)
+                    return
             if solver.done:
                 # Its end, then on to another place.
                 self.solver = None
