@@ -3,7 +3,8 @@
 one mode played the way a curious and careless person plays it. Every place it clicks is read from the data the
 game reads (layouts, maps, scenes, descriptions, boards, the physics levels' panel): in a find game mostly the
 listed objects, sometimes other objects, empty places, the HUD and its dialogs' buttons; in the cell-field games
-clicks and drags over the field; in match-3 swaps of neighbouring cells; in a physics level instruments dragged
+the moves that bring the deal home (the swap puzzle, the 15-puzzle, and the games of cellsolvers.py), now and
+then careless ones, else clicks and drags over the field; in match-3 swaps of neighbouring cells; in a physics level instruments dragged
 out of the panel to places in and out of the world, turned, Go, Stop, Refresh and the editor's key. At random
 moments it leaves (the mode's "Menu", Escape then "Main menu", Escape then OK, the end of the frames) and comes
 back by the mode's own road.
