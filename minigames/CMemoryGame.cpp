@@ -11,6 +11,7 @@
 #include "GameResult.h"
 #include "GoalPromts.h"
 #include "HiddenObjectWorld.h"
+#include "MiniGameTrace.h"
 #include "Motion.h"
 #include "ScoreAccumulator.h"
 #include "TextHelpers.h"
@@ -89,6 +90,7 @@ bool CMemoryGame::Update(float dt)
             SetOpen(object, !IsOpen(object));
         } else {
             SetOpen(object, true);
+            TraceCardTurned(object);
             if (firstOpen) {
                 const std::string* kind = KindOf(object);
                 const std::string* firstKind = KindOf(firstOpen);
@@ -243,6 +245,15 @@ void CMemoryGame::CloseAll()
 {
     for (CWorldObject* object : board)
         if (object) LayFaceDown(object);
+}
+
+void CMemoryGame::TraceCardTurned(const CWorldObject* object) const
+{
+    const auto place = std::find(board.begin(), board.end(), object);
+    const THidingObjectDesc* description = object->GetDescription();
+    if (place == board.end() || !description) return;
+    TraceMiniGame("memory-card", FormatString("%d %s", static_cast<int>(place - board.begin()),
+                                              description->name.c_str()));
 }
 
 int CMemoryGame::ObjectsLeft() const

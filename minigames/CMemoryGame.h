@@ -43,6 +43,8 @@ public:
     void CloseAll();
     // Objects still on the board.
     int ObjectsLeft() const;
+    // The trace line of a card the player turned face up: its place on the board and its object.
+    void TraceCardTurned(const CWorldObject* object) const;
 
     std::vector<CWorldObject*> board;  // one entry per place, null where it is empty; the world owns them
     CWorldObject* firstOpen = nullptr;

@@ -85,13 +85,8 @@ void AppendGameResult(std::string* bytes, const GameResult& r, ResultStateTable*
     AppendProfileString(bytes, r.progress_text);
     AppendBool(bytes, r.carried_flag);
     AppendBool(bytes, r.game_resume_flag);
-    AppendInt32(bytes, static_cast<int32_t>(r.awarded_achievements.size()));
-    for (const std::string& name : r.awarded_achievements) AppendProfileString(bytes, name);
-    AppendInt32(bytes, static_cast<int32_t>(r.found_counts.size()));
-    for (const auto& [type, count] : r.found_counts) {
-        AppendProfileString(bytes, type);
-        AppendInt32(bytes, count);
-    }
+    AppendStrings(bytes, r.awarded_achievements);
+    AppendCountMap(bytes, r.found_counts);
     AppendInt32(bytes, static_cast<int32_t>(r.linked_games.size()));
     for (int32_t game : r.linked_games) AppendInt32(bytes, game);
 }
@@ -117,20 +112,7 @@ bool ReadGameResult(ProfileFileReader* file, GameResult* r, ResultStateTable* st
             file->Fail("a state naming no state before it");
             return false;
         }
-    return ReadElements(file, 4, [&] {
-               std::string name;
-               if (!ReadNewProfileString(file, &name) || !file->Intact()) return false;
-               r->awarded_achievements.insert(std::move(name));
-               return true;
-           }) &&
-           ReadElements(file, 8, [&] {
-               std::string type;
-               int32_t count = 0;
-               if (!ReadNewProfileString(file, &type) || !ReadInt32OrZero(file, &count) || !file->Intact())
-                   return false;
-               r->found_counts.insert_or_assign(std::move(type), count);
-               return true;
-           }) &&
+    return ReadStringSet(file, &r->awarded_achievements) && ReadCountMap(file, &r->found_counts) &&
            ReadElements(file, 4, [&] {
                int32_t game = 0;
                if (!ReadInt32OrZero(file, &game) || !file->Intact()) return false;

@@ -172,6 +172,45 @@ bool ReadNewProfileString(ProfileFileReader* file, std::string* text)
     return file->ReadProfileString(text);
 }
 
+void AppendCount(std::string* bytes, size_t count)
+{
+    AppendInt32(bytes, static_cast<int32_t>(count));
+}
+
+void AppendCountMap(std::string* bytes, const std::map<std::string, int32_t>& counts)
+{
+    AppendCount(bytes, counts.size());
+    for (const auto& [name, count] : counts) {
+        AppendProfileString(bytes, name);
+        AppendInt32(bytes, count);
+    }
+}
+
+// The least bytes a text and a text with its number take in a file: counts are checked against them.
+constexpr long kTextBytes = 4;
+constexpr long kTextCountBytes = 8;
+
+bool ReadStringSet(ProfileFileReader* file, std::set<std::string>* strings)
+{
+    return ReadElements(file, kTextBytes, [&] {
+        std::string s;
+        if (!ReadNewProfileString(file, &s) || !file->Intact()) return false;
+        strings->insert(std::move(s));
+        return true;
+    });
+}
+
+bool ReadCountMap(ProfileFileReader* file, std::map<std::string, int32_t>* counts)
+{
+    return ReadElements(file, kTextCountBytes, [&] {
+        std::string name;
+        int32_t count = 0;
+        if (!ReadNewProfileString(file, &name) || !ReadInt32OrZero(file, &count) || !file->Intact()) return false;
+        counts->insert_or_assign(std::move(name), count);
+        return true;
+    });
+}
+
 void LogProfileProblem(const char* format, ...)
 {
     char line[1024];

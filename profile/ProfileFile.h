@@ -1,8 +1,11 @@
 #pragma once
 // The binary profile files: little-endian fields and ProfileString texts (an int32 byte count, then the bytes,
 // no terminator), read from a file and written by replacing the old file.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,17 @@ inline constexpr int32_t kProfileStringChunk = 4096;
 void AppendInt32(std::string* bytes, int32_t value);
 void AppendBool(std::string* bytes, bool value);
 void AppendProfileString(std::string* bytes, std::string_view text);
+// A collection's count, as the files store it.
+void AppendCount(std::string* bytes, size_t count);
+// A count, then the texts.
+template <class Strings>
+void AppendStrings(std::string* bytes, const Strings& strings)
+{
+    AppendCount(bytes, strings.size());
+    for (const std::string& s : strings) AppendProfileString(bytes, s);
+}
+// A count, then each name with its number.
+void AppendCountMap(std::string* bytes, const std::map<std::string, int32_t>& counts);
 
 // Reads the fields of one file in order. A field the file no longer holds (end of file) leaves its value
 // unchanged and is no failure, but the file counts as ended early. A read error, a text count that is negative
@@ -79,6 +93,10 @@ bool ReadElements(ProfileFileReader* file, long minElementBytes, ReadElement&& r
     }
     return true;
 }
+
+// The collections AppendStrings and AppendCountMap write; what is read adds to the collection.
+bool ReadStringSet(ProfileFileReader* file, std::set<std::string>* strings);
+bool ReadCountMap(ProfileFileReader* file, std::map<std::string, int32_t>* counts);
 
 // A line for the player's log (and standard error) about a profile file that could not be read or saved.
 void LogProfileProblem(const char* format, ...) __attribute__((format(printf, 1, 2)));

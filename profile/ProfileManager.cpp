@@ -116,6 +116,13 @@ bool ProfileManager::Startup()
     return true;
 }
 
+void ProfileManager::ReleaseUserFolder()
+{
+    ManagerState& s = State();
+    s.lock.Release();
+    s.userData.clear();
+}
+
 PlayerProfile* ProfileManager::GetCurrentProfile()
 {
     ManagerState& s = State();

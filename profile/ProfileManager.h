@@ -31,6 +31,9 @@ public:
     // "options.cfg" and registers the current profile with the shell. Holds the user data folder's lock for the
     // run: false, with a log line and nothing read or written, when another copy of the game holds it.
     static bool Startup();
+    // Lets go of the user data folder at the end of the run: a copy started meanwhile may take it, so this one
+    // writes nothing more (its folder is forgotten).
+    static void ReleaseUserFolder();
 
     // The current profile; null when no profile exists. Falls back to the first profile by name.
     static PlayerProfile* GetCurrentProfile();

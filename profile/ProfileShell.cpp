@@ -8,6 +8,7 @@ void InstallProfileServices()
 {
     ShellServices& s = Shell();
     s.profileStartup = [] { return ProfileManager::Startup(); };
+    s.releaseUserFolder = [] { ProfileManager::ReleaseUserFolder(); };
     s.currentProfile = [](ShellProfileInfo* info) {
         PlayerProfile* p = ProfileManager::GetCurrentProfile();
         if (!p) return false;

@@ -36,18 +36,6 @@ bool PlayerProfile::ConsumeLocationItem(const std::string& itemName)
 
 namespace {
 
-void AppendCount(std::string* bytes, size_t count)
-{
-    AppendInt32(bytes, static_cast<int32_t>(count));
-}
-
-template <class Strings>
-void AppendStrings(std::string* bytes, const Strings& strings)
-{
-    AppendCount(bytes, strings.size());
-    for (const std::string& s : strings) AppendProfileString(bytes, s);
-}
-
 // Fields 2 to 26.
 void AppendProgressHead(std::string* bytes, const ProfileProgress& p)
 {
@@ -62,20 +50,12 @@ void AppendProgressHead(std::string* bytes, const ProfileProgress& p)
     AppendInt32(bytes, p.story_finished ? 1 : 0);
     AppendInt32(bytes, p.match3_kind5_seen ? 1 : 0);
     AppendInt32(bytes, p.match3_kind4_seen ? 1 : 0);
-    AppendCount(bytes, p.found_type_counts.size());
-    for (const auto& [type, count] : p.found_type_counts) {
-        AppendProfileString(bytes, type);
-        AppendInt32(bytes, count);
-    }
+    AppendCountMap(bytes, p.found_type_counts);
     AppendCount(bytes, p.tutorial_pages_shown.size());
     for (int32_t page : p.tutorial_pages_shown) AppendInt32(bytes, page);
     AppendStrings(bytes, p.tutorial_hints_shown);
     AppendStrings(bytes, p.spare_names);
-    AppendCount(bytes, p.owned_items.size());
-    for (const auto& [item, count] : p.owned_items) {
-        AppendProfileString(bytes, item);
-        AppendInt32(bytes, count);
-    }
+    AppendCountMap(bytes, p.owned_items);
     AppendCount(bytes, p.garden_placements.size());
     for (const GardenPlacement& g : p.garden_placements) {
         AppendProfileString(bytes, g.name);
@@ -93,11 +73,7 @@ void AppendProgressHead(std::string* bytes, const ProfileProgress& p)
         AppendInt32(bytes, r.map_room);
         AppendInt32(bytes, r.mood);
         AppendInt32(bytes, r.match3_choice);
-        AppendCount(bytes, r.inventory.size());
-        for (const auto& [item, count] : r.inventory) {
-            AppendProfileString(bytes, item);
-            AppendInt32(bytes, count);
-        }
+        AppendCountMap(bytes, r.inventory);
     }
     AppendStrings(bytes, p.found_type_names);
     AppendCount(bytes, p.item_flags.size());
@@ -134,33 +110,11 @@ bool ReadFlagInt32(ProfileFileReader* file, bool* flag)
 
 // The least bytes an element of each collection takes in the file: counts are checked against them.
 constexpr long kTextBytes = 4;
-constexpr long kTextCountBytes = 8;
 constexpr long kGardenBytes = 16;
 constexpr long kLocationRecordBytes = 28;
 constexpr long kFlagBytes = 5;
 constexpr long kObjectPartsBytes = 8;
 constexpr long kPageBytes = 4;
-
-bool ReadStringSet(ProfileFileReader* file, std::set<std::string>* strings)
-{
-    return ReadElements(file, kTextBytes, [&] {
-        std::string s;
-        if (!ReadNewProfileString(file, &s) || !file->Intact()) return false;
-        strings->insert(std::move(s));
-        return true;
-    });
-}
-
-bool ReadCountMap(ProfileFileReader* file, std::map<std::string, int32_t>* counts)
-{
-    return ReadElements(file, kTextCountBytes, [&] {
-        std::string name;
-        int32_t count = 0;
-        if (!ReadNewProfileString(file, &name) || !ReadInt32OrZero(file, &count) || !file->Intact()) return false;
-        counts->insert_or_assign(std::move(name), count);
-        return true;
-    });
-}
 
 bool ReadLocationRecord(ProfileFileReader* file, ProfileProgress* p)
 {

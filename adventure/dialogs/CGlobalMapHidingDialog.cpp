@@ -214,7 +214,10 @@ void CGlobalMapHidingDialog::Open()
     }
     WorkOutLocationDone();
     if (!locationDone_) return;
-    ShowLocationEnd();
+    // End comics wait for the close of the end dialog the flow opens over the finished map: opened under it they
+    // would cover the map in black, and its close would open them a second time.
+    const TPlayerBlockDesc* block = location_.FindPlayerBlock(CurrentPlayerIndex);
+    if (!endDialog_ || !block || block->comics_end.empty()) ShowLocationEnd();
     if (endDialog_ && profile) {
         SetChildText(endDialog_, "game_score", FormatThousands(profile->score));
         SetChildText(endDialog_, "rank", profile->rank_name);

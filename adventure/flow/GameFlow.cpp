@@ -6,6 +6,7 @@
 
 #include "CBaseGame.h"
 #include "CButton.h"
+#include "CCheckBox.h"
 #include "CComicsDialog.h"
 #include "CDialogsDialog.h"
 #include "CText.h"
@@ -62,6 +63,12 @@ CXDialog* Dialog(const char* name)
 CBaseGui* HudChild(const char* name)
 {
     return HudDialog ? HudDialog->GetChild(name) : nullptr;
+}
+
+CBaseGui* MapChild(const char* name)
+{
+    CBaseGui* map = Control("global_map_dialog");
+    return map ? map->GetChild(name) : nullptr;
 }
 
 hgeSprite* MainSprite(const char* name)
@@ -265,14 +272,24 @@ void GameFlow::InitGameFlow()
     }
     // The switch between players is offered only where the location has both: a switch to a block it lacks would
     // leave the flow without a player.
+    // The map has them too: it covers the HUD, and a player whose rooms are done waits there for the other.
     const bool twoPlayers = CurrentLocation.FindPlayerBlock(0) && CurrentLocation.FindPlayerBlock(1);
     for (const char* name : kPlayerButtons)
-        if (CBaseGui* button = HudChild(name)) {
-            button->SetVisible(twoPlayers);
-            button->SetEnabled(twoPlayers);
-        }
-    if (auto* button = dynamic_cast<CButton*>(HudChild(kPlayerButtons[CurrentPlayerIndex == 0 ? 0 : 1])))
-        button->OnClick(false);
+        for (CBaseGui* button : {HudChild(name), MapChild(name)})
+            if (button) {
+                button->SetVisible(twoPlayers);
+                button->SetEnabled(twoPlayers);
+            }
+    SelectPlayerButtons();
+}
+
+void GameFlow::SelectPlayerButtons()
+{
+    const char* name = kPlayerButtons[CurrentPlayerIndex == 0 ? 0 : 1];
+    // Checked, the other player's comes up: a switch from the map leaves the HUD's right as well.
+    for (CBaseGui* control : {HudChild(name), MapChild(name)})
+        if (auto* box = dynamic_cast<CCheckBox*>(control)) box->SetChecked(true);
+        else if (auto* button = dynamic_cast<CButton*>(control)) button->OnClick(false);
 }
 
 void GameFlow::Subscribe()
@@ -287,6 +304,11 @@ void GameFlow::Subscribe()
         GuiEventRegistry::Subscribe(kControlEventChannel, b.code, source, this, b.action);
         if (b.hud && std::string_view(b.name) == "ButtonHint") hintButton_ = source;
     }
+    const GuiEventCallback switchTo[] = {[](void*, void* l) { Flow(l)->SwitchPlayer(0); },
+                                         [](void*, void* l) { Flow(l)->SwitchPlayer(1); }};
+    for (int index : {0, 1})
+        if (CBaseGui* button = MapChild(kPlayerButtons[index]))
+            GuiEventRegistry::Subscribe(kControlEventChannel, kGuiClick, button, this, switchTo[index]);
     // The exit dialog offers the way back to the main menu beside the program's end.
     if (CBaseGui* exitDialog = Control("exit_dialog"))
         if (CBaseGui* menu = exitDialog->GetChild("button_menu"))

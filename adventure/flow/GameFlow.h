@@ -149,6 +149,8 @@ private:
     void RenderHintGauge();
     TPlayerBlockDesc* CurrentBlock() const;
     void LogMissingDialog(const char* name) const;
+    // The current block's player button selected, on the HUD and on the map.
+    void SelectPlayerButtons();
 
     CBlackBlender blender_;
     float levelEndDelay_ = 0.0f;

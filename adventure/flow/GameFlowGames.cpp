@@ -401,6 +401,7 @@ void GameFlow::SwitchPlayer(int32_t index)
     }
     SaveGameProgress(false);
     CurrentPlayerIndex = index;
+    SelectPlayerButtons();
     TraceFlowEvent("player-switched", std::to_string(index).c_str());
     TPlayerBlockDesc* block = CurrentBlock();
     LocationRecord* record = profile ? &profile->progress.GetLocationRecord(index) : nullptr;

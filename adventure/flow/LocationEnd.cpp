@@ -1,5 +1,6 @@
 #include "LocationEnd.h"
 
+#include "EngineGlobal.h"
 #include "GameFlowGlobals.h"
 #include "GameParamsFormat.h"
 #include "LocationSequence.h"
@@ -47,6 +48,9 @@ void LeaveFinishedLocation(const TLocation& location)
     const TPlayerBlockDesc* block = location.FindPlayerBlock(CurrentPlayerIndex);
     const std::string next = block ? LocationSequence::NextLocationName(*block) : std::string();
     RequestedLocationName = next;
+    if (g_Hge)
+        g_Hge->System_Trace("location-finished",
+                            (location.TechName + " " + (next.empty() ? std::string("story") : next)).c_str());
     SceneBackground::SetSprites(nullptr, nullptr);
     SceneBackground::ClearExtraSprites();
     if (!next.empty()) {

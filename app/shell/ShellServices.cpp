@@ -17,7 +17,7 @@ void ResetShellServices()
 }
 
 // Every entry below, and none besides: a new entry changes the table's size.
-static_assert(sizeof(ShellServices) == 63 * sizeof(void (*)()), "EmptyShellServices lists every entry");
+static_assert(sizeof(ShellServices) == 64 * sizeof(void (*)()), "EmptyShellServices lists every entry");
 
 std::vector<std::string> EmptyShellServices()
 {
@@ -53,6 +53,7 @@ std::vector<std::string> EmptyShellServices()
         {"setComicsPages", s.setComicsPages != nullptr},
         {"clearSubscriptions", s.clearSubscriptions != nullptr},
         {"profileStartup", s.profileStartup != nullptr},
+        {"releaseUserFolder", s.releaseUserFolder != nullptr},
         {"currentProfile", s.currentProfile != nullptr},
         {"applyProfileSettings", s.applyProfileSettings != nullptr},
         {"loadProgress", s.loadProgress != nullptr},

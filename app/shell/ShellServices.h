@@ -57,6 +57,7 @@ struct ShellServices {
     // Profiles.
     // False when the player's files may not be used: the user data folder is another copy's (logged).
     bool (*profileStartup)() = nullptr;
+    void (*releaseUserFolder)() = nullptr;  // at the end of the run: nothing of the player's is written after it
     bool (*currentProfile)(ShellProfileInfo* info) = nullptr;  // false without a profile
     void (*applyProfileSettings)() = nullptr;
     bool (*loadProgress)() = nullptr;

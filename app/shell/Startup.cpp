@@ -248,8 +248,10 @@ int GameMain(const std::string& commandLine)
         ShutDownServices();
     }
     ShutDownEngine();
-    // A copy started from the opened page, or while it opens, is a new run, not a second copy of this one.
+    // A copy started from the opened page, or while it opens, is a new run, not a second copy of this one: both
+    // locks go before the opener starts, not when this process has finished ending.
     RunningInstance().Release();
+    if (Shell().releaseUserFolder) Shell().releaseUserFolder();
     OpenExitAddress();
     return 0;
 }

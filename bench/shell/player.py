@@ -3,7 +3,8 @@
 one mode played the way a curious and careless person plays it. Every place it clicks is read from the data the
 game reads (layouts, maps, scenes, descriptions, boards, the physics levels' panel): in a find game mostly the
 listed objects, sometimes other objects, empty places, the HUD and its dialogs' buttons; in the cell-field games
-clicks and drags over the field; in match-3 swaps of neighbouring cells; in a physics level instruments dragged
+the moves that bring the deal home (the swap puzzle, the 15-puzzle, and the games of cellsolvers.py), now and
+then careless ones, else clicks and drags over the field; in match-3 swaps of neighbouring cells; in a physics level instruments dragged
 out of the panel to places in and out of the world, turned, Go, Stop, Refresh and the editor's key. At random
 moments it leaves (the mode's "Menu", Escape then "Main menu", Escape then OK, the end of the frames) and comes
 back by the mode's own road.
@@ -34,6 +35,7 @@ import threading
 import time
 import xml.etree.ElementTree as ET
 
+from cellsolvers import solver_for
 from datafiles import resolve_in
 from profilefiles import (PROFILE, check_profiles, level_save_files, progress_files, read_level_save, read_progress,
                           read_progress_file, write_arrival, write_settings)
@@ -449,6 +451,9 @@ class StoryMode(Mode):
         self.probes = 0
         if self.fixed:
             self.set_location(self.fixed)
+            # The places whose games the phase before won are seldom chosen again.
+            won = {t[2].rsplit(" ", 1)[0] for t in trace if len(t) > 2 and t[1] == "game-finished" and t[2].endswith(" won")}
+            self.won_places = getattr(self, "won_places", set()) | {n for n, g in self.games.items() if g["path"] in won}
             return
         try:
             progress = read_progress(user)
@@ -474,7 +479,9 @@ class StoryMode(Mode):
             return
         # The first places open first, and a finished one is done: the first unfinished ones mostly.
         order = sorted(self.places)
-        n = rng.choices(order, weights=[1.0 / (1 + i) for i in range(len(order))])[0]
+        won = getattr(self, "won_places", set()) if self.cell_field else set()
+        n = rng.choices(order, weights=[(0.05 if k in won else 1.0) / (1 + i) for i, k in enumerate(order)])[0]
+        self.place = n
         self.game = self.games.get(n)
         clicked = s.frame
         s.click(jitter(rng, self.places[n])).wait(20)
@@ -499,6 +506,7 @@ class StoryMode(Mode):
             self.ahead = []
             s.wait(80)
         s.click(self.help_ok).wait(40)
+        self.solver = solver_for(self.data, self.location, self.game, self.ahead, self.look) if self.game else None
         self.tile_map = self.tiles() if self.game and self.game["kind"] in (5, 10) else None
         self.tile_game = self.game["path"] if self.tile_map else None
         self.tile_path = None
@@ -622,11 +630,45 @@ class StoryMode(Mode):
             cell = rng.choice(home or wrong)
             s.click(at(cell)).wait(10).click(at(cell)).wait(20)
 
+    def look(self, s):
+        """The run so far played ahead a little: its trace, or None once the phase's runs ahead are used."""
+        if not self.probe or self.probes >= self.probe_limit:
+            return None
+        self.probes += 1
+        return self.probe(s.text(), s.frame + 30)
+
     def play_field(self, s, rng, game):
         x, y, w, h = self.data.field(game["path"])
         inside = lambda: (x + rng.randrange(max(1, w)), y + rng.randrange(max(1, h)))
         roll = rng.random()
         objects = self.data.objects(game["path"])
+        solver = getattr(self, "solver", None)
+        if solver and solver.game is game:
+            # The game as the player knows it: mostly its solver's moves, now and then the HUD.
+            # (Not "Menu": the mode's own ways out take it.)
+            hud = [p for p in self.hud if not (x <= p[0] < x + w and y <= p[1] < y + h)
+                   and p != self.data.centre(HIDING, "ButtonMenu")]
+            if roll < 0.95 or not hud:
+                solver.move(s, rng)
+            else:
+                p = rng.choice(hud)
+                s.click(p)
+                if p == self.data.centre(HIDING, "ButtonSkip"):
+                    # The game skipped: back on the map, another place.
+                    self.solver = None
+                    s.wait(120)
+                    self.start_place(s, rng)
+                    return
+            if solver.done:
+                # Its end, then on to another place.
+                self.solver = None
+                self.won_places = getattr(self, "won_places", set()) | {self.place}
+                s.wait(150)
+                for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
+                    s.click(p).wait(10)
+                s.wait(60)
+                self.start_place(s, rng)
+            return
         if getattr(self, "tile_game", None) == game["path"]:
             # The pieces are known as long as only the player's own moves change them: no other click lands on
             # the field.

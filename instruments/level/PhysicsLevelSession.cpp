@@ -326,6 +326,7 @@ void PhysicsLevelSession::OnGo()
     SaveLayout();
     SetListDragEnabled(interrupted);
     frameCounter = 0;
+    jointTravel.Start();
     if (!interrupted) Trace("run-started", CurrentPhysicsLevel ? CurrentPhysicsLevel->title : std::string());
 }
 
@@ -449,6 +450,7 @@ void PhysicsLevelSession::Update(float dt)
                 // An undecided run is decided by the time: by the latest goal test.
                 if (state == SessionState::Play) {
                     timedOut_ = !success;
+                    jointTravel.Report();
                     Trace("level-decided", success ? "1" : "0");
                 }
                 EndLevel();
@@ -469,6 +471,7 @@ void PhysicsLevelSession::UpdateState(float dt)
     switch (state) {
     case SessionState::Play: {
         if (!PhysicsWorldHolder::stopped) {
+            jointTravel.Update();
             if (frameCounter >= kRecordEveryFrames - 1) {
                 frameCounter = 0;
                 RecordBodyFrame(&recording);
@@ -484,6 +487,7 @@ void PhysicsLevelSession::UpdateState(float dt)
         if (decided && !Editing()) {
             state = success ? SessionState::CountUp : SessionState::Wait;
             PhysicsLevelScore::AddBonus(LevelBonusKind::LeftoverInstruments, level);
+            jointTravel.Report();
             Trace("level-decided", success ? "1" : "0");
         }
         break;

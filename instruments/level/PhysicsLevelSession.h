@@ -7,6 +7,7 @@
 #include <list>
 
 #include "FrameRecording.h"
+#include "JointTravel.h"
 #include "LevelGoals.h"
 #include "MiniGameRules.h"
 #include "PhysicsSceneFormat.h"
@@ -106,6 +107,7 @@ public:
     int rewindFrame = -1;
     FrameRecording recording;
     int frameCounter = 0;
+    JointTravel jointTravel;
     LevelGoals goals;
     MiniGameRules rules;
     float shownScore = 0.0f;

@@ -9,6 +9,7 @@
 #include "PhysicsLevelSession.h"
 #include "PhysicsSceneHooks.h"
 #include "PhysicsWorldHolder.h"
+#include "SceneBackground.h"
 #include "ShellServices.h"
 #include "WorldStateBlock.h"
 #include "XmlDocument.h"
@@ -75,6 +76,12 @@ void EndLevel()
     ReleaseExplodeResources();
     if (g_parts) g_parts->placement.PlacementRelease();
     g_parts.reset();
+    // The level's pictures go with the scene that draws them: once the level is no longer current, no start
+    // frees them (a start frees only the current level's).
+    if (CurrentPhysicsLevel) {
+        SceneBackground::Forget(CurrentPhysicsLevel->GetBackgroundSprite(), 0);
+        CurrentPhysicsLevel->ReleaseResources();
+    }
     CurrentPhysicsLevel = nullptr;
     WorldStateBlock::ClearForces(true);
 }

@@ -9,6 +9,7 @@
 
 #include "EngineGlobal.h"
 #include "ImageDecoder.h"
+#include "VfsInterface.h"
 
 namespace {
 
@@ -157,4 +158,24 @@ InSampleData::InSampleData() : previous_(Cwd())
 InSampleData::~InSampleData()
 {
     if (chdir(previous_.c_str()) != 0) std::perror("chdir");
+}
+
+namespace {
+
+void* LoadThroughVfs(const char* name, DWORD* size)
+{
+    return g_Vfs && g_Vfs->LoadFile ? g_Vfs->LoadFile(name, size) : nullptr;
+}
+
+void FreeThroughVfs(void** buffer)
+{
+    if (g_Vfs && g_Vfs->FreeFile) g_Vfs->FreeFile(buffer);
+}
+
+}  // namespace
+
+void RouteResourcesThroughVfs(bool on)
+{
+    g_Hge->System_SetState(HGE_RESLOADFUNC, on ? LoadThroughVfs : nullptr);
+    g_Hge->System_SetState(HGE_RESFREEFUNC, on ? FreeThroughVfs : nullptr);
 }

@@ -31,6 +31,9 @@ public:
 hgeEngine* StartHeadless(int width, int height, bool windowed = true);
 // Restarts the engine in the given window mode (a headless engine keeps the mode it started with).
 hgeEngine* RestartHeadless(int width, int height, bool windowed);
+// The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it; off: the
+// engine reads files itself again.
+void RouteResourcesThroughVfs(bool on);
 // Clears the back buffer, runs draw inside a scene and returns the pixels drawn.
 std::vector<DWORD> Capture(const std::function<void()>& draw, int* width = nullptr, int* height = nullptr,
                            DWORD background = 0xFF000000);

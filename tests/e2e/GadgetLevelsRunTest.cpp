@@ -302,3 +302,35 @@ TEST(GadgetLevelsRun, TheTimerLaserShootsThePlankAwayOnItsOwnTime)
     EXPECT_NEAR(shot - running, 125, 8);
     EXPECT_GT(FrameOf(run, "level-decided", "1", shot), shot) << "the ball fell into the basket after the shot";
 }
+
+TEST(GadgetLevelsRun, TheLiftCarriesTheBallUpItsRailAndThePendulumKnocksItOff)
+{
+    // The level's lift rides its slider to the top of the rail with the ball; the player's pendulum, hung above
+    // the top and turned up a notch, swings through once early and knocks the ball off on its way back.
+    std::vector<LevelRun> levels = {{"lift_swing", "Lift and swing", "pendulum", 165, "gadget_lift_pendulum.png"}};
+    GameRun run;
+    PlayPlainLevelsInTurn(levels, 480, &run);
+    const int running = FrameOf(run, "run-started", "Lift and swing");
+    ASSERT_GT(running, 0);
+    const int decided = FrameOf(run, "level-decided", "1", running);
+    ASSERT_GT(decided, running);
+    // The lift's whole travel, and the two rods of the bob turned from level down through the swing and back.
+    const std::vector<std::string> travel = EventsOf(run, "joint-travel");
+    ASSERT_EQ(travel.size(), 3u) << "the lift's slider and the pendulum's two rods";
+    int sliders = 0, rods = 0;
+    for (const std::string& joint : travel) {
+        SCOPED_TRACE(joint);
+        if (StartsWith(joint, "slider ")) {
+            ++sliders;
+            // Its travel is 300; the limit gives a unit or two under the load.
+            EXPECT_NEAR(std::stoi(joint.substr(7)), 300, 3) << "up the whole rail";
+        } else {
+            ASSERT_TRUE(StartsWith(joint, "rod ")) << "a slider or a rod";
+            ++rods;
+            EXPECT_GT(std::stoi(joint.substr(4)), 90) << "swung past the bottom";
+        }
+    }
+    EXPECT_EQ(sliders, 1);
+    EXPECT_EQ(rods, 2);
+    EXPECT_GT(FrameOf(run, "joint-travel", "", running), running);
+}

@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "DataPositions.h"
 #include "GameRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kMenuLayout = "Data/Gui/Authorize/AuthorizeInterface.xml";
 
 std::string ReadBytes(const fs::path& path)
 {
@@ -134,6 +137,33 @@ TEST(MainMenuDialogs, AchievementsOpenBehindBlackWithTheEarnedMedalsAndCloseBack
     EXPECT_GT((button & 0xFF), 0x60u);
     EXPECT_GT((button & 0xFF), (Pixel(shown, 420, 536) & 0xFF) + 0x20u);
     for (const std::string& file : {covered, open, back}) std::remove(file.c_str());
+}
+
+// The menu takes clicks while it still fades in from black. A button clicks only after an update that saw the
+// pointer over it with the mouse button up: a press in the very update the pointer arrives counts as one that
+// began outside, at any time, which is how a click moved and pressed at once is lost.
+TEST(MainMenuDialogs, AClickWhileTheMenuFadesInActsButAPressAsThePointerArrivesDoesNot)
+{
+    DataCopy data;
+    const Point settings = ControlCentre(data.Path(), kMenuLayout, "Settings");
+    const Point records = ControlCentre(data.Path(), kMenuLayout, "Rating");
+    ASSERT_NE(settings.x, -1);
+    ASSERT_NE(records.x, -1);
+    const auto at = [](int frame, const std::string& what) { return std::to_string(frame) + " " + what + "\n"; };
+    const auto move = [](Point p) { return "move " + std::to_string(p.x) + " " + std::to_string(p.y); };
+    data.Write("input.txt", "5 keydown Escape\n7 keyup Escape\n" + at(12, move(settings)) + at(12, "press left") +
+                                at(14, "release left") + at(20, move(records)) + at(22, "press left") +
+                                at(24, "release left"));
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "90"}, {"GAME_INPUT", data.Path() + "/input.txt"}});
+    ASSERT_EQ(run.exitCode, 0);
+    const int menu = TraceFrame(run, "scene-created", "1");
+    ASSERT_NE(menu, -1);
+    ASSERT_LT(menu, 12) << "the clicks come after the menu is made";
+    EXPECT_EQ(TraceFrame(run, "dialog-opened", "setting_dialog"), -1);
+    const int opened = TraceFrame(run, "dialog-opened", "records");
+    ASSERT_NE(opened, -1);
+    // The menu's fade from black: 255 alpha at 300 a second, 51 frames of 1/60 s.
+    EXPECT_LT(opened - menu, 51) << "the records opened while the menu was still fading in";
 }
 
 TEST(MainMenuDialogs, EscapeOpensTheExitDialogAndTheNextEscapeClosesItAsItsCancel)

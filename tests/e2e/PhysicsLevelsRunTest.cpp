@@ -177,7 +177,7 @@ TEST(PhysicsLevelsRun, TheFirstLevelIsWonFromTheMainMenuAndLeadsOnToTheSecond)
     EXPECT_GT(FrameOf(run, "level-end", "First steps 200"), decided);
     const int second = FrameOf(run, "level-started", "Seesaw");
     EXPECT_GT(second, levelEnd);
-    // The sample game has two plain levels to a part of the map: level 2 lies inside the first, so no map opens.
+    // The sample game has four plain levels to a part of the map: level 2 lies inside the first, so no map opens.
     EXPECT_EQ(FrameOf(run, "map-opened", "", second - 1), -1) << "level 2 is still in the first part";
     EXPECT_GE(EventsOf(run, "level-saved").size(), 2u);
 

@@ -34,26 +34,6 @@
 
 namespace {
 
-void* LoadThroughVfs(const char* name, DWORD* size)
-{
-    return g_Vfs && g_Vfs->LoadFile ? g_Vfs->LoadFile(name, size) : nullptr;
-}
-
-void FreeThroughVfs(void** buffer)
-{
-    if (g_Vfs && g_Vfs->FreeFile) g_Vfs->FreeFile(buffer);
-}
-
-}  // namespace
-
-void RouteResourcesThroughVfs(bool on)
-{
-    g_Hge->System_SetState(HGE_RESLOADFUNC, on ? LoadThroughVfs : nullptr);
-    g_Hge->System_SetState(HGE_RESFREEFUNC, on ? FreeThroughVfs : nullptr);
-}
-
-namespace {
-
 bool g_hasProfile = false;
 int g_soundVolume = 80;
 

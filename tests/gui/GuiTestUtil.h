@@ -49,9 +49,6 @@ int PixelsUnlike(const std::vector<DWORD>& screen, int x, int y, int width, int 
 void ExpectRegionMatchesReference(const std::vector<DWORD>& screen, int x, int y, int width, int height,
                                   const std::string& name, int tolerance = 8, const std::string& folder = "gui");
 
-// The engine's resource loading goes through the file-system module in g_Vfs, as start-up routes it.
-void RouteResourcesThroughVfs(bool on);
-
 // The control tree of a top layout, one control a line, children indented.
 std::string DumpLayout(int layout);
 

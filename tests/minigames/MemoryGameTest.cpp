@@ -131,6 +131,29 @@ TEST_F(MemoryGame, TwoOfAKindLeaveTheBoardOthersTurnTheFirstBack)
     EXPECT_FALSE(game.IsFinished());
 }
 
+TEST_F(MemoryGame, EachCardTurnedUpIsTracedWithItsPlaceAndObjectOnlyWhenItTurnsUp)
+{
+    std::vector<std::string> traced;
+    g_Hge->System_SetTraceSink([&traced](const char* line) {
+        if (std::string(line).rfind("memory-card ", 0) == 0) traced.emplace_back(line + 12);
+    });
+    CMemoryGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    EXPECT_TRUE(traced.empty()) << "the deal is not shown";
+    const auto [pearA, pearB] = PairOf(game, "pear");
+    const auto [appleA, appleB] = PairOf(game, "apple");
+    const std::string appleName = game.board[static_cast<size_t>(appleA)]->GetDescription()->name;
+    Click(game, pearA);
+    Click(game, pearA);  // turned back: nothing shows
+    Click(game, appleA);
+    Click(game, pearB);
+    Click(game, pearA);  // the pair leaves
+    Click(game, pearA);  // an empty place
+    g_Hge->System_SetTraceSink(nullptr);
+    const std::string pearAt = std::to_string(pearA) + " pear", pearBAt = std::to_string(pearB) + " pear";
+    EXPECT_EQ(traced, (std::vector<std::string>{pearAt, std::to_string(appleA) + " " + appleName, pearBAt, pearAt}));
+}
+
 TEST_F(MemoryGame, TheEndAndSpeedAchievementsComeWithTheClearedBoardNotAtTheStart)
 {
     vfs_.Add("Data/Test/achievements.xml", "<Achievements><Resources>Data/Test/gui.res</Resources>"

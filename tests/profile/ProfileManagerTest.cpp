@@ -457,6 +457,34 @@ TEST_F(ProfileManagerTest, ASecondCopyOnTheSameUserFolderDoesNotStart)
     EXPECT_EQ(ProfileManager::CurrentName(), "Player");
 }
 
+// The end of a run lets go of the folder before the process has gone: a copy started then takes it, and this
+// one writes nothing more of the player's.
+TEST_F(ProfileManagerTest, AReleasedUserFolderIsFreeForAnotherCopyAndNoLongerWritten)
+{
+    ASSERT_TRUE(ProfileManager::Startup());
+    const std::string options = ReadBytes(OptionsFile());
+    ProfileManager::ReleaseUserFolder();
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        UserFolderLock lock;
+        std::string holder;
+        const char got = lock.Acquire(user_, &holder) ? '1' : '0';
+        _exit(write(answer[1], &got, 1) == 1 ? 0 : 2);
+    }
+    char got = 0;
+    ASSERT_EQ(read(answer[0], &got, 1), 1);
+    waitpid(child, nullptr, 0);
+    close(answer[0]);
+    close(answer[1]);
+    EXPECT_EQ(got, '1') << "the folder is still held by this process";
+    ProfileManager::CreateProfile("Ann", "Novice");
+    ProfileManager::SelectProfile("Player");
+    EXPECT_FALSE(fs::exists(Profiles() + "/Ann"));
+    EXPECT_EQ(ReadBytes(OptionsFile()), options);
+}
+
 TEST_F(ProfileManagerTest, AnUnreadableSettingsFileLeavesTheProfileOut)
 {
     PutProfile("Ann", "Ann.prf", std::string("\x40\0\0\0Ann", 7));  // a name count past the end

@@ -276,6 +276,36 @@ std::vector<SpriteArt> InstrumentSprites()
              for (int x = 8; x < 300; x += 16) c.FillRect(x, 3, 6, 3, kSteel);
          }},
         {"spt_roller", 24, 24, -1, -1, [](Canvas& c) { Gear(c, 11.5f, 8, kSteel, kSteelDark); }},
+        // The lift's rail, 350 long, with its stops, and the platform that rides it.
+        {"spt_lift_rail", 24, 352, -1, -1,
+         [](Canvas& c) {
+             c.FillRect(6, 0, 4, 352, kSteelDark);
+             c.FillRect(14, 0, 4, 352, kSteelDark);
+             for (int y = 8; y < 352; y += 24) c.FillRect(6, y, 12, 3, kSteel);
+             Box(c, 0, 0, 24, 8, kSteel, kSteelDark);
+             Box(c, 0, 344, 24, 8, kSteel, kSteelDark);
+         }},
+        {"spt_lift_platform", 120, 14, -1, -1,
+         [](Canvas& c) {
+             Box(c, 0, 0, 120, 14, kYellow, 0xFF806010);
+             for (int x = 6; x < 120; x += 14) Line(c, x, 12, x + 8, 2, 3, 0xFF806010);
+         }},
+        // The bob with its two rods running to the pin, 220 to its right; its panel icon shows the bob and the
+        // rods' start.
+        {"spt_pendulum_bob", 256, 64, 32, 32,
+         [](Canvas& c) {
+             Line(c, 32, 4, 252, 32, 4, kSteelDark);
+             Line(c, 32, 60, 252, 32, 4, kSteelDark);
+             c.Disc(32, 32, 30, kSteel);
+             c.Ring(32, 32, 30, 3, kSteelDark);
+             c.Disc(24, 24, 7, 0xFFC8D0DC);
+         },
+         0, 0, 104, 64},
+        {"spt_pendulum_pin", 20, 20, -1, -1,
+         [](Canvas& c) {
+             c.Disc(10, 10, 9.5f, kSteelDark);
+             c.Disc(10, 10, 4, kSteel);
+         }},
         // Each laser with its line of fire dotted out from its nose, the way its beam will go.
         {"spt_laser", 40 + kLaserSightLength, 24, kLaserSightLength + 20, 12,
          [](Canvas& c) {
@@ -507,12 +537,16 @@ struct AbilitySpec {
     float radius = 0, dx = 0, dy = 0;
 };
 
+// A hinge (type 1), a slider (2) or a rod (3).
 struct JointSpec {
+    int type = 1;
     int body1 = 0, body2 = 0;  // body ids; 0xFFFFFFFF for one no instance has (the chain's own joints)
     float ax1 = 0, ay1 = 0, ax2 = 0, ay2 = 0;
     bool motor = false;
-    float torque = 0, speed = 0;
+    float torque = 0, speed = 0;  // a slider's torque is its motor's force
     bool limit = false;
+    float lower = 0, upper = 0;  // a slider's travel
+    float axisX = 1, axisY = 0;  // a slider's axis in body 1's frame
 };
 
 struct BodySpec {
@@ -622,26 +656,54 @@ void WriteShape(std::string& out, int d, const BodySpec& b, const ShapeSpec& s)
 void WriteJoint(std::string& out, int d, const JointSpec& j, int id)
 {
     Add(out, d, "<joint id=\"" + Id(static_cast<unsigned>(id)) + "\">");
-    Add(out, d + 1, "<type>1</type>");
+    Add(out, d + 1, "<type>" + std::to_string(j.type) + "</type>");
     Add(out, d + 1, "<id_body1>" + Id(static_cast<unsigned>(j.body1)) + "</id_body1>");
     Add(out, d + 1, "<id_body2>" + Id(static_cast<unsigned>(j.body2)) + "</id_body2>");
     Add(out, d + 1, "<collide_connected>0</collide_connected>");
     Add(out, d + 1, "<island_flag>0</island_flag>");
-    Add(out, d + 1, "<data_revolute>");
-    Add(out, d + 2, "<loc_anchor1 x=\"" + Num(j.ax1) + "\" y=\"" + Num(j.ay1) + "\" />");
-    Add(out, d + 2, "<loc_anchor2 x=\"" + Num(j.ax2) + "\" y=\"" + Num(j.ay2) + "\" />");
-    Add(out, d + 2, std::string("<enable_limit>") + (j.limit ? "1" : "0") + "</enable_limit>");
-    Add(out, d + 2, "<lower_ang>0</lower_ang>");
-    Add(out, d + 2, "<upper_ang>0</upper_ang>");
-    Add(out, d + 2, std::string("<enable_motor>") + (j.motor ? "1" : "0") + "</enable_motor>");
-    Add(out, d + 2, "<motor_max_torque>" + Num(j.torque) + "</motor_max_torque>");
-    Add(out, d + 2, "<motor_speed>" + Num(j.speed) + "</motor_speed>");
-    Add(out, d + 2, "<limit_state>0</limit_state>");
-    Add(out, d + 2, "<ptp_impulse x=\"0\" y=\"0\" />");
-    Add(out, d + 2, "<motor_impulse>0</motor_impulse>");
-    Add(out, d + 2, "<limit_impulse>0</limit_impulse>");
-    Add(out, d + 2, "<limit_pos_impulse>0</limit_pos_impulse>");
-    Add(out, d + 1, "</data_revolute>");
+    const std::string anchors = "<loc_anchor1 x=\"" + Num(j.ax1) + "\" y=\"" + Num(j.ay1) + "\" />";
+    const std::string anchors2 = "<loc_anchor2 x=\"" + Num(j.ax2) + "\" y=\"" + Num(j.ay2) + "\" />";
+    if (j.type == 3) {
+        // A rigid rod: its length is the distance between its anchors as laid.
+        Add(out, d + 1, "<data_distance>");
+        Add(out, d + 2, anchors);
+        Add(out, d + 2, anchors2);
+        Add(out, d + 2, "<impulse>0</impulse>");
+        Add(out, d + 2, "<mass>0</mass>");
+        Add(out, d + 1, "</data_distance>");
+    } else if (j.type == 2) {
+        Add(out, d + 1, "<data_prismatic>");
+        Add(out, d + 2, anchors);
+        Add(out, d + 2, anchors2);
+        Add(out, d + 2, "<loc_Xaxis1 x=\"" + Num(j.axisX) + "\" y=\"" + Num(j.axisY) + "\" />");
+        Add(out, d + 2, "<loc_Yaxis2 x=\"" + Num(-j.axisY) + "\" y=\"" + Num(j.axisX) + "\" />");
+        Add(out, d + 2, std::string("<enable_limit>") + (j.limit ? "1" : "0") + "</enable_limit>");
+        Add(out, d + 2, "<lower_trans>" + Num(j.lower) + "</lower_trans>");
+        Add(out, d + 2, "<upper_trans>" + Num(j.upper) + "</upper_trans>");
+        Add(out, d + 2, std::string("<enable_motor>") + (j.motor ? "1" : "0") + "</enable_motor>");
+        Add(out, d + 2, "<motor_max_force>" + Num(j.torque) + "</motor_max_force>");
+        Add(out, d + 2, "<motor_speed>" + Num(j.speed) + "</motor_speed>");
+        for (const char* solver : {"limit_state", "limit_impulse", "limit_pos_impulse", "linear_mass", "linear_impulse",
+                                   "angular_mass", "angular_impulse", "motor_mass", "motor_impulse"})
+            Add(out, d + 2, std::string("<") + solver + ">0</" + solver + ">");
+        Add(out, d + 1, "</data_prismatic>");
+    } else {
+        Add(out, d + 1, "<data_revolute>");
+        Add(out, d + 2, anchors);
+        Add(out, d + 2, anchors2);
+        Add(out, d + 2, std::string("<enable_limit>") + (j.limit ? "1" : "0") + "</enable_limit>");
+        Add(out, d + 2, "<lower_ang>0</lower_ang>");
+        Add(out, d + 2, "<upper_ang>0</upper_ang>");
+        Add(out, d + 2, std::string("<enable_motor>") + (j.motor ? "1" : "0") + "</enable_motor>");
+        Add(out, d + 2, "<motor_max_torque>" + Num(j.torque) + "</motor_max_torque>");
+        Add(out, d + 2, "<motor_speed>" + Num(j.speed) + "</motor_speed>");
+        Add(out, d + 2, "<limit_state>0</limit_state>");
+        Add(out, d + 2, "<ptp_impulse x=\"0\" y=\"0\" />");
+        Add(out, d + 2, "<motor_impulse>0</motor_impulse>");
+        Add(out, d + 2, "<limit_impulse>0</limit_impulse>");
+        Add(out, d + 2, "<limit_pos_impulse>0</limit_pos_impulse>");
+        Add(out, d + 1, "</data_revolute>");
+    }
     Add(out, d, "</joint>");
 }
 
@@ -993,6 +1055,51 @@ std::vector<BodySpec> Gadgets()
     conveyor.actions = Actions({"action", "mirror"});
     list.push_back(conveyor);
 
+    // A lift: a platform on a slider up its rail; at Go its motor carries the platform (and what lies on it) up
+    // 300 units, 150 a second, and holds it at the top.
+    BodySpec lift;
+    lift.type = "lift", lift.category = 7, lift.sprite = "spt_lift_rail", lift.icon = "spt_icon_lift";
+    lift.comment = "A lift: its motor carries the platform up its rail 300 units, 150 a second, and holds it there.";
+    lift.settingRadius = 60;
+    lift.shapes = {BoxShape(6, 175, kGhost)};
+    BodySpec platform;
+    platform.type = "lift_platform", platform.id = 2, platform.isStatic = false, platform.y = -160;
+    platform.sprite = "spt_lift_platform";
+    platform.shapes = {BoxShape(60, 7, kDynamic)};
+    JointSpec slider;
+    slider.type = 2, slider.body1 = 1, slider.body2 = 2, slider.ax1 = 0, slider.ay1 = -160;
+    slider.axisX = 0, slider.axisY = 1;
+    slider.limit = true, slider.lower = 0, slider.upper = 300;
+    slider.motor = true, slider.torque = 1e10f, slider.speed = 150;
+    lift.children = {platform};
+    lift.joints = {slider};
+    lift.actions = Actions({});
+    list.push_back(lift);
+
+    // A pendulum, a machine of the ramp's and the seesaw's group (the forces' group is the editor's longest): a
+    // heavy bob held out level, 220 left of its pin, on two rods from the pin to the top and the
+    // bottom of the bob; the pair holds the bob square to the pin, so its picture's rods stay on the pin as it
+    // swings.
+    BodySpec pendulum;
+    pendulum.type = "pendulum", pendulum.category = 2, pendulum.sprite = "spt_pendulum_pin",
+    pendulum.icon = "spt_icon_pendulum";
+    pendulum.comment = "A pendulum: its bob, held out level on two rods from the pin, swings down at Go.";
+    pendulum.settingRadius = 40;
+    pendulum.shapes = {BoxShape(6, 6, kGhost)};
+    BodySpec bob;
+    bob.type = "pendulum_bob", bob.id = 2, bob.isStatic = false, bob.x = -220, bob.mass = 1500000;
+    bob.sprite = "spt_pendulum_bob";
+    bob.shapes = {CircleShape(30, kDynamic)};
+    bob.shapes[0].restitution = 0.3f;
+    JointSpec upper, lower;
+    upper.type = lower.type = 3;
+    upper.body1 = lower.body1 = 1, upper.body2 = lower.body2 = 2;
+    upper.ay2 = 30, lower.ay2 = -30;
+    pendulum.children = {bob};
+    pendulum.joints = {upper, lower};
+    pendulum.actions = Actions({});
+    list.push_back(pendulum);
+
     BodySpec laser;
     laser.type = "laser", laser.category = 8, laser.sprite = "spt_laser", laser.icon = "spt_icon_laser";
     laser.comment = "A laser: its beam leaves its nose to the left; the first body it meets is shot, then it waits a "
@@ -1103,7 +1210,10 @@ int main(int argc, char** argv)
         if (g.icon.empty()) continue;
         const std::string picture = !g.sprite.empty() ? g.sprite : !g.blocks.empty() ? g.blocks.back()
                                                                                       : std::string("spt_chain_end");
-        const std::string look = g.type == "gear" ? "spt_gear" : g.type == "chain" ? "spt_chain_segment" : picture;
+        const std::string look = g.type == "gear"       ? "spt_gear"
+                                 : g.type == "chain"    ? "spt_chain_segment"
+                                 : g.type == "pendulum" ? "spt_pendulum_bob"
+                                                        : picture;
         for (const SpriteArt& s : sprites)
             if (s.name == look) icons.push_back({g.icon, kIconSize, kIconSize, 0, 0, [s](Canvas& c) {
                                                      Canvas icon = Icon(s);

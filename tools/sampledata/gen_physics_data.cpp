@@ -348,6 +348,12 @@ std::vector<LevelSpec> Levels()
     // The timer laser: the ball rests on the bridge's plank over the basket, as in the dynamite's level. The
     // laser fires every two seconds whatever its beam meets, so put in line with the plank it shoots it away.
     levels.push_back({"laser_timer_physics.xml", bridge({}), {{1, "laser_timer"}}});
+    // The lift and the pendulum: the ball lies on the lift's platform, which carries it up its rail at Go and
+    // holds it at the top; the basket stands far to the left. A pendulum of the player's swings down and back:
+    // hung where its bob comes back through the ball at the top, it knocks the ball over to the basket. The bob's
+    // swing to the right stays clear of the panel.
+    levels.push_back({"lift_physics.xml", Room({At(Hero(), 100, 76), At(Basket(), -400, 0)}), {{1, "pendulum"}},
+                      {Gadget("lift", 100, 188)}});
     return levels;
 }
 

@@ -337,17 +337,25 @@ TEST_F(LocationMapTest, ALocationWithEndComicsEndsWhicheverOfItsDialogsTheLayout
         OpenMap();
         auto* comics = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "comics_dialog"));
         auto* end = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "end_location_dialog"));
-        // The flow opens the end dialog over the finished map.
+        // The flow opens the end dialog over the finished map; the comics wait for its close.
         if (end) end->Open();
-        EXPECT_EQ(GetModalDialogStack().size(), 1u + c.comicsDialog + c.endDialog) << "the comics over the finished map";
+        EXPECT_EQ(GetModalDialogStack().size(), 1u + (c.endDialog || c.comicsDialog))
+            << "the end dialog, or else the comics, over the finished map";
+        if (comics) {
+            EXPECT_EQ(comics->IsVisible(), !c.endDialog);
+        }
         // The player closes what is open: the end dialog, the comics, the finished map; then the screen fades.
         for (int step = 0; step < 4 && RequestedLocationName.empty(); ++step) {
-            if (end && end->IsVisible())
+            if (end && end->IsVisible()) {
                 end->Close(true);
-            else if (comics && comics->IsVisible())
+                if (comics) {
+                    EXPECT_TRUE(comics->IsVisible()) << "the end comics after the end dialog";
+                }
+            } else if (comics && comics->IsVisible()) {
                 comics->CXDialog::Close(true);
-            else if (map_->IsVisible())
+            } else if (map_->IsVisible()) {
                 map_->Close(true);
+            }
             RunGuiFrames(90, {MoveAt(1, 1020, 760)});
         }
         g_Hge->System_SetLogSink(nullptr);

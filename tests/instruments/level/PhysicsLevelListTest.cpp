@@ -276,7 +276,7 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(Shell().loadPhysicsLevels, nullptr);
     Shell().loadPhysicsLevels();
     Shell().loadPhysicsLevels = nullptr;
-    ASSERT_EQ(PhysicsLevelList::Count(), 25);
+    ASSERT_EQ(PhysicsLevelList::Count(), 26);
     PhysicsLevelEntry* first = PhysicsLevelList::First();
     EXPECT_FALSE(first->isMiniGame);
     EXPECT_EQ(first->name, "first_steps");
@@ -292,12 +292,12 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     EXPECT_TRUE(planks->isMiniGame);
     EXPECT_EQ(FindPhysicsLevelByName("planks"), planks);
     // Then the gadgets' levels: two plain ones, the mirror and teleport mini-games, a third plain one, and two
-    // more of mini-game 1, and ten plain ones last.
+    // more of mini-game 1, and eleven plain ones last.
     PhysicsLevelEntry* blast = PhysicsLevelList::Next(planks, -1);
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->name, "blast_it");
     EXPECT_EQ(PhysicsLevelList::IndexOf(blast, true), 6);
-    EXPECT_EQ(PhysicsLevelList::PlainCount(), 19);
+    EXPECT_EQ(PhysicsLevelList::PlainCount(), 20);
     PhysicsLevelEntry* mirrors = PhysicsLevelList::Next(first, 2);
     ASSERT_NE(mirrors, nullptr);
     EXPECT_EQ(mirrors->name, "mirrors");
@@ -329,6 +329,10 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     last = PhysicsLevelList::Next(last, -1);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->name, "timed");
+    EXPECT_FALSE(last->isMiniGame);
+    last = PhysicsLevelList::Next(last, -1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name, "lift_swing");
     EXPECT_FALSE(last->isMiniGame);
     EXPECT_EQ(PhysicsLevelList::Next(last, -1), nullptr);
 

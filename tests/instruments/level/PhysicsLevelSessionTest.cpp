@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CText.h"
+#include "EffectsTestUtil.h"
 #include "EngineGlobal.h"
 #include "GuiManager.h"
 #include "HolderTestUtil.h"
@@ -18,16 +19,22 @@
 #include "LevelSave.h"
 #include "LevelSaveFile.h"
 #include "LevelScene.h"
+#include "MemoryCounts.h"
 #include "MemoryVfs.h"
 #include "PhysicsLevelList.h"
 #include "PhysicsLevelScore.h"
 #include "PhysicsLevelSession.h"
 #include "PhysicsSceneFormat.h"
+#include "PhysicsSceneHooks.h"
+#include "PhysicsSceneServices.h"
 #include "PlayerProfile.h"
 #include "PresentTestUtil.h"
 #include "ProfileFile.h"
 #include "ProfileManager.h"
+#include "SceneBackground.h"
+#include "ShellServices.h"
 #include "TestUserData.h"
+#include "ViewTransform.h"
 #include "XmlDocument.h"
 
 namespace {
@@ -247,6 +254,42 @@ TEST_F(SessionTest, OnlyTheWinningRunsBonusesReachTheLevelEnd)
     EXPECT_EQ(g_card.bonus, 400) << "one switch of the winning run, none of the stopped ones";
 }
 
+// The level's pictures are the physics scene's: leaving the scene gives them back and leaves the scene
+// background holding none of them.
+TEST_F(SessionTest, LeavingTheSceneFreesTheLevelsPicturesAndItsBackground)
+{
+    // The level's resource script and picture are read from the test's files, as the game reads its data.
+    RouteResourcesThroughVfs(true);
+    vfs_.Add("Data/Test/back.png", SolidPng(64, 48, 0xFF806040));
+    vfs_.Add("Data/Test/level.res", "Texture tex_back { filename = \"Data/Test/back.png\" }\n"
+                                    "Sprite spt_back { texture = tex_back rect = 0, 0, 64, 48 }\n");
+    PhysicsLevelEntry* level = Level("Data/Test/fall.xml", FallingBallLevel());
+    level->resourceScript = "Data/Test/level.res";
+    level->backgroundSpriteName = "spt_back";
+    const auto pictures = [] {
+        return CountedMemory(MemoryOwner::Pictures).bytes + CountedMemory(MemoryOwner::Textures).bytes;
+    };
+    const int64_t before = pictures();
+    const int64_t spritesBefore = CountedMemory(MemoryOwner::Sprites).objects;
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    ASSERT_NE(level->GetBackgroundSprite(), nullptr);
+    EXPECT_EQ(SceneBackground::GetBackSprite(), level->GetBackgroundSprite());
+    EXPECT_GE(pictures() - before, 64 * 48 * 4);
+    // The scene's release, as the real start-up installs it.
+    InstallPhysicsScene();
+    GetPhysicsSceneHooks().endLevel();
+    ResetPhysicsSceneHooks();
+    ResetShellServices();
+    EXPECT_EQ(CurrentPhysicsLevel, nullptr);
+    EXPECT_EQ(level->Resources(), nullptr);
+    EXPECT_EQ(SceneBackground::GetBackSprite(), nullptr);
+    EXPECT_EQ(pictures(), before);
+    EXPECT_EQ(CountedMemory(MemoryOwner::Sprites).objects, spritesBefore);
+    CreatePhysicsWorld();  // the fixture's, which the release destroyed
+    RouteResourcesThroughVfs(false);
+}
+
 TEST_F(SessionTest, ALostRunIsToldToThePlayerWhileItsLayoutComesBack)
 {
     vfs_.Add("Data/Test/layout.res", "");
@@ -451,6 +494,34 @@ TEST_F(SessionProfileTest, ARefusedLevelIsSavedWithoutItsEmptyWorldAndResumesFro
     EXPECT_EQ(CurrentPhysicsLevel, level);
     EXPECT_NE(FindBodyByName("ball"), nullptr);
     EXPECT_NE(FindBodyByName("floor"), nullptr);
+}
+
+TEST_F(SessionProfileTest, ALevelSavedUnderAnotherViewResumesOnTheSceneOwnScreen)
+{
+    // A save written while the camera stood elsewhere (before the scene kept it on one screen) records that view;
+    // the resumed level is drawn on the screen the scene set, not where the save's view was.
+    PhysicsLevelEntry* level = Level("Data/Test/a.xml", FallingBallLevel());
+    TB2Scene saved;
+    saved.Space.origin.Set(700.0f, -2000.0f);
+    saved.Space.scale = 2.5f;
+    saved.Space.sky_part = 0.4f;
+    saved.Physics.Worlds.resize(1);
+    saved.Physics.Worlds[0].Bodies = FallingBallLevel("saved ball");
+    char* text = nullptr;
+    int length = 0;
+    ASSERT_TRUE(PhysicsSceneToBuffer(saved, &text, &length));
+    const std::string bytes(text, static_cast<size_t>(length));
+    delete[] text;
+    ASSERT_TRUE(WriteLevelSaveFile(*Player(), &level->name, bytes));
+    const float cameraX = ViewTransform::cameraX, cameraY = ViewTransform::cameraY;
+    const float zoom = ViewTransform::zoom, sky = ViewTransform::groundFraction;
+    Start();
+    ASSERT_EQ(CurrentPhysicsLevel, level);
+    ASSERT_NE(FindBodyByName("saved ball"), nullptr) << "the saved arrangement resumed";
+    EXPECT_EQ(ViewTransform::cameraX, cameraX);
+    EXPECT_EQ(ViewTransform::cameraY, cameraY);
+    EXPECT_EQ(ViewTransform::zoom, zoom);
+    EXPECT_EQ(ViewTransform::groundFraction, sky);
 }
 
 TEST_F(SessionTest, ALevelSaveItsLevelCannotBeBuiltFromIsKeptAsideAndTheLevelStartsAfresh)
