@@ -1,12 +1,14 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
 // character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog, a guided
-// hint's text within its width and readable on its window, the level end's Continue under the middle of its dialog.
+// hint's text within its width and readable on its window, the level end's Continue under the middle of its dialog,
+// no dialog's button over the HUD.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #include "AchievementList.h"
 #include "AdventureDialogs.h"
@@ -282,4 +284,36 @@ TEST_F(SampleDialogPlacement, TheLevelEndsContinueStandsUnderTheMiddleOfItsDialo
         }
     }
     GameParams = TGameParams();
+}
+
+// A dialog over the scene leaves the HUD at the foot of the screen readable: none of its buttons (those it shows
+// only at times too, like the level end's Bonus and Replay) lies over the HUD's panel. The location maps are
+// left out: each covers the whole screen, the HUD with it.
+TEST_F(SampleDialogPlacement, NoButtonOfASceneDialogLiesOverTheHud)
+{
+    const std::set<std::string> coverTheScreen = {"global_map_dialog", "global_map_dialog_locations"};
+    CBaseGui* hud = FindGuiControl(kLayoutHiding, "right_menu");
+    ASSERT_NE(hud, nullptr);
+    const float hudLeft = hud->GetX(), hudTop = hud->GetY();
+    const float hudRight = hudLeft + static_cast<float>(hud->GetWidth());
+    const float hudBottom = hudTop + static_cast<float>(hud->GetHeight());
+    GuiLayout* layout = GuiManager::GetLayout(kLayoutHiding);
+    ASSERT_NE(layout, nullptr);
+    int buttons = 0;
+    for (const auto& control : layout->controls) {
+        if (control->GetType() != kGuiTypeDialog || coverTheScreen.count(control->GetName())) continue;
+        GuiLayout* children = control->GetChildLayout();
+        if (!children) continue;
+        for (const auto& child : children->controls) {
+            if (child->GetType() != kGuiTypeButton && child->GetType() != kGuiTypeCheckBox) continue;
+            ++buttons;
+            // A child's place is kept from its dialog's.
+            const float left = control->GetX() + child->GetX(), top = control->GetY() + child->GetY();
+            const bool apart = left + static_cast<float>(child->GetWidth()) <= hudLeft || hudRight <= left ||
+                               top + static_cast<float>(child->GetHeight()) <= hudTop || hudBottom <= top;
+            EXPECT_TRUE(apart) << control->GetName() << " " << child->GetName() << " at (" << left << ", " << top
+                               << ")";
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
