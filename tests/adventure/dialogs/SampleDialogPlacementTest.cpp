@@ -317,3 +317,37 @@ TEST_F(SampleDialogPlacement, NoButtonOfASceneDialogLiesOverTheHud)
     }
     EXPECT_GT(buttons, 0);
 }
+
+// A done place shows its done mark over itself: the mark of each place of every location map is drawn at its
+// transition's sprite position, which a place that leaves it out has at the screen's corner.
+TEST_F(SampleDialogPlacement, EveryMapsDoneMarkStandsOnItsPlace)
+{
+    int marks = 0;
+    for (const std::string& file : SampleMapFiles("", "Global_Map.xml")) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        auto number = [](const TiXmlElement* parent, const char* name) {
+            const TiXmlElement* e = parent ? parent->FirstChildElement(name) : nullptr;
+            return e && e->GetText() ? std::stof(e->GetText()) : 0.0f;
+        };
+        for (const TiXmlElement* room = TiXmlHandle(doc.RootElement()).FirstChildElement("Rooms").FirstChildElement("room").ToElement();
+             room; room = room->NextSiblingElement("room")) {
+            const TiXmlElement* places = room->FirstChildElement("location");
+            for (const TiXmlElement* s = places ? places->FirstChildElement("sub") : nullptr; s; s = s->NextSiblingElement("sub")) {
+                const TiXmlElement* transition = s->FirstChildElement("transition");
+                if (!transition || !transition->FirstChildElement("sprite_select")) continue;
+                ++marks;
+                SCOPED_TRACE(file + " place " + std::to_string(static_cast<int>(number(s, "n"))));
+                const TiXmlElement* at = s->FirstChildElement("position");
+                const TiXmlElement* rect = s->FirstChildElement("rect");
+                const TiXmlElement* mark = transition->FirstChildElement("sprite_position");
+                ASSERT_NE(mark, nullptr) << "the mark has a place of its own";
+                const float x = number(mark, "x"), y = number(mark, "y");
+                const float left = number(at, "x") + number(rect, "left"), top = number(at, "y") + number(rect, "top");
+                const float right = number(at, "x") + number(rect, "right"), bottom = number(at, "y") + number(rect, "bottom");
+                EXPECT_TRUE(x >= left && x < right && y >= top && y < bottom) << "mark at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(marks, 0);
+}
