@@ -37,8 +37,8 @@ import xml.etree.ElementTree as ET
 
 from cellsolvers import solver_for
 from datafiles import resolve_in
-from profilefiles import (PROFILE, check_profiles, progress_files, read_progress, read_progress_file, write_arrival,
-                          write_settings)
+from profilefiles import (PROFILE, check_profiles, level_save_files, progress_files, read_level_save, read_progress,
+                          read_progress_file, write_arrival, write_settings)
 from soak import MEMORY_SLACK_KB, SANITIZER, control_centres, input_script, resident_kb
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -51,6 +51,8 @@ SCREEN_W, SCREEN_H = 1024, 768
 GROUND = SCREEN_H * 0.95  # where the physics world's y = 0 is drawn
 LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
+LEVEL_END_FRAMES = 300  # a game's end to its level end, about (the found objects' flight)
+STORY_LOOKS = 5  # runs played ahead a story phase, to see what the run so far left open
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -155,6 +157,12 @@ class Data:
                                                 "path": game.findtext("path", ""), "finds": finds}
         return out
 
+    def place_games(self, location):
+        """Each sub-location's games' scenes or descriptions, in playing order."""
+        root = self.xml(f"Data/Maps/{location}/main.xml")
+        return {int(sub.findtext("n", "0")): [g.findtext("path", "") for g in sub.iter("Game")]
+                for sub in (root.iter("SubLocation") if root is not None else [])}
+
     def objects(self, scene):
         """(name, x, y) of every object of a scene file."""
         root = self.xml(scene)
@@ -225,9 +233,36 @@ class Data:
             out.append((lv.findtext("name", ""), lv.findtext("title", ""), mini, full))
         return out
 
+    def walkthroughs(self):
+        """The placements the game's own data teaches, by level name: a level's walkthrough ("hint") names the
+        instrument, the point it goes within its radius, and the action then used on it (one gesture of the
+        ring: delete, turn, switch_on, switch_off, link or mirror)."""
+        root = self.xml("Data/Scripts/Physics/Levels.xml")
+        out = {}
+        for lv in root.iter("level") if root is not None else []:
+            hint, name = lv.find("hint"), lv.findtext("name", "")
+            at = hint.find("target_point") if hint is not None else None
+            if at is None or not name:
+                continue
+            try:
+                x, y = float(at.get("x", "")), float(at.get("y", ""))
+            except ValueError:
+                continue
+            action = (hint.findtext("expected_action", "") or "").strip()
+            then = [{"kind": "ring", "action": action}] if action in RING_ACTIONS else []
+            out[name] = [{"type": hint.findtext("type_name", ""), "x": x, "y": y, "turns": 0, "then": then}]
+        return out
+
     def level_solutions(self):
-        """The placements known to win the sample levels (the tests' fixture, which the game does not read), by
-        level name: type, x, y, turns and the gestures after."""
+        """The placement of each level, by level name: its walkthrough's where the game's data has one, else the
+        one the tests found (their fixture, which the game does not read): type, x, y, turns and the gestures
+        after."""
+        out = self.fixture_solutions()
+        out.update(self.walkthroughs())
+        return out
+
+    def fixture_solutions(self):
+        """The placements the tests know to win the sample levels, by level name."""
         try:
             root = ET.parse(os.path.join(ROOT, "tests", "fixtures", "physics", "level_solutions.xml")).getroot()
         except (ET.ParseError, OSError):
@@ -665,6 +700,286 @@ class StoryMode(Mode):
         s.click(self.data.centre(HIDING, "ButtonMenu", "right_menu")).wait(90)
 
 
+class StoryRoad(StoryMode):
+    """The story from a new profile, played to its end: the run so far is played ahead now and then (a look), and
+    what it shows steers the next moves: the dialog left open is answered, the find list's objects clicked, the
+    match-3 board's matching swaps made, a cell-field game played by its solver or left by the game's own skip,
+    and on the map the first place not yet done. The locations follow one another as the game moves on; a
+    careless click now and then, as everywhere."""
+    keeps_finds = True
+
+    def __init__(self, data):
+        super().__init__(data, None, name="story")
+        self.done = set()  # the current location's places found done
+        self.tried = None  # the place clicked last, until a look shows its game
+        self.looks, self.spent, self.seen = 0, False, []
+        self.look_limit = STORY_LOOKS
+        self.ends = [p for p in (data.centre(HIDING, "button_ok", "promt_dialog"),
+                                 data.centre(HIDING, "button_ok", "find_global_obj_dialog1")) if p]
+        self.ends += self.dialog_oks[-2:] + [p for p in (data.centre(HIDING, "button_ok", "end_location_dialog"),) if p]
+
+    def set_location(self, location):
+        if getattr(self, "location", None) != location:
+            self.done, self.tried, self.stood = set(), None, {}
+        super().set_location(location)
+
+    def begin(self, user, trace):
+        super().begin(user, trace)
+        self.looks, self.tried, self.spent, self.skipped = 0, None, False, []
+        try:
+            progress = read_progress(user)
+        except ValueError:
+            progress = None
+        # Where each place stood when the phase began: the game it was at, the games still before it then.
+        self.stood = main_games(progress) if progress and progress["location"] == self.location else {}
+
+    def enter(self, s, rng):
+        s.click(self.data.centre(MENU, "Play")).wait(60)
+        if self.new_profile:
+            s.click(self.data.centre(MENU, rng.choice(["button_ok", "button_ok", "button_cancel"]), "offer_dialog"))
+            self.new_profile = False
+        s.wait(120)
+
+    def look_state(self, s):
+        """The run so far played ahead to its last frame: what stands open there."""
+        s.wait(20)
+        self.looks += 1
+        # The run's last frame is its quit, which saves and traces the flow's next step: not what stands there.
+        self.seen = [t for t in self.probe(s.text(), s.frame + 1) if t[0].isdigit() and int(t[0]) <= s.frame]
+        return story_state(self.seen)
+
+    def play(self, s, rng):
+        if self.spent:
+            s.wait(60)
+            return
+        if not self.probe or self.looks >= self.look_limit:
+            # Out of looks (each plays the whole run so far again): the phase ends by the game's own way out, and
+            # the next one goes on from what this one saved.
+            self.spent = True
+            self.escape_exit(s, rng)
+            return
+        st = self.look_state(s)
+        if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
+            self.set_location(st["location"])
+        if st["scene"] != "4":
+            s.click(self.data.centre(MENU, "Play")).wait(150)
+            return
+        top = st["open"][-1] if st["open"] else None
+        if top and top != "global_map_dialog":
+            self.answer(s, rng, top)
+            if top in ("help_dialog", "promt_dialog") and st["game"] and st["step"] == "game":
+                self.play_game(s, rng, st)  # the game under it goes on as it stood
+            return
+        if st["game"] and st["step"] == "game":
+            self.tried = None
+            self.play_game(s, rng, st)
+            return
+        if not top and st["finished"] is not None and s.frame - st["finished"] < LEVEL_END_FRAMES:
+            # A game just ended: its level end opens once the found objects have flown.
+            s.wait(LEVEL_END_FRAMES - (s.frame - st["finished"]))
+            for at in self.ends[2:]:
+                s.click(at).wait(50)
+            return
+        if top == "global_map_dialog" or not st["game"]:
+            if self.tried is not None:
+                self.done.add(self.tried)  # clicked, and no game: done already
+            self.done |= self.places_won()
+            order = [n for n in sorted(self.places) if n not in self.done]
+            if not order:
+                self.done = set()
+                order = sorted(self.places)
+            self.tried = order[0]
+            s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
+            # What a place's start shows, answered without a look: a conversation (it reads on by clicks), the
+            # game's help. Where none shows, the clicks land in the scene: a careless player's misses.
+            # The help's OK first: a click there reads a conversation on as well.
+            for _ in range(4):
+                s.click(self.help_ok).wait(70)
+            return
+        s.wait(60)
+
+    def places_won(self):
+        """The places whose games left when the phase began have all been won in it."""
+        won = collections.Counter(t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished" and
+                                  t[2].endswith(" won"))
+        out = set()
+        for n, paths in self.data.place_games(self.location).items():
+            left = paths[self.stood.get(n, (0, 0))[0]:]
+            if left and all(won[p] >= left.count(p) for p in left):
+                out.add(n)
+        return out
+
+    def answer(self, s, rng, dialog):
+        d = self.data
+        if dialog == "exit_splash":
+            for p in rng.sample(self.dialog_oks[-2:], 2):
+                s.click(p).wait(20)
+            s.wait(40)
+        elif dialog in ("dialog_dialogs", "comics_dialog"):
+            s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+        else:
+            at = d.centre(HIDING, "button_ok", dialog) or d.centre(HIDING, "close", dialog) or d.centre(
+                HIDING, "button_close", dialog)
+            s.click(at or (SCREEN_W // 2, SCREEN_H // 2)).wait(40)
+
+    def play_game(self, s, rng, st):
+        kind, path = st["kind"], st["game"]
+        if kind == 14:
+            self.play_board(s, rng, st)
+        elif kind in CELL_FIELD_KINDS:
+            solved = self.solve_field(s, rng, st)
+            if not solved:
+                # The game's own skip ends it without a level end (no game-finished): its place is done.
+                s.click(self.data.centre(HIDING, "ButtonSkip")).wait(60)
+                self.skipped.append(path)
+                self.done |= {n for n, paths in self.data.place_games(self.location).items() if paths[-1:] == [path]}
+        else:
+            objects = self.data.objects(path)
+            # Every object of a listed name, one name after another: a pair's two halves in turn.
+            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n]
+            if not wanted:
+                # Nothing listed that the scene file places: clicks on its objects.
+                wanted = rng.sample(objects, min(4, len(objects)))
+            for o in wanted:
+                if rng.random() < 0.05:
+                    s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
+                # At its very place: a thin object (the dagger's blade) takes only the presses on its pixels.
+                s.click((o[1], o[2])).wait(rng.randint(8, 20))
+            # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
+            # (with or without its bonus button), the location's end.
+            s.wait(40)
+            for at in self.ends[:2]:
+                s.click(at).wait(50)
+            # The found objects fly home before the level end opens.
+            s.wait(260)
+            for at in self.ends[2:]:
+                s.click(at).wait(50)
+
+    def solve_field(self, s, rng, st):
+        """A cell-field game's solver, where the player knows one: the mini-games' solvers (their module, once
+        there), the 15-puzzle and the swap puzzle from the deal the look read. False leaves the game to its
+        skip."""
+        try:
+            from cellsolvers import solver_for
+        except ImportError:
+            solver_for = None
+        game = next((g for g in self.games.values() if g["path"] == st["game"]),
+                    {"kind": st["kind"], "path": st["game"], "finds": []})
+        starts = [k for k, t in enumerate(self.seen) if t[1] == "game-started"]
+        ahead = self.seen[starts[-1]:] if starts else []
+
+        def look(script):
+            # The solver's own look: the run a little ahead, its lines after the script's present frame.
+            if self.looks >= self.look_limit:
+                return None
+            self.looks += 1
+            end = script.frame + 30
+            return [t for t in self.probe(script.text(), end) if t[0].isdigit() and script.frame < int(t[0]) < end]
+
+        solver = solver_for(self.data, self.location, game, ahead, look) if solver_for else None
+        if solver:
+            for _ in range(80):
+                if solver.done:
+                    break
+                solver.move(s, rng)
+            s.wait(60)
+            return True
+        if st["kind"] not in (5, 10) or not st["state"]:
+            return False
+        self.ahead = [[0, "minigame-state", st["state"]]]
+        self.tile_map = self.tiles()
+        if not self.tile_map:
+            return False
+        game = {"kind": st["kind"], "path": st["game"], "finds": []}
+        self.tile_path = None
+        for _ in range(400):
+            before = dict(self.tile_map)
+            (self.play_tiles if st["kind"] == 10 else self.play_swaps)(s, Sure(), game)
+            if self.tile_map == before and (st["kind"] == 5 or not self.tile_path):
+                break
+        s.wait(60)
+        return True
+
+    def play_board(self, s, rng, st):
+        """Match-3: the board as the look saw it at rest, swaps of known cells that match until none is known."""
+        path = st["game"]
+        d = self.data
+        centre = d.point(path, "position") or (SCREEN_W // 2, SCREEN_H // 2)
+        cols, rows = d.number(path, "width", 7), d.number(path, "height", 6)
+        cw, ch = d.number(path, "width_segment", 64), d.number(path, "height_segment", 64)
+        cell = lambda c, r: (centre[0] + (2 * c - cols + 1) * cw // 2, centre[1] + (2 * r - rows + 1) * ch // 2)
+        board = Board.parse(st["board"]) if st["board"] else None
+        if not board or board.cols != cols or board.rows != rows:
+            s.wait(60)
+            return
+        for _ in range(12):
+            if st["type"] == "group":
+                groups = board.groups()
+                if not groups:
+                    break
+                g = rng.choice(groups)
+                s.click(cell(*g[0])).wait(70)
+                board.take(g)
+                continue
+            moves = board.matching_swaps()
+            if not moves:
+                break
+            # The lowest first: it leaves the most of the board known.
+            a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
+            s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
+            board.swap(a, b, falls=st["type"] in (None, "classic"))
+        s.wait(40)
+
+
+class Sure(random.Random):
+    """The solver's way every time: a roll that always falls below the careless branch."""
+
+    def random(self):
+        return 0.0
+
+
+def story_state(trace):
+    """What stands at the end of a trace: the scene kind, the dialogs open (in opening order), the location, the
+    game running and its step, its find list, the match-3 board at rest and its type, a cell-field state."""
+    st = {"scene": None, "open": [], "location": None, "game": None, "kind": None, "step": None, "list": None,
+          "board": None, "type": None, "state": None, "finished": None}
+    for t in trace:
+        if len(t) < 2:
+            continue
+        event, rest = t[1], t[2] if len(t) > 2 else ""
+        if event == "scene-created":
+            st["scene"] = rest
+            if rest != "4":
+                st.update(open=[], game=None, step=None, list=None)
+        elif event == "dialog-opened":
+            st["open"].append(rest.split(" ")[0])
+            st["finished"] = None
+        elif event == "dialog-closed":
+            name = rest.split(" ")[0]
+            if name in st["open"]:
+                st["open"].reverse()
+                st["open"].remove(name)
+                st["open"].reverse()
+        elif event == "location-started":
+            st.update(location=rest, game=None, list=None, open=[])
+        elif event == "game-started":
+            kind, _, path = rest.partition(" ")
+            st.update(game=path, kind=int(kind) if kind.isdigit() else None, board=None, state=None, finished=None)
+        elif event == "game-finished":
+            st.update(game=None, list=None, board=None, state=None, finished=int(t[0]))
+        elif event == "flow-step":
+            st["step"] = rest
+        elif event == "find-list":
+            st["list"] = rest.split(",") if rest else []
+        elif event == "match3-board":
+            st["board"] = rest
+        elif event == "match3-type":
+            st["type"] = rest
+        elif event == "minigame-state" and st["state"] is None:
+            st["state"] = rest
+    return st
+
+
 class FreePlayMode(StoryMode):
     """Free play: the locations' map from the main menu, a location on it, its games. Free play keeps no
     progress: a game started again lists every object again."""
@@ -830,14 +1145,36 @@ class Board:
         i, j = a[1] * self.cols + a[0], b[1] * self.cols + b[0]
         self.cells[i], self.cells[j] = self.cells[j], self.cells[i]
 
-    def swap(self, a, b):
+    def swap(self, a, b, falls=False):
+        """A swap as the player expects it to go; with `falls`, the pieces above a run fall into its place and
+        only the new ones at the top are unknown (runs among the known ones clear in turn)."""
         if not (self.known(*a) and self.known(*b)):
             return
         self._exchange(a, b)
         gone = self.runs()
         if not gone:
             self._exchange(a, b)  # no match: the pieces go back
-        self.take(gone)
+        if not falls:
+            self.take(gone)
+            return
+        for _ in range(10):
+            if not gone:
+                break
+            self.fall(gone)
+            gone = self.runs()
+
+    def fall(self, cells):
+        """The cleared cells filled from above, column by column (a column with a gap of no cell is not known
+        after it)."""
+        for c in {c for c, _ in cells}:
+            column = [self.at(c, r) for r in range(self.rows)]
+            if "." in column:
+                self.take([(c, r) for cc, r in cells if cc == c])
+                continue
+            kept = [column[r] for r in range(self.rows) if (c, r) not in cells]
+            column = ["?"] * (self.rows - len(kept)) + kept
+            for r in range(self.rows):
+                self.cells[r * self.cols + c] = column[r]
 
     def take(self, cells):
         for c, r in cells:
@@ -946,6 +1283,11 @@ class PhysicsMode(Mode):
             s.drag(self.panel(0), at, steps=8).wait(10)
             s.wheel((at[0] + 4, at[1]), p["turns"])
             for g in p["then"]:
+                if g["kind"] == "ring":
+                    # The ring opens around the instrument under the mouse; its buttons stand round it.
+                    s.move(at).wait(40)
+                    s.click(ring_button(at, g["action"])).wait(30)
+                    continue
                 target = self.screen(g["x"], g["y"])
                 if g["kind"] == "click":
                     s.click(target).wait(10)
@@ -1010,6 +1352,20 @@ class PhysicsMode(Mode):
     def escape_exit(self, s, rng):
         s.key("Escape").wait(30)
         s.click(self.dialog_ok("exit_dialog", "Data/Gui/Base/exit_dialog.xml")).wait(60)
+
+
+# The ring's buttons clockwise from the first after the top, the last on top; a level's expected action names one.
+RING_BUTTONS = ["right_rot", "action", "delete", "link", "left_rot", "mirror"]
+RING_ACTIONS = {"turn": "right_rot", "switch_on": "action", "switch_off": "action", "delete": "delete",
+                "link": "link", "mirror": "mirror"}
+RING_REACH = 65  # the open ring's radius less the buttons' inset, in screen units
+
+
+def ring_button(at, action):
+    """The screen point of the ring's button for an expected action, the ring open around `at`."""
+    k = RING_BUTTONS.index(RING_ACTIONS[action]) + 1
+    angle = 2 * math.pi * k / len(RING_BUTTONS)
+    return at[0] + round(math.sin(angle) * RING_REACH), at[1] - round(math.cos(angle) * RING_REACH)
 
 
 def solve_sliding(piece_at, columns, rows, hole):
@@ -1077,7 +1433,7 @@ CELL_FIELD_KINDS = {5, 10, 11, 12, 13, 15, 16, 17}
 
 
 def modes(data):
-    return [StoryMode(data, None, name="story"), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
+    return [StoryRoad(data), Match3Mode(data), StoryMode(data, "minigames", cell_field=True),
             PhysicsMode(data, False), StoryMode(data, "museum"), PhysicsMode(data, True), FreePlayMode(data),
             StoryMode(data, "manor"), StoryMode(data, "garden"), StoryMode(data, "library"),
             StoryMode(data, "attic"), RandomMode(data)]
@@ -1110,6 +1466,9 @@ def phase_script(mode, rng, frames):
             break
         else:
             mode.play(s, rng)
+            if getattr(mode, "spent", False):
+                ways.append("escape_exit")
+                break
     if not ways or ways[-1] != "escape_exit":
         ways.append("quit")
     s.lines.sort(key=lambda line: int(line.split(" ", 1)[0]))
@@ -1166,7 +1525,15 @@ def all_progress(user):
     return out, problems
 
 
-def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout):
+def main_games(progress):
+    """The main game each sub-location stands at and the points its games scored (the copies of the main games'
+    results, by sub-location)."""
+    return {sub - 1000: (game, score) for sub, game, score in progress["results"] if 1000 <= sub < 10000}
+
+
+def check_phase(code, hung, samples, errors_path, trace, user, before, frames, timeout, story=(), levels=()):
+    """The phase's findings. `story`: the story's locations in order; `levels`: (name, title, mini-game) of the
+    physics levels."""
     findings = []
     if hung:
         findings.append(f"still running after {timeout} s: killed")
@@ -1182,16 +1549,41 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
     findings += problems
     after, problems = all_progress(user)
     findings += problems
+    for path in level_save_files(user):
+        try:
+            read_level_save(path)
+        except ValueError as e:
+            findings.append(f"{path} does not read: {e}")
+    order = {name: k for k, name in enumerate(story)}
+    # A plain level whose level end opened is won, and kept as won in the progress.
+    plain = {title: name for name, title, mini, *_ in levels if not mini}
+    ended = {plain[t[2].rsplit(" ", 1)[0]] for t in trace if len(t) > 2 and t[1] == "level-end" and
+             t[2].rsplit(" ", 1)[0] in plain}
     for path, now in after.items():
         was = (before or {}).get(path)
         if now["money"] < 0:
             findings.append(f"{path}: money {now['money']}")
-        if was and was["location"] == now["location"]:
+        unsaved = sorted(ended - set(now.get("won levels", [])))
+        if unsaved and path == PROFILE:
+            findings.append(f"{path}: levels won in the phase not kept as won: {unsaved}")
+        if not was:
+            continue
+        lost = sorted(set(was.get("won levels", [])) - set(now.get("won levels", [])))
+        if lost:
+            findings.append(f"{path}: won levels lost: {lost}")
+        back = was["location"] in order and now["location"] in order and order[now["location"]] < order[was["location"]]
+        if back:
+            findings.append(f"{path}: the story went back from {was['location']} to {now['location']}")
+        if was["location"] == now["location"]:
             lost = [g for g in was["done"] if g not in now["done"]]
             if lost:
                 findings.append(f"{path}: won games lost: {lost}")
-            if now["score"] < was["score"]:
-                findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
+            then, at = main_games(was), main_games(now)
+            behind = sorted(sub for sub, game in then.items() if sub in at and at[sub] < game)
+            if behind:
+                findings.append(f"{path}: places back at an earlier game or fewer points: {behind}")
+        if (was["location"] == now["location"] or not back) and now["score"] < was["score"]:
+            findings.append(f"{path}: total score dropped from {was['score']} to {now['score']}")
     # A scene kind first made in the phase's second half loads its pictures there: growth that says nothing of a
     # leak.
     seen, late = set(), False
@@ -1272,8 +1664,9 @@ def replay(folder, build, timeout):
     trace, errors = os.path.join(work, "trace"), os.path.join(work, "stderr")
     code, hung, samples = run_game(build, meta["data"], user, os.path.join(folder, "input.txt"), meta["seed"],
                                    meta["frames"], trace, errors, timeout)
+    data = Data(meta["data"])
     findings, _, _ = check_phase(code, hung, samples, errors, trace_lines(trace), user, meta.get("before"),
-                                 meta["frames"], timeout)
+                                 meta["frames"], timeout, data.story(), data.physics_levels())
     if meta.get("keeps_finds", True):
         findings += check_finds(trace_lines(trace), {k: set(v) for k, v in meta.get("found", {}).items()})
     print(f"replay of {meta['mode']} seed {meta['seed']}: exit {code}; "
@@ -1292,6 +1685,8 @@ def main():
     parser.add_argument("--phase-timeout", type=float, default=1200, help="seconds before a phase counts as hung")
     parser.add_argument("--probes", type=int, default=PROBES_PER_PHASE,
                         help="runs played ahead a phase, each from its first frame, to read what a start shows")
+    parser.add_argument("--story-looks", type=int, default=STORY_LOOKS,
+                        help="runs played ahead a story phase (each the whole run so far) before it ends by quitting")
     parser.add_argument("--modes", help="only these modes, comma-separated (default every mode)")
     parser.add_argument("--replay", help="a finding's folder: its phase run again")
     parser.add_argument("--keep", help="the folder for findings (default a new temporary folder)")
@@ -1352,6 +1747,8 @@ def main():
             return lines
 
         mode.probe, mode.probe_limit = probe, args.probes
+        if hasattr(mode, "look_limit"):
+            mode.look_limit = args.story_looks
         text, ways = phase_script(mode, rng, args.frames_per_phase)
         script = os.path.join(keep, "input.txt")
         open(script, "w").write(text)
@@ -1366,11 +1763,13 @@ def main():
                                        trace_path, errors, args.phase_timeout)
         trace = trace_lines(trace_path)
         last_trace[mode.name] = trace
+        data = Data(data_folder)
         findings, _, top = check_phase(code, hung, samples, errors, trace, user, before, args.frames_per_phase,
-                                       args.phase_timeout)
+                                       args.phase_timeout, data.story(), data.physics_levels())
         if mode.keeps_finds:
             findings += check_finds(trace, found)
         t = tally(trace)
+        skips = f", skipped {len(mode.skipped)}" if getattr(mode, "skipped", None) else ""
         with lock:
             state["peak"] = max(state["peak"], top)
             state["phases"] += 1
@@ -1382,7 +1781,8 @@ def main():
             print(f"phase {phase} {mode.name} seed {seed}: {time.time() - start:.1f} s, exit {code}, "
                   f"ways {','.join(ways)}, scenes {sorted(t['scenes'])}, found {t['objects found']}, games started "
                   f"{t['games started']}, finished {t['games finished']} (won {t['games won']}) {t['by kind'] or ''}, levels won "
-                  f"{t['levels won']}, peak {top // 1024} MB: {'FINDING: ' + '; '.join(findings) if findings else 'ok'}",
+                  f"{t['levels won']}{skips}, peak {top // 1024} MB: "
+                  f"{'FINDING: ' + '; '.join(findings) if findings else 'ok'}",
                   flush=True)
             if findings:
                 state["failed"] = True

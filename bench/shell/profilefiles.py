@@ -1,9 +1,11 @@
 """The profile's files as the game writes them, read (and, for a start in a known state, written) by the shell
-benchmarks: the settings files and "options.cfg" (check_profiles), the progress file (read_progress)."""
+benchmarks: the settings files and "options.cfg" (check_profiles), the progress file (read_progress), the physics
+level save (read_level_save)."""
 import os
 import struct
 
 PROFILE = "Player"
+WON_LEVEL = "physics_won:"  # the progress's mark of a physics level won
 
 
 class Reader:
@@ -118,7 +120,8 @@ def read_progress_file(path):
         r.int()
     r.each(lambda: (r.str(), r.int()))
     r.each(r.int)
-    r.strings(), r.strings()
+    r.strings()
+    spare = r.strings()  # among them the physics levels won, by "physics_won:" and the level's name
     r.each(lambda: (r.str(), r.int()))
     r.each(lambda: (r.str(), r.int(), r.int(), r.int()))
     r.strings(), r.strings()
@@ -144,7 +147,30 @@ def read_progress_file(path):
     results = r.each(result)
     if r.left():
         raise ValueError(f"{r.left()} bytes after the end")
-    return {"location": location, "money": money, "score": score, "done": sorted(set(done)), "results": results}
+    won = sorted(n[len(WON_LEVEL):] for n in spare if n.startswith(WON_LEVEL))
+    return {"location": location, "money": money, "score": score, "done": sorted(set(done)), "results": results,
+            "won levels": won}
+
+
+def read_level_save(path):
+    """A level save's score and the level it holds (None without one); raises ValueError when it does not read to
+    its end."""
+    r = Reader(open(path, "rb").read())
+    score = r.int()
+    if not r.left():
+        return {"score": score, "level": None}
+    level = r.str()
+    r.raw()
+    if r.left():
+        raise ValueError(f"{r.left()} bytes after the end")
+    return {"score": score, "level": level}
+
+
+def level_save_files(user):
+    """Every profile's level save."""
+    folder = os.path.join(user, "Profiles")
+    return [os.path.join(folder, e, e + ".level") for e in sorted(os.listdir(folder)) if os.path.isfile(
+        os.path.join(folder, e, e + ".level"))] if os.path.isdir(folder) else []
 
 
 def read_progress(user, profile=PROFILE):
