@@ -57,6 +57,8 @@ void COpenSafeGame::Render()
 
 void COpenSafeGame::OnTemplateButton()
 {
+    // An opened safe stays open: a press after the win would try it again and run its goals a second time.
+    if (finished) return;
     finished = playable;
     for (const TSpriteStates& dial : wordsDesc.Sprites_Desc_States)
         if (dial.current_state != dial.need_state) finished = false;

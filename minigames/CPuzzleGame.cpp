@@ -148,7 +148,15 @@ bool CPuzzleGame::Restore(const GameResult& result, bool /*flag*/)
     ClearField();
     BuildAllLayers(pendingLayout);
     BuildCellShapes();
-    return playable = AcceptContent(result.spare_text);
+    playable = AcceptContent(result.spare_text);
+    // A game saved won was paid already: restored, it would be won again on its first frame and pay again.
+    // It is refused, so the flow deals it afresh.
+    if (playable && IsComplete()) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        ClearField();
+        return playable = false;
+    }
+    return playable;
 }
 
 std::string CPuzzleGame::GetProgressText()

@@ -1649,8 +1649,6 @@ def tally(trace):
             kinds[path] = KIND_NAMES.get(int(kind), kind) if kind.isdigit() else kind
         elif event == "level-decided" and rest.startswith("1"):
             out["levels won"] += 1
-        elif event == "game-started":
-            out["games started"] += 1
         elif event == "object-found":
             out["objects found"] += 1
         elif event == "scene-created":

@@ -339,13 +339,18 @@ TEST_F(CellField, BrokenOrForeignStateStartsTheGameAfresh)
         saved.spare_text = "Data/Test/puzzle.xml";
         EXPECT_FALSE(direct.Restore(saved, false)) << c.what;
     }
-    // The same twelve cells in a whole layout restore.
+    // The same twelve cells in a whole layout were saved won: refused, so the game is dealt afresh and not won
+    // again on its first frame.
     GameResult whole;
     whole.game_state = "<Serialize size=\"12\">" + twelve + cellItem(3, 2, 11) + "</Serialize>";
     whole.spare_text = "Data/Test/puzzle.xml";
     CPuzzleGame solved;
-    EXPECT_TRUE(solved.Restore(whole, false));
-    EXPECT_TRUE(solved.IsSolved());
+    EXPECT_FALSE(solved.Restore(whole, false));
+    EXPECT_FALSE(solved.IsComplete());
+    GameResult wholeAgain = whole;
+    CPuzzleGame dealt;
+    EXPECT_TRUE(StartGame(dealt, "Data/Test/puzzle.xml", Params(), &wholeAgain));
+    EXPECT_EQ(dealt.HomeCount(), 0) << "a fresh deal";
     // A missing description fails the restore before any state is read.
     GameResult lost;
     lost.game_state = good;

@@ -161,6 +161,31 @@ TEST_F(OpenSafe, ButtonOpensTheSafeOnlyAtTheRequiredStates)
     EXPECT_EQ(bare.gameKind, GameKind::OpenSafeGame);
 }
 
+TEST_F(OpenSafe, AnOpenedSafeIgnoresItsButton)
+{
+    std::vector<std::string> tries;
+    g_Hge->System_SetTraceSink([&tries](const char* line) {
+        if (std::string(line).rfind("safe-tried ", 0) == 0) tries.emplace_back(line + 11);
+    });
+    UseSounds({COpenSafeGame::kWrongTrySound});
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    ClickDial(game, 0);
+    ClickDial(game, 0);
+    ClickDial(game, 1);
+    game.OnTemplateButton();
+    ASSERT_TRUE(game.IsFinished());
+    const int score = ScoreCounter.total;
+    game.OnTemplateButton();
+    RunGame(game, 2);
+    game.OnTemplateButton();
+    g_Hge->System_SetTraceSink(nullptr);
+    EXPECT_TRUE(game.IsFinished());
+    EXPECT_EQ(tries, (std::vector<std::string>{"1"})) << "the won safe is tried once";
+    EXPECT_EQ(ScoreCounter.total, score);
+    EXPECT_EQ(Plays(COpenSafeGame::kWrongTrySound), 0);
+}
+
 TEST_F(OpenSafe, DialStatesSurviveASaveAndARestore)
 {
     COpenSafeGame game;

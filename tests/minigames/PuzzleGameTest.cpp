@@ -244,4 +244,27 @@ TEST_F(SwapPuzzle, GameSavedMidwayIsRestoredAndSolvedToTheSameEnd)
     EXPECT_TRUE(restored.IsFinished());
 }
 
+TEST_F(SwapPuzzle, AGameSavedWonIsDealtAfreshNotWonAgain)
+{
+    CPuzzleGame game;
+    ASSERT_TRUE(StartGame(game, kPath, kScoring));
+    Solve(game);
+    RunGame(game, 10);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+    saved.score = ScoreCounter.total;
+    ASSERT_GT(saved.score, 0);
+
+    CPuzzleGame again;
+    ASSERT_TRUE(StartGame(again, kPath, kScoring, &saved));
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_EQ(again.HomeCount(), 0) << "a fresh deal";
+    EXPECT_EQ(ScoreCounter.total, 0) << "the won game's points are not paid again";
+    Solve(again);
+    RunGame(again, 10);
+    EXPECT_TRUE(again.IsFinished()) << "the new deal can be won";
+}
+
 }  // namespace

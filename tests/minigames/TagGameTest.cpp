@@ -203,6 +203,24 @@ TEST_F(TagGame, GameSavedMidwayIsRestoredAndSolvedToTheSameEnd)
     EXPECT_TRUE(restored.IsFinished());
 }
 
+TEST_F(TagGame, AGameSavedWonIsDealtAfreshNotWonAgain)
+{
+    CTag game;
+    ASSERT_TRUE(StartGame(game, kPath, kParams));
+    PlayToTheEnd(game);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+    saved.score = ScoreCounter.total;
+
+    CTag again;
+    ASSERT_TRUE(StartGame(again, kPath, kParams, &saved));
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_NE(CellLayout(again), CellLayout(game)) << "a fresh deal";
+    EXPECT_EQ(ScoreCounter.total, 0) << "the won game's points are not paid again";
+}
+
 TEST_F(TagGame, FieldWithoutAHoleIsRefused)
 {
     vfs_.Add("Data/Test/small.xml", PuzzleXml(300, 300, 9, 0, 0));
