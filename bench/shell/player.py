@@ -835,8 +835,11 @@ class StoryRoad(StoryMode):
                 self.done |= {n for n, paths in self.data.place_games(self.location).items() if paths[-1:] == [path]}
         else:
             objects = self.data.objects(path)
+            special = self.play_special(s, rng, st)
+            if special is None:
+                return  # through a door: the sub-location behind it is played from its map
             # Every object of a listed name, one name after another: a pair's two halves in turn.
-            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n]
+            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n and o[0] not in special]
             if not wanted:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
@@ -854,6 +857,120 @@ class StoryRoad(StoryMode):
             s.wait(260)
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+
+    def game_entry(self, path):
+        """The map's entry of the game whose scene is path, and its sub-location's number."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        for sub in root.iter("SubLocation") if root is not None else []:
+            for g in sub.iter("Game"):
+                if g.findtext("path", "") == path:
+                    return g, int(sub.findtext("n", "0") or 0)
+        return None, None
+
+    def sub_done(self, n):
+        paths = self.data.place_games(self.location).get(n, [])
+        won = {t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished" and t[2].endswith(" won")}
+        return (n in self.done or n in self.places_won() or self.stood.get(n, (0, 0))[0] >= len(paths) > 0
+                or (paths and paths[-1] in won))
+
+    def play_special(self, s, rng, st):
+        """A scene's special objects, from the scene file and the map's entry of its game: the close-up window
+        opened by its object, its objects found in it and the window closed; a secret revealed and its object
+        caught; a take-away object carried from the strip to the object that takes it; a composite's halves
+        dragged together; a door to a sub-location not yet done (None: the sub-location's map stands now); a lock's
+        key found, then the lock opened. The names it played (or that only these ways find), for the plain
+        clicks to leave alone."""
+        d, path = self.data, st["game"]
+        root = d.xml(path)
+        game, _ = self.game_entry(path)
+        if root is None or game is None:
+            return set()
+        objs = {}
+        for o in root.iter("object"):
+            pos = o.find("position")
+            try:
+                objs[o.findtext("name", "")] = (int(float(pos.findtext("x"))), int(float(pos.findtext("y"))), o)
+            except (AttributeError, TypeError, ValueError):
+                continue
+        at = lambda n: objs[n][:2]
+        tag = lambda o, t: (o[2].findtext(t) or "").strip()
+        listed = set(st["list"] or [])
+        played = set()
+        prompt = d.centre(HIDING, "button_ok", "promt_dialog1") or d.centre(HIDING, "button_ok", "promt_dialog")
+        done_windows = {t[2] for t in self.seen if t[1] == "window-done"}
+        found = {t[2].split(" ")[0] for t in self.seen if t[1] == "object-found"}
+        for sg in game.iter("subgame"):
+            block, clk = sg.find("sub_game_block"), sg.findtext("clk_object", "")
+            if block is None or clk not in objs:
+                continue
+            cat = block.findtext("category_mutex", "")
+            inside = [n for n, o in objs.items() if cat and tag(o, "sub_object") == cat]
+            played |= set(inside)
+            if block.findtext("unique_name", "") in done_windows or not any(n in listed for n in inside):
+                continue
+            win, bd = block.find("window_pos"), block.find("button_delta")
+            wx, wy = int(win.findtext("x", "0")), int(win.findtext("y", "0"))
+            s.click(at(clk)).wait(60)
+            for n in inside:
+                if n in listed:
+                    s.click((wx + at(n)[0], wy + at(n)[1])).wait(60)
+            if bd is not None:
+                # The close button is as large as its picture, 40 pixels square in the sample.
+                close = (wx + int(bd.findtext("x", "0")) + 20, wy + int(bd.findtext("y", "0")) + 20)
+                s.move(close).wait(10).click(close).wait(30)
+        for n, o in objs.items():
+            secret = tag(o, "hide_mutex_secret")
+            if secret and n not in found:
+                s.click(at(n)).wait(60)
+                for h, q in objs.items():
+                    if tag(q, "hide_object_mutex") == secret:
+                        s.click(at(h)).wait(30)
+                        played.add(h)
+        strip = d.control(HIDING, "inventory")
+        member = lambda t: d.number(HIDING, t, 0)
+        for n, o in objs.items():
+            carried = tag(o, "inventory_obj")
+            if carried in objs:
+                played |= {n, carried}
+                if n in listed:
+                    s.click(at(carried)).wait(120)
+                    if strip:
+                        slot = (strip[0] + member("hos_spot_x") + member("width_segment") // 2,
+                                strip[1] + member("hos_spot_y") + member("height_segment") // 2)
+                        # Taken up by a click on the strip, put down by the next release.
+                        s.click(slot).wait(20).move(at(n)).wait(20)
+                    s.click(at(n)).wait(60)
+        halves = collections.defaultdict(list)
+        for n, o in objs.items():
+            if tag(o, "combi_mutex"):
+                halves[tag(o, "combi_mutex")].append(n)
+        for n, o in objs.items():
+            m = tag(o, "receiver_mutex")
+            if m:
+                played.add(n)
+                if n in listed and len(halves[m]) >= 2:
+                    s.drag(at(halves[m][0]), at(halves[m][1])).wait(60)
+        for sg in game.iter("subgame"):
+            clk, sub = sg.findtext("clk_object", ""), int(sg.findtext("sublocation", "-1") or -1)
+            played.add(clk)
+            if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub):
+                # The door leads to the sub-location's map; its place there starts its game.
+                s.click(at(clk)).wait(100).click(self.places[sub]).wait(100)
+                for _ in range(2):
+                    s.click(self.help_ok).wait(80)
+                return None
+        for block in game.iter("block"):
+            key, lock = block.findtext("find", ""), block.findtext("open", "")
+            played |= {key, lock}
+            if key in objs and lock in objs and lock in listed:
+                if key not in found:
+                    s.click(at(key)).wait(30)
+                    if prompt:
+                        s.click(prompt).wait(30)
+                s.click(at(lock)).wait(30)
+                if prompt:
+                    s.click(prompt).wait(30)
+        return played
 
     def solve_field(self, s, rng, st):
         """A cell-field game's solver, where the player knows one: the mini-games' solvers (their module, once
