@@ -720,7 +720,7 @@ class StoryRoad(StoryMode):
 
     def set_location(self, location):
         if getattr(self, "location", None) != location:
-            self.done, self.tried, self.stood = set(), None, {}
+            self.done, self.tried, self.stood, self.met = set(), None, {}, set()
         super().set_location(location)
 
     def begin(self, user, trace):
@@ -897,8 +897,11 @@ class StoryRoad(StoryMode):
         listed = set(st["list"] or [])
         played = set()
         prompt = d.centre(HIDING, "button_ok", "promt_dialog1") or d.centre(HIDING, "button_ok", "promt_dialog")
-        done_windows = {t[2] for t in self.seen if t[1] == "window-done"}
-        found = {t[2].split(" ")[0] for t in self.seen if t[1] == "object-found"}
+        # What the location's earlier phases met as well: a window done, an object found, a door used.
+        self.met |= {("window", t[2]) for t in self.seen if t[1] == "window-done"}
+        self.met |= {("found", t[2].split(" ")[0]) for t in self.seen if t[1] == "object-found"}
+        done_windows = {n for k, n in self.met if k == "window"}
+        found = {n for k, n in self.met if k == "found"}
         for sg in game.iter("subgame"):
             block, clk = sg.find("sub_game_block"), sg.findtext("clk_object", "")
             if block is None or clk not in objs:
@@ -953,8 +956,11 @@ class StoryRoad(StoryMode):
         for sg in game.iter("subgame"):
             clk, sub = sg.findtext("clk_object", ""), int(sg.findtext("sublocation", "-1") or -1)
             played.add(clk)
-            if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub):
-                # The door leads to the sub-location's map; its place there starts its game.
+            if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub) and (
+                    "door", sub) not in self.met:
+                # The door leads to the sub-location's map; its place there starts its game (once: if it is left
+                # unfinished, the map leads there too).
+                self.met.add(("door", sub))
                 s.click(at(clk)).wait(100).click(self.places[sub]).wait(100)
                 for _ in range(2):
                     s.click(self.help_ok).wait(80)
@@ -1029,14 +1035,53 @@ class StoryRoad(StoryMode):
         if not board or board.cols != cols or board.rows != rows:
             s.wait(60)
             return
-        for _ in range(12):
+        for _ in range(30 if st["type"] == "group" else 12):
             if st["type"] == "group":
                 groups = board.groups()
                 if not groups:
                     break
-                g = rng.choice(groups)
-                s.click(cell(*g[0])).wait(70)
-                board.take(g)
+                # The lowest group first: what falls into its place is known, so more groups stay known.
+                g = max(groups, key=lambda g: (max(r for _, r in g), rng.random()))
+                s.click(cell(*g[0])).wait(90)
+                board.fall(g)
+                # Beside a column with no cell in it, pieces slide over diagonally: its neighbours are unknown.
+                for c in {c for c, _ in g if any(board.at(c, r) == "." for r in range(board.rows))}:
+                    for n in (c - 1, c + 1):
+                        board.take([(n, board.rows - 1)] if 0 <= n < board.cols else [])
+                continue
+            if st["type"] == "stretch":
+                pair = self.pair_kinds(path)
+                placed = [(c, r) for r in range(rows) for c in range(cols) if board.at(c, r) in pair]
+                apart = [(a, b) for i, a in enumerate(placed) for b in placed[i + 1:] if board.at(*a) == board.at(*b)]
+                if not apart:
+                    break
+                a, b = apart[0]
+                for line, shift in self.stretches(a, b, rows):
+                    # A row or a column held by a cell and drawn along; it wraps round the board.
+                    start = cell(*line)
+                    s.move(start).line("press left")
+                    s.wait(6)
+                    end = cell(line[0] + shift[0], line[1] + shift[1])
+                    for k in range(1, 7):
+                        s.move((start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)).wait(2)
+                    s.line("release left")
+                    s.wait(90)
+                # What the pair left and anything the lines lined up is no longer known.
+                board.take([(c, rows - 1) for c in range(cols)])
+                break
+            if st["type"] == "spend":
+                chains = [c for c in (self.chain(g) for g in board.groups()) if len(c) >= 3]
+                if not chains:
+                    break
+                chain = max(chains, key=lambda c: (max(r for _, r in c), len(c), rng.random()))
+                # Pressed on its first gem, drawn through the others, let go: the chain is taken.
+                s.move(cell(*chain[0])).line("press left")
+                s.wait(4)
+                for p in chain[1:]:
+                    s.move(cell(*p)).wait(6)
+                s.line("release left")
+                s.wait(90)
+                board.fall(chain)
                 continue
             moves = board.matching_swaps()
             if not moves:
@@ -1046,6 +1091,68 @@ class StoryRoad(StoryMode):
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         s.wait(40)
+
+
+    def pair_kinds(self, path):
+        """The board characters of the pieces that leave in pairs (a description with a "mutex")."""
+        root = self.data.xml(path)
+        listed = root.find("random_objects") if root is not None else None
+        names = [a.text for a in listed.iter("action")] if listed is not None else []
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+        out = set()
+        objects = self.data.xml(f"Data/Maps/{self.location}/Objects.xml")
+        for o in objects.iter("Object") if objects is not None else []:
+            desc = self.data.xml(o.text or "")
+            if desc is None or not (desc.findtext(".//mutex") or "").strip():
+                continue
+            name = desc.findtext(".//name", "")
+            if name in names and names.index(name) < len(digits):
+                out.add(digits[names.index(name)])
+        return out
+
+    @staticmethod
+    def stretches(a, b, rows):
+        """The line moves that bring the piece at a next to the one at b: ((column, row), (columns, rows))
+        each, the held cell and how far it is drawn."""
+        (c1, r1), (c2, r2) = a, b
+        if abs(r1 - r2) == 1:
+            return [((c1, r1), (c2 - c1, 0))]
+        if abs(c1 - c2) == 1:
+            return [((c1, r1), (0, r2 - r1))]
+        moves = []
+        if c1 == c2:
+            # Out of b's column first, along a's own row.
+            step = 1 if c1 == 0 else -1
+            moves.append(((c1, r1), (step, 0)))
+            c1 += step
+        t = r2 + 1 if r2 + 1 < rows else r2 - 1
+        moves.append(((c1, r1), (0, t - r1)))
+        moves.append(((c1, t), (c2 - c1, 0)))
+        return [m for m in moves if m[1] != (0, 0)]
+
+    @staticmethod
+    def chain(group):
+        """A path through neighbouring cells of a group, as long as a short search finds."""
+        cells = set(group)
+        best = []
+
+        def walk(path, budget):
+            nonlocal best
+            if len(path) > len(best):
+                best = list(path)
+            if budget[0] <= 0 or len(best) >= 8:
+                return
+            budget[0] -= 1
+            c, r = path[-1]
+            for q in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+                if q in cells and q not in path:
+                    path.append(q)
+                    walk(path, budget)
+                    path.pop()
+
+        for start in group[:4]:
+            walk([start], [200])
+        return best
 
 
 class Sure(random.Random):
