@@ -840,7 +840,7 @@ class StoryRoad(StoryMode):
                 return  # through a door: the sub-location behind it is played from its map
             # Every object of a listed name, one name after another: a pair's two halves in turn.
             wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n and o[0] not in special]
-            if not wanted:
+            if not wanted and not special:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
             for o in wanted:
