@@ -1073,7 +1073,9 @@ class StoryRoad(StoryMode):
                 chains = [c for c in (self.chain(g) for g in board.groups()) if len(c) >= 3]
                 if not chains:
                     break
-                chain = max(chains, key=lambda c: (max(r for _, r in c), len(c), rng.random()))
+                # The kinds the game asks for first (its find list), then the lowest, the longest.
+                goal = self.kinds_of(path, next((g["finds"] for g in self.games.values() if g["path"] == path), []))
+                chain = max(chains, key=lambda c: (board.at(*c[0]) in goal, max(r for _, r in c), len(c), rng.random()))
                 # Pressed on its first gem, drawn through the others, let go: the chain is taken.
                 s.move(cell(*chain[0])).line("press left")
                 s.wait(4)
@@ -1092,6 +1094,14 @@ class StoryRoad(StoryMode):
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         s.wait(40)
 
+
+    def kinds_of(self, path, names):
+        """The board characters of the named pieces: their places in the board's "random_objects"."""
+        root = self.data.xml(path)
+        listed = root.find("random_objects") if root is not None else None
+        pieces = [a.text for a in listed.iter("action")] if listed is not None else []
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+        return {digits[k] for k, n in enumerate(pieces[:len(digits)]) if n in names}
 
     def pair_kinds(self, path):
         """The board characters of the pieces that leave in pairs (a description with a "mutex")."""
