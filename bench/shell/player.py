@@ -1035,6 +1035,7 @@ class StoryRoad(StoryMode):
         if not board or board.cols != cols or board.rows != rows:
             s.wait(60)
             return
+        start = s.frame
         for _ in range(30 if st["type"] == "group" else 12):
             if st["type"] == "group":
                 groups = board.groups()
@@ -1092,7 +1093,8 @@ class StoryRoad(StoryMode):
             a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
-        s.wait(40)
+        # A board with no move the player sees: the game offers its restart once its hint finds none either.
+        s.wait(40 if s.frame > start else 300)
 
 
     def kinds_of(self, path, names):
