@@ -106,6 +106,8 @@ CClassicPuzzle::~CClassicPuzzle()
 bool CClassicPuzzle::Init()
 {
     CBaseGame::Init();
+    // Nothing to find in a list: the HUD tells what to do in its place.
+    placeDesc.Init(*this);
     pieceScore = IntParam(*this, kScoreParam);
     if (CBaseGui* settings = FindGuiControl(kLayoutHiding, kSettingsDialogName))
         GuiEventRegistry::Subscribe(kControlEventChannel, kGuiDialogOk, settings, this, OnSettings);
@@ -135,6 +137,7 @@ void CClassicPuzzle::SetUpBox(const char* name, bool* flag, void (*on)(void*, vo
 bool CClassicPuzzle::Update(float dt)
 {
     const bool flying = CBaseGame::Update(dt);
+    placeDesc.Show(*this);
     hgeVector mouse;
     GetVirtualMousePos(&mouse.x, &mouse.y);
     const bool left = g_Hge->Input_GetKeyState(HGEK_LBUTTON);

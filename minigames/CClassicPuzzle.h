@@ -10,6 +10,7 @@
 
 #include "CBaseGame.h"
 #include "ImageTools.h"
+#include "PlaceDescription.h"
 #include "PuzzleFormat.h"
 #include "hgeVector.h"
 
@@ -102,6 +103,7 @@ public:
     bool showPicture = false;
     bool showCells = false;
     bool playable = false;  // the last Load or Restore cut a puzzle
+    PlaceDescription placeDesc;  // the HUD's "place_desc" in place of the empty list
 
 private:
     void SetUpBox(const char* name, bool* flag, void (*on)(void*, void*), void (*off)(void*, void*));

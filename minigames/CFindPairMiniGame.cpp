@@ -37,7 +37,7 @@ CFindPairMiniGame::CFindPairMiniGame()
 bool CFindPairMiniGame::Init()
 {
     CFindObject::Init();
-    if (findListBox) findListBox->SetVisible(false);
+    placeDesc.Init(*this);
     return true;
 }
 
@@ -61,7 +61,7 @@ bool CFindPairMiniGame::Update(float dt)
         else if (firstObject != hoveredObject)
             TryPair(hoveredObject, firstObject);
     }
-    if (findListBox) findListBox->SetVisible(false);
+    placeDesc.Show(*this);
     if (firstObject) firstObject->silhouetteRequest = true;
     allPaired = playable && IsAllPaired();
     lastLeftDown = down;

@@ -2,12 +2,14 @@
 // The find-pair game on a hidden-object scene: every placed object carries a pair number (the scene's
 // "hide_mutex_secret"). A click on one object and then on another of the same number removes both with their
 // found effect for 50 points; any other second click drops the selection. Won once no object with a
-// description that is not a decoration is left. The list of objects to find is hidden. It is a find game: the
+// description that is not a decoration is left. The list of objects to find is hidden; the HUD's "place_desc"
+// tells what to do in its place, as the other find variants without a list do. It is a find game: the
 // scene's loading, drawing, hint and timer are the find game's; the clicks, the end test and the saved state are
 // its own.
 #include <string>
 
 #include "CFindObject.h"
+#include "PlaceDescription.h"
 
 class CWorldObject;
 
@@ -17,7 +19,7 @@ public:
 
     CFindPairMiniGame();
 
-    // The find game's, then the list of objects to find hidden; answers true.
+    // The find game's, then the list of objects to find hidden and the description shown; answers true.
     bool Init() override;
     // The game base's clocks, then the pairs' clicks (not the find game's).
     bool Update(float dt) override;
@@ -44,4 +46,5 @@ public:
     bool allPaired = false;
     bool lastLeftDown = false;
     bool playable = false;
+    PlaceDescription placeDesc;
 };

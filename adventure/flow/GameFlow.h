@@ -128,6 +128,7 @@ public:
     bool FromMapChoice() const { return fromMapChoice_; }
     void SetFromMapChoice(bool on) { fromMapChoice_ = on; }
     bool LevelLost() const { return levelLost_; }
+    bool LevelTimeUp() const { return levelTimeUp_; }
     float LevelEndDelay() const { return levelEndDelay_; }
     const std::vector<TimeBarSpark>& Sparks() const { return sparks_; }
     bool GlobalSplashActive() const { return globalSplashActive_; }
@@ -183,6 +184,7 @@ private:
     std::vector<hgeSprite*> bubbleSprites_;
     std::vector<TimeBarSpark> sparks_;
     bool levelLost_ = false;
+    bool levelTimeUp_ = false;  // lost because its time ran out, not by failing
     CircleLights circles_;
     // Set when the map step, on the loader thread, finds no map to show: the main thread then goes on at its
     // first update, starting the next game as if chosen (the location map) or running the next step (free play).

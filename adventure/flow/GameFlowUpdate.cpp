@@ -1,5 +1,7 @@
 // The game flow's frame: the running game driven by the flow's state, the level end with its countdown and
 // the end dialog "exit_splash", the game's requests for sub-games and sub-locations, and the HUD texts.
+#include <string_view>
+
 #include "CBaseGame.h"
 #include "CSubSubLocationDialog.h"
 #include "CText.h"
@@ -50,6 +52,16 @@ void Show(CBaseGui* control, bool visible, bool enabled)
     if (!control) return;
     control->SetVisible(visible);
     control->SetEnabled(enabled);
+}
+
+// The end dialog's title says how the level ended: "title" for a won one, "title_time_up" for one whose time ran
+// out, "title_lost" for one failed. A layout without the title of a loss keeps "title" for every end.
+void ShowLevelEndTitle(CBaseGui* splash, bool lost, bool timeUp)
+{
+    CBaseGui* lossTitle = lost ? splash->GetChild(timeUp ? "title_time_up" : "title_lost") : nullptr;
+    for (const char* name : {"title", "title_time_up", "title_lost"})
+        if (CBaseGui* title = splash->GetChild(name))
+            title->SetVisible(lossTitle ? title == lossTitle : std::string_view(name) == "title");
 }
 
 // No modal dialog, or only the close-up window, is open: the game may run.
@@ -155,6 +167,7 @@ bool GameFlow::UpdatePlaying(float dt)
 {
     LevelEndingFlag = false;
     levelLost_ = false;
+    levelTimeUp_ = false;
     EdgeScroller::Update();
     CBaseGame* game = CurrentGame;
     if (game && GameMayRun() && !PausedFlag && !EditingModeFlag) game->Update(dt);
@@ -205,6 +218,7 @@ bool GameFlow::UpdatePlaying(float dt)
     if ((!RelaxMode(profile) && outOfTime) || game->IsFailed()) {
         state_ = FlowState::LevelEnd;
         levelLost_ = true;
+        levelTimeUp_ = !RelaxMode(profile) && outOfTime;
     }
     if (state_ == FlowState::LevelEnd && before != FlowState::LevelEnd && CurrentGameRecords.started)
         TraceFlowEvent("game-finished",
@@ -225,6 +239,7 @@ void GameFlow::UpdateLevelEnd(float dt)
             if (auto* values = dynamic_cast<LevelEndValues*>(splash))
                 values->SetLevelEndValues(0, 0, CurrentGame ? CurrentGame->flowElapsed : 0.0f);
             Show(splash->GetChild("button_bonus"), false, false);
+            ShowLevelEndTitle(splash, true, levelTimeUp_);
             if (auto* dialog = dynamic_cast<CXDialog*>(splash)) dialog->Open();
             TraceFlowEvent("level-end", CurrentLocation.TechName.c_str());
             return;
@@ -261,6 +276,7 @@ void GameFlow::ShowLevelEndDialog()
     const TSubLocation* sub = CurrentLocation.FindSubLocation(CurrentSubLocationNumber);
     if (!lastStart || !sub || !sub->FindGame(lastStart->sub_game_translate))
         Show(splash->GetChild("button_bonus"), false, false);
+    ShowLevelEndTitle(splash, false, false);
     dialog->Open();
     TraceFlowEvent("level-end", CurrentLocation.TechName.c_str());
 }

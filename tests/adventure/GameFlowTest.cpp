@@ -844,6 +844,56 @@ TEST_F(GameFlowTest, TheEndDialogOffersNoBonusForAGameThatNamesNone)
     EXPECT_FALSE(bonus->IsEnabled());
 }
 
+// The end dialog's title tells the player how the level ended; a layout that has no title for a loss keeps its
+// one title for every end.
+TEST_F(GameFlowTest, TheEndDialogsTitleSaysWhetherTheLevelWasWonRanOutOfTimeOrFailed)
+{
+    enum End { kWon, kTimeUp, kFailed };
+    struct Case {
+        End end;
+        bool lossTitles;       // the layout has "title_time_up" and "title_lost"
+        const char* expected;  // the one title shown
+    };
+    const Case cases[] = {
+        {kWon, true, "title"},       {kTimeUp, true, "title_time_up"}, {kFailed, true, "title_lost"},
+        {kTimeUp, false, "title"},   {kFailed, false, "title"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expected) + (c.lossTitles ? "" : ", no loss titles") + ", end " +
+                     std::to_string(c.end));
+        std::string titles = Control("Text", "title");
+        if (c.lossTitles) titles += Control("Text", "title_time_up") + Control("Text", "title_lost");
+        vfs_.Add("Data/Test/splash.xml", LayoutFile(titles + Control("Button", "button_ok", "<id>1</id>") +
+                                                    Control("Button", "button_replay") +
+                                                    Control("Button", "button_bonus")));
+        UseLayout(true);
+        PlayFirstGame();
+        if (c.end == kWon) {
+            Game()->finished = true;
+            Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+        } else if (c.end == kFailed) {
+            Game()->failed = true;
+            Frames(2);
+        } else {
+            // Sub-location 1's game has 2 seconds.
+            flow_->SetFromMapChoice(true);
+            flow_->StartGame(1, 0, true, false);
+            ASSERT_NE(Game(), nullptr);
+            flow_->SetState(FlowState::Playing);
+            Frames(static_cast<int>(2.0f / kFrame) + 5);
+        }
+        ASSERT_NE(Splash(), nullptr);
+        ASSERT_TRUE(Splash()->IsVisible());
+        EXPECT_EQ(flow_->LevelTimeUp(), c.end == kTimeUp);
+        for (const char* name : {"title", "title_time_up", "title_lost"}) {
+            CBaseGui* title = Splash()->GetChild(name);
+            if (!title) continue;
+            EXPECT_EQ(title->IsVisible(), std::string_view(name) == c.expected) << name;
+        }
+        Splash()->Close(true);
+    }
+}
+
 // The HUD's pause latches: the game stands still until the button comes up again, or until the flow goes on with a
 // game step, which shows the button up.
 TEST_F(GameFlowTest, ThePauseButtonHoldsTheGameUntilItsNextClick)

@@ -126,7 +126,7 @@ TEST_F(GameParamsTest, SampleGameParametersLoadWithTheirLightsInOrder)
     EXPECT_EQ(GameParams.ThunderStorm[0].name, "storm_left");
     EXPECT_EQ(GameParams.ThunderStorm[1].name, "storm_right");
     EXPECT_EQ(GameParams.ThunderStorm[1].pos, hgeVector(860, 90));
-    EXPECT_EQ(GameParams.bonus_continue_pos, hgeVector(452, 620));
+    EXPECT_EQ(GameParams.bonus_continue_pos, hgeVector(452, 560));
     EXPECT_EQ(GameParams.advertisement_site, "");
 }
 

@@ -6,6 +6,7 @@
 
 #include "CBaseListBox.h"
 #include "CFindPairMiniGame.h"
+#include "CText.h"
 #include "CWorldObject.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
@@ -92,6 +93,23 @@ TEST_F(FindPair, EqualNumbersLeaveTogetherOtherClicksDropTheSelection)
     Click(game, 100, 300);
     EXPECT_TRUE(game.IsFinished()) << "only the lamp, a decoration, is left";
     EXPECT_TRUE(game.IsComplete());
+}
+
+// The list of objects to find makes no sense for pairs: the HUD tells what to do in its place, and keeps telling
+// it after the map, which hides the text, was shown over the game.
+TEST_F(FindPair, TheHudTellsWhatToDoInPlaceOfTheList)
+{
+    record_.game_desc = "Click two gems of one colour";
+    CFindPairMiniGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    auto* place = dynamic_cast<CText*>(game.hudPanel ? game.hudPanel->GetChild("place_desc") : nullptr);
+    ASSERT_NE(place, nullptr);
+    place->SetVisible(false);
+    RunGame(game, 1);
+    EXPECT_TRUE(place->IsVisible());
+    EXPECT_EQ(place->GetText(), "Click two gems of one colour");
+    ASSERT_NE(game.findListBox, nullptr);
+    EXPECT_FALSE(game.findListBox->IsVisible());
 }
 
 TEST_F(FindPair, HoldingTheButtonCountsOnlyThePress)

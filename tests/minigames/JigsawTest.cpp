@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "CBaseListBox.h"
 #include "CButton.h"
 #include "CClassicPuzzle.h"
 #include "CSettingDialog.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameRandom.h"
@@ -239,6 +241,23 @@ TEST_F(Jigsaw, DraggedPiecesSnapHomeUntilThePuzzleIsDone)
     // The placed pieces show the picture at its place.
     EXPECT_TRUE(SameColour(PixelAt(150, 125), 0xFF2040C0u));
     EXPECT_TRUE(SameColour(PixelAt(250, 175), 0xFFC0C020u));
+}
+
+// Nothing is found from a list: the HUD tells what to do in its place, and keeps telling it after the map, which
+// hides the text, was shown over the game.
+TEST_F(Jigsaw, TheHudTellsWhatToDoInPlaceOfTheList)
+{
+    record_.game_desc = "Drag the pieces home";
+    CClassicPuzzle game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    auto* place = dynamic_cast<CText*>(game.hudPanel ? game.hudPanel->GetChild("place_desc") : nullptr);
+    ASSERT_NE(place, nullptr);
+    place->SetVisible(false);
+    RunGame(game, 1);
+    EXPECT_TRUE(place->IsVisible());
+    EXPECT_EQ(place->GetText(), "Drag the pieces home");
+    ASSERT_NE(game.findListBox, nullptr);
+    EXPECT_FALSE(game.findListBox->IsVisible());
 }
 
 TEST_F(Jigsaw, CheckBoxesStartTickedAndStoreThePlayersChoice)

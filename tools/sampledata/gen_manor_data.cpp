@@ -391,10 +391,20 @@ Canvas TutorialPage(int kind)
     return c;
 }
 
-// A square button of the HUD in its five states with its mark: two bars (the pause) or a player's letter.
-Canvas HudButton(int w, int h, int state, const std::string& letter)
+// The player buttons' own colours in the five states, Anna's rose and Ben's green, so a player tells the two
+// apart at a glance; each dark enough behind the white letter, the hover one lighter, the chosen one darker.
+constexpr StateColours kPlayerStates[2][5] = {
+    {{0xFF9A2A3A, 0xFFFFD0D8}, {0xFFAA3444, 0xFFFFFFFF}, {0xFF6A1A26, 0xFFF0A0B0}, {0xFF8A2634, 0xFFFFF0A0},
+     {0xFF58595C, 0xFFA0A4A8}},
+    {{0xFF26703A, 0xFFD0F8D8}, {0xFF2E8040, 0xFFFFFFFF}, {0xFF184A26, 0xFFA0E0B0}, {0xFF226636, 0xFFFFF0A0},
+     {0xFF58595C, 0xFFA0A4A8}},
+};
+
+// A square button of the HUD in its five states with its mark: two bars (the pause) or a letter, in the
+// buttons' blue or in colours of its own.
+Canvas HudButton(int w, int h, int state, const std::string& letter, const StateColours* states = kButtonStates)
 {
-    Canvas c = Plate(w, h, kButtonStates[state].body, kButtonStates[state].border, 8.0f);
+    Canvas c = Plate(w, h, states[state].body, states[state].border, 8.0f);
     const uint32_t mark = state == 4 ? 0xFFB0B4B8 : 0xFFFFFFFF;
     if (letter.empty()) {
         c.FillRect(w / 2 - 9, h / 2 - 10, 6, 20, mark);
@@ -444,8 +454,8 @@ int main(int argc, char** argv)
     for (int state = 0; state < 5; ++state) {
         const std::string n = std::to_string(state);
         pictures.emplace_back(gui / ("hud_pause_" + n + ".png"), HudButton(40, 40, state, ""));
-        pictures.emplace_back(gui / ("hud_player1_" + n + ".png"), HudButton(56, 40, state, "A"));
-        pictures.emplace_back(gui / ("hud_player2_" + n + ".png"), HudButton(56, 40, state, "B"));
+        pictures.emplace_back(gui / ("hud_player1_" + n + ".png"), HudButton(56, 40, state, "A", kPlayerStates[0]));
+        pictures.emplace_back(gui / ("hud_player2_" + n + ".png"), HudButton(56, 40, state, "B", kPlayerStates[1]));
         pictures.emplace_back(gui / ("hud_settings_" + n + ".png"), HudButton(40, 40, state, "S"));
     }
     bool ok = true;

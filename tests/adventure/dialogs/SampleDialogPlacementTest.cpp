@@ -1,12 +1,14 @@
 // The sample game's hidden-object dialogs show what they hold where a player sees it: every phrase of a
 // character dialogue on the screen, a promt in the middle of it, an award's medal inside the award dialog, a guided
-// hint's text within its width and readable on its window, the level end's Continue under the middle of its dialog.
+// hint's text within its width and readable on its window, the level end's Continue under the middle of its dialog,
+// no dialog's button over the HUD.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 
 #include "AchievementList.h"
 #include "AdventureDialogs.h"
@@ -282,4 +284,70 @@ TEST_F(SampleDialogPlacement, TheLevelEndsContinueStandsUnderTheMiddleOfItsDialo
         }
     }
     GameParams = TGameParams();
+}
+
+// A dialog over the scene leaves the HUD at the foot of the screen readable: none of its buttons (those it shows
+// only at times too, like the level end's Bonus and Replay) lies over the HUD's panel. The location maps are
+// left out: each covers the whole screen, the HUD with it.
+TEST_F(SampleDialogPlacement, NoButtonOfASceneDialogLiesOverTheHud)
+{
+    const std::set<std::string> coverTheScreen = {"global_map_dialog", "global_map_dialog_locations"};
+    CBaseGui* hud = FindGuiControl(kLayoutHiding, "right_menu");
+    ASSERT_NE(hud, nullptr);
+    const float hudLeft = hud->GetX(), hudTop = hud->GetY();
+    const float hudRight = hudLeft + static_cast<float>(hud->GetWidth());
+    const float hudBottom = hudTop + static_cast<float>(hud->GetHeight());
+    GuiLayout* layout = GuiManager::GetLayout(kLayoutHiding);
+    ASSERT_NE(layout, nullptr);
+    int buttons = 0;
+    for (const auto& control : layout->controls) {
+        if (control->GetType() != kGuiTypeDialog || coverTheScreen.count(control->GetName())) continue;
+        GuiLayout* children = control->GetChildLayout();
+        if (!children) continue;
+        for (const auto& child : children->controls) {
+            if (child->GetType() != kGuiTypeButton && child->GetType() != kGuiTypeCheckBox) continue;
+            ++buttons;
+            // A child's place is kept from its dialog's.
+            const float left = control->GetX() + child->GetX(), top = control->GetY() + child->GetY();
+            const bool apart = left + static_cast<float>(child->GetWidth()) <= hudLeft || hudRight <= left ||
+                               top + static_cast<float>(child->GetHeight()) <= hudTop || hudBottom <= top;
+            EXPECT_TRUE(apart) << control->GetName() << " " << child->GetName() << " at (" << left << ", " << top
+                               << ")";
+        }
+    }
+    EXPECT_GT(buttons, 0);
+}
+
+// A done place shows its done mark over itself: the mark of each place of every location map is drawn at its
+// transition's sprite position, which a place that leaves it out has at the screen's corner.
+TEST_F(SampleDialogPlacement, EveryMapsDoneMarkStandsOnItsPlace)
+{
+    int marks = 0;
+    for (const std::string& file : SampleMapFiles("", "Global_Map.xml")) {
+        TiXmlDocument doc;
+        ASSERT_TRUE(doc.LoadFile((SampleRoot() + file).c_str())) << file;
+        auto number = [](const TiXmlElement* parent, const char* name) {
+            const TiXmlElement* e = parent ? parent->FirstChildElement(name) : nullptr;
+            return e && e->GetText() ? std::stof(e->GetText()) : 0.0f;
+        };
+        for (const TiXmlElement* room = TiXmlHandle(doc.RootElement()).FirstChildElement("Rooms").FirstChildElement("room").ToElement();
+             room; room = room->NextSiblingElement("room")) {
+            const TiXmlElement* places = room->FirstChildElement("location");
+            for (const TiXmlElement* s = places ? places->FirstChildElement("sub") : nullptr; s; s = s->NextSiblingElement("sub")) {
+                const TiXmlElement* transition = s->FirstChildElement("transition");
+                if (!transition || !transition->FirstChildElement("sprite_select")) continue;
+                ++marks;
+                SCOPED_TRACE(file + " place " + std::to_string(static_cast<int>(number(s, "n"))));
+                const TiXmlElement* at = s->FirstChildElement("position");
+                const TiXmlElement* rect = s->FirstChildElement("rect");
+                const TiXmlElement* mark = transition->FirstChildElement("sprite_position");
+                ASSERT_NE(mark, nullptr) << "the mark has a place of its own";
+                const float x = number(mark, "x"), y = number(mark, "y");
+                const float left = number(at, "x") + number(rect, "left"), top = number(at, "y") + number(rect, "top");
+                const float right = number(at, "x") + number(rect, "right"), bottom = number(at, "y") + number(rect, "bottom");
+                EXPECT_TRUE(x >= left && x < right && y >= top && y < bottom) << "mark at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(marks, 0);
 }
