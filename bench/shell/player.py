@@ -894,6 +894,13 @@ class StoryRoad(StoryMode):
                 continue
         at = lambda n: objs[n][:2]
         tag = lambda o, t: (o[2].findtext(t) or "").strip()
+
+        def num(e, t, default=0):
+            try:
+                return int(float(e.findtext(t, "") or default)) if e is not None else default
+            except ValueError:
+                return default
+
         listed = set(st["list"] or [])
         played = set()
         prompt = d.centre(HIDING, "button_ok", "promt_dialog1") or d.centre(HIDING, "button_ok", "promt_dialog")
@@ -912,17 +919,19 @@ class StoryRoad(StoryMode):
             if block.findtext("unique_name", "") in done_windows or not any(n in listed for n in inside):
                 continue
             win, bd = block.find("window_pos"), block.find("button_delta")
-            wx, wy = int(win.findtext("x", "0")), int(win.findtext("y", "0"))
+            wx, wy = num(win, "x"), num(win, "y")
             s.click(at(clk)).wait(60)
             for n in inside:
                 if n in listed:
                     s.click((wx + at(n)[0], wy + at(n)[1])).wait(60)
             if bd is not None:
                 # The close button is as large as its picture, 40 pixels square in the sample.
-                close = (wx + int(bd.findtext("x", "0")) + 20, wy + int(bd.findtext("y", "0")) + 20)
+                close = (wx + num(bd, "x") + 20, wy + num(bd, "y") + 20)
                 s.move(close).wait(10).click(close).wait(30)
         for n, o in objs.items():
             secret = tag(o, "hide_mutex_secret")
+            if secret:
+                played.add(n)
             if secret and n not in found:
                 s.click(at(n)).wait(60)
                 for h, q in objs.items():
@@ -954,7 +963,7 @@ class StoryRoad(StoryMode):
                 if n in listed and len(halves[m]) >= 2:
                     s.drag(at(halves[m][0]), at(halves[m][1])).wait(60)
         for sg in game.iter("subgame"):
-            clk, sub = sg.findtext("clk_object", ""), int(sg.findtext("sublocation", "-1") or -1)
+            clk, sub = sg.findtext("clk_object", ""), num(sg, "sublocation", -1)
             played.add(clk)
             if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub) and (
                     "door", sub) not in self.met:
