@@ -817,6 +817,9 @@ class StoryRoad(StoryMode):
             s.wait(40)
         elif dialog in ("dialog_dialogs", "comics_dialog"):
             s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+        elif dialog == "restart_splash" and d.centre(HIDING, "button_cancel", dialog):
+            # A board without a move: its New board (OK keeps the board, and the offer comes again).
+            s.click(d.centre(HIDING, "button_cancel", dialog)).wait(120)
         else:
             at = d.centre(HIDING, "button_ok", dialog) or d.centre(HIDING, "close", dialog) or d.centre(
                 HIDING, "button_close", dialog)
