@@ -720,7 +720,7 @@ class StoryRoad(StoryMode):
 
     def set_location(self, location):
         if getattr(self, "location", None) != location:
-            self.done, self.tried, self.stood = set(), None, {}
+            self.done, self.tried, self.stood, self.met = set(), None, {}, set()
         super().set_location(location)
 
     def begin(self, user, trace):
@@ -817,6 +817,9 @@ class StoryRoad(StoryMode):
             s.wait(40)
         elif dialog in ("dialog_dialogs", "comics_dialog"):
             s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+        elif dialog == "restart_splash" and d.centre(HIDING, "button_cancel", dialog):
+            # A board without a move: its New board (OK keeps the board, and the offer comes again).
+            s.click(d.centre(HIDING, "button_cancel", dialog)).wait(120)
         else:
             at = d.centre(HIDING, "button_ok", dialog) or d.centre(HIDING, "close", dialog) or d.centre(
                 HIDING, "button_close", dialog)
@@ -835,9 +838,12 @@ class StoryRoad(StoryMode):
                 self.done |= {n for n, paths in self.data.place_games(self.location).items() if paths[-1:] == [path]}
         else:
             objects = self.data.objects(path)
+            special = self.play_special(s, rng, st)
+            if special is None:
+                return  # through a door: the sub-location behind it is played from its map
             # Every object of a listed name, one name after another: a pair's two halves in turn.
-            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n]
-            if not wanted:
+            wanted = [o for n in (st["list"] or []) for o in objects if o[0] == n and o[0] not in special]
+            if not wanted and not special:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
             for o in wanted:
@@ -854,6 +860,135 @@ class StoryRoad(StoryMode):
             s.wait(260)
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+
+    def game_entry(self, path):
+        """The map's entry of the game whose scene is path, and its sub-location's number."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        for sub in root.iter("SubLocation") if root is not None else []:
+            for g in sub.iter("Game"):
+                if g.findtext("path", "") == path:
+                    return g, int(sub.findtext("n", "0") or 0)
+        return None, None
+
+    def sub_done(self, n):
+        paths = self.data.place_games(self.location).get(n, [])
+        won = {t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished" and t[2].endswith(" won")}
+        return (n in self.done or n in self.places_won() or self.stood.get(n, (0, 0))[0] >= len(paths) > 0
+                or (paths and paths[-1] in won))
+
+    def play_special(self, s, rng, st):
+        """A scene's special objects, from the scene file and the map's entry of its game: the close-up window
+        opened by its object, its objects found in it and the window closed; a secret revealed and its object
+        caught; a take-away object carried from the strip to the object that takes it; a composite's halves
+        dragged together; a door to a sub-location not yet done (None: the sub-location's map stands now); a lock's
+        key found, then the lock opened. The names it played (or that only these ways find), for the plain
+        clicks to leave alone."""
+        d, path = self.data, st["game"]
+        root = d.xml(path)
+        game, _ = self.game_entry(path)
+        if root is None or game is None:
+            return set()
+        objs = {}
+        for o in root.iter("object"):
+            pos = o.find("position")
+            try:
+                objs[o.findtext("name", "")] = (int(float(pos.findtext("x"))), int(float(pos.findtext("y"))), o)
+            except (AttributeError, TypeError, ValueError):
+                continue
+        at = lambda n: objs[n][:2]
+        tag = lambda o, t: (o[2].findtext(t) or "").strip()
+
+        def num(e, t, default=0):
+            try:
+                return int(float(e.findtext(t, "") or default)) if e is not None else default
+            except ValueError:
+                return default
+
+        listed = set(st["list"] or [])
+        played = set()
+        prompt = d.centre(HIDING, "button_ok", "promt_dialog1") or d.centre(HIDING, "button_ok", "promt_dialog")
+        # What the location's earlier phases met as well: a window done, an object found, a door used.
+        self.met |= {("window", t[2]) for t in self.seen if t[1] == "window-done"}
+        self.met |= {("found", t[2].split(" ")[0]) for t in self.seen if t[1] == "object-found"}
+        done_windows = {n for k, n in self.met if k == "window"}
+        found = {n for k, n in self.met if k == "found"}
+        for sg in game.iter("subgame"):
+            block, clk = sg.find("sub_game_block"), sg.findtext("clk_object", "")
+            if block is None or clk not in objs:
+                continue
+            cat = block.findtext("category_mutex", "")
+            inside = [n for n, o in objs.items() if cat and tag(o, "sub_object") == cat]
+            played |= set(inside)
+            if block.findtext("unique_name", "") in done_windows or not any(n in listed for n in inside):
+                continue
+            win, bd = block.find("window_pos"), block.find("button_delta")
+            wx, wy = num(win, "x"), num(win, "y")
+            s.click(at(clk)).wait(60)
+            for n in inside:
+                if n in listed:
+                    s.click((wx + at(n)[0], wy + at(n)[1])).wait(60)
+            if bd is not None:
+                # The close button is as large as its picture, 40 pixels square in the sample.
+                close = (wx + num(bd, "x") + 20, wy + num(bd, "y") + 20)
+                s.move(close).wait(10).click(close).wait(30)
+        for n, o in objs.items():
+            secret = tag(o, "hide_mutex_secret")
+            if secret:
+                played.add(n)
+            if secret and n not in found:
+                s.click(at(n)).wait(60)
+                for h, q in objs.items():
+                    if tag(q, "hide_object_mutex") == secret:
+                        s.click(at(h)).wait(30)
+                        played.add(h)
+        strip = d.control(HIDING, "inventory")
+        member = lambda t: d.number(HIDING, t, 0)
+        for n, o in objs.items():
+            carried = tag(o, "inventory_obj")
+            if carried in objs:
+                played |= {n, carried}
+                if n in listed:
+                    s.click(at(carried)).wait(120)
+                    if strip:
+                        slot = (strip[0] + member("hos_spot_x") + member("width_segment") // 2,
+                                strip[1] + member("hos_spot_y") + member("height_segment") // 2)
+                        # Taken up by a click on the strip, put down by the next release.
+                        s.click(slot).wait(20).move(at(n)).wait(20)
+                    s.click(at(n)).wait(60)
+        halves = collections.defaultdict(list)
+        for n, o in objs.items():
+            if tag(o, "combi_mutex"):
+                halves[tag(o, "combi_mutex")].append(n)
+        for n, o in objs.items():
+            m = tag(o, "receiver_mutex")
+            if m:
+                played.add(n)
+                if n in listed and len(halves[m]) >= 2:
+                    s.drag(at(halves[m][0]), at(halves[m][1])).wait(60)
+        for sg in game.iter("subgame"):
+            clk, sub = sg.findtext("clk_object", ""), num(sg, "sublocation", -1)
+            played.add(clk)
+            if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub) and (
+                    "door", sub) not in self.met:
+                # The door leads to the sub-location's map; its place there starts its game (once: if it is left
+                # unfinished, the map leads there too).
+                self.met.add(("door", sub))
+                s.click(at(clk)).wait(100).click(self.places[sub]).wait(100)
+                for _ in range(2):
+                    s.click(self.help_ok).wait(80)
+                return None
+        for block in game.iter("block"):
+            key, lock = block.findtext("find", ""), block.findtext("open", "")
+            played |= {key, lock}
+            if key in objs and lock in objs and lock in listed:
+                if key not in found:
+                    s.click(at(key)).wait(30)
+                    if prompt:
+                        s.click(prompt).wait(30)
+                s.click(at(lock)).wait(30)
+                if prompt:
+                    s.click(prompt).wait(30)
+        return played
 
     def solve_field(self, s, rng, st):
         """A cell-field game's solver, where the player knows one: the mini-games' solvers (their module, once
@@ -912,14 +1047,56 @@ class StoryRoad(StoryMode):
         if not board or board.cols != cols or board.rows != rows:
             s.wait(60)
             return
-        for _ in range(12):
+        start = s.frame
+        for _ in range(30 if st["type"] == "group" else 12):
             if st["type"] == "group":
                 groups = board.groups()
                 if not groups:
                     break
-                g = rng.choice(groups)
-                s.click(cell(*g[0])).wait(70)
-                board.take(g)
+                # The lowest group first: what falls into its place is known, so more groups stay known.
+                g = max(groups, key=lambda g: (max(r for _, r in g), rng.random()))
+                s.click(cell(*g[0])).wait(90)
+                board.fall(g)
+                # Beside a column with no cell in it, pieces slide over diagonally: its neighbours are unknown.
+                for c in {c for c, _ in g if any(board.at(c, r) == "." for r in range(board.rows))}:
+                    for n in (c - 1, c + 1):
+                        board.take([(n, board.rows - 1)] if 0 <= n < board.cols else [])
+                continue
+            if st["type"] == "stretch":
+                pair = self.pair_kinds(path)
+                placed = [(c, r) for r in range(rows) for c in range(cols) if board.at(c, r) in pair]
+                apart = [(a, b) for i, a in enumerate(placed) for b in placed[i + 1:] if board.at(*a) == board.at(*b)]
+                if not apart:
+                    break
+                a, b = apart[0]
+                for line, shift in self.stretches(a, b, rows):
+                    # A row or a column held by a cell and drawn along; it wraps round the board.
+                    start = cell(*line)
+                    s.move(start).line("press left")
+                    s.wait(6)
+                    end = cell(line[0] + shift[0], line[1] + shift[1])
+                    for k in range(1, 7):
+                        s.move((start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)).wait(2)
+                    s.line("release left")
+                    s.wait(90)
+                # What the pair left and anything the lines lined up is no longer known.
+                board.take([(c, rows - 1) for c in range(cols)])
+                break
+            if st["type"] == "spend":
+                chains = [c for c in (self.chain(g) for g in board.groups()) if len(c) >= 3]
+                if not chains:
+                    break
+                # The kinds the game asks for first (its find list), then the lowest, the longest.
+                goal = self.kinds_of(path, next((g["finds"] for g in self.games.values() if g["path"] == path), []))
+                chain = max(chains, key=lambda c: (board.at(*c[0]) in goal, max(r for _, r in c), len(c), rng.random()))
+                # Pressed on its first gem, drawn through the others, let go: the chain is taken.
+                s.move(cell(*chain[0])).line("press left")
+                s.wait(4)
+                for p in chain[1:]:
+                    s.move(cell(*p)).wait(6)
+                s.line("release left")
+                s.wait(90)
+                board.fall(chain)
                 continue
             moves = board.matching_swaps()
             if not moves:
@@ -928,7 +1105,78 @@ class StoryRoad(StoryMode):
             a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
-        s.wait(40)
+        # A board with no move the player sees: the game offers its restart once its hint finds none either.
+        s.wait(40 if s.frame > start else 300)
+
+
+    def kinds_of(self, path, names):
+        """The board characters of the named pieces: their places in the board's "random_objects"."""
+        root = self.data.xml(path)
+        listed = root.find("random_objects") if root is not None else None
+        pieces = [a.text for a in listed.iter("action")] if listed is not None else []
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+        return {digits[k] for k, n in enumerate(pieces[:len(digits)]) if n in names}
+
+    def pair_kinds(self, path):
+        """The board characters of the pieces that leave in pairs (a description with a "mutex")."""
+        root = self.data.xml(path)
+        listed = root.find("random_objects") if root is not None else None
+        names = [a.text for a in listed.iter("action")] if listed is not None else []
+        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+        out = set()
+        objects = self.data.xml(f"Data/Maps/{self.location}/Objects.xml")
+        for o in objects.iter("Object") if objects is not None else []:
+            desc = self.data.xml(o.text or "")
+            if desc is None or not (desc.findtext(".//mutex") or "").strip():
+                continue
+            name = desc.findtext(".//name", "")
+            if name in names and names.index(name) < len(digits):
+                out.add(digits[names.index(name)])
+        return out
+
+    @staticmethod
+    def stretches(a, b, rows):
+        """The line moves that bring the piece at a next to the one at b: ((column, row), (columns, rows))
+        each, the held cell and how far it is drawn."""
+        (c1, r1), (c2, r2) = a, b
+        if abs(r1 - r2) == 1:
+            return [((c1, r1), (c2 - c1, 0))]
+        if abs(c1 - c2) == 1:
+            return [((c1, r1), (0, r2 - r1))]
+        moves = []
+        if c1 == c2:
+            # Out of b's column first, along a's own row.
+            step = 1 if c1 == 0 else -1
+            moves.append(((c1, r1), (step, 0)))
+            c1 += step
+        t = r2 + 1 if r2 + 1 < rows else r2 - 1
+        moves.append(((c1, r1), (0, t - r1)))
+        moves.append(((c1, t), (c2 - c1, 0)))
+        return [m for m in moves if m[1] != (0, 0)]
+
+    @staticmethod
+    def chain(group):
+        """A path through neighbouring cells of a group, as long as a short search finds."""
+        cells = set(group)
+        best = []
+
+        def walk(path, budget):
+            nonlocal best
+            if len(path) > len(best):
+                best = list(path)
+            if budget[0] <= 0 or len(best) >= 8:
+                return
+            budget[0] -= 1
+            c, r = path[-1]
+            for q in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+                if q in cells and q not in path:
+                    path.append(q)
+                    walk(path, budget)
+                    path.pop()
+
+        for start in group[:4]:
+            walk([start], [200])
+        return best
 
 
 class Sure(random.Random):
