@@ -1827,7 +1827,12 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
             if lost:
                 findings.append(f"{path}: won games lost: {lost}")
             then, at = main_games(was), main_games(now)
-            behind = sorted(sub for sub, game in then.items() if sub in at and at[sub] < game)
+            # A match-3 board dealt anew (a type button, the restart's new board) starts its points again from 0;
+            # a type traced at a game's start is the saved type, no deal.
+            started = {t[0] for t in trace if len(t) > 1 and t[1] == "game-started"}
+            dealt = any(len(t) > 1 and t[1] == "match3-type" and t[0] not in started for t in trace)
+            behind = sorted(sub for sub, game in then.items()
+                            if sub in at and (at[sub][0] < game[0] or (not dealt and at[sub] < game)))
             if behind:
                 findings.append(f"{path}: places back at an earlier game or fewer points: {behind}")
         if (was["location"] == now["location"] or not back) and now["score"] < was["score"]:
