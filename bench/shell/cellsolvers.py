@@ -304,13 +304,17 @@ class Memory(Solver):
             return
         if place == self.open:
             return  # it turns back, and stays the one compared with
+        self.turned(place)
+        self.done = len(self.gone) >= self.places
+
+    def turned(self, place):
+        """The game's rule for a card turned up: it pairs with the one turned before it when their kinds agree."""
         kind, first = self.kinds.get(place), self.kinds.get(self.open)
         if self.open is not None and kind is not None and kind == first:
             self.gone |= {place, self.open}
             self.open = None
         else:
             self.open = place
-        self.done = len(self.gone) >= self.places
 
     def explore(self, s, rng):
         start = s.frame
@@ -331,12 +335,7 @@ class Memory(Solver):
         # The exploration's clicks again, as the game answered them.
         self.open = None
         for place in order:
-            kind, first = self.kinds.get(place), self.kinds.get(self.open)
-            if self.open is not None and kind is not None and kind == first:
-                self.gone |= {place, self.open}
-                self.open = None
-            else:
-                self.open = place
+            self.turned(place)
         # Places that showed nothing hold no card.
         self.gone |= {p for p in range(self.places) if p not in self.kinds}
         self.done = len(self.gone) >= self.places
