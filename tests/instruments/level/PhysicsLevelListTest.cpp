@@ -322,18 +322,12 @@ TEST_F(SampleLevels, SampleListReadsWithItsPicturesAndScene)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->name, "belted");
     EXPECT_FALSE(last->isMiniGame);
-    last = PhysicsLevelList::Next(last, -1);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->name, "geared");
-    EXPECT_FALSE(last->isMiniGame);
-    last = PhysicsLevelList::Next(last, -1);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->name, "timed");
-    EXPECT_FALSE(last->isMiniGame);
-    last = PhysicsLevelList::Next(last, -1);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->name, "lift_swing");
-    EXPECT_FALSE(last->isMiniGame);
+    for (const char* name : {"geared", "timed", "lift_swing"}) {
+        last = PhysicsLevelList::Next(last, -1);
+        ASSERT_NE(last, nullptr) << name;
+        EXPECT_EQ(last->name, name);
+        EXPECT_FALSE(last->isMiniGame) << name;
+    }
     EXPECT_EQ(PhysicsLevelList::Next(last, -1), nullptr);
 
     SetLevelSceneLoader(RecordScene);
