@@ -717,6 +717,11 @@ class StoryRoad(StoryMode):
         self.ends = [p for p in (data.centre(HIDING, "button_ok", "promt_dialog"),
                                  data.centre(HIDING, "button_ok", "find_global_obj_dialog1")) if p]
         self.ends += self.dialog_oks[-2:] + [p for p in (data.centre(HIDING, "button_ok", "end_location_dialog"),) if p]
+        self.start = None  # --story-from: the road begins at this location's arrival, not from a new profile
+
+    def prepare(self, user, rng):
+        if self.start:
+            write_arrival(user, self.start, self.data.block_time(self.start))
 
     def set_location(self, location):
         if getattr(self, "location", None) != location:
@@ -1941,6 +1946,7 @@ def main():
     parser.add_argument("--story-looks", type=int, default=STORY_LOOKS,
                         help="runs played ahead a story phase (each the whole run so far) before it ends by quitting")
     parser.add_argument("--modes", help="only these modes, comma-separated (default every mode)")
+    parser.add_argument("--story-from", help="the story mode begins at this location's arrival (default a new profile)")
     parser.add_argument("--replay", help="a finding's folder: its phase run again")
     parser.add_argument("--keep", help="the folder for findings (default a new temporary folder)")
     parser.add_argument("--keep-all", action="store_true", help="keep every phase's folder, not only a finding's")
@@ -1958,6 +1964,12 @@ def main():
         if unknown:
             parser.error(f"no mode {unknown}; the modes: {', '.join(m.name for m in all_modes)}")
         all_modes = [m for m in all_modes if m.name in wanted]
+    if args.story_from:
+        if args.story_from not in Data(SAMPLE).story():
+            parser.error(f"no story location {args.story_from}; the story: {', '.join(Data(SAMPLE).story())}")
+        for mode in all_modes:
+            if isinstance(mode, StoryRoad):
+                mode.start = args.story_from
     for mode in all_modes:
         folder = os.path.join(work, "data_" + mode.name)
         if not os.path.isdir(folder):
