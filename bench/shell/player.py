@@ -27,6 +27,7 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -53,6 +54,9 @@ LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
 LEVEL_END_FRAMES = 300  # a game's end to its level end, about (the found objects' flight)
 STORY_LOOKS = 5  # runs played ahead a story phase, to see what the run so far left open
+# Past this frame a look (the whole run so far played again) costs more than a new phase's road to the map, so
+# a story phase that has ended a game ends there, and the next one goes on from what it saved.
+STORY_HORIZON = 900
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -726,11 +730,15 @@ class StoryRoad(StoryMode):
     def set_location(self, location):
         if getattr(self, "location", None) != location:
             self.done, self.tried, self.stood, self.met = set(), None, {}, set()
+            self.losses = collections.Counter()  # place -> games lost there
         super().set_location(location)
 
     def begin(self, user, trace):
         super().begin(user, trace)
+        self.count_losses(trace)
+        self.phase_no = getattr(self, "phase_no", 0) + 1
         self.looks, self.tried, self.spent, self.skipped = 0, None, False, []
+        self.seen, self.progressed = [], False  # the last look's lines; whether a game ended in this phase
         try:
             progress = read_progress(user)
         except ValueError:
@@ -757,13 +765,17 @@ class StoryRoad(StoryMode):
         if self.spent:
             s.wait(60)
             return
-        if not self.probe or self.looks >= self.look_limit:
-            # Out of looks (each plays the whole run so far again): the phase ends by the game's own way out, and
-            # the next one goes on from what this one saved.
+        if not self.probe or self.looks >= self.look_limit or (self.progressed and s.frame > STORY_HORIZON):
+            # Out of looks (each plays the whole run so far again), or a game ended and the next look would cost
+            # more than a new start: the phase ends by the game's own way out, and the next one goes on from what
+            # this one saved.
             self.spent = True
             self.escape_exit(s, rng)
             return
         st = self.look_state(s)
+        self.count_losses(self.seen)
+        if any(t[1] == "game-finished" for t in self.seen):
+            self.progressed = True
         if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
             self.set_location(st["location"])
         if st["scene"] != "4":
@@ -784,24 +796,56 @@ class StoryRoad(StoryMode):
             s.wait(LEVEL_END_FRAMES - (s.frame - st["finished"]))
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+            self.progressed = True
             return
         if top == "global_map_dialog" or not st["game"]:
             if self.tried is not None:
                 self.done.add(self.tried)  # clicked, and no game: done already
             self.done |= self.places_won()
-            order = [n for n in sorted(self.places) if n not in self.done]
+            # A place whose game was lost waits behind the others: the road moves on and comes back to it.
+            order = sorted((n for n in self.places if n not in self.done), key=lambda n: (self.losses[n], n))
             if not order:
                 self.done = set()
-                order = sorted(self.places)
+                order = sorted(self.places, key=lambda n: (self.losses[n], n))
             self.tried = order[0]
             s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
-            # What a place's start shows, answered without a look: a conversation (it reads on by clicks), the
-            # game's help. Where none shows, the clicks land in the scene: a careless player's misses.
-            # The help's OK first: a click there reads a conversation on as well.
-            for _ in range(4):
+            # What a place's start shows, answered without a look: its game's conversation (it reads on by clicks,
+            # one a speech), the game's help. Where none shows, the clicks land in the scene: a careless player's
+            # misses. The help's OK first: a click there reads a conversation on as well.
+            for _ in range(1 + self.speeches(order[0])):
                 s.click(self.help_ok).wait(70)
             return
         s.wait(60)
+
+    def count_losses(self, trace):
+        """The games lost in a trace of this phase (a look's, or the phase's own once it ran) counted to their
+        places, each loss once."""
+        counted = getattr(self, "lost_counted", set())
+        for t in trace:
+            if len(t) > 2 and t[1] == "game-finished" and t[2].endswith(" lost"):
+                key = (getattr(self, "phase_no", 0), t[0], t[2])
+                if key not in counted:
+                    counted.add(key)
+                    path = t[2].rsplit(" ", 1)[0]
+                    for n, paths in self.data.place_games(self.location).items():
+                        if path in paths:
+                            self.losses[n] += 1
+        self.lost_counted = counted
+
+    def speeches(self, n):
+        """The speeches of the conversation before the game the place stands at (none if it has none)."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        sub = next((x for x in (root.iter("SubLocation") if root is not None else [])
+                    if x.findtext("n", "") == str(n)), None)
+        games = list(sub.iter("Game")) if sub is not None else []
+        at = self.stood.get(n, (0, 0))[0]
+        for t in self.seen:
+            # The games won there since the phase began: the place stands at the one after them.
+            if t[1] == "game-finished" and at < len(games) and t[2] == games[at].findtext("path", "") + " won":
+                at += 1
+        path = games[at].findtext("dialog_before", "") if at < len(games) else ""
+        dialog = self.data.xml(path) if path else None
+        return len(list(dialog.iter("Conversation"))) if dialog is not None else 0
 
     def places_won(self):
         """The places whose games left when the phase began have all been won in it."""
@@ -851,11 +895,20 @@ class StoryRoad(StoryMode):
             if not wanted and not special:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
+            # A prompt the game shows once so many objects are found ("promts:count#N"), answered without a look.
+            params = self.game_params(path)
+            prompt = re.search(r"count#(\d+)", params.get("promts", ""))
+            found = int(params.get("find_count", "0") or 0) - len(st["list"] or [])
+            names = set()
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
                 # At its very place: a thin object (the dagger's blade) takes only the presses on its pixels.
                 s.click((o[1], o[2])).wait(rng.randint(8, 20))
+                if o[0] not in names:
+                    names.add(o[0])
+                    if prompt and found + len(names) == int(prompt.group(1)) and self.ends:
+                        s.wait(40).click(self.ends[0]).wait(50)
             # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
             # (with or without its bonus button), the location's end.
             s.wait(40)
@@ -865,6 +918,17 @@ class StoryRoad(StoryMode):
             s.wait(260)
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+            self.progressed = True
+
+    def game_params(self, path):
+        """The map entry's game parameters of the game whose scene is path: name -> value."""
+        game, _ = self.game_entry(path)
+        out = {}
+        for a in game.iter("action") if game is not None else []:
+            name, colon, value = (a.text or "").partition(":")
+            if colon:
+                out.setdefault(name, value)
+        return out
 
     def game_entry(self, path):
         """The map's entry of the game whose scene is path, and its sub-location's number."""
@@ -2035,6 +2099,12 @@ def main():
             findings += check_finds(trace, found)
         t = tally(trace)
         skips = f", skipped {len(mode.skipped)}" if getattr(mode, "skipped", None) else ""
+        if isinstance(mode, StoryRoad):
+            # Where the road stands after the phase, and when: the minutes each location was reached and left.
+            try:
+                skips += f", at {read_progress(user)['location']} by minute {(time.time() - began) / 60:.1f}"
+            except (ValueError, TypeError, KeyError):
+                pass
         with lock:
             state["peak"] = max(state["peak"], top)
             state["phases"] += 1
