@@ -751,7 +751,8 @@ class StoryRoad(StoryMode):
         if self.new_profile:
             s.click(self.data.centre(MENU, rng.choice(["button_ok", "button_ok", "button_cancel"]), "offer_dialog"))
             self.new_profile = False
-        s.wait(120)
+            s.wait(40)
+        s.wait(80)
 
     def look_state(self, s):
         """The run so far played ahead to its last frame: what stands open there."""
@@ -770,6 +771,8 @@ class StoryRoad(StoryMode):
             # more than a new start: the phase ends by the game's own way out, and the next one goes on from what
             # this one saved.
             self.spent = True
+            # What the last answers opened settles first: the next location's scene replaces the dialogs.
+            s.wait(120 if self.progressed else 0)
             self.escape_exit(s, rng)
             return
         st = self.look_state(s)
@@ -854,7 +857,9 @@ class StoryRoad(StoryMode):
         out = set()
         for n, paths in self.data.place_games(self.location).items():
             left = paths[self.stood.get(n, (0, 0))[0]:]
-            if left and all(won[p] >= left.count(p) for p in left):
+            if paths and not left:
+                out.add(n)  # finished before the phase began
+            elif left and all(won[p] >= left.count(p) for p in left):
                 out.add(n)
         return out
 
