@@ -772,7 +772,7 @@ class StoryRoad(StoryMode):
             # this one saved.
             self.spent = True
             # What the last answers opened settles first: the next location's scene replaces the dialogs.
-            s.wait(120 if self.progressed else 0)
+            s.wait(70 if self.progressed else 0)
             self.escape_exit(s, rng)
             return
         st = self.look_state(s)
@@ -901,7 +901,7 @@ class StoryRoad(StoryMode):
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
             # A prompt the game shows once so many objects are found ("promts:count#N"), answered without a look.
-            params = self.game_params(path)
+            params = self.game_params(path, st["list"] or [])
             prompt = re.search(r"count#(\d+)", params.get("promts", ""))
             found = int(params.get("find_count", "0") or 0) - len(st["list"] or [])
             names = set()
@@ -925,9 +925,14 @@ class StoryRoad(StoryMode):
                 s.click(at).wait(50)
             self.progressed = True
 
-    def game_params(self, path):
-        """The map entry's game parameters of the game whose scene is path: name -> value."""
-        game, _ = self.game_entry(path)
+    def game_params(self, path, listed=()):
+        """The map entry's game parameters of the game whose scene is path (of the games sharing the scene, the
+        one whose finds hold the names listed): name -> value."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        games = [g for g in (root.iter("Game") if root is not None else []) if g.findtext("path", "") == path]
+        finds = lambda g: {f.split("#")[0] for a in g.iter("action") if (a.text or "").startswith("finds:")
+                           for f in a.text[6:].split("|")}
+        game = next((g for g in games if set(listed) <= finds(g)), games[0] if games else None)
         out = {}
         for a in game.iter("action") if game is not None else []:
             name, colon, value = (a.text or "").partition(":")
