@@ -734,7 +734,13 @@ class StoryRoad(StoryMode):
         super().set_location(location)
 
     def begin(self, user, trace):
+        location = getattr(self, "location", None)
         super().begin(user, trace)
+        if self.location == location:
+            # The places the phase before finished, read from its whole run against where it began (the
+            # progress keeps a finished place at its last game).
+            self.seen = [t for t in trace if t[0].isdigit()]
+            self.done |= self.places_won()
         self.count_losses(trace)
         self.phase_no = getattr(self, "phase_no", 0) + 1
         self.looks, self.tried, self.spent, self.skipped = 0, None, False, []
@@ -857,9 +863,7 @@ class StoryRoad(StoryMode):
         out = set()
         for n, paths in self.data.place_games(self.location).items():
             left = paths[self.stood.get(n, (0, 0))[0]:]
-            if paths and not left:
-                out.add(n)  # finished before the phase began
-            elif left and all(won[p] >= left.count(p) for p in left):
+            if left and all(won[p] >= left.count(p) for p in left):
                 out.add(n)
         return out
 
