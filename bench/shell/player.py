@@ -908,7 +908,7 @@ class StoryRoad(StoryMode):
             params = self.game_params(path, st["list"] or [])
             prompt = re.search(r"count#(\d+)", params.get("promts", ""))
             found = int(params.get("find_count", "0") or 0) - len(st["list"] or [])
-            names = set()
+            names, waits = set(), self.hint_waits(path, st["list"] or [])
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
@@ -916,6 +916,7 @@ class StoryRoad(StoryMode):
                 s.click((o[1], o[2])).wait(rng.randint(8, 20))
                 if o[0] not in names:
                     names.add(o[0])
+                    s.wait(waits.get(o[0], 0))  # its hint's window stands over the scene a while
                     if prompt and found + len(names) == int(prompt.group(1)) and self.ends:
                         s.wait(40).click(self.ends[0]).wait(50)
             # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
@@ -929,19 +930,38 @@ class StoryRoad(StoryMode):
                 s.click(at).wait(50)
             self.progressed = True
 
-    def game_params(self, path, listed=()):
-        """The map entry's game parameters of the game whose scene is path (of the games sharing the scene, the
-        one whose finds hold the names listed): name -> value."""
+    def game_for(self, path, listed=()):
+        """The map entry of the game whose scene is path (of the games sharing the scene, the one whose finds hold
+        the names listed)."""
         root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
         games = [g for g in (root.iter("Game") if root is not None else []) if g.findtext("path", "") == path]
         finds = lambda g: {f.split("#")[0] for a in g.iter("action") if (a.text or "").startswith("finds:")
                            for f in a.text[6:].split("|")}
-        game = next((g for g in games if set(listed) <= finds(g)), games[0] if games else None)
+        return next((g for g in games if set(listed) <= finds(g)), games[0] if games else None)
+
+    def game_params(self, path, listed=()):
+        """The game parameters of the game_for(path, listed): name -> value."""
+        game = self.game_for(path, listed)
         out = {}
         for a in game.iter("action") if game is not None else []:
             name, colon, value = (a.text or "").partition(":")
             if colon:
                 out.setdefault(name, value)
+        return out
+
+    def hint_waits(self, path, listed):
+        """The guided hints' windows that a find opens for some seconds, over the scene and its objects: the
+        object's name -> frames."""
+        game = self.game_for(path, listed)
+        hints = self.data.xml(game.findtext("hint_path_name", "")) if game is not None and game.findtext(
+            "hint_path_name") else None
+        out = {}
+        for step in hints.iter("step") if hints is not None else []:
+            if step.findtext("type_action") == "FIND_OBJ" and step.findtext("close_type") == "ET_TIME":
+                try:
+                    out[step.findtext("param1", "")] = int(float(step.findtext("param2", "0"))) * 60 + 20
+                except ValueError:
+                    continue
         return out
 
     def game_entry(self, path):
