@@ -1954,12 +1954,25 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
     return findings, after, max(samples, default=0)
 
 
+def game_first(trace):
+    """The trace with each game's start before the find list it fills in the same frame (the game traces its list
+    first): a list belongs to the game it is traced for, also when a door leads from one game into another."""
+    out = []
+    for parts in trace:
+        k = len(out)
+        if len(parts) >= 3 and parts[1] == "game-started":
+            while k and len(out[k - 1]) >= 3 and out[k - 1][0] == parts[0] and out[k - 1][1] == "find-list":
+                k -= 1
+        out.insert(k, parts)
+    return out
+
+
 def check_finds(trace, found):
     """Objects found stay found: a find game started again (after a way out, or in the next phase) lists none
     of the rows that left its list, until the game is finished. `found` (scene path -> names) carries over from
     phase to phase of a mode."""
     findings, scene, last = [], None, None
-    for parts in trace:
+    for parts in game_first(trace):
         if len(parts) < 3:
             continue
         event, rest = parts[1], parts[2]
