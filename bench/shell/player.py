@@ -34,6 +34,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 import xml.etree.ElementTree as ET
 
 from cellsolvers import solver_for
@@ -2210,6 +2211,12 @@ def main():
             m, phase = got
             try:
                 phase_run(phase, all_modes[m], founds[m])
+            except Exception:
+                # The player's own fault ends the run as failed, never as a run without findings.
+                traceback.print_exc()
+                with lock:
+                    state["failed"] = True
+                print(f"phase {phase} {all_modes[m].name}: the player failed writing its script", flush=True)
             finally:
                 with lock:
                     busy.discard(m)
