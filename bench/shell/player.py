@@ -705,7 +705,15 @@ class StoryMode(Mode):
                     self.start_place(s, rng)
             elif roll < 0.96 and off(self.hud):
                 p = rng.choice(off(self.hud))
-                s.click(p)
+                s.click(p).wait(30)
+                # What the HUD opens is closed again (the collection, the shop, the settings; the pause's second
+                # click): a dialog left open would take every move on the field after it.
+                if p == self.data.centre(HIDING, "ButtonPause"):
+                    s.click(p).wait(20)
+                for at in off([q for q in (self.data.centre(HIDING, "close", "shop_dialog"),
+                                           self.data.centre(HIDING, "button_ok", "glob_obj_dlg"),
+                                           self.data.centre(HIDING, "button_cancel", "setting_dialog")) if q]):
+                    s.click(at).wait(20)
                 if p == self.data.centre(HIDING, "ButtonSkip"):
                     # Skipped: back on the map, and the game dealt afresh next time.
                     self.kept.pop(game["path"], None)
