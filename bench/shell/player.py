@@ -1090,7 +1090,13 @@ class StoryRoad(StoryMode):
         game = next((g for g in self.games.values() if g["path"] == st["game"]),
                     {"kind": st["kind"], "path": st["game"], "finds": []})
         starts = [k for k, t in enumerate(self.seen) if t[1] == "game-started"]
-        ahead = self.seen[starts[-1]:] if starts else []
+        # A game's deal is traced in its start's frame before the start itself (the letter rows, the jigsaw's
+        # pieces).
+        first = starts[-1] if starts else len(self.seen)
+        while starts and first > 0 and self.seen[first - 1][0] == self.seen[starts[-1]][0] and \
+                self.seen[first - 1][1] not in ("game-started", "game-finished"):
+            first -= 1
+        ahead = self.seen[first:]
 
         def look(script):
             # The solver's own look: the run a little ahead, its lines after the script's present frame.
