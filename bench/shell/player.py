@@ -205,6 +205,16 @@ class Data:
                 return self.all_centres(c.findtext("ext_path"), box[0], box[1], 1) if box else []
         return []
 
+    def collection_parts(self):
+        """The names of the objects that are parts of a global object (a collection's)."""
+        root = self.xml("Data/Scripts/Objects/global_objects.xml")
+        out = set()
+        for entry in root.iter("Object") if root is not None else []:
+            g = self.xml((entry.text or "").strip())
+            parts = g.find("parts") if g is not None else None
+            out |= {a.text.strip() for a in parts.iter("action") if a.text} if parts is not None else set()
+        return out
+
     def story(self):
         """The story's locations in playing order."""
         root = self.xml("Data/Scripts/Game/Maps.xml")
@@ -925,6 +935,9 @@ class StoryRoad(StoryMode):
             if not wanted and not special:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
+            # A part of a collection opens its award over the scene, which takes the next click: parts last.
+            parts = self.data.collection_parts()
+            wanted.sort(key=lambda o: o[0] in parts)
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
