@@ -904,7 +904,17 @@ class StoryRoad(StoryMode):
             for p in rng.sample(self.dialog_oks[-2:], 2):
                 s.click(p).wait(20)
             s.wait(40)
-        elif dialog in ("dialog_dialogs", "comics_dialog"):
+        elif dialog == "comics_dialog":
+            # A click a page; after the location's end comics the flow leaves the location (the story's end: the
+            # main menu) some frames after their close.
+            opened = [t for t in self.seen if t[1] in ("comics-opened", "location-end")]
+            pages = opened[-1][2].split(" ")[-1] if opened and opened[-1][1] == "comics-opened" else "1"
+            for _ in range(int(pages) if pages.isdigit() and 0 < int(pages) < 10 else 1):
+                s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+            began = max((k for k, t in enumerate(self.seen) if t[1] == "location-started"), default=0)
+            if any(t[1] == "location-end" for t in self.seen[began:]):
+                s.wait(400)
+        elif dialog == "dialog_dialogs":
             s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
         elif dialog == "restart_splash" and d.centre(HIDING, "button_cancel", dialog):
             # A board without a move: its New board (OK keeps the board, and the offer comes again).
