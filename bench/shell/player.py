@@ -497,7 +497,7 @@ class StoryMode(Mode):
         won = getattr(self, "won_places", set()) if self.cell_field else set()
         # The game left half played is mostly the one gone back to.
         left = {k for k, g in self.games.items() if g["path"] in self.kept} if self.cell_field else set()
-        n = rng.choices(order, weights=[(0.05 if k in won else 4.0 if k in left else 1.0) / (1 + i)
+        n = rng.choices(order, weights=[(0.05 if k in won else 6.0 if k in left else 1.0) / (1 + i)
                                         for i, k in enumerate(order)])[0]
         self.place = n
         self.game = self.games.get(n)
@@ -628,7 +628,7 @@ class StoryMode(Mode):
             cell = rng.choice(far)
         else:
             return
-        s.click(at(cell)).wait(24)
+        s.click(at(cell)).wait(14)
         if cell in near:
             c = (cell % side, cell // side)
             self.tile_map[(hole_at % side, hole_at // side)], self.tile_map[c] = self.tile_map[c], hole
@@ -724,14 +724,11 @@ class StoryMode(Mode):
                                            self.data.centre(HIDING, "button_ok", "glob_obj_dlg"),
                                            self.data.centre(HIDING, "button_cancel", "setting_dialog")) if q]):
                     s.click(at).wait(20)
-                if p == self.data.centre(HIDING, "ButtonSkip"):
-                    # Skipped: back on the map, and the game dealt afresh next time.
-                    self.kept.pop(game["path"], None)
-                    self.tile_game = None
-                    s.wait(120)
-                    self.start_place(s, rng)
+                self.after_skip(s, rng, game, p)
             elif off(self.dialog_oks):
-                s.click(rng.choice(off(self.dialog_oks)))
+                p = rng.choice(off(self.dialog_oks))
+                s.click(p)
+                self.after_skip(s, rng, game, p)
             return
         if objects and roll < 0.3:
             o = rng.choice(objects)
@@ -748,6 +745,17 @@ class StoryMode(Mode):
             s.click(rng.choice(self.dialog_oks + [anywhere(rng)]))
         else:
             self.start_place(s, rng)
+
+    def after_skip(self, s, rng, game, p):
+        """A click on the HUD's skip (its centre or any of it) leaves the tile game for the map: the game is dealt
+        afresh next time, and another place is chosen."""
+        box = self.data.control(HIDING, "ButtonSkip", "right_menu") or self.data.control(HIDING, "ButtonSkip")
+        if not box or not (box[0] <= p[0] < box[0] + box[2] and box[1] <= p[1] < box[1] + box[3]):
+            return
+        self.kept.pop(game["path"], None)
+        self.tile_game = None
+        s.wait(120)
+        self.start_place(s, rng)
 
     def menu(self, s, rng):
         s.click(self.data.centre(HIDING, "ButtonMenu", "right_menu")).wait(90)
