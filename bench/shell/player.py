@@ -1053,6 +1053,7 @@ class StoryRoad(StoryMode):
             s.wait(60)
             return
         start = s.frame
+        plan = BoardPlan(d, path, self.game_entry(path)[0], self.location, self.seen)
         for _ in range(30 if st["type"] == "group" else 12):
             if st["type"] == "group":
                 groups = board.groups()
@@ -1076,12 +1077,12 @@ class StoryRoad(StoryMode):
                 a, b = apart[0]
                 for line, shift in self.stretches(a, b, rows):
                     # A row or a column held by a cell and drawn along; it wraps round the board.
-                    start = cell(*line)
-                    s.move(start).line("press left")
+                    held = cell(*line)
+                    s.move(held).line("press left")
                     s.wait(6)
                     end = cell(line[0] + shift[0], line[1] + shift[1])
                     for k in range(1, 7):
-                        s.move((start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)).wait(2)
+                        s.move((held[0] + (end[0] - held[0]) * k // 6, held[1] + (end[1] - held[1]) * k // 6)).wait(2)
                     s.line("release left")
                     s.wait(90)
                 # What the pair left and anything the lines lined up is no longer known.
@@ -1091,9 +1092,19 @@ class StoryRoad(StoryMode):
                 chains = [c for c in (self.chain(g) for g in board.groups()) if len(c) >= 3]
                 if not chains:
                     break
-                # The kinds the game asks for first (its find list), then the lowest, the longest.
+                # A chain that leaves a chain on the board as known after its fall first: a board without one is
+                # dealt anew, and its counts with it. Then the kinds the game asks for (its find list), as long as
+                # they come; of the others the shortest.
                 goal = self.kinds_of(path, next((g["finds"] for g in self.games.values() if g["path"] == path), []))
-                chain = max(chains, key=lambda c: (board.at(*c[0]) in goal, max(r for _, r in c), len(c), rng.random()))
+
+                def worth(c):
+                    after = Board(board.cols, board.rows, board.cells)
+                    after.fall(c)
+                    left = len(after.groups())
+                    wanted = board.at(*c[0]) in goal
+                    return left > 0, wanted, len(c) if wanted else -len(c), left, rng.random()
+
+                chain = max(chains, key=worth)
                 # Pressed on its first gem, drawn through the others, let go: the chain is taken.
                 s.move(cell(*chain[0])).line("press left")
                 s.wait(4)
@@ -1103,11 +1114,29 @@ class StoryRoad(StoryMode):
                 s.wait(90)
                 board.fall(chain)
                 continue
-            moves = board.matching_swaps()
+            bridged = plan.bridges if plan.arrow_open(s.frame) else ()
+            moves = board.matching_swaps(bridged, plan.fixed)
+            if plan.problems and board.has_any(plan.problems):
+                # Pieces that leave by falling (onto a trap, out of the bottom): the swaps that take cells from
+                # under them first; the swap across the gap waits for the arrow when only it would help.
+                sink = {m: board.sinks(m, plan.problems) for m in moves}
+                if not any(sink.values()):
+                    later = board.matching_swaps(plan.bridges, plan.fixed) if plan.bridges else []
+                    if any(board.sinks(m, plan.problems) for m in later):
+                        opens = plan.next_open(s.frame)
+                        if opens is not None and opens - s.frame < 700:
+                            s.wait(opens - s.frame)
+                            continue
+                moves.sort(key=lambda m: (sink[m], max(m[0][1], m[1][1]), rng.random()), reverse=True)
+            elif plan.goal == "scores":
+                # Points: the swap whose runs and the falls they bring score the most on the cells known.
+                moves.sort(key=lambda m: (board.points(*m), max(m[0][1], m[1][1]), rng.random()), reverse=True)
+            else:
+                # The lowest first: it leaves the most of the board known.
+                moves.sort(key=lambda m: (max(m[0][1], m[1][1]), rng.random()), reverse=True)
             if not moves:
                 break
-            # The lowest first: it leaves the most of the board known.
-            a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
+            a, b = moves[0]
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         # A board with no move the player sees: the game offers its restart once its hint finds none either.
@@ -1124,20 +1153,7 @@ class StoryRoad(StoryMode):
 
     def pair_kinds(self, path):
         """The board characters of the pieces that leave in pairs (a description with a "mutex")."""
-        root = self.data.xml(path)
-        listed = root.find("random_objects") if root is not None else None
-        names = [a.text for a in listed.iter("action")] if listed is not None else []
-        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
-        out = set()
-        objects = self.data.xml(f"Data/Maps/{self.location}/Objects.xml")
-        for o in objects.iter("Object") if objects is not None else []:
-            desc = self.data.xml(o.text or "")
-            if desc is None or not (desc.findtext(".//mutex") or "").strip():
-                continue
-            name = desc.findtext(".//name", "")
-            if name in names and names.index(name) < len(digits):
-                out.add(digits[names.index(name)])
-        return out
+        return flagged_kinds(self.data, self.location, path, "mutex")
 
     @staticmethod
     def stretches(a, b, rows):
@@ -1343,6 +1359,84 @@ class Match3Mode(StoryMode):
         s.wait(rng.randint(6, 40))
 
 
+def flagged_kinds(data, location, path, tag):
+    """The board characters of the pieces whose description (in the location's list) sets the tag."""
+    root = data.xml(path)
+    listed = root.find("random_objects") if root is not None else None
+    names = [a.text for a in listed.iter("action")] if listed is not None else []
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    out = set()
+    objects = data.xml(f"Data/Maps/{location}/Objects.xml")
+    for o in objects.iter("Object") if objects is not None else []:
+        desc = data.xml(o.text or "")
+        if desc is None or (desc.findtext(".//" + tag) or "0").strip() in ("", "0"):
+            continue
+        name = desc.findtext(".//name", "")
+        if name in names and names.index(name) < len(digits):
+            out.add(digits[names.index(name)])
+    return out
+
+
+class BoardPlan:
+    """What a player reads off a match-3 board before moving: the goal its game names, the pieces that leave by
+    falling (onto a trap, out of the bottom) and take no swap, the cells that are neighbours across a gap while
+    the divide arrow shows, and when the arrow shows, from the arrow's last change the look saw."""
+
+    def __init__(self, data, path, game, location, seen):
+        listed = game.find("game_params") if game is not None else None
+        params = [a.text or "" for a in listed.iter("action")] if listed is not None else []
+        self.goal = next((t.split(":", 1)[1] for t in params if t.startswith("game_accept:")), "")
+        self.problems = flagged_kinds(data, location, path, "artefact") | flagged_kinds(data, location, path,
+                                                                                       "fallen_down")
+        self.fixed = self.problems | flagged_kinds(data, location, path, "mutex")
+        root = data.xml(path)
+        cols, rows = data.number(path, "width", 7), data.number(path, "height", 6)
+        words = (root.findtext("words") or "").split() if root is not None else []
+        kind = lambda c, r: int(words[r * cols + c]) if len(words) == cols * rows and words[r * cols + c].isdigit() else 0
+        self.bridges = []
+        if root is not None and root.find("divide_anim_arroy") is not None and len(words) == cols * rows:
+            # Two cells of a line with only gap cells (kind 6) between them.
+            for r in range(rows):
+                for c in range(cols):
+                    if kind(c, r) < 1 or kind(c, r) == 6:
+                        continue
+                    for dc, dr in ((1, 0), (0, 1)):
+                        n = 1
+                        while 0 <= c + dc * n < cols and 0 <= r + dr * n < rows and kind(c + dc * n, r + dr * n) == 6:
+                            n += 1
+                        q = (c + dc * n, r + dr * n)
+                        if n > 1 and q[0] < cols and q[1] < rows and kind(*q) >= 1 and kind(*q) != 6:
+                            self.bridges.append(((c, r), q))
+        fmin = lambda name: float(root.findtext(name) or 0) * 60 if root is not None else 0
+        self.life, self.hide, self.steady = fmin("divide_life_Time"), fmin("divide_min_lim"), (
+            fmin("divide_min_lim") == fmin("divide_max_lim"))
+        starts = [k for k, t in enumerate(seen) if len(t) > 1 and t[1] == "game-started"]
+        changes = [t for t in seen[starts[-1] if starts else 0:] if len(t) > 2 and t[1] == "match3-divide"]
+        self.last = (int(changes[-1][0]), changes[-1][2]) if changes else None
+
+    def arrow_open(self, frame, margin=40):
+        """The arrow shows now and for the margin's frames more (a swap's time)."""
+        return self.next_open(frame, margin) == frame
+
+    def next_open(self, frame, margin=40):
+        """The first frame from this one on at which the arrow shows for the margin's frames more; None when the
+        look could not tell."""
+        if not self.bridges or not self.last or self.life <= 0:
+            return None
+        at, what = self.last
+        start = at if what == "shown" else at + self.hide
+        if what != "shown" and not self.steady:
+            return None
+        for _ in range(1000):
+            end = start + self.life - margin
+            if frame < end:
+                return int(max(frame, start))
+            if not self.steady:
+                return None
+            start += self.life + self.hide
+        return None
+
+
 class Board:
     """A match-3 board as traced: one character a cell, row after row; runs of three or more of one kind in a row
     or a column clear, and what lies above a cleared cell is no longer known."""
@@ -1380,19 +1474,50 @@ class Board:
                         out.update((c + dc * i, r + dr * i) for i in range(n))
         return out
 
-    def matching_swaps(self):
+    def matching_swaps(self, bridges=(), fixed=()):
+        """The swaps of known neighbours that line three up; `bridges` are more pairs of cells that count as
+        neighbours (across a gap), `fixed` kinds that no swap moves."""
+        pairs = [((c, r), (c + dc, r + dr)) for r in range(self.rows) for c in range(self.cols)
+                 for dc, dr in ((1, 0), (0, 1))] + list(bridges)
         out = []
-        for r in range(self.rows):
-            for c in range(self.cols):
-                for dc, dr in ((1, 0), (0, 1)):
-                    a, b = (c, r), (c + dc, r + dr)
-                    if not (self.known(*a) and self.known(*b)) or self.at(*a) == self.at(*b):
-                        continue
-                    self._exchange(a, b)
-                    if self.runs():
-                        out.append((a, b))
-                    self._exchange(a, b)
+        for a, b in pairs:
+            if not (self.known(*a) and self.known(*b)) or self.at(*a) == self.at(*b) or (
+                    self.at(*a) in fixed or self.at(*b) in fixed):
+                continue
+            self._exchange(a, b)
+            if self.runs():
+                out.append((a, b))
+            self._exchange(a, b)
         return out
+
+    def has_any(self, kinds):
+        return any(k in kinds for k in self.cells)
+
+    def sinks(self, move, kinds):
+        """How many rows the pieces of the kinds go down after the swap, its runs and their falls."""
+        where = lambda b: {(c, r): b.at(c, r) for r in range(b.rows) for c in range(b.cols) if b.at(c, r) in kinds}
+        before = where(self)
+        after = Board(self.cols, self.rows, self.cells)
+        after.swap(*move, falls=True)
+        moved = 0
+        for (c, r), k in where(after).items():
+            above = [rr for (cc, rr), kk in before.items() if cc == c and kk == k and rr <= r]
+            moved += r - max(above) if above else 0
+        return moved
+
+    def points(self, a, b):
+        """The points the swap scores on the cells known: 50 a piece of a run, 5 more each past the third, and
+        15 times its place to each run the falls bring after the first."""
+        t = Board(self.cols, self.rows, self.cells)
+        t._exchange(a, b)
+        total = 0
+        for k in range(10):
+            gone = t.runs()
+            if not gone:
+                break
+            total += 50 * len(gone) + 5 * max(0, len(gone) - 3) + 15 * k
+            t.fall(gone)
+        return total
 
     def _exchange(self, a, b):
         i, j = a[1] * self.cols + a[0], b[1] * self.cols + b[0]
