@@ -816,7 +816,11 @@ class StoryRoad(StoryMode):
 
     def answer(self, s, rng, dialog):
         d = self.data
-        if dialog == "exit_splash":
+        ends = [t[2] for t in self.seen if len(t) > 2 and t[1] == "game-finished"]
+        if dialog == "exit_splash" and ends and ends[-1].endswith(" lost") and d.centre(HIDING, "button_replay", dialog):
+            # A lost game's level end has no Continue: its Replay deals the game anew.
+            s.click(d.centre(HIDING, "button_replay", dialog)).wait(120)
+        elif dialog == "exit_splash":
             for p in rng.sample(self.dialog_oks[-2:], 2):
                 s.click(p).wait(20)
             s.wait(40)
@@ -1134,9 +1138,15 @@ class StoryRoad(StoryMode):
             else:
                 # The lowest first: it leaves the most of the board known.
                 moves.sort(key=lambda m: (max(m[0][1], m[1][1]), rng.random()), reverse=True)
-            if not moves:
+            if not moves or plan.clicks_left == 0:
                 break
+            if plan.clicks_left is not None:
+                plan.clicks_left -= 1
             a, b = moves[0]
+            if plan.clicks_left is None and rng.random() < 0.06:
+                # Careless: two neighbours that line nothing up; the swap goes back.
+                c, r = rng.randrange(cols), rng.randrange(rows)
+                a, b = (c, r), ((c + 1, r) if c + 1 < cols else (c - 1, r))
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         # A board with no move the player sees: the game offers its restart once its hint finds none either.
@@ -1413,6 +1423,14 @@ class BoardPlan:
         starts = [k for k, t in enumerate(seen) if len(t) > 1 and t[1] == "game-started"]
         changes = [t for t in seen[starts[-1] if starts else 0:] if len(t) > 2 and t[1] == "match3-divide"]
         self.last = (int(changes[-1][0]), changes[-1][2]) if changes else None
+        # Under a click limit every swap counts, whether it lines gems up or not; a new board counts from 0.
+        limit = next((t.split(":", 1)[1] for t in params if t.startswith("click_limit:")), "0")
+        self.clicks_left = None
+        if limit.isdigit() and int(limit) > 0:
+            since = seen[starts[-1]:] if starts else seen
+            dealt = [k for k, t in enumerate(since) if len(t) > 1 and t[1] == "match3-type"]
+            used = sum(1 for t in since[dealt[-1] if dealt else 0:] if len(t) > 1 and t[1] == "match3-swap")
+            self.clicks_left = max(0, int(limit) - used)
 
     def arrow_open(self, frame, margin=40):
         """The arrow shows now and for the margin's frames more (a swap's time)."""
