@@ -1058,7 +1058,18 @@ class StoryRoad(StoryMode):
             return
         start = s.frame
         plan = BoardPlan(d, path, self.game_entry(path)[0], self.location, self.seen)
+        clicked = False
         for _ in range(30 if st["type"] == "group" else 12):
+            if st["type"] == "group" and plan.no_spawn:
+                # Nothing refills the board: what a click leaves is known, so the clicks are planned ahead for
+                # the most pieces the board gives before it runs out of groups.
+                g = board.best_groups(plan.feeds)
+                if not g:
+                    break
+                s.click(cell(*g[0])).wait(90)
+                board = board.settled(g, plan.feeds)
+                clicked = True
+                continue
             if st["type"] == "group":
                 groups = board.groups()
                 if not groups:
@@ -1151,6 +1162,15 @@ class StoryRoad(StoryMode):
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         # A board with no move the player sees: the game offers its restart once its hint finds none either.
         s.wait(40 if s.frame > start else 300)
+        if clicked and not board.groups() and plan.restart:
+            # The board as known to the last piece has no group left: the offer comes once the hint has looked
+            # (and not sooner than its time after the last one), and its New board is taken without a look.
+            offered = [int(t[0]) for t in self.seen if len(t) > 2 and t[1] == "match3-restart"]
+            mine = getattr(self, "blind_restart", (None, 0))
+            last = max(offered + [mine[1] if mine[0] is s else -10 ** 6])
+            s.wait(max(0, max(s.frame + 300, last + plan.offer_gap + 60) - s.frame))
+            s.click(plan.restart).wait(150)
+            self.blind_restart = (s, s.frame)
 
 
     def kinds_of(self, path, names):
@@ -1423,6 +1443,10 @@ class BoardPlan:
         starts = [k for k, t in enumerate(seen) if len(t) > 1 and t[1] == "game-started"]
         changes = [t for t in seen[starts[-1] if starts else 0:] if len(t) > 2 and t[1] == "match3-divide"]
         self.last = (int(changes[-1][0]), changes[-1][2]) if changes else None
+        self.no_spawn = any(t.startswith("no_spawn:") and t.split(":", 1)[1] not in ("", "0") for t in params)
+        self.feeds = lambda c, r: 0 <= c < cols and 0 <= r < rows and (len(words) != cols * rows or kind(c, r) not in (0, 6))
+        self.restart = data.centre(HIDING, "button_cancel", "restart_splash")
+        self.offer_gap = 15 * 60  # the offer's own time before it comes again
         # Under a click limit every swap counts, whether it lines gems up or not; a new board counts from 0.
         limit = next((t.split(":", 1)[1] for t in params if t.startswith("click_limit:")), "0")
         self.clicks_left = None
@@ -1577,6 +1601,65 @@ class Board:
             for above in range(r + 1):
                 if self.at(c, above) != ".":
                     self.cells[above * self.cols + c] = "?"
+
+    def settled(self, cells, feeds):
+        """The board with the cells taken and nothing refilling them: pieces fall straight down, and past a
+        neighbour that cannot feed the cell below (feeds(c, r) false: no cell there, or a gap) diagonally, as the
+        game plans its falls, row by row from the bottom. Unknown pieces fall like known ones."""
+        b = Board(self.cols, self.rows, self.cells)
+        for c, r in cells:
+            b.cells[r * b.cols + c] = "."
+        for _ in range(4 * b.rows):
+            moves, targets = {}, set()
+
+            def go(src, dst):
+                c, r = dst
+                if not (0 <= c < b.cols and 0 <= r < b.rows) or not feeds(c, r) or dst in targets:
+                    return False
+                if b.at(c, r) != "." and dst not in moves:
+                    return False
+                moves[src] = dst
+                targets.add(dst)
+                return True
+
+            for r in range(b.rows - 2, -1, -1):
+                for c in range(b.cols):
+                    if (c, r) in moves or b.at(c, r) == ".":
+                        continue
+                    if go((c, r), (c, r + 1)):
+                        continue
+                    right = 0 <= c + 1 < b.cols and feeds(c + 1, r)
+                    left = 0 <= c - 1 < b.cols and feeds(c - 1, r)
+                    if not right and go((c, r), (c + 1, r + 1)):
+                        continue
+                    if not left:
+                        go((c, r), (c - 1, r + 1))
+            if not moves:
+                break
+            kinds = {src: b.at(*src) for src in moves}
+            for c, r in moves:
+                b.cells[r * b.cols + c] = "."
+            for src, (c, r) in moves.items():
+                b.cells[r * b.cols + c] = kinds[src]
+        return b
+
+    def best_groups(self, feeds, width=40, depth=12):
+        """The group to click first on a board nothing refills: of a short beam search over the clicks, the
+        first of the line that takes the most pieces."""
+        beam = [(0, self, None)]
+        best = (0, None)
+        for _ in range(depth):
+            grown = []
+            for taken, b, first in beam:
+                for g in b.groups():
+                    grown.append((taken + len(g), b.settled(g, feeds), first or g))
+            if not grown:
+                break
+            grown.sort(key=lambda t: (t[0], len(t[1].groups())), reverse=True)
+            beam = grown[:width]
+            if beam[0][0] > best[0]:
+                best = (beam[0][0], beam[0][2])
+        return best[1]
 
     def groups(self):
         seen, out = set(), []
