@@ -817,9 +817,10 @@ class StoryRoad(StoryMode):
     def answer(self, s, rng, dialog):
         d = self.data
         ends = [t[2] for t in self.seen if len(t) > 2 and t[1] == "game-finished"]
-        if dialog == "exit_splash" and ends and ends[-1].endswith(" lost") and d.centre(HIDING, "button_replay", dialog):
+        replay = d.centre(HIDING, "button_replay", dialog)
+        if dialog == "exit_splash" and ends and ends[-1].endswith(" lost") and replay:
             # A lost game's level end has no Continue: its Replay deals the game anew.
-            s.click(d.centre(HIDING, "button_replay", dialog)).wait(120)
+            s.click(replay).wait(120)
         elif dialog == "exit_splash":
             for p in rng.sample(self.dialog_oks[-2:], 2):
                 s.click(p).wait(20)
@@ -1422,9 +1423,10 @@ class BoardPlan:
         root = data.xml(path)
         cols, rows = data.number(path, "width", 7), data.number(path, "height", 6)
         words = (root.findtext("words") or "").split() if root is not None else []
-        kind = lambda c, r: int(words[r * cols + c]) if len(words) == cols * rows and words[r * cols + c].isdigit() else 0
+        laid = len(words) == cols * rows
+        kind = lambda c, r: int(words[r * cols + c]) if laid and words[r * cols + c].isdigit() else 0
         self.bridges = []
-        if root is not None and root.find("divide_anim_arroy") is not None and len(words) == cols * rows:
+        if root is not None and root.find("divide_anim_arroy") is not None and laid:
             # Two cells of a line with only gap cells (kind 6) between them.
             for r in range(rows):
                 for c in range(cols):
@@ -1437,14 +1439,14 @@ class BoardPlan:
                         q = (c + dc * n, r + dr * n)
                         if n > 1 and q[0] < cols and q[1] < rows and kind(*q) >= 1 and kind(*q) != 6:
                             self.bridges.append(((c, r), q))
-        fmin = lambda name: float(root.findtext(name) or 0) * 60 if root is not None else 0
-        self.life, self.hide, self.steady = fmin("divide_life_Time"), fmin("divide_min_lim"), (
-            fmin("divide_min_lim") == fmin("divide_max_lim"))
+        frames = lambda name: float(root.findtext(name) or 0) * 60 if root is not None else 0
+        self.life, self.hide = frames("divide_life_Time"), frames("divide_min_lim")
+        self.steady = frames("divide_min_lim") == frames("divide_max_lim")  # its times the same each round
         starts = [k for k, t in enumerate(seen) if len(t) > 1 and t[1] == "game-started"]
         changes = [t for t in seen[starts[-1] if starts else 0:] if len(t) > 2 and t[1] == "match3-divide"]
         self.last = (int(changes[-1][0]), changes[-1][2]) if changes else None
         self.no_spawn = any(t.startswith("no_spawn:") and t.split(":", 1)[1] not in ("", "0") for t in params)
-        self.feeds = lambda c, r: 0 <= c < cols and 0 <= r < rows and (len(words) != cols * rows or kind(c, r) not in (0, 6))
+        self.feeds = lambda c, r: 0 <= c < cols and 0 <= r < rows and (not laid or kind(c, r) not in (0, 6))
         self.restart = data.centre(HIDING, "button_cancel", "restart_splash")
         self.offer_gap = 15 * 60  # the offer's own time before it comes again
         # Under a click limit every swap counts, whether it lines gems up or not; a new board counts from 0.
