@@ -1169,7 +1169,7 @@ class StoryRoad(StoryMode):
             offered = [int(t[0]) for t in self.seen if len(t) > 2 and t[1] == "match3-restart"]
             mine = getattr(self, "blind_restart", (None, 0))
             last = max(offered + [mine[1] if mine[0] is s else -10 ** 6])
-            s.wait(max(0, max(s.frame + 300, last + plan.offer_gap + 60) - s.frame))
+            s.wait(max(0, max(s.frame + 300, last + plan.offer_gap + 240) - s.frame))
             s.click(plan.restart).wait(150)
             self.blind_restart = (s, s.frame)
 
