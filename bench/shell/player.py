@@ -955,7 +955,12 @@ class StoryRoad(StoryMode):
 
     def answer(self, s, rng, dialog):
         d = self.data
-        if dialog == "exit_splash":
+        ends = [t[2] for t in self.seen if len(t) > 2 and t[1] == "game-finished"]
+        replay = d.centre(HIDING, "button_replay", dialog)
+        if dialog == "exit_splash" and ends and ends[-1].endswith(" lost") and replay:
+            # A lost game's level end has no Continue: its Replay deals the game anew.
+            s.click(replay).wait(120)
+        elif dialog == "exit_splash":
             ended = [t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished"]
             entry, _ = self.game_entry(ended[-1]) if ended else (None, None)
             if entry is not None and (entry.findtext("no_active_continue") or "").strip() == "1":
@@ -1328,7 +1333,19 @@ class StoryRoad(StoryMode):
             s.wait(60)
             return
         start = s.frame
+        plan = BoardPlan(d, path, self.game_entry(path)[0], self.location, self.seen)
+        clicked = False
         for _ in range(30 if st["type"] == "group" else 12):
+            if st["type"] == "group" and plan.no_spawn:
+                # Nothing refills the board: what a click leaves is known, so the clicks are planned ahead for
+                # the most pieces the board gives before it runs out of groups.
+                g = board.best_groups(plan.feeds)
+                if not g:
+                    break
+                s.click(cell(*g[0])).wait(90)
+                board = board.settled(g, plan.feeds)
+                clicked = True
+                continue
             if st["type"] == "group":
                 groups = board.groups()
                 if not groups:
@@ -1351,12 +1368,12 @@ class StoryRoad(StoryMode):
                 a, b = apart[0]
                 for line, shift in self.stretches(a, b, rows):
                     # A row or a column held by a cell and drawn along; it wraps round the board.
-                    start = cell(*line)
-                    s.move(start).line("press left")
+                    held = cell(*line)
+                    s.move(held).line("press left")
                     s.wait(6)
                     end = cell(line[0] + shift[0], line[1] + shift[1])
                     for k in range(1, 7):
-                        s.move((start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)).wait(2)
+                        s.move((held[0] + (end[0] - held[0]) * k // 6, held[1] + (end[1] - held[1]) * k // 6)).wait(2)
                     s.line("release left")
                     s.wait(90)
                 # What the pair left and anything the lines lined up is no longer known.
@@ -1366,9 +1383,19 @@ class StoryRoad(StoryMode):
                 chains = [c for c in (self.chain(g) for g in board.groups()) if len(c) >= 3]
                 if not chains:
                     break
-                # The kinds the game asks for first (its find list), then the lowest, the longest.
+                # A chain that leaves a chain on the board as known after its fall first: a board without one is
+                # dealt anew, and its counts with it. Then the kinds the game asks for (its find list), as long as
+                # they come; of the others the shortest.
                 goal = self.kinds_of(path, next((g["finds"] for g in self.games.values() if g["path"] == path), []))
-                chain = max(chains, key=lambda c: (board.at(*c[0]) in goal, max(r for _, r in c), len(c), rng.random()))
+
+                def worth(c):
+                    after = Board(board.cols, board.rows, board.cells)
+                    after.fall(c)
+                    left = len(after.groups())
+                    wanted = board.at(*c[0]) in goal
+                    return left > 0, wanted, len(c) if wanted else -len(c), left, rng.random()
+
+                chain = max(chains, key=worth)
                 # Pressed on its first gem, drawn through the others, let go: the chain is taken.
                 s.move(cell(*chain[0])).line("press left")
                 s.wait(4)
@@ -1378,15 +1405,48 @@ class StoryRoad(StoryMode):
                 s.wait(90)
                 board.fall(chain)
                 continue
-            moves = board.matching_swaps()
-            if not moves:
+            bridged = plan.bridges if plan.arrow_open(s.frame) else ()
+            moves = board.matching_swaps(bridged, plan.fixed)
+            if plan.problems and board.has_any(plan.problems):
+                # Pieces that leave by falling (onto a trap, out of the bottom): the swaps that take cells from
+                # under them first; the swap across the gap waits for the arrow when only it would help.
+                sink = {m: board.sinks(m, plan.problems) for m in moves}
+                if not any(sink.values()):
+                    later = board.matching_swaps(plan.bridges, plan.fixed) if plan.bridges else []
+                    if any(board.sinks(m, plan.problems) for m in later):
+                        opens = plan.next_open(s.frame)
+                        if opens is not None and opens - s.frame < 700:
+                            s.wait(opens - s.frame)
+                            continue
+                moves.sort(key=lambda m: (sink[m], max(m[0][1], m[1][1]), rng.random()), reverse=True)
+            elif plan.goal == "scores":
+                # Points: the swap whose runs and the falls they bring score the most on the cells known.
+                moves.sort(key=lambda m: (board.points(*m), max(m[0][1], m[1][1]), rng.random()), reverse=True)
+            else:
+                # The lowest first: it leaves the most of the board known.
+                moves.sort(key=lambda m: (max(m[0][1], m[1][1]), rng.random()), reverse=True)
+            if not moves or plan.clicks_left == 0:
                 break
-            # The lowest first: it leaves the most of the board known.
-            a, b = max(moves, key=lambda m: (max(m[0][1], m[1][1]), rng.random()))
+            if plan.clicks_left is not None:
+                plan.clicks_left -= 1
+            a, b = moves[0]
+            if plan.clicks_left is None and rng.random() < 0.06:
+                # Careless: two neighbours that line nothing up; the swap goes back.
+                c, r = rng.randrange(cols), rng.randrange(rows)
+                a, b = (c, r), ((c + 1, r) if c + 1 < cols else (c - 1, r))
             s.click(cell(*a)).wait(rng.randint(2, 8)).click(cell(*b)).wait(90)
             board.swap(a, b, falls=st["type"] in (None, "classic"))
         # A board with no move the player sees: the game offers its restart once its hint finds none either.
         s.wait(40 if s.frame > start else 300)
+        if clicked and not board.groups() and plan.restart:
+            # The board as known to the last piece has no group left: the offer comes once the hint has looked
+            # (and not sooner than its time after the last one), and its New board is taken without a look.
+            offered = [int(t[0]) for t in self.seen if len(t) > 2 and t[1] == "match3-restart"]
+            mine = getattr(self, "blind_restart", (None, 0))
+            last = max(offered + [mine[1] if mine[0] is s else -10 ** 6])
+            s.wait(max(0, max(s.frame + 300, last + plan.offer_gap + 240) - s.frame))
+            s.click(plan.restart).wait(150)
+            self.blind_restart = (s, s.frame)
 
 
     def kinds_of(self, path, names):
@@ -1399,20 +1459,7 @@ class StoryRoad(StoryMode):
 
     def pair_kinds(self, path):
         """The board characters of the pieces that leave in pairs (a description with a "mutex")."""
-        root = self.data.xml(path)
-        listed = root.find("random_objects") if root is not None else None
-        names = [a.text for a in listed.iter("action")] if listed is not None else []
-        digits = "0123456789abcdefghijklmnopqrstuvwxyz"
-        out = set()
-        objects = self.data.xml(f"Data/Maps/{self.location}/Objects.xml")
-        for o in objects.iter("Object") if objects is not None else []:
-            desc = self.data.xml(o.text or "")
-            if desc is None or not (desc.findtext(".//mutex") or "").strip():
-                continue
-            name = desc.findtext(".//name", "")
-            if name in names and names.index(name) < len(digits):
-                out.add(digits[names.index(name)])
-        return out
+        return flagged_kinds(self.data, self.location, path, "mutex")
 
     @staticmethod
     def stretches(a, b, rows):
@@ -1618,6 +1665,97 @@ class Match3Mode(StoryMode):
         s.wait(rng.randint(6, 40))
 
 
+def flagged_kinds(data, location, path, tag):
+    """The board characters of the pieces whose description (in the location's list) sets the tag."""
+    root = data.xml(path)
+    listed = root.find("random_objects") if root is not None else None
+    names = [a.text for a in listed.iter("action")] if listed is not None else []
+    digits = "0123456789abcdefghijklmnopqrstuvwxyz"
+    out = set()
+    objects = data.xml(f"Data/Maps/{location}/Objects.xml")
+    for o in objects.iter("Object") if objects is not None else []:
+        desc = data.xml(o.text or "")
+        if desc is None or (desc.findtext(".//" + tag) or "0").strip() in ("", "0"):
+            continue
+        name = desc.findtext(".//name", "")
+        if name in names and names.index(name) < len(digits):
+            out.add(digits[names.index(name)])
+    return out
+
+
+class BoardPlan:
+    """What a player reads off a match-3 board before moving: the goal its game names, the pieces that leave by
+    falling (onto a trap, out of the bottom) and take no swap, the cells that are neighbours across a gap while
+    the divide arrow shows, and when the arrow shows, from the arrow's last change the look saw."""
+
+    def __init__(self, data, path, game, location, seen):
+        listed = game.find("game_params") if game is not None else None
+        params = [a.text or "" for a in listed.iter("action")] if listed is not None else []
+        self.goal = next((t.split(":", 1)[1] for t in params if t.startswith("game_accept:")), "")
+        self.problems = flagged_kinds(data, location, path, "artefact") | flagged_kinds(data, location, path,
+                                                                                       "fallen_down")
+        self.fixed = self.problems | flagged_kinds(data, location, path, "mutex")
+        root = data.xml(path)
+        cols, rows = data.number(path, "width", 7), data.number(path, "height", 6)
+        words = (root.findtext("words") or "").split() if root is not None else []
+        laid = len(words) == cols * rows
+        kind = lambda c, r: int(words[r * cols + c]) if laid and words[r * cols + c].isdigit() else 0
+        self.bridges = []
+        if root is not None and root.find("divide_anim_arroy") is not None and laid:
+            # Two cells of a line with only gap cells (kind 6) between them.
+            for r in range(rows):
+                for c in range(cols):
+                    if kind(c, r) < 1 or kind(c, r) == 6:
+                        continue
+                    for dc, dr in ((1, 0), (0, 1)):
+                        n = 1
+                        while 0 <= c + dc * n < cols and 0 <= r + dr * n < rows and kind(c + dc * n, r + dr * n) == 6:
+                            n += 1
+                        q = (c + dc * n, r + dr * n)
+                        if n > 1 and q[0] < cols and q[1] < rows and kind(*q) >= 1 and kind(*q) != 6:
+                            self.bridges.append(((c, r), q))
+        frames = lambda name: float(root.findtext(name) or 0) * 60 if root is not None else 0
+        self.life, self.hide = frames("divide_life_Time"), frames("divide_min_lim")
+        self.steady = frames("divide_min_lim") == frames("divide_max_lim")  # its times the same each round
+        starts = [k for k, t in enumerate(seen) if len(t) > 1 and t[1] == "game-started"]
+        changes = [t for t in seen[starts[-1] if starts else 0:] if len(t) > 2 and t[1] == "match3-divide"]
+        self.last = (int(changes[-1][0]), changes[-1][2]) if changes else None
+        self.no_spawn = any(t.startswith("no_spawn:") and t.split(":", 1)[1] not in ("", "0") for t in params)
+        self.feeds = lambda c, r: 0 <= c < cols and 0 <= r < rows and (not laid or kind(c, r) not in (0, 6))
+        self.restart = data.centre(HIDING, "button_cancel", "restart_splash")
+        self.offer_gap = 15 * 60  # the offer's own time before it comes again
+        # Under a click limit every swap counts, whether it lines gems up or not; a new board counts from 0.
+        limit = next((t.split(":", 1)[1] for t in params if t.startswith("click_limit:")), "0")
+        self.clicks_left = None
+        if limit.isdigit() and int(limit) > 0:
+            since = seen[starts[-1]:] if starts else seen
+            dealt = [k for k, t in enumerate(since) if len(t) > 1 and t[1] == "match3-type"]
+            used = sum(1 for t in since[dealt[-1] if dealt else 0:] if len(t) > 1 and t[1] == "match3-swap")
+            self.clicks_left = max(0, int(limit) - used)
+
+    def arrow_open(self, frame, margin=40):
+        """The arrow shows now and for the margin's frames more (a swap's time)."""
+        return self.next_open(frame, margin) == frame
+
+    def next_open(self, frame, margin=40):
+        """The first frame from this one on at which the arrow shows for the margin's frames more; None when the
+        look could not tell."""
+        if not self.bridges or not self.last or self.life <= 0:
+            return None
+        at, what = self.last
+        start = at if what == "shown" else at + self.hide
+        if what != "shown" and not self.steady:
+            return None
+        for _ in range(1000):
+            end = start + self.life - margin
+            if frame < end:
+                return int(max(frame, start))
+            if not self.steady:
+                return None
+            start += self.life + self.hide
+        return None
+
+
 class Board:
     """A match-3 board as traced: one character a cell, row after row; runs of three or more of one kind in a row
     or a column clear, and what lies above a cleared cell is no longer known."""
@@ -1655,19 +1793,50 @@ class Board:
                         out.update((c + dc * i, r + dr * i) for i in range(n))
         return out
 
-    def matching_swaps(self):
+    def matching_swaps(self, bridges=(), fixed=()):
+        """The swaps of known neighbours that line three up; `bridges` are more pairs of cells that count as
+        neighbours (across a gap), `fixed` kinds that no swap moves."""
+        pairs = [((c, r), (c + dc, r + dr)) for r in range(self.rows) for c in range(self.cols)
+                 for dc, dr in ((1, 0), (0, 1))] + list(bridges)
         out = []
-        for r in range(self.rows):
-            for c in range(self.cols):
-                for dc, dr in ((1, 0), (0, 1)):
-                    a, b = (c, r), (c + dc, r + dr)
-                    if not (self.known(*a) and self.known(*b)) or self.at(*a) == self.at(*b):
-                        continue
-                    self._exchange(a, b)
-                    if self.runs():
-                        out.append((a, b))
-                    self._exchange(a, b)
+        for a, b in pairs:
+            if not (self.known(*a) and self.known(*b)) or self.at(*a) == self.at(*b) or (
+                    self.at(*a) in fixed or self.at(*b) in fixed):
+                continue
+            self._exchange(a, b)
+            if self.runs():
+                out.append((a, b))
+            self._exchange(a, b)
         return out
+
+    def has_any(self, kinds):
+        return any(k in kinds for k in self.cells)
+
+    def sinks(self, move, kinds):
+        """How many rows the pieces of the kinds go down after the swap, its runs and their falls."""
+        where = lambda b: {(c, r): b.at(c, r) for r in range(b.rows) for c in range(b.cols) if b.at(c, r) in kinds}
+        before = where(self)
+        after = Board(self.cols, self.rows, self.cells)
+        after.swap(*move, falls=True)
+        moved = 0
+        for (c, r), k in where(after).items():
+            above = [rr for (cc, rr), kk in before.items() if cc == c and kk == k and rr <= r]
+            moved += r - max(above) if above else 0
+        return moved
+
+    def points(self, a, b):
+        """The points the swap scores on the cells known: 50 a piece of a run, 5 more each past the third, and
+        15 times its place to each run the falls bring after the first."""
+        t = Board(self.cols, self.rows, self.cells)
+        t._exchange(a, b)
+        total = 0
+        for k in range(10):
+            gone = t.runs()
+            if not gone:
+                break
+            total += 50 * len(gone) + 5 * max(0, len(gone) - 3) + 15 * k
+            t.fall(gone)
+        return total
 
     def _exchange(self, a, b):
         i, j = a[1] * self.cols + a[0], b[1] * self.cols + b[0]
@@ -1709,6 +1878,65 @@ class Board:
             for above in range(r + 1):
                 if self.at(c, above) != ".":
                     self.cells[above * self.cols + c] = "?"
+
+    def settled(self, cells, feeds):
+        """The board with the cells taken and nothing refilling them: pieces fall straight down, and past a
+        neighbour that cannot feed the cell below (feeds(c, r) false: no cell there, or a gap) diagonally, as the
+        game plans its falls, row by row from the bottom. Unknown pieces fall like known ones."""
+        b = Board(self.cols, self.rows, self.cells)
+        for c, r in cells:
+            b.cells[r * b.cols + c] = "."
+        for _ in range(4 * b.rows):
+            moves, targets = {}, set()
+
+            def go(src, dst):
+                c, r = dst
+                if not (0 <= c < b.cols and 0 <= r < b.rows) or not feeds(c, r) or dst in targets:
+                    return False
+                if b.at(c, r) != "." and dst not in moves:
+                    return False
+                moves[src] = dst
+                targets.add(dst)
+                return True
+
+            for r in range(b.rows - 2, -1, -1):
+                for c in range(b.cols):
+                    if (c, r) in moves or b.at(c, r) == ".":
+                        continue
+                    if go((c, r), (c, r + 1)):
+                        continue
+                    right = 0 <= c + 1 < b.cols and feeds(c + 1, r)
+                    left = 0 <= c - 1 < b.cols and feeds(c - 1, r)
+                    if not right and go((c, r), (c + 1, r + 1)):
+                        continue
+                    if not left:
+                        go((c, r), (c - 1, r + 1))
+            if not moves:
+                break
+            kinds = {src: b.at(*src) for src in moves}
+            for c, r in moves:
+                b.cells[r * b.cols + c] = "."
+            for src, (c, r) in moves.items():
+                b.cells[r * b.cols + c] = kinds[src]
+        return b
+
+    def best_groups(self, feeds, width=40, depth=12):
+        """The group to click first on a board nothing refills: of a short beam search over the clicks, the
+        first of the line that takes the most pieces."""
+        beam = [(0, self, None)]
+        best = (0, None)
+        for _ in range(depth):
+            grown = []
+            for taken, b, first in beam:
+                for g in b.groups():
+                    grown.append((taken + len(g), b.settled(g, feeds), first or g))
+            if not grown:
+                break
+            grown.sort(key=lambda t: (t[0], len(t[1].groups())), reverse=True)
+            beam = grown[:width]
+            if beam[0][0] > best[0]:
+                best = (beam[0][0], beam[0][2])
+        return best[1]
 
     def groups(self):
         seen, out = set(), []
