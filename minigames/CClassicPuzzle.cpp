@@ -234,6 +234,12 @@ bool CClassicPuzzle::Restore(const GameResult& result, bool /*flag*/)
     path_ = result.spare_text;
     playable = LoadDesc(result.spare_text.c_str());
     if (playable) Deserialize(result.game_state.c_str());
+    // A picture saved whole was paid already: restored, it would be won again on its first frame. Refused, so the
+    // flow deals it afresh.
+    if (IsFinished()) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        return playable = false;
+    }
     return playable;
 }
 

@@ -102,6 +102,12 @@ bool CFindPairMiniGame::Restore(const GameResult& result, bool /*flag*/)
         g_Hge->System_Log("Find pairs: %s refused: \"%s\" has no partner", result.spare_text.c_str(), lonely.c_str());
         return false;
     }
+    // A scene saved with every pair taken was paid already: restored, it would be won again on its first frame.
+    // Refused, so the flow deals it afresh.
+    if (IsAllPaired()) {
+        g_Hge->System_Log("Find pairs: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        return false;
+    }
     return playable = true;
 }
 

@@ -75,7 +75,23 @@ bool CFindWords::Init()
     charScore = IntParam(*this, "char_score");
     wordLineSprite = MainResources ? MainResources->GetSprite(kWordLineSprite) : nullptr;
     BuildFindList();
+    // A search saved with every word found was paid already: restored, it would be won again on its first frame
+    // and pay again. It starts afresh, its points from 0.
+    if (restored_ && !foundWords.empty() && findListBox && findListBox->GetItemCount() == 0) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh",
+                          gameDesc ? gameDesc->path.c_str() : "");
+        foundWords.clear();
+        ScoreCounter = TScoreCounter();
+        BuildFindList();
+    }
+    restored_ = false;
     return true;
+}
+
+bool CFindWords::Restore(const GameResult& result, bool flag)
+{
+    restored_ = CPuzzleGame::Restore(result, flag);
+    return restored_;
 }
 
 bool CFindWords::Update(float dt)

@@ -31,6 +31,8 @@ public:
     CFindWords();
 
     bool Init() override;
+    // The puzzle's; the found words are judged by Init, once the parameters name the words to find.
+    bool Restore(const GameResult& result, bool flag) override;
     bool Update(float dt) override;
     void Render() override;
     bool IsComplete() override { return finished; }
@@ -79,6 +81,8 @@ protected:
     void CheckWord();
 
 private:
+    // The last Restore built the game from a saved state (not a fresh deal).
+    bool restored_ = false;
     // Kept from frame to frame.
     std::vector<std::pair<float, int>> hits_;
     std::vector<char> lit_;

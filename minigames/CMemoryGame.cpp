@@ -142,6 +142,12 @@ bool CMemoryGame::Restore(const GameResult& result, bool /*flag*/)
     if (!AcceptContent(result.spare_text)) return false;
     const bool restored = Deserialize(result.game_state.c_str());
     CloseAll();
+    // A board saved with every pair taken was paid already: restored, it would be won again on its first frame.
+    // It is refused, so the flow deals it afresh.
+    if (restored && ObjectsLeft() == 0) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        return false;
+    }
     return playable = restored;
 }
 

@@ -108,6 +108,14 @@ bool COpenSafeGame::Restore(const GameResult& result, bool /*flag*/)
         g_Hge->System_Log("Mini-game: the saved dials of %s can no longer open the safe", result.spare_text.c_str());
         return false;
     }
+    // Dials saved at the combination are those of a safe opened and paid (the program left during its level
+    // end): restored, one press would open it and pay again. Refused, so the flow deals it afresh.
+    const std::vector<TSpriteStates>& dials = wordsDesc.Sprites_Desc_States;
+    if (!dials.empty() &&
+        std::all_of(dials.begin(), dials.end(), [](const TSpriteStates& d) { return d.current_state == d.need_state; })) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        return false;
+    }
     return playable = true;
 }
 

@@ -1,5 +1,7 @@
 #include "CReadWords.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "CBaseListBox.h"
@@ -173,7 +175,17 @@ bool CReadWords::Restore(const GameResult& result, bool /*flag*/)
     Reset();
     playable = false;
     if (!LoadDesc(result.spare_text.c_str()) || !AcceptRows(result.spare_text)) return false;
-    return playable = Deserialize(result.game_state.c_str());
+    if (!Deserialize(result.game_state.c_str())) return false;
+    // Rows saved all solved were paid already: restored, they would be won again on the first frame. Refused,
+    // so the flow deals the game afresh.
+    const bool allSolved =
+        std::all_of(rows.begin(), rows.end(), [this](const LetterRow& row) { return solvedWords.count(row.word) > 0; });
+    if (allSolved) {
+        g_Hge->System_Log("Mini-game: the saved state of %s is already won; dealt afresh", result.spare_text.c_str());
+        solvedWords.clear();
+        return false;
+    }
+    return playable = true;
 }
 
 bool CReadWords::AcceptRows(const std::string& path) const

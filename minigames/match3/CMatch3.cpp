@@ -38,6 +38,7 @@ bool CMatch3::Update(float dt)
         if (g_Hge) g_Hge->System_Trace("match3-won", (std::to_string(ScoreCounter.total) + " " + goal).c_str());
     }
     goalReported_ = board.finished;
+    if (board.finished) board.goalMet = true;
     return flying;
 }
 

@@ -507,6 +507,7 @@ void Match3Board::TraceEvent(const char* event, const std::string& details) cons
 
 void Match3Board::Rotate(bool left)
 {
+    if (goalMet) return;
     PlayGuiSound(Sound::RotateField);
     // The fall direction after a quarter turn, right (row 0) or left (row 1). One table, indexed twice: a choice
     // between two arrays was read wrong by the unoptimised build of our compiler.
@@ -625,7 +626,7 @@ bool Match3Board::Init()
 void Match3Board::ChangeGameType(CBaseGui* button)
 {
     // The buttons take clicks only while the board is in play.
-    if (button && phase != Phase::Play) return;
+    if (button && (phase != Phase::Play || goalMet)) return;
     int type = gameType;
     for (int t = 0; t < PlayType::Count; ++t)
         if (button && gameTypeButtons[t] == button) type = t;
@@ -700,4 +701,5 @@ void Match3Board::TestGoal()
     }
     if (swapState != SwapState::Idle) finished = false;
     if ((gameType == PlayType::Classic || gameType == PlayType::Stretch) && FindMatches()) finished = false;
+    if (goalMet) finished = true;
 }

@@ -210,6 +210,8 @@ public:
 
     // ===== Turn machine =====
     void Match3Step(bool withInput);
+    // The turn step's reading of the player's input for the game type; true when a taken bonus ends the step.
+    bool StepInput(Match3Piece* over, int overCell, const hgeVector& mouse, bool down, bool gliding);
     void StartSwap(Match3Piece* a, Match3Piece* b);
     // The goal test at the end of a turn step.
     void TestGoal();
@@ -240,6 +242,9 @@ public:
     bool finished = false;  // IsFinished
     // Set by the game while the game flow waits between a won game and its end dialog.
     bool levelEndPending = false;
+    // Set by the game once it has reported the goal reached: the board then takes no more moves, items, shots,
+    // turns, type changes or restarts and stays won, so nothing is paid twice, until a new board is dealt.
+    bool goalMet = false;
 
     // The description and its cells.
     TWordsDesc wordsDesc;

@@ -51,7 +51,7 @@ void Match3Board::GunStep(float dt)
         if (gunAnimDone && !was && !kernelPiece) CreateKernel();
         UpdateGunPosition();
         const bool held = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
-        if (held && gunAnimDone && GunPathFree() && !IsMouseOverGui()) {
+        if (held && !goalMet && gunAnimDone && GunPathFree() && !IsMouseOverGui()) {
             MarkShotFired();
             gunArmed = false;
             TraceEvent("match3-gun", "fired " + std::to_string(static_cast<int>(kernelPiece ? kernelPiece->x : 0)));

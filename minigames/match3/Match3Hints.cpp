@@ -197,6 +197,8 @@ void Match3Board::FindGroupHint()
 
 void Match3Board::UpdateRestartSplash(float dt)
 {
+    // A won board is neither reshuffled nor offered a new one.
+    if (goalMet) restartPending = false;
     if (swapState != SwapState::Idle) return;
     auto* splash = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, Control::RestartSplash));
     if (clickLimit >= 1 || !splash) {

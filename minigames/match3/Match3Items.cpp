@@ -43,7 +43,7 @@ int RandomIndex(int count)
 bool Match3Board::ApplyBonusObjects()
 {
     auto* inventory = dynamic_cast<CMultiElement*>(FindGuiControl(kLayoutHiding, Control::Inventory));
-    if (!inventory) return false;
+    if (!inventory || goalMet) return false;
     HiddenObjectWorld& world = HiddenObjectWorld::Instance();
     if (inventory->GetDragState() == CMultiElement::kDragCarried) {
         if (!heldItem) {

@@ -97,6 +97,7 @@ void Match3Board::RestoreCellState(Match3Piece* piece)
 void Match3Board::BuildBoard()
 {
     WorldField* field = PieceField();
+    goalMet = false;
     pieces.clear();
     underObjects.clear();
     generatorCells.clear();

@@ -291,7 +291,7 @@ void Match3Board::UpdateRotationControls()
             button->SetVisible(offered);
             button->SetEnabled(offered && !disableRotate);
         }
-    rotateAllowed = offered;
+    rotateAllowed = offered && !goalMet;
     const bool left = KeyHeld(HGEK_LEFT), right = KeyHeld(HGEK_RIGHT);
     if (rotateAllowed && boardAngle == targetAngle && !disableRotate) {
         if (left && !previousLeftKey)
@@ -539,6 +539,32 @@ void Match3Board::Match3Step(bool withInput)
         TestGoal();
         return;
     }
+    // A won board reads no more input: a held line is let go, a chosen piece is put down, nothing new starts.
+    if (goalMet) {
+        if (gameType == PlayType::Stretch) StepStretch(over, false, mouse, gliding);
+        if (IsAlive(chosenPiece)) RestoreCellState(chosenPiece);
+        chosenPiece = nullptr;
+    } else if (StepInput(over, overCell, mouse, down, gliding)) {
+        return;
+    }
+
+    RefillStep();
+    if (swapState == SwapState::Idle && !gliding) {
+        // The gun's board takes new rows only in its waves.
+        const bool mayFall = gameType != PlayType::Gun || gunWaves > 0;
+        if (mayFall && PlanFalls()) {
+            swapState = SwapState::Falling;
+        } else {
+            swapSpeed = 1.0f;
+            TraceBoardAtRest();
+        }
+    }
+    BreakBlockedCells();
+    TestGoal();
+}
+
+bool Match3Board::StepInput(Match3Piece* over, int overCell, const hgeVector& mouse, bool down, bool gliding)
+{
     Match3Piece* lastOver = IsAlive(pressedPiece) ? pressedPiece : nullptr;
     if (lastOver && lastOver != over && lastOver != chosenPiece && gameType != PlayType::Spend)
         RestoreCellState(lastOver);
@@ -559,24 +585,11 @@ void Match3Board::Match3Step(bool withInput)
     if (previousLeftButton && !down) {
         if (cells.IsBonusActive(overCell)) {
             GiveBonus(overCell);
-            return;
+            return true;
         }
         StepClick(over, overCell, true);
     }
-
-    RefillStep();
-    if (swapState == SwapState::Idle && !gliding) {
-        // The gun's board takes new rows only in its waves.
-        const bool mayFall = gameType != PlayType::Gun || gunWaves > 0;
-        if (mayFall && PlanFalls()) {
-            swapState = SwapState::Falling;
-        } else {
-            swapSpeed = 1.0f;
-            TraceBoardAtRest();
-        }
-    }
-    BreakBlockedCells();
-    TestGoal();
+    return false;
 }
 
 void Match3Board::TraceBoardAtRest()

@@ -201,21 +201,50 @@ TEST_F(FindPair, ScenesThatCannotBeClearedAreRefusedAtLoadAndAtRestoreAndDecorat
         RunGame(game, 1);
         EXPECT_EQ(game.IsFinished(), c.loads) << c.path;
 
-        // The same scene saved as a game's state is restored as it loads.
+        // The same scene saved as a game's state is refused as it loads.
         World().ClearFields();
         log_.clear();
         GameResult saved;
         saved.spare_text = c.path;
         saved.game_state = c.scene;
+        // A scene of decorations alone has every pair taken: it is not restored but loaded, and done as loaded.
         CFindPairMiniGame restored;
-        EXPECT_EQ(restored.Restore(saved, false), c.loads) << c.path;
+        EXPECT_FALSE(restored.Restore(saved, false)) << c.path;
         if (c.log && !c.scene.empty()) {
             EXPECT_TRUE(LogHas(c.path) && LogHas(c.log)) << c.path;
         }
-        RunGame(restored, 1);
-        EXPECT_EQ(restored.IsFinished(), c.loads) << c.path;
+        World().ClearFields();
+        CFindPairMiniGame started;
+        EXPECT_EQ(StartGame(started, c.path, {}, &saved), c.loads) << c.path;
+        RunGame(started, 1);
+        EXPECT_EQ(started.IsFinished(), c.loads) << c.path;
         World().ClearFields();
     }
+}
+
+TEST_F(FindPair, AGameSavedWithEveryPairTakenIsDealtAfreshNotWonAgain)
+{
+    CFindPairMiniGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    Click(game, 100, 100);
+    Click(game, 300, 100);
+    Click(game, 100, 300);
+    Click(game, 300, 300);
+    RunGame(game, 60);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+    saved.score = ScoreCounter.total;
+    ASSERT_GT(saved.score, 0);
+
+    World().ClearFields();
+    CFindPairMiniGame again;
+    EXPECT_TRUE(StartGame(again, kPath, {}, &saved)) << "loaded afresh";
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_EQ(Placed(), 5) << "every pair back";
+    EXPECT_EQ(ScoreCounter.total, 0);
+    EXPECT_TRUE(LogHas("already won"));
 }
 
 }  // namespace

@@ -404,4 +404,25 @@ TEST_F(Jigsaw, PuzzlesThatCannotBeCutAreRefused)
     EXPECT_FALSE(game.Init());
 }
 
+TEST_F(Jigsaw, APictureSavedWholeIsCutAfreshNotWonAgain)
+{
+    profile_.settings.jigsaw_extra = false;
+    CClassicPuzzle game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    RunGame(game, 1);
+    PlaceAll(game);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+
+    CClassicPuzzle again;
+    EXPECT_TRUE(StartGame(again, kPath, Params(), &saved)) << "loaded afresh";
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_TRUE(again.placedPieces.empty());
+    EXPECT_EQ(again.loosePieces.size(), 4u);
+    EXPECT_EQ(ScoreCounter.total, 0);
+    EXPECT_TRUE(LogHas("already won"));
+}
+
 }  // namespace

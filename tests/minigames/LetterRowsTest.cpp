@@ -284,4 +284,23 @@ TEST_F(LetterRows, DescriptionsWithoutARowAreRefused)
     }
 }
 
+TEST_F(LetterRows, AGameSavedWithEveryRowSolvedIsDealtAfreshNotWonAgain)
+{
+    CReadWords game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    while (!Words(game).empty()) SolveRow(game, 0);
+    RunGame(game, 120);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+
+    CReadWords again;
+    EXPECT_TRUE(StartGame(again, kPath, Params(), &saved)) << "loaded afresh";
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_EQ(Words(again), (std::vector<std::string>{"cat", "dog", "ab"})) << "every row back";
+    EXPECT_EQ(ScoreCounter.total, 0);
+    EXPECT_TRUE(LogHas("already won"));
+}
+
 }  // namespace

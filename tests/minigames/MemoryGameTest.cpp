@@ -221,7 +221,8 @@ TEST_F(MemoryGame, SavedBoardsThatCannotBeClearedStartAfresh)
     const Case cases[] = {
         {"a kind without its partner", "<Serialize size=\"1\"><block><type_obj>pear</type_obj><index>2</index></block></Serialize>", false, 6},
         {"another game's state", "<Serialize><int_array size=\"0\"/></Serialize>", false, 6},
-        {"every pair found", "<Serialize size=\"0\"></Serialize>", true, 0},
+        // Won and paid already: restored, it would be won again on its first frame.
+        {"every pair found", "<Serialize size=\"0\"></Serialize>", false, 6},
         {"places off the board are skipped",
          "<Serialize size=\"2\"><block><type_obj>pear</type_obj><index>1</index></block>"
          "<block><type_obj>pear</type_obj><index>40</index></block></Serialize>",

@@ -206,11 +206,11 @@ TEST_F(OpenSafe, DialStatesSurviveASaveAndARestore)
 
     // Surplus values are ignored, dials without one keep theirs.
     GameResult more;
-    more.game_state = "<Serialize><int_array size=\"3\"><param>2</param><param>1</param><param>7</param></int_array></Serialize>";
+    more.game_state = "<Serialize><int_array size=\"3\"><param>2</param><param>0</param><param>7</param></int_array></Serialize>";
     more.spare_text = kPath;
     COpenSafeGame third;
     ASSERT_TRUE(third.Restore(more, false));
-    EXPECT_EQ(States(third), (std::vector<int>{2, 1}));
+    EXPECT_EQ(States(third), (std::vector<int>{2, 0}));
 }
 
 // A dial of the states named, at the point, required to show the state.
@@ -298,6 +298,29 @@ TEST_F(OpenSafe, RefusedSafesNeverOpen)
     COpenSafeGame bare;
     EXPECT_FALSE(StartGame(bare, kPath, {}));
     EXPECT_TRUE(LogHas("template_btn"));
+}
+
+TEST_F(OpenSafe, ASafeSavedOpenIsDealtAfreshNotOpenedAndPaidAgain)
+{
+    COpenSafeGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    ClickDial(game, 0);
+    ClickDial(game, 0);
+    ClickDial(game, 1);
+    game.OnTemplateButton();
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+    saved.score = ScoreCounter.total;
+
+    COpenSafeGame again;
+    EXPECT_TRUE(StartGame(again, kPath, {}, &saved)) << "loaded afresh";
+    EXPECT_EQ(States(again), (std::vector<int>{0, 0})) << "the dials of a fresh safe";
+    again.OnTemplateButton();
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "one press does not open it again";
+    EXPECT_EQ(ScoreCounter.total, 0);
+    EXPECT_TRUE(LogHas("already won"));
 }
 
 }  // namespace

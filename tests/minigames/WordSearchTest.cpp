@@ -233,4 +233,34 @@ TEST_F(WordSearch, BoardsThatMakeNoGameAreRefused)
     EXPECT_EQ(CFindWords().gameKind, GameKind::FindWords);
 }
 
+TEST_F(WordSearch, AGameSavedWithEveryWordFoundStartsAfreshNotWonAgain)
+{
+    const auto params = Params("CAT#1|RATE#1|\xD0\x9C\xD0\x98\xD0\xA0#1");
+    CFindWords game;
+    ASSERT_TRUE(StartGame(game, kPath, params));
+    Select(game, {0, 0}, {2, 0});
+    Select(game, {0, 4}, {2, 4});
+    Select(game, {0, 2}, {3, 2});
+    RunGame(game, 1);
+    ASSERT_TRUE(game.IsFinished());
+    GameResult saved;
+    game.SaveState(&saved);
+    saved.score = ScoreCounter.total;
+    ASSERT_GT(saved.score, 0);
+
+    CFindWords again;
+    StartGame(again, kPath, params, &saved);
+    RunGame(again, 2);
+    EXPECT_FALSE(again.IsFinished()) << "no win on the first frames";
+    EXPECT_TRUE(again.foundWords.empty()) << "a fresh game";
+    EXPECT_EQ(Listed(again).size(), 3u);
+    EXPECT_EQ(ScoreCounter.total, 0) << "the won game's points are not paid again";
+    EXPECT_TRUE(LogHas("already won"));
+    Select(again, {0, 0}, {2, 0});
+    Select(again, {0, 4}, {2, 4});
+    Select(again, {0, 2}, {3, 2});
+    RunGame(again, 1);
+    EXPECT_TRUE(again.IsFinished()) << "the fresh game can be won";
+}
+
 }  // namespace

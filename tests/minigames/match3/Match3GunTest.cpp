@@ -80,4 +80,22 @@ TEST_F(Match3Gun, NoShotWhileTheBottomCellOfItsColumnIsTaken)
     EXPECT_NE(Board().kernelPiece, nullptr) << "the piece stays loaded";
 }
 
+TEST_F(Match3Gun, AWonBoardFiresNoMoreShots)
+{
+    Load();
+    const char k = KernelLetter();
+    const char other = k == 'Y' ? 'R' : 'Y';
+    Lay({std::string(1, other) + std::string(1, k) + other + other, std::string(".") + k + "..", "...."});
+    Board().goalKind = Goal::Scores;
+    Board().goalParam = 100;
+    ScoreCounter.total = 100;
+    for (int i = 0; i < 60 && !game_->IsFinished(); ++i) RunGame(*game_, 1);
+    ASSERT_TRUE(game_->IsFinished());
+    Fire(0);
+    EXPECT_FALSE(Board().shotFlying);
+    EXPECT_EQ(Rows()[1], std::string(".") + k + "..") << "the group a shot would take stays";
+    EXPECT_EQ(ScoreCounter.total, 100) << "nothing paid again";
+    EXPECT_TRUE(game_->IsFinished());
+}
+
 }  // namespace

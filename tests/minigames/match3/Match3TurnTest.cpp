@@ -1,9 +1,12 @@
 // The turn machine played by the mouse: classic swaps with their undo, the click limit, the cascade award, group
 // clicks, spend chains, a waiting bonus taken by a click, the board turn, and the first fill's speed.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "EngineGlobal.h"
+#include "PlayerBlockIndex.h"
+#include "ProfileManager.h"
 #include "Match3TestUtil.h"
 #include "ScoreCounter.h"
 
@@ -33,6 +36,11 @@ protected:
         Settle();
     }
     int Clicks() { return Board().saveState.current_clicks; }
+    void ForgetStoredType()
+    {
+        if (PlayerProfile* profile = ProfileManager::GetCurrentProfile())
+            profile->progress.GetLocationRecord(CurrentPlayerIndex).match3_choice = -1;
+    }
 };
 
 TEST_F(Match3Turn, ASwapThatMakesARunIsResolvedAndCountsAClick)
@@ -175,6 +183,95 @@ TEST_F(Match3Turn, KeysHeldAtATestsEndAreLetGoBeforeTheNextOne)
     RunGame(*game_, 120);
     EXPECT_EQ(Board().gravity, 0);
     for (const auto& [cell, piece] : Board().pieces) EXPECT_GT(piece->alpha, 200.0f);
+}
+
+TEST_F(Match3Turn, AWonBoardTakesNoMoreMovesAndPaysNothingAgain)
+{
+    // The flow keeps updating a won game until its level end opens: a move made then would win it again and
+    // add points to a game already paid.
+    constexpr int kGoal = 1000;
+    auto drag = [&](std::vector<std::pair<int, int>> path) {
+        std::vector<ScriptedInput> script;
+        const hgeVector first = Centre(path[0].first, path[0].second);
+        script.push_back(MoveAt(1, first.x, first.y));
+        script.push_back(PressAt(2));
+        int frame = 3;
+        for (const auto& [col, row] : path) {
+            const hgeVector at = Centre(col, row);
+            script.push_back(MoveAt(frame, at.x, at.y));
+            frame += 2;
+        }
+        script.push_back(ReleaseAt(frame));
+        RunGame(*game_, frame + 4, script);
+    };
+    auto stretch = [&](int col, int row, float dx) {
+        const hgeVector at = Centre(col, row);
+        std::vector<ScriptedInput> script = {MoveAt(1, at.x, at.y), PressAt(2)};
+        for (int step = 1; step <= 10; ++step) script.push_back(MoveAt(2 + step, at.x + dx * step / 10, at.y));
+        script.push_back(ReleaseAt(14));
+        RunGame(*game_, 16, script);
+    };
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<std::string> rows;
+        std::string bonus;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"a classic swap that makes a run", PlayType::Classic, {"RGRB", "GRYG", "BYGY"}, "", [&] {
+             ClickCell(1, 0);
+             ClickCell(1, 1);
+         }},
+        {"a group click", PlayType::Group, {"RRGB", "RGBY", "YBYG"}, "", [&] { ClickCell(0, 0); }},
+        {"a spend chain of three", PlayType::Spend, {"RRRB", "GGBY", "YBYG"}, "", [&] { drag({{0, 0}, {1, 0}, {2, 0}}); }},
+        {"a stretched row that makes a run", PlayType::Stretch, {"RGBY", "BYGR", "RGYB"}, "", [&] { stretch(1, 1, 80); }},
+        {"a click on a waiting bonus", PlayType::Classic, {"RGRB", "GBYG", "BYGY"}, "0 7 0 0\n0 0 0 0\n0 0 0 0", [&] {
+             Board().wordsDesc.bonuses_desc_array = {{7, Match3BonusType::Points, "", "", "25"}};
+             Board().cells.bonusAnims[1].active = true;
+             ClickCell(1, 0);
+         }},
+        {"a turn of the board by key and by button", PlayType::Classic, {"RGRB", "GBYG", "BYGY"}, "", [&] {
+             RunGame(*game_, 3, {KeyAt(1, HGEK_RIGHT)});
+             game_->Rotate(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The profile keeps the type last played; each case plays its own.
+        ForgetStoredType();
+        Start(4, 3,
+              {"game_accept:scores", "game_accept_param:" + std::to_string(kGoal), "game_type:" + std::to_string(c.type)},
+              "", c.bonus);
+        ASSERT_EQ(Board().gameType, c.type);
+        Lay(c.rows);
+        ScoreCounter.total = kGoal;
+        RunGame(*game_, 2);
+        ASSERT_TRUE(game_->IsFinished());
+        const int gravity = Board().gravity;
+        c.move();
+        bool stayedWon = true;
+        for (int frame = 0; frame < 60; ++frame) {
+            RunGame(*game_, 1);
+            stayedWon = stayedWon && game_->IsFinished();
+        }
+        EXPECT_TRUE(stayedWon) << "a won board is not won a second time";
+        EXPECT_EQ(Rows(), c.rows) << "no piece moved";
+        EXPECT_EQ(ScoreCounter.total, kGoal) << "nothing paid again";
+        EXPECT_EQ(Clicks(), 0);
+        EXPECT_EQ(Board().gravity, gravity);
+        EXPECT_EQ(Board().targetAngle, 0.0f);
+        EXPECT_EQ(Board().chosenPiece, nullptr);
+    }
+    // A new board is played again.
+    ForgetStoredType();
+    Start(4, 3, {"game_accept:scores", "game_accept_param:" + std::to_string(kGoal)});
+    Lay({"RGRB", "GRYG", "BYGY"});
+    ClickCell(1, 0);
+    ClickCell(1, 1);
+    Settle();
+    EXPECT_EQ(Rows()[0], "...B");
+    EXPECT_FALSE(game_->IsFinished());
 }
 
 }  // namespace
