@@ -36,6 +36,7 @@
 #include "SceneBackground.h"
 #include "SceneManager.h"
 #include "ScenePlacer.h"
+#include "ScoreAccumulator.h"
 #include "TextHelpers.h"
 #include "Wind.h"
 #include "hgeResourceManager.h"
@@ -340,6 +341,7 @@ void GameFlow::LeaveGameFlow()
     if (profile) profile->progress.player_index = CurrentPlayerIndex;
     if (CurrentGame && CurrentGame->IsComplete()) {
         const int32_t left = CurrentGame->GetTimeLeft();
+        PayWinLeftUnpaid();
         FinishGame();
         if (CurrentGame) CurrentGame->SetTimeLeft(left);
     }
@@ -365,6 +367,18 @@ void GameFlow::LeaveGameFlow()
     circles_.Release();
     SceneBackground::SetWind(nullptr);
     HudDialog = nullptr;
+}
+
+void GameFlow::PayWinLeftUnpaid()
+{
+    // The game counts as won and finished on the way out, so what its level end would have paid is paid now.
+    PlayerProfile* profile = ProfileManager::GetCurrentProfile();
+    if (profile && CurrentGame && !levelLost_) {
+        if (!winPaid_.total) profile->progress.money += ScoreCounter.total;
+        if (!winPaid_.money) profile->progress.money += CurrentGame->money;
+        if (!winPaid_.score) profile->score += ScoreCounter.total;
+    }
+    winPaid_ = {true, true, true};
 }
 
 void GameFlow::SetFlowSteps(const TGame* game)

@@ -93,6 +93,7 @@ public:
     void StartGame(int32_t n, int32_t i, bool fresh, bool replay);
     // A game whose Load failed: logged, dropped, and the map opens again.
     void LeaveUnplayableGame(TGame* g);
+    void PayWinLeftUnpaid();
     void FinishGame();
     void AdvanceGame();
     void SaveGameProgress(bool flag);
@@ -185,6 +186,13 @@ private:
     std::vector<TimeBarSpark> sparks_;
     bool levelLost_ = false;
     bool levelTimeUp_ = false;  // lost because its time ran out, not by failing
+    // What of the running game's win has reached the profile, each paid once: a game left complete (the player
+    // quits while its last finds fly or its level end counts down) pays the rest on its way out.
+    struct WinPaid {
+        bool total = false;  // the score total, to the money, when the game reports it is finished
+        bool money = false;  // the game's own money, when the countdown ends
+        bool score = false;  // the score total, to the score, when the end dialog closes with OK
+    } winPaid_;
     CircleLights circles_;
     // Set when the map step, on the loader thread, finds no map to show: the main thread then goes on at its
     // first update, starting the next game as if chosen (the location map) or running the next step (free play).

@@ -26,6 +26,7 @@
 #include "RunningGameRecord.h"
 #include "SceneBackground.h"
 #include "ScoreAccumulator.h"
+#include "SubLocationRules.h"
 #include "TextHelpers.h"
 #include "TranslationTable.h"
 #include "ViewTransform.h"
@@ -137,6 +138,7 @@ void GameFlow::StartGame(int32_t n, int32_t i, bool fresh, bool replay)
     }
     if (!sub) return;
     ScoreCounter = TScoreCounter();
+    winPaid_ = {};
     delete CurrentGame;
     CurrentGame = nullptr;
     TGame* g = sub->FindGame(i);
@@ -496,6 +498,28 @@ void GameFlow::OnSkipButton()
     if (GameParams.global_map || FreePlayMode || CanFinishCurrentGame()) FinishGame();
 }
 
+namespace {
+
+// The map's OK with no place chosen plays sub-location 0, unless that one is done: then the first of the player's
+// sub-locations still to play that opens now. A done sub-location started again deals its game afresh, drops its
+// result to nothing and pays again when won. -1 when none is left to play.
+int32_t FirstSubLocationToPlay(PlayerProfile* profile)
+{
+    auto done = [profile](int32_t n) {
+        const GameResult* r = FindGameResult(profile, n);
+        return r && r->sub_location_flag1;
+    };
+    if (!done(0)) return 0;
+    for (const TSubLocation& sub : CurrentLocation.Location) {
+        if (sub.player_index != CurrentPlayerIndex || done(sub.n)) continue;
+        bool mood = true;
+        if (CheckSubLocationRules(sub.n, CurrentLocation, &mood) && mood) return sub.n;
+    }
+    return -1;
+}
+
+}  // namespace
+
 void GameFlow::OnMapChoice()
 {
     if (auto* map = dynamic_cast<LocationMapDialog*>(Control("global_map_dialog"))) map->SetHudMapMode(false);
@@ -504,7 +528,15 @@ void GameFlow::OnMapChoice()
     if (profile) {
         const int32_t active = profile->progress.GetLocationRecord(CurrentPlayerIndex).active_sub_location;
         sub = active < 0 ? 0 : active;
-        if (!GameParams.global_map && !FreePlayMode) sub = profile->progress.current_sub_location;
+        if (!GameParams.global_map && !FreePlayMode) {
+            sub = profile->progress.current_sub_location;
+        } else if (active < 0 && !FreePlayMode) {
+            sub = FirstSubLocationToPlay(profile);
+            if (sub < 0) {
+                OpenGlobalMapStep();  // nothing left to play from here: the map again
+                return;
+            }
+        }
     }
     if (sub == -1) {
         OnDialogStepClosed();

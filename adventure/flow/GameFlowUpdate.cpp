@@ -192,6 +192,7 @@ bool GameFlow::UpdatePlaying(float dt)
         levelEndDelay_ = kLevelEndDelay;
         state_ = FlowState::LevelEnd;
         if (profile) profile->progress.money += ScoreCounter.total;
+        winPaid_.total = true;
     } else if (game->IsFailed()) {
         state_ = FlowState::Failed;
         PlayGuiSound("game_results");
@@ -250,6 +251,7 @@ void GameFlow::UpdateLevelEnd(float dt)
     levelEndDelay_ -= dt;
     if (levelEndDelay_ > 0.0f) return;
     if (profile && CurrentGame) profile->progress.money += CurrentGame->money;
+    winPaid_.money = true;
     state_ = FlowState::Idle;
     LevelEndedFlag = true;
     PlayGuiSound("game_end");
@@ -289,6 +291,7 @@ void GameFlow::OnEndDialogClosed(bool ok)
     const TGame* lastStart = CurrentGameRecords.started;
     if (ok) {
         if (profile) profile->score += ScoreCounter.total;
+        winPaid_.score = true;
         if (CanFinishCurrentGame() || GameParams.global_map) {
             FinishGame();
         } else {

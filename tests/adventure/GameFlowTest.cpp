@@ -51,7 +51,7 @@ public:
         ++made;
     }
     static inline int made = 0;
-    bool IsComplete() override { return finished; }
+    bool IsComplete() override { return finished || complete; }
     bool IsFinished() override { return finished; }
     bool IsFailed() override { return failed; }
     bool Load(const TGame& game) override
@@ -83,6 +83,7 @@ public:
     bool KeepsSceneState() override { return true; }
 
     bool finished = false;
+    bool complete = false;  // the goal reached, the last finds still in the air
     bool failed = false;
     int loads = 0;
     int inits = 0;
@@ -412,6 +413,67 @@ TEST_F(GameFlowTest, AWonGamePaysRunsOnForTheCountdownThenItsEndDialogLeadsToThe
     EXPECT_EQ(CurrentGameIndex, 1);
     EXPECT_EQ(Game()->loads, 0) << "it goes on from the sub-location's scene as the first game left it";
     EXPECT_TRUE(profile_->progress.free_play_unlocked);
+}
+
+// The map's OK with no place chosen plays the first sub-location; once that one is done it must not be dealt
+// again (its result would drop to nothing and its win pay twice): the next still to play starts instead.
+TEST_F(GameFlowTest, TheMapsOkPassesOverADoneFirstSubLocationToTheNextStillToPlay)
+{
+    PlayFirstGame();
+    for (int game : {0, 1}) {
+        if (Map()->IsVisible()) Map()->Close(true);  // the second game begins at the map
+        ASSERT_NE(Game(), nullptr);
+        ASSERT_NE(Game()->gameDesc, nullptr);
+        ASSERT_EQ(Game()->gameDesc->n, game);
+        ScoreCounter.total = 40;
+        Game()->finished = true;
+        Frames(static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+        ASSERT_TRUE(Splash()->IsVisible());
+        Splash()->Close(true);
+    }
+    ASSERT_TRUE(profile_->progress.game_results.at(0).sub_location_flag1) << "the first sub-location is done";
+    const int32_t points = profile_->progress.game_results.at(0).score;
+    ASSERT_TRUE(Map()->IsVisible());
+    ASSERT_EQ(profile_->progress.location_records.at(0).active_sub_location, -1);
+
+    Map()->Close(true);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->path, "c.xml");
+    EXPECT_EQ(CurrentSubLocationNumber, 1);
+    EXPECT_EQ(profile_->progress.game_results.at(0).score, points) << "the done one keeps its result";
+    EXPECT_TRUE(profile_->progress.game_results.at(0).sub_location_flag1);
+}
+
+// A game left once its goal is reached counts as won on the way out: what its level end would have paid (the
+// score total to the money and the score, the game's own money) is paid then, once, wherever the player quit.
+TEST_F(GameFlowTest, AGameLeftCompleteIsPaidAsItsLevelEndWouldWhereverThePlayerQuit)
+{
+    enum Moment { kFindsInTheAir, kCountdown, kEndDialogOpen, kNextGame };
+    for (Moment moment : {kFindsInTheAir, kCountdown, kEndDialogOpen, kNextGame}) {
+        SCOPED_TRACE(moment);
+        profile_->progress.game_results.clear();
+        profile_->SaveProgress();
+        UseLayout(true);
+        PlayFirstGame();
+        const int32_t money = profile_->progress.money;
+        const int32_t score = profile_->score;
+        ScoreCounter.total = 50;
+        Game()->money = 7;
+        if (moment == kFindsInTheAir) {
+            Game()->complete = true;
+            Frames(1);
+        } else {
+            Game()->finished = true;
+            Frames(moment == kCountdown ? 1 : static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
+            if (moment != kCountdown) ASSERT_TRUE(Splash()->IsVisible());
+            if (moment == kNextGame) Splash()->Close(true);
+        }
+        flow_->LeaveGameFlow();
+        EXPECT_EQ(profile_->progress.money, money + 57);
+        EXPECT_EQ(profile_->score, score + 50);
+        EXPECT_EQ(profile_->progress.total_score, score + 50) << "kept with the progress";
+        flow_.reset();
+    }
 }
 
 TEST_F(GameFlowTest, TheHudLabelsOfMoneyAndMoodAreTranslatedWhereTheGameTranslatesThem)
@@ -867,6 +929,8 @@ TEST_F(GameFlowTest, TheEndDialogsTitleSaysWhetherTheLevelWasWonRanOutOfTimeOrFa
                                                     Control("Button", "button_replay") +
                                                     Control("Button", "button_bonus")));
         UseLayout(true);
+        profile_->progress.game_results.clear();  // each end from the first game, not the ends before it
+        profile_->SaveProgress();
         PlayFirstGame();
         if (c.end == kWon) {
             Game()->finished = true;
