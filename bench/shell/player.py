@@ -27,12 +27,14 @@ import json
 import math
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import traceback
 import xml.etree.ElementTree as ET
 
 from cellsolvers import solver_for
@@ -53,6 +55,9 @@ LOAD_FRAMES = 10
 PROBES_PER_PHASE = 3  # runs played ahead to read what a start shows, each from the phase's first frame
 LEVEL_END_FRAMES = 300  # a game's end to its level end, about (the found objects' flight)
 STORY_LOOKS = 5  # runs played ahead a story phase, to see what the run so far left open
+# Past this frame a look (the whole run so far played again) costs more than a new phase's road to the map, so
+# a story phase that has ended a game ends there, and the next one goes on from what it saved.
+STORY_HORIZON = 900
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -130,7 +135,11 @@ class Data:
 
     def map_places(self, location):
         """The centres of the places of a location's map, by sub-location number."""
-        root = self.xml(f"Data/Maps/{location}/Global_Map.xml")
+        return self.map_places_of(f"Data/Maps/{location}/Global_Map.xml")
+
+    def map_places_of(self, path):
+        """The centres of the places of a map file, by sub-location number."""
+        root = self.xml(path)
         out = {}
         for s in root.iter("sub") if root is not None else []:
             try:
@@ -200,6 +209,16 @@ class Data:
                 box = self.control(layout, dialog)
                 return self.all_centres(c.findtext("ext_path"), box[0], box[1], 1) if box else []
         return []
+
+    def collection_parts(self):
+        """The names of the objects that are parts of a global object (a collection's)."""
+        root = self.xml("Data/Scripts/Objects/global_objects.xml")
+        out = set()
+        for entry in root.iter("Object") if root is not None else []:
+            g = self.xml((entry.text or "").strip())
+            parts = g.find("parts") if g is not None else None
+            out |= {a.text.strip() for a in parts.iter("action") if a.text} if parts is not None else set()
+        return out
 
     def story(self):
         """The story's locations in playing order."""
@@ -434,6 +453,7 @@ class StoryMode(Mode):
                 self.dialog_oks.append((splash[0] + at[0] + ok[2] // 2, splash[1] + at[1] + ok[3] // 2))
         self.new_profile = False
         self.ahead = []  # the trace lines of the last run played ahead, from the place's click on
+        self.kept = {}  # a tile game left unfinished: its path -> (the pieces as left, the rest of its way home)
         self.set_location(location or data.story()[0])
 
     def set_location(self, location):
@@ -480,9 +500,13 @@ class StoryMode(Mode):
         # The first places open first, and a finished one is done: the first unfinished ones mostly.
         order = sorted(self.places)
         won = getattr(self, "won_places", set()) if self.cell_field else set()
-        n = rng.choices(order, weights=[(0.05 if k in won else 1.0) / (1 + i) for i, k in enumerate(order)])[0]
+        # The game left half played is mostly the one gone back to.
+        left = {k for k, g in self.games.items() if g["path"] in self.kept} if self.cell_field else set()
+        n = rng.choices(order, weights=[(0.05 if k in won else 6.0 if k in left else 1.0) / (1 + i)
+                                        for i, k in enumerate(order)])[0]
         self.place = n
         self.game = self.games.get(n)
+        kept = self.kept.get(self.game["path"]) if self.game else None
         clicked = s.frame
         s.click(jitter(rng, self.places[n])).wait(20)
         if self.probe and self.probes < self.probe_limit:
@@ -505,11 +529,16 @@ class StoryMode(Mode):
         else:
             self.ahead = []
             s.wait(80)
-        s.click(self.help_ok).wait(40)
+        if not kept:
+            # A game started before shows no help again: on a field kept as it was, the click would move a piece.
+            s.click(self.help_ok).wait(40)
         self.solver = solver_for(self.data, self.location, self.game, self.ahead, self.look) if self.game else None
         self.tile_map = self.tiles() if self.game and self.game["kind"] in (5, 10) else None
-        self.tile_game = self.game["path"] if self.tile_map else None
         self.tile_path = None
+        if kept and self.tile_map in (None, kept[0]):
+            # The field comes back as it was left (the game saved it): the way home planned goes on.
+            self.tile_map, self.tile_path = dict(kept[0]), list(kept[1]) if kept[1] is not None else None
+        self.tile_game = self.game["path"] if self.tile_map else None
 
     def play(self, s, rng):
         game = self.game or {"kind": 0, "path": "", "finds": []}
@@ -604,7 +633,7 @@ class StoryMode(Mode):
             cell = rng.choice(far)
         else:
             return
-        s.click(at(cell)).wait(24)
+        s.click(at(cell)).wait(14)
         if cell in near:
             c = (cell % side, cell // side)
             self.tile_map[(hole_at % side, hole_at // side)], self.tile_map[c] = self.tile_map[c], hole
@@ -672,13 +701,39 @@ class StoryMode(Mode):
         if getattr(self, "tile_game", None) == game["path"]:
             # The pieces are known as long as only the player's own moves change them: no other click lands on
             # the field.
-            off = lambda points: [p for p in points if not (x <= p[0] < x + w and y <= p[1] < y + h)]
+            # (Not "Menu": the mode's own ways out take it, and know the game is left.)
+            off = lambda points: [p for p in points if not (x <= p[0] < x + w and y <= p[1] < y + h)
+                                  and p != self.data.centre(HIDING, "ButtonMenu")]
             if roll < 0.9:
                 (self.play_tiles if game["kind"] == 10 else self.play_swaps)(s, rng, game)
+                self.kept[game["path"]] = (dict(self.tile_map), self.tile_path)
+                side = int(round(len(self.tile_map) ** 0.5))
+                if all(v == c[0] + c[1] * side for c, v in self.tile_map.items()):
+                    # Home: its end, then on to another place; a won game is dealt afresh.
+                    self.kept.pop(game["path"], None)
+                    self.tile_game = None
+                    self.won_places = getattr(self, "won_places", set()) | {self.place}
+                    s.wait(150)
+                    for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
+                        s.click(p).wait(10)
+                    s.wait(60)
+                    self.start_place(s, rng)
             elif roll < 0.96 and off(self.hud):
-                s.click(rng.choice(off(self.hud)))
+                p = rng.choice(off(self.hud))
+                s.click(p).wait(30)
+                # What the HUD opens is closed again (the collection, the shop, the settings; the pause's second
+                # click): a dialog left open would take every move on the field after it.
+                if p == self.data.centre(HIDING, "ButtonPause"):
+                    s.click(p).wait(20)
+                for at in off([q for q in (self.data.centre(HIDING, "close", "shop_dialog"),
+                                           self.data.centre(HIDING, "button_ok", "glob_obj_dlg"),
+                                           self.data.centre(HIDING, "button_cancel", "setting_dialog")) if q]):
+                    s.click(at).wait(20)
+                self.after_skip(s, rng, game, p)
             elif off(self.dialog_oks):
-                s.click(rng.choice(off(self.dialog_oks)))
+                p = rng.choice(off(self.dialog_oks))
+                s.click(p)
+                self.after_skip(s, rng, game, p)
             return
         if objects and roll < 0.3:
             o = rng.choice(objects)
@@ -695,6 +750,17 @@ class StoryMode(Mode):
             s.click(rng.choice(self.dialog_oks + [anywhere(rng)]))
         else:
             self.start_place(s, rng)
+
+    def after_skip(self, s, rng, game, p):
+        """A click on the HUD's skip (its centre or any of it) leaves the tile game for the map: the game is dealt
+        afresh next time, and another place is chosen."""
+        box = self.data.control(HIDING, "ButtonSkip", "right_menu") or self.data.control(HIDING, "ButtonSkip")
+        if not box or not (box[0] <= p[0] < box[0] + box[2] and box[1] <= p[1] < box[1] + box[3]):
+            return
+        self.kept.pop(game["path"], None)
+        self.tile_game = None
+        s.wait(120)
+        self.start_place(s, rng)
 
     def menu(self, s, rng):
         s.click(self.data.centre(HIDING, "ButtonMenu", "right_menu")).wait(90)
@@ -726,11 +792,45 @@ class StoryRoad(StoryMode):
     def set_location(self, location):
         if getattr(self, "location", None) != location:
             self.done, self.tried, self.stood, self.met = set(), None, {}, set()
+            self.losses = collections.Counter()  # place -> games lost there
         super().set_location(location)
+        # A location of two players: each block's own map holds its places.
+        self.place_player = {}
+        root = self.data.xml(f"Data/Maps/{location}/main.xml")
+        maps = {}
+        for block in root.iter("block") if root is not None else []:
+            maps[block.findtext("player_index", "0").strip()] = block.findtext("global_map", "")
+        for sub in root.iter("SubLocation") if root is not None else []:
+            player, n = sub.findtext("player_index", "0").strip(), sub.findtext("n", "")
+            if player.isdigit() and n.isdigit():
+                self.place_player[int(n)] = int(player)
+                if int(n) not in self.places and maps.get(player):
+                    at = self.data.map_places_of(maps[player]).get(int(n))
+                    if at:
+                        self.places[int(n)] = at
+
+    def click_place(self, s, rng, n):
+        """A place on the map of the player whose it is: the map's own player button first when the map shows
+        the other player's."""
+        switched = [t[2] for t in self.seen if len(t) > 2 and t[1] in ("player-switched", "location-started")]
+        player = int(switched[-1]) if switched and switched[-1].isdigit() else 0
+        wanted = self.place_player.get(n, player)
+        if wanted != player:
+            s.click(self.data.centre(HIDING, f"ButtonPlayer{wanted + 1}", "global_map_dialog")).wait(200)
+        s.click(jitter(rng, self.places[n], 3, 3)).wait(60)
 
     def begin(self, user, trace):
+        location = getattr(self, "location", None)
         super().begin(user, trace)
+        if self.location == location:
+            # The places the phase before finished, read from its whole run against where it began (the
+            # progress keeps a finished place at its last game).
+            self.seen = [t for t in trace if t[0].isdigit()]
+            self.done |= self.places_won()
+        self.count_losses(trace)
+        self.phase_no = getattr(self, "phase_no", 0) + 1
         self.looks, self.tried, self.spent, self.skipped = 0, None, False, []
+        self.seen, self.progressed = [], False  # the last look's lines; whether a game ended in this phase
         try:
             progress = read_progress(user)
         except ValueError:
@@ -743,7 +843,8 @@ class StoryRoad(StoryMode):
         if self.new_profile:
             s.click(self.data.centre(MENU, rng.choice(["button_ok", "button_ok", "button_cancel"]), "offer_dialog"))
             self.new_profile = False
-        s.wait(120)
+            s.wait(40)
+        s.wait(80)
 
     def look_state(self, s):
         """The run so far played ahead to its last frame: what stands open there."""
@@ -757,13 +858,19 @@ class StoryRoad(StoryMode):
         if self.spent:
             s.wait(60)
             return
-        if not self.probe or self.looks >= self.look_limit:
-            # Out of looks (each plays the whole run so far again): the phase ends by the game's own way out, and
-            # the next one goes on from what this one saved.
+        if not self.probe or self.looks >= self.look_limit or (self.progressed and s.frame > STORY_HORIZON):
+            # Out of looks (each plays the whole run so far again), or a game ended and the next look would cost
+            # more than a new start: the phase ends by the game's own way out, and the next one goes on from what
+            # this one saved.
             self.spent = True
+            # What the last answers opened settles first: the next location's scene replaces the dialogs.
+            s.wait(70 if self.progressed else 0)
             self.escape_exit(s, rng)
             return
         st = self.look_state(s)
+        self.count_losses(self.seen)
+        if any(t[1] == "game-finished" for t in self.seen):
+            self.progressed = True
         if st["location"] and st["location"] != self.location and st["location"] in self.data.story():
             self.set_location(st["location"])
         if st["scene"] != "4":
@@ -784,24 +891,56 @@ class StoryRoad(StoryMode):
             s.wait(LEVEL_END_FRAMES - (s.frame - st["finished"]))
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+            self.progressed = True
             return
         if top == "global_map_dialog" or not st["game"]:
             if self.tried is not None:
                 self.done.add(self.tried)  # clicked, and no game: done already
             self.done |= self.places_won()
-            order = [n for n in sorted(self.places) if n not in self.done]
+            # A place whose game was lost waits behind the others: the road moves on and comes back to it.
+            order = sorted((n for n in self.places if n not in self.done), key=lambda n: (self.losses[n], n))
             if not order:
                 self.done = set()
-                order = sorted(self.places)
+                order = sorted(self.places, key=lambda n: (self.losses[n], n))
             self.tried = order[0]
-            s.click(jitter(rng, self.places[order[0]], 3, 3)).wait(60)
-            # What a place's start shows, answered without a look: a conversation (it reads on by clicks), the
-            # game's help. Where none shows, the clicks land in the scene: a careless player's misses.
-            # The help's OK first: a click there reads a conversation on as well.
-            for _ in range(4):
+            self.click_place(s, rng, order[0])
+            # What a place's start shows, answered without a look: its game's conversation (it reads on by clicks,
+            # one a speech), the game's help. Where none shows, the clicks land in the scene: a careless player's
+            # misses. The help's OK first: a click there reads a conversation on as well.
+            for _ in range(1 + self.speeches(order[0])):
                 s.click(self.help_ok).wait(70)
             return
         s.wait(60)
+
+    def count_losses(self, trace):
+        """The games lost in a trace of this phase (a look's, or the phase's own once it ran) counted to their
+        places, each loss once."""
+        counted = getattr(self, "lost_counted", set())
+        for t in trace:
+            if len(t) > 2 and t[1] == "game-finished" and t[2].endswith(" lost"):
+                key = (getattr(self, "phase_no", 0), t[0], t[2])
+                if key not in counted:
+                    counted.add(key)
+                    path = t[2].rsplit(" ", 1)[0]
+                    for n, paths in self.data.place_games(self.location).items():
+                        if path in paths:
+                            self.losses[n] += 1
+        self.lost_counted = counted
+
+    def speeches(self, n):
+        """The speeches of the conversation before the game the place stands at (none if it has none)."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        sub = next((x for x in (root.iter("SubLocation") if root is not None else [])
+                    if x.findtext("n", "") == str(n)), None)
+        games = list(sub.iter("Game")) if sub is not None else []
+        at = self.stood.get(n, (0, 0))[0]
+        for t in self.seen:
+            # The games won there since the phase began: the place stands at the one after them.
+            if t[1] == "game-finished" and at < len(games) and t[2] == games[at].findtext("path", "") + " won":
+                at += 1
+        path = games[at].findtext("dialog_before", "") if at < len(games) else ""
+        dialog = self.data.xml(path) if path else None
+        return len(list(dialog.iter("Conversation"))) if dialog is not None else 0
 
     def places_won(self):
         """The places whose games left when the phase began have all been won in it."""
@@ -817,10 +956,27 @@ class StoryRoad(StoryMode):
     def answer(self, s, rng, dialog):
         d = self.data
         if dialog == "exit_splash":
+            ended = [t[2].rsplit(" ", 1)[0] for t in self.seen if t[1] == "game-finished"]
+            entry, _ = self.game_entry(ended[-1]) if ended else (None, None)
+            if entry is not None and (entry.findtext("no_active_continue") or "").strip() == "1":
+                # A game whose level end has no Continue (the music box's board): its bonus button leads back
+                # into the game it was entered from.
+                s.click(d.centre(HIDING, "button_bonus", "exit_splash")).wait(120)
+                return
             for p in rng.sample(self.dialog_oks[-2:], 2):
                 s.click(p).wait(20)
             s.wait(40)
-        elif dialog in ("dialog_dialogs", "comics_dialog"):
+        elif dialog == "comics_dialog":
+            # A click a page; after the location's end comics the flow leaves the location (the story's end: the
+            # main menu) some frames after their close.
+            opened = [t for t in self.seen if t[1] in ("comics-opened", "location-end")]
+            pages = opened[-1][2].split(" ")[-1] if opened and opened[-1][1] == "comics-opened" else "1"
+            for _ in range(int(pages) if pages.isdigit() and 0 < int(pages) < 10 else 1):
+                s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
+            began = max((k for k, t in enumerate(self.seen) if t[1] == "location-started"), default=0)
+            if any(t[1] == "location-end" for t in self.seen[began:]):
+                s.wait(400)
+        elif dialog == "dialog_dialogs":
             s.click((SCREEN_W // 2, SCREEN_H // 2)).wait(60)
         elif dialog == "restart_splash" and d.centre(HIDING, "button_cancel", dialog):
             # A board without a move: its New board (OK keeps the board, and the offer comes again).
@@ -851,11 +1007,24 @@ class StoryRoad(StoryMode):
             if not wanted and not special:
                 # Nothing listed that the scene file places: clicks on its objects.
                 wanted = rng.sample(objects, min(4, len(objects)))
+            # A part of a collection opens its award over the scene, which takes the next click: parts last.
+            parts = self.data.collection_parts()
+            wanted.sort(key=lambda o: o[0] in parts)
+            # A prompt the game shows once so many objects are found ("promts:count#N"), answered without a look.
+            params = self.game_params(path, st["list"] or [])
+            prompt = re.search(r"count#(\d+)", params.get("promts", ""))
+            found = int(params.get("find_count", "0") or 0) - len(st["list"] or [])
+            names, waits = set(), self.hint_waits(path, st["list"] or [])
             for o in wanted:
                 if rng.random() < 0.05:
                     s.click(anywhere(rng)).wait(rng.randint(4, 12))  # careless
                 # At its very place: a thin object (the dagger's blade) takes only the presses on its pixels.
                 s.click((o[1], o[2])).wait(rng.randint(8, 20))
+                if o[0] not in names:
+                    names.add(o[0])
+                    s.wait(waits.get(o[0], 0))  # its hint's window stands over the scene a while
+                    if prompt and found + len(names) == int(prompt.group(1)) and self.ends:
+                        s.wait(40).click(self.ends[0]).wait(50)
             # What a game's end shows, answered without a look: a prompt, the award, the level end's Continue
             # (with or without its bonus button), the location's end.
             s.wait(40)
@@ -865,6 +1034,41 @@ class StoryRoad(StoryMode):
             s.wait(260)
             for at in self.ends[2:]:
                 s.click(at).wait(50)
+            self.progressed = True
+
+    def game_for(self, path, listed=()):
+        """The map entry of the game whose scene is path (of the games sharing the scene, the one whose finds hold
+        the names listed)."""
+        root = self.data.xml(f"Data/Maps/{self.location}/main.xml")
+        games = [g for g in (root.iter("Game") if root is not None else []) if g.findtext("path", "") == path]
+        finds = lambda g: {f.split("#")[0] for a in g.iter("action") if (a.text or "").startswith("finds:")
+                           for f in a.text[6:].split("|")}
+        return next((g for g in games if set(listed) <= finds(g)), games[0] if games else None)
+
+    def game_params(self, path, listed=()):
+        """The game parameters of the game_for(path, listed): name -> value."""
+        game = self.game_for(path, listed)
+        out = {}
+        for a in game.iter("action") if game is not None else []:
+            name, colon, value = (a.text or "").partition(":")
+            if colon:
+                out.setdefault(name, value)
+        return out
+
+    def hint_waits(self, path, listed):
+        """The guided hints' windows that a find opens for some seconds, over the scene and its objects: the
+        object's name -> frames."""
+        game = self.game_for(path, listed)
+        hints = self.data.xml(game.findtext("hint_path_name", "")) if game is not None and game.findtext(
+            "hint_path_name") else None
+        out = {}
+        for step in hints.iter("step") if hints is not None else []:
+            if step.findtext("type_action") == "FIND_OBJ" and step.findtext("close_type") == "ET_TIME":
+                try:
+                    out[step.findtext("param1", "")] = int(float(step.findtext("param2", "0"))) * 60 + 20
+                except ValueError:
+                    continue
+        return out
 
     def game_entry(self, path):
         """The map's entry of the game whose scene is path, and its sub-location's number."""
@@ -970,9 +1174,19 @@ class StoryRoad(StoryMode):
                 played.add(n)
                 if n in listed and len(halves[m]) >= 2:
                     s.drag(at(halves[m][0]), at(halves[m][1])).wait(60)
+        if any(t[1] == "sub-game-requested" for t in self.seen):
+            self.met.add(("sub-game", path))
         for sg in game.iter("subgame"):
             clk, sub = sg.findtext("clk_object", ""), num(sg, "sublocation", -1)
             played.add(clk)
+            if sub < 0 and sg.find("sub_game_block") is None and clk in objs and sg.findtext("game", "").strip() \
+                    and ("sub-game", path) not in self.met:
+                # An object that leads into another game of the place (the music box's board): played once,
+                # before the finds, as a later game of the place may need it done.
+                self.met.add(("sub-game", path))
+                s.click(at(clk)).wait(120)
+                s.click(self.help_ok).wait(60)
+                return None
             if sub >= 0 and clk in objs and sub in self.places and not self.sub_done(sub) and (
                     "door", sub) not in self.met:
                 # The door leads to the sub-location's map; its place there starts its game (once: if it is left
@@ -1006,7 +1220,13 @@ class StoryRoad(StoryMode):
         game = next((g for g in self.games.values() if g["path"] == st["game"]),
                     {"kind": st["kind"], "path": st["game"], "finds": []})
         starts = [k for k, t in enumerate(self.seen) if t[1] == "game-started"]
-        ahead = self.seen[starts[-1]:] if starts else []
+        # A game's deal is traced in its start's frame before the start itself (the letter rows, the jigsaw's
+        # pieces).
+        first = starts[-1] if starts else len(self.seen)
+        while starts and first > 0 and self.seen[first - 1][0] == self.seen[starts[-1]][0] and \
+                self.seen[first - 1][1] not in ("game-started", "game-finished"):
+            first -= 1
+        ahead = self.seen[first:]
 
         def look(script):
             # The solver's own look: the run a little ahead, its lines after the script's present frame.
@@ -1031,6 +1251,13 @@ class StoryRoad(StoryMode):
         if not self.tile_map:
             return False
         game = {"kind": st["kind"], "path": st["game"], "finds": []}
+        # What the phase's own clicks did to the field since the game began (a click that closed its help
+        # lands there too): the pieces as they lie now, and a piece left selected is let go first.
+        selected = None
+        for p in self.field_clicks(s, int(self.seen[starts[-1]][0]) if starts else 0):
+            selected = self.field_click(game, p, selected)
+        if selected is not None:
+            s.click(self.cell_centre(game, selected)).wait(20)
         self.tile_path = None
         for _ in range(400):
             before = dict(self.tile_map)
@@ -1039,6 +1266,54 @@ class StoryRoad(StoryMode):
                 break
         s.wait(60)
         return True
+
+    def field_clicks(self, s, since):
+        """The points of the script's left releases after frame `since` that reach the game: none while a
+        dialog stands open (the release that closes one is its own)."""
+        opened, shut = collections.defaultdict(list), []
+        for t in self.seen:
+            if t[1] == "dialog-opened":
+                opened[t[2].split(" ")[0]].append(int(t[0]))
+            elif t[1] == "dialog-closed" and opened[t[2].split(" ")[0]]:
+                shut.append((opened[t[2].split(" ")[0]].pop(), int(t[0])))
+        shut += [(f, math.inf) for frames in opened.values() for f in frames]
+        at, out = None, []
+        for line in s.lines:
+            frame, _, rest = line.partition(" ")
+            if rest.startswith("move "):
+                at = tuple(int(v) for v in rest.split()[1:3])
+            elif rest == "release left" and at and int(frame) > since and not any(
+                    a <= int(frame) <= b for a, b in shut):
+                out.append(at)
+        return out
+
+    def cell_centre(self, game, cell):
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        return x + cell[0] * w // side + w // (2 * side), y + cell[1] * h // side + h // (2 * side)
+
+    def field_click(self, game, p, selected):
+        """A click on the 15-puzzle or the swap puzzle as the game takes it: a tile beside the hole slides into
+        it; a piece not at home is selected, selected again let go, and a second one swaps with it. The cell
+        selected after it."""
+        x, y, w, h = self.data.field(game["path"])
+        side = int(round(len(self.tile_map) ** 0.5))
+        if not (x <= p[0] < x + w and y <= p[1] < y + h):
+            return selected
+        cell = ((p[0] - x) * side // w, (p[1] - y) * side // h)
+        if cell not in self.tile_map:
+            return selected
+        if game["kind"] == 10:
+            hole = next(c for c, v in self.tile_map.items() if v == side * side - 1)
+            if abs(hole[0] - cell[0]) + abs(hole[1] - cell[1]) == 1:
+                self.tile_map[hole], self.tile_map[cell] = self.tile_map[cell], self.tile_map[hole]
+            return None
+        if self.tile_map[cell] == cell[0] + cell[1] * side:
+            return selected  # a piece at home takes no click
+        if selected is None or selected == cell:
+            return None if selected == cell else cell
+        self.tile_map[selected], self.tile_map[cell] = self.tile_map[cell], self.tile_map[selected]
+        return None
 
     def play_board(self, s, rng, st):
         """Match-3: the board as the look saw it at rest, swaps of known cells that match until none is known."""
@@ -1856,12 +2131,25 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
     return findings, after, max(samples, default=0)
 
 
+def game_first(trace):
+    """The trace with each game's start before the find list it fills in the same frame (the game traces its list
+    first): a list belongs to the game it is traced for, also when a door leads from one game into another."""
+    out = []
+    for parts in trace:
+        k = len(out)
+        if len(parts) >= 3 and parts[1] == "game-started":
+            while k and len(out[k - 1]) >= 3 and out[k - 1][0] == parts[0] and out[k - 1][1] == "find-list":
+                k -= 1
+        out.insert(k, parts)
+    return out
+
+
 def check_finds(trace, found):
     """Objects found stay found: a find game started again (after a way out, or in the next phase) lists none
     of the rows that left its list, until the game is finished. `found` (scene path -> names) carries over from
     phase to phase of a mode."""
     findings, scene, last = [], None, None
-    for parts in trace:
+    for parts in game_first(trace):
         if len(parts) < 3:
             continue
         event, rest = parts[1], parts[2]
@@ -2035,6 +2323,12 @@ def main():
             findings += check_finds(trace, found)
         t = tally(trace)
         skips = f", skipped {len(mode.skipped)}" if getattr(mode, "skipped", None) else ""
+        if isinstance(mode, StoryRoad):
+            # Where the road stands after the phase, and when: the minutes each location was reached and left.
+            try:
+                skips += f", at {read_progress(user)['location']} by minute {(time.time() - began) / 60:.1f}"
+            except (ValueError, TypeError, KeyError):
+                pass
         with lock:
             state["peak"] = max(state["peak"], top)
             state["phases"] += 1
@@ -2093,6 +2387,12 @@ def main():
             m, phase = got
             try:
                 phase_run(phase, all_modes[m], founds[m])
+            except Exception:
+                # The player's own fault ends the run as failed, never as a run without findings.
+                traceback.print_exc()
+                with lock:
+                    state["failed"] = True
+                print(f"phase {phase} {all_modes[m].name}: the player failed writing its script", flush=True)
             finally:
                 with lock:
                     busy.discard(m)
