@@ -98,7 +98,7 @@ struct TGlobalMapSub {
     std::string default_name_desc;
     std::string disable_text;     // kept, unused
     std::string disable_caption;  // kept, unused
-    std::string finish_caption;   // kept, unused
+    std::string finish_caption;   // the map's caption while the place is done and no place is left to play
     std::string finish_text;      // kept, unused
     TTransitionGlobalMap transition;
     int sub_location = -1;  // map of locations: the sub-location a click starts

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CButton.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameRandom.h"
@@ -171,6 +172,8 @@ bool CClassicPuzzle::Update(float dt)
     lastMouse = mouse;
     lastLeftDown = left;
     lastRightDown = right;
+    // What is left to find, as the other find games count it: here the pieces not yet home.
+    if (remainingText) remainingText->SetText(FormatString("%d", static_cast<int>(loosePieces.size())));
 
     if (snapEffect) {
         snapEffect->Update(dt);

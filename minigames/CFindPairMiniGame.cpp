@@ -3,6 +3,7 @@
 #include <map>
 
 #include "CBaseListBox.h"
+#include "CText.h"
 #include "CWorldObject.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
@@ -11,6 +12,7 @@
 #include "MiniGameTrace.h"
 #include "ScenePlacer.h"
 #include "ScoreAccumulator.h"
+#include "TextHelpers.h"
 #include "ViewTransform.h"
 
 namespace {
@@ -64,6 +66,8 @@ bool CFindPairMiniGame::Update(float dt)
     placeDesc.Show(*this);
     if (firstObject) firstObject->silhouetteRequest = true;
     allPaired = playable && IsAllPaired();
+    // What is left to find, as the other find games count it: here the pairs.
+    if (remainingText) remainingText->SetText(FormatString("%d", ObjectsLeft() / 2));
     lastLeftDown = down;
     return flying;
 }
@@ -123,6 +127,15 @@ void CFindPairMiniGame::TryPair(CWorldObject* a, CWorldObject* b)
     }
     firstObject = nullptr;
     hoveredObject = nullptr;
+}
+
+int CFindPairMiniGame::ObjectsLeft() const
+{
+    int left = 0;
+    for (const auto& [index, field] : HiddenObjectWorld::Instance().Fields())
+        for (const CWorldObject* object : field.objects)
+            if (Counts(object)) ++left;
+    return left;
 }
 
 bool CFindPairMiniGame::IsAllPaired() const

@@ -38,6 +38,8 @@ public:
     void TryPair(CWorldObject* a, CWorldObject* b);
     // No object with a description that is not a decoration is left in the world.
     bool IsAllPaired() const;
+    // The objects still in the world that count for the end (no decorations).
+    int ObjectsLeft() const;
     // Whether every object that counts has another object of its pair number in the world.
     bool EveryObjectHasAPartner(std::string* lonely) const;
 

@@ -181,11 +181,13 @@ void CGlobalMapHidingDialog::BuildLocationMap(const TLocation& location, hgeReso
     // The captions, made once here rather than in every frame's drawing.
     labelFont_ = nullptr;
     captions_.clear();
+    finishCaptions_.clear();
     for (const TGlobalMapSub& place : CurrentMapRoom.location) {
         std::string caption = Ansi(place.default_name_desc);
         if (auto it = profile->progress.game_results.find(place.n); it != profile->progress.game_results.end())
             caption += " " + it->second.progress_text;
         captions_.push_back(std::move(caption));
+        finishCaptions_.push_back(Ansi(place.finish_caption));
     }
 }
 
@@ -193,6 +195,7 @@ void CGlobalMapHidingDialog::SetCaptions(std::vector<std::string> captions)
 {
     labelFont_ = nullptr;
     captions_ = std::move(captions);
+    finishCaptions_.clear();
 }
 
 void CGlobalMapHidingDialog::Open()
@@ -417,8 +420,18 @@ void CGlobalMapHidingDialog::Render()
         descLabel_->SetPos(place.text_position.x, place.text_position.y);
         captioned = true;
     }
-    // With every place done the label names none: it would keep the caption of the last place still to play.
-    if (descLabel_ && !captioned) descLabel_->SetText("");
+    // With every place done the label names none: it would keep the caption of the last place still to play. A
+    // done place that has a caption of its own for that time says it instead (the last in order, as above), so a
+    // map left with nothing to play still tells its player why.
+    if (descLabel_ && !captioned) {
+        descLabel_->SetText("");
+        for (size_t i = 0; i < CurrentMapRoom.location.size() && i < finishCaptions_.size(); ++i) {
+            const TGlobalMapSub& place = CurrentMapRoom.location[i];
+            if (!place.finished || finishCaptions_[i].empty()) continue;
+            descLabel_->SetText(finishCaptions_[i].c_str());
+            descLabel_->SetPos(place.text_position.x, place.text_position.y);
+        }
+    }
     if (movie_) movie_->Render(nullptr);
     if (ShowsStageArrow()) {
         const hgeVector arrow = GlobalMapDesc.GetGlobalMapArrowPos(MapLevel());

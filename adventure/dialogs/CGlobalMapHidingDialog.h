@@ -90,5 +90,6 @@ private:
     int arrowAnimation_ = -1;
     std::unique_ptr<MoviePlayer> movie_;
     std::vector<std::string> captions_;  // of the room's places, in order
+    std::vector<std::string> finishCaptions_;  // of the room's places once done ("finish_caption"), in order
     const std::string* labelFont_ = nullptr;  // the state font "desc_name" shows
 };

@@ -3,6 +3,7 @@ game_add_test(app_draw_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/AnimationDeclarationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AnimationManagerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SampleAnimationStripTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PresentTestUtil.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SceneBackgroundTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScrollingStripTest.cpp

@@ -112,6 +112,32 @@ TEST_F(FindPair, TheHudTellsWhatToDoInPlaceOfTheList)
     EXPECT_FALSE(game.findListBox->IsVisible());
 }
 
+// The HUD's count of what is left to find counts the pairs still in the scene (a decoration is none), and says
+// nothing left of a previous game's count.
+TEST_F(FindPair, TheHudCountsThePairsLeft)
+{
+    CFindPairMiniGame game;
+    ASSERT_TRUE(StartGame(game, kPath, {}));
+    auto* remaining = static_cast<CText*>(game.remainingText);
+    ASSERT_NE(remaining, nullptr);
+    remaining->SetText("7");
+    const struct {
+        const char* what;
+        std::vector<std::pair<float, float>> clicks;
+        const char* left;
+    } cases[] = {
+        {"at the start", {}, "2"},
+        {"after a wrong pair", {{100, 100}, {100, 300}}, "2"},
+        {"after the reds", {{100, 100}, {300, 100}}, "1"},
+        {"after the blues", {{300, 300}, {100, 300}}, "0"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [x, y] : c.clicks) Click(game, x, y);
+        RunGame(game, 1);
+        EXPECT_EQ(remaining->GetText(), c.left) << c.what;
+    }
+}
+
 TEST_F(FindPair, HoldingTheButtonCountsOnlyThePress)
 {
     CFindPairMiniGame game;

@@ -260,6 +260,26 @@ TEST_F(Jigsaw, TheHudTellsWhatToDoInPlaceOfTheList)
     EXPECT_FALSE(game.findListBox->IsVisible());
 }
 
+// The HUD's count of what is left to find counts the pieces not yet home, each one placed taking one off, and
+// says nothing left of a previous game's count.
+TEST_F(Jigsaw, TheHudCountsThePiecesLeft)
+{
+    profile_.settings.jigsaw_extra = false;
+    CClassicPuzzle game;
+    ASSERT_TRUE(StartGame(game, kPath, Params()));
+    auto* remaining = static_cast<CText*>(game.remainingText);
+    ASSERT_NE(remaining, nullptr);
+    remaining->SetText("9");
+    RunGame(game, 1);
+    EXPECT_EQ(remaining->GetText(), "4") << "at the start";
+    SpreadOut(game);
+    for (const char* left : {"3", "2", "1", "0"}) {
+        const PiecePoint piece = game.loosePieces.begin()->first;
+        Drag(game, piece, game.HomeCentre(piece));
+        EXPECT_EQ(remaining->GetText(), left);
+    }
+}
+
 TEST_F(Jigsaw, CheckBoxesStartTickedAndStoreThePlayersChoice)
 {
     profile_.settings.jigsaw_image = false;

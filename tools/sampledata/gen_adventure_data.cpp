@@ -341,6 +341,8 @@ int main(int argc, char** argv)
         {"map_hint.png", [&] { return MapHint(*root); }},
         {"hud_panel.png", [] { return Panel(1024, 128, 0xFF302418, 0xFFD8B050); }},
         {"stage_plate.png", [] { return Plate(560, 40, 0xFF182430, 0xFFD8B050, 14, 0.08f); }},
+        // The level end's panel, between the HUD's top row (the shop button's foot, y 96) and its panel (y 640).
+        {"level_end_panel.png", [] { return Plate(800, 528, 0xFF182430, 0xFFD8B050, 14); }},
         {"inventory_strip.png", InventoryStrip},
         {"loading_canvas.png", [] { return Panel(420, 60, 0xFF182430, 0xFFD8B050); }},
         {"loading_bar.png", [] { return Bar(400, 24, 0xFF50C060); }},

@@ -53,13 +53,17 @@ Canvas Cursor()
     Canvas c(kFrames * kFrameSize, kFrameSize, 0);
     const float pi = 3.14159265f;
     for (int f = 0; f < kFrames; ++f) {
-        const int ox = f * kFrameSize;
-        Arrow(c, ox, 0);
+        // Each frame is drawn on its own and copied into the strip, so nothing of it shows in the frame before;
+        // the sparkle at its largest still ends inside the frame's top left corner, round, not cut flat.
+        Canvas frame(kFrameSize, kFrameSize, 0);
+        Arrow(frame, 0, 0);
         const float t = static_cast<float>(f) / kFrames;
-        const float radius = 2.0f + 4.0f * std::sin(t * pi);
+        const float radius = 2.0f + 2.0f * std::sin(t * pi);
         const auto alpha = static_cast<uint32_t>(std::lround(255 * (1.0f - 0.6f * t)));
-        c.Disc(ox + 4.0f, 4.0f, radius, (alpha << 24) | 0x00FFD040);
-        c.Disc(ox + 4.0f, 4.0f, radius * 0.4f, 0xFFFFFFFF);
+        frame.Disc(4.5f, 4.5f, radius, (alpha << 24) | 0x00FFD040);
+        frame.Disc(4.5f, 4.5f, radius * 0.4f, 0xFFFFFFFF);
+        for (int y = 0; y < kFrameSize; ++y)
+            for (int x = 0; x < kFrameSize; ++x) c.At(f * kFrameSize + x, y) = frame.At(x, y);
     }
     return c;
 }

@@ -254,6 +254,45 @@ TEST_F(LocationMapTest, TheCaptionNamesAPlaceStillToPlayAndNoneOnceEveryPlaceIsD
     EXPECT_EQ(caption->GetText(), "") << "not the caption of a place that is done";
 }
 
+// A map left with nothing to play (a player's block done while another's goes on) shows the caption a done place
+// gives for that time, not an empty one; while a place is still to play its caption is the one shown.
+TEST_F(LocationMapTest, OnceEveryPlaceIsDoneTheCaptionIsADonePlacesOwn)
+{
+    auto* caption = dynamic_cast<CText*>(map_->GetChild("desc_name"));
+    ASSERT_NE(caption, nullptr);
+    const struct {
+        const char* what;
+        const char* first;
+        const char* second;
+        bool secondDone;
+        const char* shown;
+        float x;
+    } cases[] = {
+        {"a place still to play", "First done", "Second done", false, "Done 1 ", 300},
+        {"both done: the last in order", "First done", "Second done", true, "Second done", 300},
+        {"both done, the first with a caption", "First done", "", true, "First done", 100},
+        {"both done, neither with one", "", "", true, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CurrentLocation = TwoPlaceLocation("L1");
+        auto& places = CurrentLocation.Players_Desc_Blocks[0].rooms.Rooms[0].location;
+        places[0].finish_caption = c.first;
+        places[0].text_position = hgeVector(100, 700);
+        places[1].finish_caption = c.second;
+        places[1].text_position = hgeVector(300, 700);
+        profile_->progress.game_results = {{0, Done(0, true)}, {1, Done(1, c.secondDone)}};
+        OpenMap();
+        RunGuiFrames(5, {MoveAt(1, 1020, 760)});
+        EXPECT_EQ(caption->GetText(), c.shown);
+        if (*c.shown) {
+            EXPECT_FLOAT_EQ(caption->GetX(), c.x);
+        }
+        map_->CXDialog::Close(true);
+        RunGuiFrames(2, {});
+    }
+}
+
 TEST_F(LocationMapTest, AFinishedLocationLeadsToTheNextAndTheLastOneToTheEndOfTheStory)
 {
     for (const char* name : {"L1", "L2"}) {

@@ -351,3 +351,37 @@ TEST_F(SampleDialogPlacement, EveryMapsDoneMarkStandsOnItsPlace)
     }
     EXPECT_GT(marks, 0);
 }
+
+// The level end's panel leaves the HUD in sight around it: the HUD at the foot and the collection and shop
+// buttons and the inventory strip at the top, each of the layout's controls standing on the screen as a game
+// starts, lie clear of every picture of the dialog.
+TEST_F(SampleDialogPlacement, TheLevelEndsPanelCoversNoneOfTheHud)
+{
+    auto* dialog = dynamic_cast<CXDialog*>(FindGuiControl(kLayoutHiding, "exit_splash"));
+    ASSERT_NE(dialog, nullptr);
+    GuiLayout* layout = GuiManager::GetLayout(kLayoutHiding);
+    ASSERT_NE(layout, nullptr);
+    GuiLayout* children = dialog->GetChildLayout();
+    ASSERT_NE(children, nullptr);
+    int pictures = 0;
+    for (const auto& picture : children->controls) {
+        if (picture->GetType() != kGuiTypeBackGround) continue;
+        ++pictures;
+        // A child's place is kept from its dialog's.
+        const float left = dialog->GetX() + picture->GetX(), top = dialog->GetY() + picture->GetY();
+        const float right = left + static_cast<float>(picture->GetWidth());
+        const float bottom = top + static_cast<float>(picture->GetHeight());
+        for (const auto& control : layout->controls) {
+            const int type = control->GetType();
+            if (type != kGuiTypeButton && type != kGuiTypeMultiElement && type != kGuiTypeBackGround) continue;
+            if (!control->IsVisible()) continue;
+            const float cl = control->GetX(), ct = control->GetY();
+            const float cr = cl + static_cast<float>(control->GetWidth());
+            const float cb = ct + static_cast<float>(control->GetHeight());
+            const bool apart = right <= cl || cr <= left || bottom <= ct || cb <= top;
+            EXPECT_TRUE(apart) << picture->GetName() << " covers " << control->GetName() << " at (" << cl << ", "
+                               << ct << ")";
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
