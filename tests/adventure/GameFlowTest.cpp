@@ -465,7 +465,9 @@ TEST_F(GameFlowTest, AGameLeftCompleteIsPaidAsItsLevelEndWouldWhereverThePlayerQ
         } else {
             Game()->finished = true;
             Frames(moment == kCountdown ? 1 : static_cast<int>(GameFlow::kLevelEndDelay / kFrame) + 8);
-            if (moment != kCountdown) ASSERT_TRUE(Splash()->IsVisible());
+            if (moment != kCountdown) {
+                ASSERT_TRUE(Splash()->IsVisible());
+            }
             if (moment == kNextGame) Splash()->Close(true);
         }
         flow_->LeaveGameFlow();
