@@ -2579,7 +2579,8 @@ def main():
         return findings
 
     # Phase k plays mode k modulo the modes' count; a mode's phases run one after the other, on its own folder,
-    # and the modes take turns: a free worker takes the mode whose next phase comes first.
+    # and the modes take turns: a free worker takes the story road when it is free, else the mode whose next phase
+    # comes first.
     n = len(all_modes)
     next_phase = list(range(n))
     busy = set()
@@ -2596,7 +2597,9 @@ def main():
                 free = [m for m in free if next_phase[m] < n]  # every mode once, whatever the time
             if not free:
                 return None
-            m = min(free, key=lambda k: next_phase[k])
+            # The story road goes first whenever it is free: it walks the whole story on one worker, phase after
+            # phase; the other modes take turns on the others.
+            m = min(free, key=lambda k: (not isinstance(all_modes[k], StoryRoad), next_phase[k]))
             busy.add(m)
             phase = next_phase[m]
             next_phase[m] += n
