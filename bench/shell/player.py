@@ -2339,6 +2339,8 @@ def check_phase(code, hung, samples, errors_path, trace, user, before, frames, t
             # a type traced at a game's start is the saved type, no deal.
             started = {t[0] for t in trace if len(t) > 1 and t[1] == "game-started"}
             dealt = any(len(t) > 1 and t[1] == "match3-type" and t[0] not in started for t in trace)
+            # So does a lost game played again by its level end's Replay.
+            dealt = dealt or any(len(t) > 2 and t[1] == "game-finished" and t[2].endswith(" lost") for t in trace)
             behind = sorted(sub for sub, game in then.items()
                             if sub in at and (at[sub][0] < game[0] or (not dealt and at[sub] < game)))
             if behind:
