@@ -837,6 +837,9 @@ class StoryRoad(StoryMode):
             progress = None
         # Where each place stood when the phase began: the game it was at, the games still before it then.
         self.stood = main_games(progress) if progress and progress["location"] == self.location else {}
+        # The places the progress holds done, also when the phase before ran in another process.
+        if progress and progress["location"] == self.location:
+            self.done |= set(progress.get("finished", [])) & set(self.places)
 
     def enter(self, s, rng):
         s.click(self.data.centre(MENU, "Play")).wait(60)

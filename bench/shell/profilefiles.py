@@ -136,20 +136,25 @@ def read_progress_file(path):
     def result():
         r.str(), r.str(), r.bool(), r.int(), r.int()
         game_score = r.int()
-        r.int(), r.int(), r.bool(), r.bool()
+        r.int(), r.int()
+        done_flag, _ = r.bool(), r.bool()
         sub, game = r.int(), r.int()
         r.str(), r.str(), r.str(), r.str(), r.str(), r.bool(), r.bool()
         r.strings()
         r.each(lambda: (r.str(), r.int()))
         r.each(r.int)
+        if done_flag and sub < 1000:
+            finished.add(sub)
         return sub, game, game_score
 
+    finished = set()
     results = r.each(result)
     if r.left():
         raise ValueError(f"{r.left()} bytes after the end")
     won = sorted(n[len(WON_LEVEL):] for n in spare if n.startswith(WON_LEVEL))
+    # "finished": the sub-locations whose last game is done (the map shows them done).
     return {"location": location, "money": money, "score": score, "done": sorted(set(done)), "results": results,
-            "won levels": won}
+            "won levels": won, "finished": sorted(finished)}
 
 
 def read_level_save(path):
