@@ -2514,7 +2514,12 @@ def main():
         before, _ = all_progress(user)
         mode.begin(user, last_trace.get(mode.name, []))
         keep = os.path.join(work, f"phase{phase}")
-        os.makedirs(keep, exist_ok=True)
+        # A run on the folders of an earlier one (--keep) keeps that run's findings: this phase takes a new name.
+        again = 1
+        while os.path.exists(keep):
+            again += 1
+            keep = os.path.join(work, f"phase{phase}.{again}")
+        os.makedirs(keep)
         shutil.copytree(user, os.path.join(keep, "user_before"))
         probes = [0]
 
