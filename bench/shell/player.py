@@ -691,12 +691,7 @@ class StoryMode(Mode):
             if solver.done:
                 # Its end, then on to another place.
                 self.solver = None
-                self.won_places = getattr(self, "won_places", set()) | {self.place}
-                s.wait(150)
-                for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
-                    s.click(p).wait(10)
-                s.wait(60)
-                self.start_place(s, rng)
+                self.leave_won(s, rng)
             return
         if getattr(self, "tile_game", None) == game["path"]:
             # The pieces are known as long as only the player's own moves change them: no other click lands on
@@ -712,12 +707,7 @@ class StoryMode(Mode):
                     # Home: its end, then on to another place; a won game is dealt afresh.
                     self.kept.pop(game["path"], None)
                     self.tile_game = None
-                    self.won_places = getattr(self, "won_places", set()) | {self.place}
-                    s.wait(150)
-                    for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
-                        s.click(p).wait(10)
-                    s.wait(60)
-                    self.start_place(s, rng)
+                    self.leave_won(s, rng)
             elif roll < 0.96 and off(self.hud):
                 p = rng.choice(off(self.hud))
                 s.click(p).wait(30)
@@ -760,6 +750,15 @@ class StoryMode(Mode):
         self.kept.pop(game["path"], None)
         self.tile_game = None
         s.wait(120)
+        self.start_place(s, rng)
+
+    def leave_won(self, s, rng):
+        """A game just won: its level end answered, then on to another place."""
+        self.won_places = getattr(self, "won_places", set()) | {self.place}
+        s.wait(150)
+        for p in rng.sample(self.dialog_oks, len(self.dialog_oks)):
+            s.click(p).wait(10)
+        s.wait(60)
         self.start_place(s, rng)
 
     def menu(self, s, rng):
