@@ -63,6 +63,14 @@ protected:
     {
         ClickGame(game, 120 + 100 * dial, 120);
     }
+    // The fixture's combination dialled, then OPEN.
+    void OpenWithTheCombination(COpenSafeGame& game)
+    {
+        ClickDial(game, 0);
+        ClickDial(game, 0);
+        ClickDial(game, 1);
+        game.OnTemplateButton();
+    }
     std::vector<int> States(const COpenSafeGame& game)
     {
         std::vector<int> out;
@@ -120,10 +128,7 @@ TEST_F(OpenSafe, AWrongTryIsHeardAndShownAndARightOneOpensWithItsAchievement)
     EXPECT_TRUE(SameColour(PixelAt(120, 120), kStateColours[0])) << "for a moment";
     EXPECT_TRUE(game.awardedHere.empty());
 
-    ClickDial(game, 0);
-    ClickDial(game, 0);
-    ClickDial(game, 1);
-    game.OnTemplateButton();
+    OpenWithTheCombination(game);
     EXPECT_TRUE(game.IsFinished());
     EXPECT_EQ(Plays(COpenSafeGame::kWrongTrySound), 1) << "the right try is no wrong one";
     EXPECT_EQ(game.awardedHere, (std::set<std::string>{"opened"}));
@@ -170,10 +175,7 @@ TEST_F(OpenSafe, AnOpenedSafeIgnoresItsButton)
     UseSounds({COpenSafeGame::kWrongTrySound});
     COpenSafeGame game;
     ASSERT_TRUE(StartGame(game, kPath, {}));
-    ClickDial(game, 0);
-    ClickDial(game, 0);
-    ClickDial(game, 1);
-    game.OnTemplateButton();
+    OpenWithTheCombination(game);
     ASSERT_TRUE(game.IsFinished());
     const int score = ScoreCounter.total;
     game.OnTemplateButton();
@@ -304,10 +306,7 @@ TEST_F(OpenSafe, ASafeSavedOpenIsDealtAfreshNotOpenedAndPaidAgain)
 {
     COpenSafeGame game;
     ASSERT_TRUE(StartGame(game, kPath, {}));
-    ClickDial(game, 0);
-    ClickDial(game, 0);
-    ClickDial(game, 1);
-    game.OnTemplateButton();
+    OpenWithTheCombination(game);
     ASSERT_TRUE(game.IsFinished());
     GameResult saved;
     game.SaveState(&saved);
