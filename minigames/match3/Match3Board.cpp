@@ -93,6 +93,7 @@ int Match3Board::IntParam(const char* name) const
 
 void Match3Board::GivePoints(int points)
 {
+    if (goalMet) return;
     AddScore(points, false);
     game.scoreTotal += points;
 }
@@ -360,7 +361,7 @@ void Match3Board::LineCells(int cell, int direction, std::set<int>* marked) cons
 
 void Match3Board::OpenBonus(int cell)
 {
-    if (!scoring || !cells.Contains(cell) || cell >= static_cast<int>(cells.bonusAnims.size())) return;
+    if (!scoring || goalMet || !cells.Contains(cell) || cell >= static_cast<int>(cells.bonusAnims.size())) return;
     if (cells.Remaining(cell) > 0 || cells.bonusIds[cell] == 0) return;
     const int state = cells.bonusCounters[cell];
     if (state == 1 || state == 2 || cells.bonusAnims[cell].active) return;

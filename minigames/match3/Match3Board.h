@@ -243,7 +243,9 @@ public:
     // Set by the game while the game flow waits between a won game and its end dialog.
     bool levelEndPending = false;
     // Set by the game once it has reported the goal reached: the board then takes no more moves, items, shots,
-    // turns, type changes or restarts and stays won, so nothing is paid twice, until a new board is dealt.
+    // turns, type changes or restarts and stays won, so nothing is paid twice, until a new board is dealt. What
+    // is under way then finishes (falls, a shot in flight lands and takes its group) but pays no points and
+    // opens no bonus: the win paid the score out as it stood.
     bool goalMet = false;
 
     // The description and its cells.

@@ -412,6 +412,7 @@ void Match3Board::UpdatePieceAlphas(float)
 
 void Match3Board::GiveCascadeAward()
 {
+    if (goalMet) return;
     const int award = cascade * retryScoreCoeff;
     const int before = ScoreCounter.total;
     AddScore(award, false);
