@@ -408,6 +408,7 @@ private:
     void ScoreRemoval(int accepted);
     void StoreGameType(int type);
     void UpdateClickTexts();
+    void UpdateTypeButtons();
     void UpdateRotationControls();
     void UpdateHints(float dt);
     void UpdateDivideArrow(float dt);

@@ -62,6 +62,7 @@ void Match3Board::Update(float dt)
 
     AnimationManager::UpdateAnimation(arrowAnim, dt);
     UpdateClickTexts();
+    UpdateTypeButtons();
     UpdatePieceEffect(dt);
     if (UpdateIntro(dt)) return;
 
@@ -281,6 +282,15 @@ void Match3Board::UpdateClickTexts()
             control->SetVisible(shown);
             control->SetEnabled(shown);
         }
+}
+
+void Match3Board::UpdateTypeButtons()
+{
+    // A won board takes no type change: its buttons show it, as the turn buttons do. The next game's start
+    // enables them again.
+    if (!goalMet) return;
+    for (CBaseGui* button : gameTypeButtons)
+        if (button && button->IsEnabled()) button->SetEnabled(false);
 }
 
 void Match3Board::UpdateRotationControls()

@@ -148,6 +148,45 @@ TEST_F(Match3Goals, TheStoredGameTypeAndTheSkippedTypes)
     EXPECT_NE(Board().gameType, PlayType::Gun) << "the gun is never chosen at the start while a button is enabled";
 }
 
+TEST_F(Match3Goals, AWonBoardShowsItsTypeButtonsDisabledAndTheNextGameShowsThemAgain)
+{
+    // A won board takes no type change; a button that refuses the click must not look as if it took it.
+    const char* names[] = {"classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"};
+    std::string buttons;
+    for (const char* name : names) buttons += Ctrl(std::string("<type>CheckBox</type><name>") + name + "</name>");
+    LoadHud(buttons);
+    profile_.progress.GetLocationRecord(CurrentPlayerIndex).match3_choice = -1;
+    Start({"game_accept:scores", "game_accept_param:500", "game_type:0", "skip_types:group"});
+    Lay(NoRun());
+    auto enabled = [&] {
+        std::vector<bool> on;
+        for (const char* name : names) on.push_back(FindGuiControl(2, name)->IsEnabled());
+        return on;
+    };
+    auto classic = [] { return dynamic_cast<CCheckBox*>(FindGuiControl(2, "classic_btn")); };
+    const std::vector<bool> offered = {true, false, true, true, true};
+    RunGame(*game_, 2);
+    ASSERT_FALSE(game_->IsFinished());
+    EXPECT_EQ(enabled(), offered);
+    EXPECT_TRUE(classic()->IsChecked());
+
+    ScoreCounter.total = 500;
+    RunGame(*game_, 2);
+    ASSERT_TRUE(game_->IsFinished());
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false)) << "every type button shows that it takes no click";
+    RunGame(*game_, 30);
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false)) << "and stays so while the won board waits for its end";
+
+    // The next game on the same controls: the buttons "skip_types" leaves show enabled, the type played checked.
+    profile_.progress.GetLocationRecord(CurrentPlayerIndex).match3_choice = -1;
+    Start({"game_accept:scores", "game_accept_param:500", "game_type:0", "skip_types:group"});
+    Lay(NoRun());
+    RunGame(*game_, 2);
+    EXPECT_FALSE(game_->IsFinished());
+    EXPECT_EQ(enabled(), offered);
+    EXPECT_TRUE(classic()->IsChecked());
+}
+
 TEST_F(Match3Goals, AGameTypeChangeStartsAFreshRandomBoard)
 {
     Start({});
