@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CMatch3WorldObject.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameFlowGlobals.h"
@@ -11,6 +12,7 @@
 #include "Match3CellMaker.h"
 #include "Match3Services.h"
 #include "ScoreCounter.h"
+#include "TextHelpers.h"
 
 CMatch3::CMatch3() : board(*this)
 {
@@ -39,6 +41,11 @@ bool CMatch3::Update(float dt)
     }
     goalReported_ = board.finished;
     if (board.finished) board.goalMet = true;
+    // What is left to collect, as the other find games count it; nothing for a goal that counts nothing.
+    if (remainingText) {
+        const int left = board.GoalLeft();
+        remainingText->SetText(left < 0 ? "" : FormatString("%d", left));
+    }
     return flying;
 }
 

@@ -100,9 +100,17 @@ public:
     bool SpecialCounterAt(int cell, std::string* name) const;
     bool SpecialObjectAt(int cell, std::string* name) const;
     bool IsFixedCounterType(const THidingObjectDesc* description) const;
-    bool AllFindCountersReached() const;
-    bool AnyPieceHasMutex() const;
-    bool AnyPieceFallsDown() const;
+    bool AllFindCountersReached() const { return FindsLeft() == 0; }
+    bool AnyPieceHasMutex() const { return PairPiecesLeft() > 0; }
+    bool AnyPieceFallsDown() const { return FallingPiecesLeft() > 0; }
+    // What the goals wait for: the pieces the find counters still want, the pieces of a pair (or artefacts) and
+    // the fallen-down pieces still on the board.
+    int FindsLeft() const;
+    int PairPiecesLeft() const;
+    int FallingPiecesLeft() const;
+    // What is left to collect for the goal, as the HUD counts it: points, cells, pieces or bonuses; 0 once won,
+    // -1 for a goal that counts nothing.
+    int GoalLeft() const;
     static int FindGoalKind(const std::string& name);
     // The marks of a bomb's square (the cell and its 8 neighbours; the 5 x 5 cells round it) and of a rocket's
     // line (direction 0 the row, 1 the column, else the cell alone) for destruction; cells off the board are

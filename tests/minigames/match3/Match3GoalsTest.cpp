@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CCheckBox.h"
+#include "CText.h"
 #include "GameFactory.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
@@ -85,6 +86,58 @@ TEST_F(Match3Goals, EachGoalKindFinishesOnItsCondition)
         Lay(c.meetRows);
         c.meet(Board());
         EXPECT_TRUE(Finished());
+    }
+}
+
+// The HUD's "To find:" count tells what the goal still waits for, in the goal's own measure; a board won shows 0,
+// a goal that counts nothing shows no number (nothing left of the game before).
+TEST_F(Match3Goals, TheHudCountsWhatIsLeftForTheGoal)
+{
+    using Step = std::function<void(Match3Board&)>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> params;
+        std::string words, iterations, bonus;
+        std::vector<std::string> rows;
+        Step set;
+        const char* left;
+    };
+    const Step nothing = [](Match3Board&) {};
+    const std::vector<std::string> plain = {"RGRB", "GBYG", "BYGY"};
+    const Case cases[] = {
+        {"the points still wanted", {"game_accept:scores", "game_accept_param:300"}, "", "", "", plain,
+         [](Match3Board&) { ScoreCounter.total = 120; }, "180"},
+        {"the cells still to clear", {"game_accept:clear_cells"}, "4 4 1 1\n1 1 1 1\n1 1 1 1",
+         "2 1 0 0\n0 0 0 0\n0 0 0 0", "", plain, nothing, "2"},
+        {"the pieces every counter still wants", {"game_accept:find_objects", "finds:red#3*|blue#2*"}, "", "", "",
+         plain, [](Match3Board& b) { b.findCounters["red"].count = 1; }, "4"},
+        {"a counter past its target takes nothing from another", {"game_accept:find_objects", "finds:red#3*|blue#2*"},
+         "", "", "", plain, [](Match3Board& b) { b.findCounters["red"].count = 5; }, "2"},
+        {"the pieces still to take", {"game_accept:accepted_cells_cnt", "game_accept_param:6"}, "", "", "", plain,
+         [](Match3Board& b) { b.saveState.accepted_counters = 2; }, "4"},
+        {"the fallen-down pieces still on the board", {"game_accept:fallen_cells"}, "", "", "",
+         {"AGAB", "GBYG", "BYGY"}, nothing, "2"},
+        {"the pair pieces still on the board", {"game_accept:pair_cells"}, "", "", "", {"TGTB", "GBYG", "BYGY"},
+         nothing, "2"},
+        {"the bonuses not yet opened", {"game_accept:find_bonus"}, "", "", "1 0 2 0\n0 0 0 0\n0 0 0 0", plain,
+         [](Match3Board& b) { b.cells.bonusCounters[2] = 2; }, "1"},
+        {"everything every goal waits for", {"game_accept:solve_all_problems", "finds:red#1*"},
+         "4 1 1 1\n1 1 1 1\n1 1 1 1", "1 0 0 0\n0 0 0 0\n0 0 0 0", "", {"TGRB", "GBYG", "BYGY"}, nothing, "3"},
+        {"a won board", {"game_accept:scores", "game_accept_param:300"}, "", "", "", plain,
+         [](Match3Board&) { ScoreCounter.total = 300; }, "0"},
+        {"a goal that counts nothing", {"game_accept:no_such_goal"}, "", "", "", plain, nothing, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.params, c.words, c.iterations, c.bonus);
+        auto* remaining = game_->remainingText;
+        ASSERT_NE(remaining, nullptr);
+        remaining->SetText("77");
+        Lay(c.rows);
+        ScoreCounter.total = 0;
+        c.set(Board());
+        RunGame(*game_, 2);
+        EXPECT_EQ(remaining->GetText(), c.left);
     }
 }
 
