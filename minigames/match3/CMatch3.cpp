@@ -24,7 +24,18 @@ CMatch3::~CMatch3() = default;
 bool CMatch3::Init()
 {
     CPuzzleGame::Init();
-    return board.Init();
+    const bool ready = board.Init();
+    // The board's help page waits over the HUD before the first frame.
+    ShowGoalLeft();
+    return ready;
+}
+
+void CMatch3::ShowGoalLeft()
+{
+    // What is left to collect, as the other find games count it; nothing for a goal that counts nothing.
+    if (!remainingText) return;
+    const int left = board.GoalLeft();
+    remainingText->SetText(left < 0 ? "" : FormatString("%d", left));
 }
 
 bool CMatch3::Update(float dt)
@@ -41,11 +52,7 @@ bool CMatch3::Update(float dt)
     }
     goalReported_ = board.finished;
     if (board.finished) board.goalMet = true;
-    // What is left to collect, as the other find games count it; nothing for a goal that counts nothing.
-    if (remainingText) {
-        const int left = board.GoalLeft();
-        remainingText->SetText(left < 0 ? "" : FormatString("%d", left));
-    }
+    ShowGoalLeft();
     return flying;
 }
 

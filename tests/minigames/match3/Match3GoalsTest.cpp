@@ -127,6 +127,13 @@ TEST_F(Match3Goals, TheHudCountsWhatIsLeftForTheGoal)
          [](Match3Board&) { ScoreCounter.total = 300; }, "0"},
         {"a goal that counts nothing", {"game_accept:no_such_goal"}, "", "", "", plain, nothing, ""},
     };
+    // The count shows from the start, before the first frame: the board's help page waits over it.
+    auto* shown = dynamic_cast<CText*>(FindGuiControl(2, "right_menu")->GetChild("remaining_obj"));
+    ASSERT_NE(shown, nullptr);
+    shown->SetText("77");
+    ScoreCounter.total = 0;
+    Start({"game_accept:scores", "game_accept_param:300"});
+    EXPECT_EQ(shown->GetText(), "300");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start(c.params, c.words, c.iterations, c.bonus);
