@@ -35,7 +35,9 @@ void CMatch3::ShowGoalLeft()
     // What is left to collect, as the other find games count it; nothing for a goal that counts nothing.
     if (!remainingText) return;
     const int left = board.GoalLeft();
-    remainingText->SetText(left < 0 ? "" : FormatString("%d", left));
+    const char* text = left < 0 ? "" : FormatString("%d", left);
+    // Set only when it changes: setting a label starts its reveal again.
+    if (remainingText->GetText() != text) remainingText->SetText(text);
 }
 
 bool CMatch3::Update(float dt)
