@@ -132,4 +132,18 @@ TEST_F(Match3Gun, AShotInFlightAtTheWinTakesItsGroupButPaysNothing)
     EXPECT_TRUE(game_->IsFinished());
 }
 
+TEST_F(Match3Gun, AWonBoardsGunLoadsNoNewPiece)
+{
+    // A gun that loads again after the win would look ready to fire a shot the board refuses.
+    ASSERT_EQ(Board().kernelPiece, nullptr) << "the gun starts empty";
+    Board().goalKind = Goal::Scores;
+    Board().goalParam = 100;
+    ScoreCounter.total = 100;
+    for (int i = 0; i < 60 && !game_->IsFinished(); ++i) RunGame(*game_, 1);
+    ASSERT_TRUE(game_->IsFinished());
+    // Time enough for the gun to load had the board not been won (it loads within this in the other tests).
+    RunGame(*game_, 120);
+    EXPECT_EQ(Board().kernelPiece, nullptr);
+}
+
 }  // namespace
