@@ -127,7 +127,7 @@ bool Fades(const SoundChannelInfo& info)
     return info.fadeSpeed > 0;
 }
 
-// The bodies of the public calls of the same names, for callers that hold the lock.
+// The bodies of GetSoundId, SetVolume and SetEffectsVolume, for callers that already hold the lock.
 SoundId FindSoundId(const char* name)
 {
     if (!name) return -1;
