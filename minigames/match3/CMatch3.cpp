@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CMatch3WorldObject.h"
+#include "CText.h"
 #include "EngineGlobal.h"
 #include "GameFactory.h"
 #include "GameFlowGlobals.h"
@@ -11,6 +12,7 @@
 #include "Match3CellMaker.h"
 #include "Match3Services.h"
 #include "ScoreCounter.h"
+#include "TextHelpers.h"
 
 CMatch3::CMatch3() : board(*this)
 {
@@ -22,7 +24,20 @@ CMatch3::~CMatch3() = default;
 bool CMatch3::Init()
 {
     CPuzzleGame::Init();
-    return board.Init();
+    const bool ready = board.Init();
+    // The board's help page waits over the HUD before the first frame.
+    ShowGoalLeft();
+    return ready;
+}
+
+void CMatch3::ShowGoalLeft()
+{
+    // What is left to collect, as the other find games count it; nothing for a goal that counts nothing.
+    if (!remainingText) return;
+    const int left = board.GoalLeft();
+    const char* text = left < 0 ? "" : FormatString("%d", left);
+    // Set only when it changes: setting a label starts its reveal again.
+    if (remainingText->GetText() != text) remainingText->SetText(text);
 }
 
 bool CMatch3::Update(float dt)
@@ -39,6 +54,7 @@ bool CMatch3::Update(float dt)
     }
     goalReported_ = board.finished;
     if (board.finished) board.goalMet = true;
+    ShowGoalLeft();
     return flying;
 }
 

@@ -38,6 +38,9 @@ public:
     Match3Board board;
 
 private:
+    // The HUD's count of what the goal still waits for.
+    void ShowGoalLeft();
+
     bool goalReported_ = false;
 };
 

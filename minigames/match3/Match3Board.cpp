@@ -93,6 +93,7 @@ int Match3Board::IntParam(const char* name) const
 
 void Match3Board::GivePoints(int points)
 {
+    if (goalMet) return;
     AddScore(points, false);
     game.scoreTotal += points;
 }
@@ -287,29 +288,48 @@ bool Match3Board::IsFixedCounterType(const THidingObjectDesc* description) const
     return description && fixedCounterTypes.count(description->type) > 0;
 }
 
-bool Match3Board::AllFindCountersReached() const
+int Match3Board::FindsLeft() const
 {
-    for (const auto& [name, counter] : findCounters)
-        if (counter.count < counter.target) return false;
-    return true;
+    int left = 0;
+    for (const auto& [name, counter] : findCounters) left += std::max(0, counter.target - counter.count);
+    return left;
 }
 
-bool Match3Board::AnyPieceHasMutex() const
+int Match3Board::PairPiecesLeft() const
 {
+    int left = 0;
     for (const auto& [cell, piece] : pieces) {
         const THidingObjectDesc* d = DescriptionOf(piece);
-        if (d && (d->mutex != 0 || d->artefact)) return true;
+        if (d && (d->mutex != 0 || d->artefact)) ++left;
     }
-    return false;
+    return left;
 }
 
-bool Match3Board::AnyPieceFallsDown() const
+int Match3Board::FallingPiecesLeft() const
 {
+    int left = 0;
     for (const auto& [cell, piece] : pieces) {
         const THidingObjectDesc* d = DescriptionOf(piece);
-        if (d && d->fallen_down) return true;
+        if (d && d->fallen_down) ++left;
     }
-    return false;
+    return left;
+}
+
+int Match3Board::GoalLeft() const
+{
+    if (goalMet) return 0;
+    switch (goalKind) {
+    case Goal::Scores: return std::max(0, goalParam - ScoreCounter.total);
+    case Goal::ClearCells: return cells.CellsToClear();
+    case Goal::FindObjects: return FindsLeft();
+    case Goal::AcceptedCells: return std::max(0, goalParam - saveState.accepted_counters);
+    case Goal::FallenCells: return FallingPiecesLeft();
+    case Goal::PairCells: return PairPiecesLeft();
+    case Goal::FindBonus: return cells.BonusesToOpen();
+    case Goal::SolveAll:
+        return cells.CellsToClear() + cells.BonusesToOpen() + PairPiecesLeft() + FallingPiecesLeft() + FindsLeft();
+    default: return -1;
+    }
 }
 
 int Match3Board::FindGoalKind(const std::string& name)
@@ -360,7 +380,7 @@ void Match3Board::LineCells(int cell, int direction, std::set<int>* marked) cons
 
 void Match3Board::OpenBonus(int cell)
 {
-    if (!scoring || !cells.Contains(cell) || cell >= static_cast<int>(cells.bonusAnims.size())) return;
+    if (!scoring || goalMet || !cells.Contains(cell) || cell >= static_cast<int>(cells.bonusAnims.size())) return;
     if (cells.Remaining(cell) > 0 || cells.bonusIds[cell] == 0) return;
     const int state = cells.bonusCounters[cell];
     if (state == 1 || state == 2 || cells.bonusAnims[cell].active) return;

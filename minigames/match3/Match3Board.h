@@ -100,9 +100,17 @@ public:
     bool SpecialCounterAt(int cell, std::string* name) const;
     bool SpecialObjectAt(int cell, std::string* name) const;
     bool IsFixedCounterType(const THidingObjectDesc* description) const;
-    bool AllFindCountersReached() const;
-    bool AnyPieceHasMutex() const;
-    bool AnyPieceFallsDown() const;
+    bool AllFindCountersReached() const { return FindsLeft() == 0; }
+    bool AnyPieceHasMutex() const { return PairPiecesLeft() > 0; }
+    bool AnyPieceFallsDown() const { return FallingPiecesLeft() > 0; }
+    // What the goals wait for: the pieces the find counters still want, the pieces of a pair (or artefacts) and
+    // the fallen-down pieces still on the board.
+    int FindsLeft() const;
+    int PairPiecesLeft() const;
+    int FallingPiecesLeft() const;
+    // What is left to collect for the goal, as the HUD counts it: points, cells, pieces or bonuses; 0 once won,
+    // -1 for a goal that counts nothing.
+    int GoalLeft() const;
     static int FindGoalKind(const std::string& name);
     // The marks of a bomb's square (the cell and its 8 neighbours; the 5 x 5 cells round it) and of a rocket's
     // line (direction 0 the row, 1 the column, else the cell alone) for destruction; cells off the board are
@@ -243,7 +251,9 @@ public:
     // Set by the game while the game flow waits between a won game and its end dialog.
     bool levelEndPending = false;
     // Set by the game once it has reported the goal reached: the board then takes no more moves, items, shots,
-    // turns, type changes or restarts and stays won, so nothing is paid twice, until a new board is dealt.
+    // turns, type changes or restarts and stays won, so nothing is paid twice, until a new board is dealt. What
+    // is under way then finishes (falls, a shot in flight lands and takes its group) but pays no points and
+    // opens no bonus: the win paid the score out as it stood.
     bool goalMet = false;
 
     // The description and its cells.
@@ -406,6 +416,7 @@ private:
     void ScoreRemoval(int accepted);
     void StoreGameType(int type);
     void UpdateClickTexts();
+    void UpdateTypeButtons();
     void UpdateRotationControls();
     void UpdateHints(float dt);
     void UpdateDivideArrow(float dt);

@@ -143,25 +143,26 @@ bool Match3Cells::IsBonusActive(int cell) const
     return cell >= 0 && cell < static_cast<int>(bonusAnims.size()) && bonusAnims[cell].active;
 }
 
-bool Match3Cells::AllCellsCleared() const
+int Match3Cells::CellsToClear() const
 {
+    int left = 0;
     for (int cell = 0; cell < Count(); ++cell) {
         if (Remaining(cell) <= 0) continue;
         const int kind = EffectiveKind(cell);
-        if (kinds[cell] == CellKind::Counter || kind == CellKind::Blocked || kind == CellKind::HardBlocked)
-            return false;
+        if (kinds[cell] == CellKind::Counter || kind == CellKind::Blocked || kind == CellKind::HardBlocked) ++left;
     }
-    return true;
+    return left;
 }
 
-bool Match3Cells::AllBonusesOpened() const
+int Match3Cells::BonusesToOpen() const
 {
+    int left = 0;
     for (int cell = 0; cell < Count(); ++cell) {
         if (bonusIds[cell] == 0) continue;
         const int state = cell < static_cast<int>(bonusCounters.size()) ? bonusCounters[cell] : 0;
-        if ((state != 1 && state != 2) || IsBonusActive(cell)) return false;
+        if ((state != 1 && state != 2) || IsBonusActive(cell)) ++left;
     }
-    return true;
+    return left;
 }
 
 void Match3Cells::Hit(int cell)

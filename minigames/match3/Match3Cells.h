@@ -47,8 +47,11 @@ public:
     int CounterAt(int col, int row) const;
     int MinNeighbourCounter(int cell) const;
     bool IsBonusActive(int cell) const;
-    bool AllCellsCleared() const;
-    bool AllBonusesOpened() const;
+    bool AllCellsCleared() const { return CellsToClear() == 0; }
+    bool AllBonusesOpened() const { return BonusesToOpen() == 0; }
+    // The counter and locked cells that still need hits; the bonus cells not yet opened or still waiting.
+    int CellsToClear() const;
+    int BonusesToOpen() const;
     int Barrier(int cell) const { return Contains(cell) ? barrierMarks[cell] : 0; }
     // One more hit on the cell.
     void Hit(int cell);

@@ -40,7 +40,8 @@ void Match3Board::GunStep(float dt)
     if (!gunArmed) {
         gunAnimDone = false;
         gunTimer -= dt;
-        if (gunTimer < 0.0f) {
+        // A won board's gun loads no more: it would look ready to fire a shot the board refuses.
+        if (gunTimer < 0.0f && !goalMet) {
             RestartGunAnimation();
             gunTimer = wordsDesc.time_gun_spawn;
             gunArmed = true;
@@ -48,7 +49,7 @@ void Match3Board::GunStep(float dt)
     } else if (!shotFlying) {
         const bool was = gunAnimDone;
         gunAnimDone = gunAnimDone || cycleEnded;
-        if (gunAnimDone && !was && !kernelPiece) CreateKernel();
+        if (gunAnimDone && !was && !kernelPiece && !goalMet) CreateKernel();
         UpdateGunPosition();
         const bool held = g_Hge && g_Hge->Input_GetKeyState(HGEK_LBUTTON);
         if (held && !goalMet && gunAnimDone && GunPathFree() && !IsMouseOverGui()) {

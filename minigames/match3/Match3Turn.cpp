@@ -62,6 +62,7 @@ void Match3Board::Update(float dt)
 
     AnimationManager::UpdateAnimation(arrowAnim, dt);
     UpdateClickTexts();
+    UpdateTypeButtons();
     UpdatePieceEffect(dt);
     if (UpdateIntro(dt)) return;
 
@@ -283,6 +284,15 @@ void Match3Board::UpdateClickTexts()
         }
 }
 
+void Match3Board::UpdateTypeButtons()
+{
+    // A won board takes no type change: its buttons show it, as the turn buttons do. The next game's start
+    // enables them again.
+    if (!goalMet) return;
+    for (CBaseGui* button : gameTypeButtons)
+        if (button && button->IsEnabled()) button->SetEnabled(false);
+}
+
 void Match3Board::UpdateRotationControls()
 {
     const bool offered = gameType != PlayType::Gun && noSpawn == 0;
@@ -412,6 +422,7 @@ void Match3Board::UpdatePieceAlphas(float)
 
 void Match3Board::GiveCascadeAward()
 {
+    if (goalMet) return;
     const int award = cascade * retryScoreCoeff;
     const int before = ScoreCounter.total;
     AddScore(award, false);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CCheckBox.h"
+#include "CText.h"
 #include "GameFactory.h"
 #include "GameFlow.h"
 #include "GameFlowGlobals.h"
@@ -88,6 +89,65 @@ TEST_F(Match3Goals, EachGoalKindFinishesOnItsCondition)
     }
 }
 
+// The HUD's "To find:" count tells what the goal still waits for, in the goal's own measure; a board won shows 0,
+// a goal that counts nothing shows no number (nothing left of the game before).
+TEST_F(Match3Goals, TheHudCountsWhatIsLeftForTheGoal)
+{
+    using Step = std::function<void(Match3Board&)>;
+    struct Case {
+        const char* what;
+        std::vector<std::string> params;
+        std::string words, iterations, bonus;
+        std::vector<std::string> rows;
+        Step set;
+        const char* left;
+    };
+    const Step nothing = [](Match3Board&) {};
+    const std::vector<std::string> plain = {"RGRB", "GBYG", "BYGY"};
+    const Case cases[] = {
+        {"the points still wanted", {"game_accept:scores", "game_accept_param:300"}, "", "", "", plain,
+         [](Match3Board&) { ScoreCounter.total = 120; }, "180"},
+        {"the cells still to clear", {"game_accept:clear_cells"}, "4 4 1 1\n1 1 1 1\n1 1 1 1",
+         "2 1 0 0\n0 0 0 0\n0 0 0 0", "", plain, nothing, "2"},
+        {"the pieces every counter still wants", {"game_accept:find_objects", "finds:red#3*|blue#2*"}, "", "", "",
+         plain, [](Match3Board& b) { b.findCounters["red"].count = 1; }, "4"},
+        {"a counter past its target takes nothing from another", {"game_accept:find_objects", "finds:red#3*|blue#2*"},
+         "", "", "", plain, [](Match3Board& b) { b.findCounters["red"].count = 5; }, "2"},
+        {"the pieces still to take", {"game_accept:accepted_cells_cnt", "game_accept_param:6"}, "", "", "", plain,
+         [](Match3Board& b) { b.saveState.accepted_counters = 2; }, "4"},
+        {"the fallen-down pieces still on the board", {"game_accept:fallen_cells"}, "", "", "",
+         {"AGAB", "GBYG", "BYGY"}, nothing, "2"},
+        {"the pair pieces still on the board", {"game_accept:pair_cells"}, "", "", "", {"TGTB", "GBYG", "BYGY"},
+         nothing, "2"},
+        {"the bonuses not yet opened", {"game_accept:find_bonus"}, "", "", "1 0 2 0\n0 0 0 0\n0 0 0 0", plain,
+         [](Match3Board& b) { b.cells.bonusCounters[2] = 2; }, "1"},
+        {"everything every goal waits for", {"game_accept:solve_all_problems", "finds:red#1*"},
+         "4 1 1 1\n1 1 1 1\n1 1 1 1", "1 0 0 0\n0 0 0 0\n0 0 0 0", "", {"TGRB", "GBYG", "BYGY"}, nothing, "3"},
+        {"a won board", {"game_accept:scores", "game_accept_param:300"}, "", "", "", plain,
+         [](Match3Board&) { ScoreCounter.total = 300; }, "0"},
+        {"a goal that counts nothing", {"game_accept:no_such_goal"}, "", "", "", plain, nothing, ""},
+    };
+    // The count shows from the start, before the first frame: the board's help page waits over it.
+    auto* shown = dynamic_cast<CText*>(FindGuiControl(2, "right_menu")->GetChild("remaining_obj"));
+    ASSERT_NE(shown, nullptr);
+    shown->SetText("77");
+    ScoreCounter.total = 0;
+    Start({"game_accept:scores", "game_accept_param:300"});
+    EXPECT_EQ(shown->GetText(), "300");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.params, c.words, c.iterations, c.bonus);
+        auto* remaining = game_->remainingText;
+        ASSERT_NE(remaining, nullptr);
+        remaining->SetText("77");
+        Lay(c.rows);
+        ScoreCounter.total = 0;
+        c.set(Board());
+        RunGame(*game_, 2);
+        EXPECT_EQ(remaining->GetText(), c.left);
+    }
+}
+
 TEST_F(Match3Goals, NoGameIsWonWhileASwapRunsOrARunStands)
 {
     Start({"game_accept:scores", "game_accept_param:0"});
@@ -146,6 +206,45 @@ TEST_F(Match3Goals, TheStoredGameTypeAndTheSkippedTypes)
     record.match3_choice = PlayType::Gun;
     Start({});
     EXPECT_NE(Board().gameType, PlayType::Gun) << "the gun is never chosen at the start while a button is enabled";
+}
+
+TEST_F(Match3Goals, AWonBoardShowsItsTypeButtonsDisabledAndTheNextGameShowsThemAgain)
+{
+    // A won board takes no type change; a button that refuses the click must not look as if it took it.
+    const char* names[] = {"classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"};
+    std::string buttons;
+    for (const char* name : names) buttons += Ctrl(std::string("<type>CheckBox</type><name>") + name + "</name>");
+    LoadHud(buttons);
+    profile_.progress.GetLocationRecord(CurrentPlayerIndex).match3_choice = -1;
+    Start({"game_accept:scores", "game_accept_param:500", "game_type:0", "skip_types:group"});
+    Lay(NoRun());
+    auto enabled = [&] {
+        std::vector<bool> on;
+        for (const char* name : names) on.push_back(FindGuiControl(2, name)->IsEnabled());
+        return on;
+    };
+    auto classic = [] { return dynamic_cast<CCheckBox*>(FindGuiControl(2, "classic_btn")); };
+    const std::vector<bool> offered = {true, false, true, true, true};
+    RunGame(*game_, 2);
+    ASSERT_FALSE(game_->IsFinished());
+    EXPECT_EQ(enabled(), offered);
+    EXPECT_TRUE(classic()->IsChecked());
+
+    ScoreCounter.total = 500;
+    RunGame(*game_, 2);
+    ASSERT_TRUE(game_->IsFinished());
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false)) << "every type button shows that it takes no click";
+    RunGame(*game_, 30);
+    EXPECT_EQ(enabled(), std::vector<bool>(5, false)) << "and stays so while the won board waits for its end";
+
+    // The next game on the same controls: the buttons "skip_types" leaves show enabled, the type played checked.
+    profile_.progress.GetLocationRecord(CurrentPlayerIndex).match3_choice = -1;
+    Start({"game_accept:scores", "game_accept_param:500", "game_type:0", "skip_types:group"});
+    Lay(NoRun());
+    RunGame(*game_, 2);
+    EXPECT_FALSE(game_->IsFinished());
+    EXPECT_EQ(enabled(), offered);
+    EXPECT_TRUE(classic()->IsChecked());
 }
 
 TEST_F(Match3Goals, AGameTypeChangeStartsAFreshRandomBoard)

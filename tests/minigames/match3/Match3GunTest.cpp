@@ -98,4 +98,52 @@ TEST_F(Match3Gun, AWonBoardFiresNoMoreShots)
     EXPECT_TRUE(game_->IsFinished());
 }
 
+TEST_F(Match3Gun, AShotInFlightAtTheWinTakesItsGroupButPaysNothing)
+{
+    // The win pays its score out at once: a shot fired before it lands after, and what it takes must not add
+    // points, or a bonus, that the level end would show but the win never paid.
+    constexpr int kGoal = 1000;
+    Load();
+    const char k = KernelLetter();
+    const char other = k == 'Y' ? 'R' : 'Y';
+    Lay({std::string(1, other) + std::string(1, k) + other + other, std::string(".") + k + "..", "...."});
+    const int bonusCell = Board().CellIndex(1, 1);
+    Board().cells.bonusIds[static_cast<size_t>(bonusCell)] = 7;
+    Board().wordsDesc.bonuses_desc_array = {{7, Match3BonusType::Points, "", "", "25"}};
+    // Between two waves: nothing falls, the board is at rest while the shot flies.
+    Board().gunWaves = 0;
+    Board().spawnTimer = 100.0f;
+    Board().goalKind = Goal::Scores;
+    Board().goalParam = kGoal;
+    ScoreCounter.total = 0;
+    const hgeVector at = Centre(0, 2);
+    RunGame(*game_, 3, {MoveAt(1, at.x, at.y + 80), PressAt(2)});
+    ASSERT_TRUE(Board().shotFlying);
+    ASSERT_FALSE(game_->IsFinished());
+    // The goal is reached by other means while the shot is on its way.
+    ScoreCounter.total = kGoal;
+    const int ownScore = game_->scoreTotal;
+    RunGame(*game_, 60, {ReleaseAt(1)});
+    EXPECT_FALSE(Board().shotFlying);
+    EXPECT_EQ(Rows()[1], "....") << "the shot landed and took its group, as every shot does";
+    EXPECT_EQ(ScoreCounter.total, kGoal) << "nothing paid after the win";
+    EXPECT_EQ(game_->scoreTotal, ownScore);
+    EXPECT_EQ(Board().cells.bonusCounters[static_cast<size_t>(bonusCell)], 0) << "no bonus handed out after the win";
+    EXPECT_TRUE(game_->IsFinished());
+}
+
+TEST_F(Match3Gun, AWonBoardsGunLoadsNoNewPiece)
+{
+    // A gun that loads again after the win would look ready to fire a shot the board refuses.
+    ASSERT_EQ(Board().kernelPiece, nullptr) << "the gun starts empty";
+    Board().goalKind = Goal::Scores;
+    Board().goalParam = 100;
+    ScoreCounter.total = 100;
+    for (int i = 0; i < 60 && !game_->IsFinished(); ++i) RunGame(*game_, 1);
+    ASSERT_TRUE(game_->IsFinished());
+    // Time enough for the gun to load had the board not been won (it loads within this in the other tests).
+    RunGame(*game_, 120);
+    EXPECT_EQ(Board().kernelPiece, nullptr);
+}
+
 }  // namespace
