@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -199,7 +200,7 @@ int MixerSoundDevice::Start(int channel)
     if (c->state == State::Playing && OwnsMixer(channel, *c)) return 0;
     auto chunk = samples_.find(c->sample);
     if (chunk == samples_.end()) return -1;
-    // Only the main thread starts sounds, so a free mixer channel found here stays free until it plays.
+    // Sounds start only under the library's lock, so a free mixer channel found here stays free until it plays.
     int mix = -1;
     for (int i = 0; i < kMixerChannels; ++i) {
         if (!Mix_Playing(i)) {
@@ -277,41 +278,106 @@ int MixerSoundDevice::Status(int channel)
 
 MixerSoundDevice g_mixer;
 SoundDevice* g_device = &g_mixer;
+// The level loader's thread plays sounds (a dialog it opens) beside the main thread: every call goes through
+// this lock, which the device's tables and its choice of a free mixer channel rely on.
+std::mutex g_deviceMutex;
+
+using Lock = std::lock_guard<std::mutex>;
 
 }  // namespace
 
 void SetSoundDevice(SoundDevice* device)
 {
+    Lock lock(g_deviceMutex);
     g_device = device ? device : &g_mixer;
 }
 
 SoundDevice* GetSoundDevice()
 {
+    Lock lock(g_deviceMutex);
     return g_device;
 }
 
 size_t MixerChannelRecordCount()
 {
+    Lock lock(g_deviceMutex);
     return g_mixer.RecordCount();
 }
 
 void HoldSoundTime(bool held)
 {
+    Lock lock(g_deviceMutex);
     g_mixer.HoldTime(held);
 }
 
-int SQUALL_Init(void*) { return g_device->Init(); }
-void SQUALL_Free() { g_device->Free(); }
-int SQUALL_Sample_LoadFromMemory(void* data, int size, int, void*) { return g_device->LoadSample(data, size); }
-void SQUALL_Sample_Unload(int sample) { g_device->UnloadSample(sample); }
+int SQUALL_Init(void*)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->Init();
+}
+
+void SQUALL_Free()
+{
+    Lock lock(g_deviceMutex);
+    g_device->Free();
+}
+
+int SQUALL_Sample_LoadFromMemory(void* data, int size, int, void*)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->LoadSample(data, size);
+}
+
+void SQUALL_Sample_Unload(int sample)
+{
+    Lock lock(g_deviceMutex);
+    g_device->UnloadSample(sample);
+}
+
 int SQUALL_Sample_Play(int sample, int loop, int group, int start)
 {
+    Lock lock(g_deviceMutex);
     return g_device->Play(sample, loop != 0, group, start != 0);
 }
-int SQUALL_Channel_SetLoop(int channel, int loop) { return g_device->SetLoop(channel, loop != 0); }
-int SQUALL_Channel_Start(int channel) { return g_device->Start(channel); }
-int SQUALL_Channel_Stop(int channel) { return g_device->Stop(channel); }
-int SQUALL_Channel_Pause(int channel, int pause) { return g_device->Pause(channel, pause != 0); }
-int SQUALL_Channel_SetVolume(int channel, int volume) { return g_device->SetVolume(channel, volume); }
-int SQUALL_Channel_GetVolume(int channel) { return g_device->GetVolume(channel); }
-int SQUALL_Channel_Status(int channel) { return g_device->Status(channel); }
+
+int SQUALL_Channel_SetLoop(int channel, int loop)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->SetLoop(channel, loop != 0);
+}
+
+int SQUALL_Channel_Start(int channel)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->Start(channel);
+}
+
+int SQUALL_Channel_Stop(int channel)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->Stop(channel);
+}
+
+int SQUALL_Channel_Pause(int channel, int pause)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->Pause(channel, pause != 0);
+}
+
+int SQUALL_Channel_SetVolume(int channel, int volume)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->SetVolume(channel, volume);
+}
+
+int SQUALL_Channel_GetVolume(int channel)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->GetVolume(channel);
+}
+
+int SQUALL_Channel_Status(int channel)
+{
+    Lock lock(g_deviceMutex);
+    return g_device->Status(channel);
+}

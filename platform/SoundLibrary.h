@@ -2,7 +2,7 @@
 // The sound library the game calls: samples loaded from memory, played on channels that can be created
 // paused and started later, with per-channel loop and a volume of 0 to 100. Channel ids are never reused, so
 // a stale id (a stopped or finished sound) never reaches a later sound that plays on the same mixer channel.
-// Every call is a safe no-op while no audio device is open.
+// Every call is a safe no-op while no audio device is open; calls from several threads take turns.
 #include <cstddef>
 
 constexpr int SQUALL_CHANNEL_STATUS_NONE = 0;

@@ -5,6 +5,7 @@
 #include <exception>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -33,6 +34,10 @@ struct SoundTables {
 
 SoundTables g_sounds;
 int32_t g_effectGroup = 0;  // each effect play gets a sound-library group of its own
+// The level loader's thread plays the sounds of the dialogs it opens while the main thread may change the
+// music (a focus change): every public call holds this lock over the tables above.
+std::mutex g_soundsMutex;
+using Lock = std::lock_guard<std::mutex>;
 
 // The player's 0 to 100 onto the sound library's scale: any audible setting plays at 50 to 100, 0 is silence.
 int SoundLibraryVolume(int volume)
@@ -122,10 +127,45 @@ bool Fades(const SoundChannelInfo& info)
     return info.fadeSpeed > 0;
 }
 
+// The bodies of GetSoundId, SetVolume and SetEffectsVolume, for callers that already hold the lock.
+SoundId FindSoundId(const char* name)
+{
+    if (!name) return -1;
+    auto it = g_sounds.ids.find(std::string_view(name));
+    return it == g_sounds.ids.end() ? -1 : it->second;
+}
+
+void SetSoundVolume(SoundId id, int volume, bool immediate)
+{
+    if (volume < 0 || volume > 100) return;
+    SoundChannelInfo* info = FindSound(id);
+    if (!info) return;
+    if (Fades(*info) && !immediate) {
+        // A fade starts from what the channel plays now, also when another fade was running.
+        info->targetVolume = static_cast<float>(volume);
+        info->currentVolume = VolumeFromSoundLibrary(SQUALL_Channel_GetVolume(info->channel));
+        return;
+    }
+    // A running fade would take the volume back on the next update.
+    info->targetVolume = info->currentVolume = -1;
+    SQUALL_Channel_SetVolume(info->channel, SoundLibraryVolume(volume));
+}
+
+void SetEffectChannelsVolume(int volume)
+{
+    const SoundChannelInfo* music = FindSound(FindSoundId(kBackgroundMusicName));
+    const int mapped = SoundLibraryVolume(volume);
+    for (int32_t channel : g_sounds.effectChannels) {
+        if (music && channel == music->channel) continue;
+        SQUALL_Channel_SetVolume(channel, mapped);
+    }
+}
+
 }  // namespace
 
 void SoundManager::Init()
 {
+    Lock lock(g_soundsMutex);
     if (g_sounds.initialised) return;
     if (SQUALL_Init(nullptr) < 0) return;
     try {
@@ -144,6 +184,7 @@ void SoundManager::Init()
 
 void SoundManager::Shutdown()
 {
+    Lock lock(g_soundsMutex);
     g_sounds.ids.clear();
     g_sounds.channels.clear();
     g_sounds.effectChannels.clear();
@@ -155,9 +196,8 @@ void SoundManager::Shutdown()
 
 SoundId SoundManager::GetSoundId(const char* name)
 {
-    if (!name) return -1;
-    auto it = g_sounds.ids.find(std::string_view(name));
-    return it == g_sounds.ids.end() ? -1 : it->second;
+    Lock lock(g_soundsMutex);
+    return FindSoundId(name);
 }
 
 SoundId SoundManager::GetBackgroundMusicId()
@@ -167,27 +207,18 @@ SoundId SoundManager::GetBackgroundMusicId()
 
 void SoundManager::SetVolume(SoundId id, int volume, bool immediate)
 {
-    if (volume < 0 || volume > 100) return;
-    SoundChannelInfo* info = FindSound(id);
-    if (!info) return;
-    if (Fades(*info) && !immediate) {
-        // A fade starts from what the channel plays now, also when another fade was running.
-        info->targetVolume = static_cast<float>(volume);
-        info->currentVolume = VolumeFromSoundLibrary(SQUALL_Channel_GetVolume(info->channel));
-        return;
-    }
-    // A running fade would take the volume back on the next update.
-    info->targetVolume = info->currentVolume = -1;
-    SQUALL_Channel_SetVolume(info->channel, SoundLibraryVolume(volume));
+    Lock lock(g_soundsMutex);
+    SetSoundVolume(id, volume, immediate);
 }
 
 int SoundManager::Play(SoundId id, bool loop, int volume)
 {
+    Lock lock(g_soundsMutex);
     SoundChannelInfo* info = FindSound(id);
     if (!info) return -1;
     SQUALL_Channel_SetLoop(info->channel, loop);
-    SetVolume(id, volume, false);
-    if (id == GetBackgroundMusicId()) {
+    SetSoundVolume(id, volume, false);
+    if (id == FindSoundId(kBackgroundMusicName)) {
         // Music that loops already goes on where it is.
         if (!info->loop) SQUALL_Channel_Start(info->channel);
         info->loop = loop;
@@ -198,27 +229,25 @@ int SoundManager::Play(SoundId id, bool loop, int volume)
     if (channel < 0) return -1;
     if (g_sounds.effectChannels.size() >= g_sounds.sweepAt) ForgetEndedEffectChannels();
     g_sounds.effectChannels.insert(channel);
-    SetEffectsVolume(volume);
+    SetEffectChannelsVolume(volume);
     return channel;
 }
 
 void SoundManager::SetEffectsVolume(int volume)
 {
-    const SoundChannelInfo* music = FindSound(GetBackgroundMusicId());
-    const int mapped = SoundLibraryVolume(volume);
-    for (int32_t channel : g_sounds.effectChannels) {
-        if (music && channel == music->channel) continue;
-        SQUALL_Channel_SetVolume(channel, mapped);
-    }
+    Lock lock(g_soundsMutex);
+    SetEffectChannelsVolume(volume);
 }
 
 size_t SoundManager::EffectChannelCount()
 {
+    Lock lock(g_soundsMutex);
     return g_sounds.effectChannels.size();
 }
 
 void SoundManager::Update(float)
 {
+    Lock lock(g_soundsMutex);
     for (auto& [id, info] : g_sounds.channels) {
         if (info.targetVolume < 0 || !Fades(info)) continue;
         const bool moving = MoveToward(&info.currentVolume, &info.targetVolume, info.fadeSpeed);

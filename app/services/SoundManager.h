@@ -2,7 +2,8 @@
 // Sound by name. Every sound of the sound settings file is loaded into a sample and given one paused, silent
 // channel of its own, which carries the background music and the volume fades; every other play of a sound
 // starts a fresh channel, so plays of one sound overlap. Volumes are the player's settings, 0 to 100. Until
-// Init has succeeded every lookup gives -1 and every call does nothing.
+// Init has succeeded every lookup gives -1 and every call does nothing. The level loader's thread plays the
+// sounds of the dialogs it opens: calls from it and from the main thread take turns.
 #include <cstddef>
 #include <cstdint>
 

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,4 +181,47 @@ TEST_F(SoundManagerMixer, ChannelTablesStayBoundedOverManyEffectPlaysAndHeldChan
     EXPECT_EQ(SQUALL_Channel_GetVolume(held), 70);
     ASSERT_EQ(SQUALL_Channel_Start(held), 0);
     EXPECT_EQ(SQUALL_Channel_Status(held), SQUALL_CHANNEL_STATUS_PLAY);
+}
+
+// The level loader opens the map dialog, whose sound plays from the loader's thread, while the main thread may
+// turn the music down and up again for a focus change: the manager's and the sound library's tables are shared.
+TEST_F(SoundManagerMixer, EffectsPlayedOnTheLoaderThreadWhileTheMainThreadTurnsTheMusicDownAndUp)
+{
+    Init();
+    const SoundId blip = SoundManager::GetSoundId("blip");
+    const SoundId music = SoundManager::GetBackgroundMusicId();
+    const int musicChannel = SoundManager::Play(music, true, 80);
+    ASSERT_GT(musicChannel, 0);
+
+    // Past the point where both tables sweep, so they grow, rehash and sweep while the other thread reads them.
+    constexpr int kPlays = 1500;
+    std::vector<int> played;
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < kPlays; ++i) {
+            SoundManager::SetVolume(blip, 100, false);
+            const int channel = SoundManager::Play(blip, false, 100);
+            played.push_back(channel);
+            SQUALL_Channel_Stop(channel);  // keeps the mixer's channels free for the next play
+        }
+        done.store(true);
+    });
+    int focusChanges = 0;
+    do {
+        SoundManager::SetVolume(music, 0, true);
+        SoundManager::Play(music, true, 0);
+        SoundManager::SetVolume(music, 80, false);
+        SoundManager::Play(music, true, 80);
+        ++focusChanges;
+    } while (!done.load());
+    loader.join();
+    ASSERT_GT(focusChanges, 0);
+
+    const std::set<int> distinct(played.begin(), played.end());
+    EXPECT_EQ(distinct.size(), played.size()) << "two plays were given one channel";
+    EXPECT_GT(*distinct.begin(), 0) << "a play found no channel";
+    EXPECT_EQ(SoundManager::EffectChannelCount(), distinct.size()) << "the manager lost an effect play";
+    // The last focus change left the music playing at 80 (the library's 90) on its own channel.
+    EXPECT_EQ(SQUALL_Channel_Status(musicChannel), SQUALL_CHANNEL_STATUS_PLAY);
+    EXPECT_EQ(SQUALL_Channel_GetVolume(musicChannel), 90);
 }

@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,37 @@ TEST_F(SoundLibrary, StaleChannelNeverReachesALaterSoundOnTheSameMixerChannel)
     EXPECT_EQ(SQUALL_Channel_Status(third), SQUALL_CHANNEL_STATUS_PAUSE);
     SQUALL_Channel_Start(third);
     EXPECT_EQ(SQUALL_Channel_Status(third), SQUALL_CHANNEL_STATUS_PLAY);
+}
+
+// The level loader's thread plays a dialog's sound while the main thread plays and stops its own.
+TEST_F(SoundLibrary, TwoThreadsPlayingAtOnceEachGetChannelsOfTheirOwn)
+{
+    std::string wav = MakeWav(0.02f);
+    const int sample = SQUALL_Sample_LoadFromMemory(wav.data(), static_cast<int>(wav.size()), 1, nullptr);
+    ASSERT_GT(sample, 0);
+    // Past the table's first sweep, so it grows and sweeps while the other thread reads it.
+    constexpr int kPlays = 1000;
+    auto play = [sample](int volume, std::vector<int>* channels, int* wrongVolumes) {
+        for (int i = 0; i < kPlays; ++i) {
+            const int channel = SQUALL_Sample_Play(sample, 0, 0, 1);
+            SQUALL_Channel_SetVolume(channel, volume);
+            if (SQUALL_Channel_GetVolume(channel) != volume) ++*wrongVolumes;
+            SQUALL_Channel_Stop(channel);
+            channels->push_back(channel);
+        }
+    };
+    std::vector<int> loaderChannels, mainChannels;
+    int loaderWrong = 0, mainWrong = 0;
+    std::thread loader(play, 30, &loaderChannels, &loaderWrong);
+    play(60, &mainChannels, &mainWrong);
+    loader.join();
+
+    std::set<int> distinct(loaderChannels.begin(), loaderChannels.end());
+    distinct.insert(mainChannels.begin(), mainChannels.end());
+    EXPECT_EQ(distinct.size(), loaderChannels.size() + mainChannels.size()) << "two plays were given one channel";
+    EXPECT_GT(*distinct.begin(), 0) << "a play found no channel";
+    EXPECT_EQ(loaderWrong, 0);
+    EXPECT_EQ(mainWrong, 0);
 }
 
 TEST_F(SoundLibrary, BadInputFailsWithoutHarm)
