@@ -12,6 +12,7 @@
 #include "AdventureDialogs.h"
 #include "CommandLine.h"
 #include "DataFolder.h"
+#include "EngineGlobal.h"
 #include "AdventureGameMakers.h"
 #include "AdventureShell.h"
 #include "GuiShell.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
         return 1;
     }
     ChooseWindowModeForRun(line.windowMode);
+    InstallEngineDataFileLog();
     InstallGuiShellServices();
     InstallProfileServices();
     RegisterProfileDialogs();

@@ -107,7 +107,7 @@ bool LoadBodyFile(const char* path, TBodyDesc* body)
     if (!LoadXmlFromVfs(path, &document)) return false;
     const TiXmlElement* root = FindDocumentRoot(document, kBodyFileRoot);
     if (!root) return false;
-    ReadXmlInto(*root, body);
+    ReadDataFileInto(path, *root, body);
     return true;
 }
 

@@ -40,7 +40,7 @@ bool LoadPersDialogs(const char* path, TPersDialogs* dialogs)
     if (!LoadXmlFile(path, &document)) return false;
     const TiXmlElement* root = document.RootElement();
     if (!root) return false;
-    ReadXmlInto(*root, dialogs);
+    ReadDataFileInto(path, *root, dialogs);
     return true;
 }
 
@@ -53,7 +53,7 @@ bool LoadPromts(const char* path, std::vector<TPromt>* promts)
     const TiXmlElement* root = FindDocumentRoot(document, kPromtsRoot);
     if (!root) return false;
     // Straight into the block's list: a failing promt stays in it, with the ones before.
-    ReadXmlInto(*root, promts);
+    ReadDataFileInto(path, *root, promts);
     return true;
 }
 

@@ -47,6 +47,6 @@ bool LoadLaboratoryDesc(const char* path, TLaboratoryDesc* laboratory)
     if (!path || !laboratory) return false;
     TiXmlDocument document;
     if (!LoadXmlFile(path, &document) || !document.RootElement()) return false;
-    ReadXmlInto(*document.RootElement(), laboratory);
+    ReadDataFileInto(path, *document.RootElement(), laboratory);
     return true;
 }

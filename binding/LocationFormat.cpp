@@ -97,10 +97,11 @@ bool LoadLocationDescription(const char* locationName, TLocation* location)
     *location = TLocation();
     if (!locationName) return false;
     TiXmlDocument document;
-    if (!LoadXmlFromVfs(LocationFilePath(locationName, kLocationMainFile).c_str(), &document)) return false;
+    const std::string path = LocationFilePath(locationName, kLocationMainFile);
+    if (!LoadXmlFromVfs(path.c_str(), &document)) return false;
     const TiXmlElement* root = document.RootElement();
     if (!root) return false;
-    ReadXmlInto(*root, location);
+    ReadDataFileInto(path.c_str(), *root, location);
     location->DisableDependentSubLocations();
     location->TechName = locationName;
     return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataPath.h"
+#include "RecordReadNotes.h"
 #include "ScalarText.h"
 #include "TiXmlBinding.h"
 
@@ -188,10 +189,14 @@ public:
     size_t MemberCount() const { return holders_.size(); }
     const IMemberHolder<T>& Member(size_t index) const { return *holders_[index]; }
 
-    // One forward pass over the children: each member looks at the current child only.
+    // One forward pass over the children: each member looks at the current child only. With notes taken on
+    // this thread, what the pass leaves unread is noted as it happens.
     bool LoadFromElement(const TiXmlElement& element, T* record) const override
     {
+        RecordReadNotes* notes = RecordReadNotes::Active();
         const TiXmlElement* child = element.FirstChildElement();
+        const TiXmlElement* taken = nullptr;    // the last child a member read
+        const TiXmlElement* refused = nullptr;  // a child its member named but could not read
         for (const auto& holder : holders_) {
             if (holder->IsAttribute()) {
                 holder->LoadMember(element, record);
@@ -200,13 +205,21 @@ public:
             if (!child) {
                 // Members after the last child keep what the record held.
                 if (holder->IsOptional()) continue;
+                if (notes) notes->NoteMissing(element, holder->GetTag(), nullptr, false);
                 return false;
             }
-            if (holder->LoadMember(*child, record))
+            if (holder->LoadMember(*child, record)) {
+                taken = child;
                 child = child->NextSiblingElement();
-            else if (!holder->IsOptional())
+                continue;
+            }
+            if (notes && EqualsNoCase(child->ValueStr(), holder->GetTag())) refused = child;
+            if (!holder->IsOptional()) {
+                if (notes) notes->NoteMissing(element, holder->GetTag(), child, child == refused);
                 return false;
+            }
         }
+        if (notes && child) notes->NoteUnread(element, *child, taken, WhyUnread(*child, taken, refused));
         return true;
     }
 
@@ -255,6 +268,17 @@ public:
     }
 
 private:
+    UnreadReason WhyUnread(const TiXmlElement& child, const TiXmlElement* taken, const TiXmlElement* refused) const
+    {
+        if (&child == refused) return UnreadReason::NotReadable;
+        bool named = false;
+        for (const auto& holder : holders_)
+            if (!holder->IsAttribute() && EqualsNoCase(child.ValueStr(), holder->GetTag())) named = true;
+        if (!named) return UnreadReason::NoMember;
+        if (taken && EqualsNoCase(child.ValueStr(), taken->ValueStr())) return UnreadReason::Repeated;
+        return UnreadReason::OutOfOrder;
+    }
+
     IMemberHolder<T>& Append(std::unique_ptr<IMemberHolder<T>> holder, const char* tag)
     {
         holder->SetTag(tag);

@@ -77,7 +77,7 @@ bool LoadObjectDescDocument(const char* path, THidingObjectDesc* desc)
     if (!LoadXmlFromVfs(path, &document)) return false;
     const TiXmlElement* root = document.RootElement();
     if (!root) return false;
-    ReadXmlInto(*root, desc);
+    ReadDataFileInto(path, *root, desc);
     return true;
 }
 

@@ -39,6 +39,6 @@ bool LoadPhysicsLevelDescs(const char* path, std::vector<TPhysicsLevelDesc>* lev
     const TiXmlElement* root = FindDocumentRoot(document, kPhysicsLevelListRoot);
     if (!root) return false;
     // The reader stops at the first level that fails and leaves it half read.
-    if (!ReadXmlInto(*root, levels) && !levels->empty()) levels->pop_back();
+    if (!ReadDataFileInto(path, *root, levels) && !levels->empty()) levels->pop_back();
     return true;
 }

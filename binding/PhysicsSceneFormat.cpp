@@ -157,7 +157,9 @@ bool CountsFit(const TiXmlElement& root, std::string* problem)
     return why.empty();
 }
 
-bool ReadSceneRoot(const TiXmlDocument& document, TB2Scene* scene, bool whole, std::string* problem)
+// path: the file the document came from, named in the log when its read passes anything over; null for a text.
+bool ReadSceneRoot(const TiXmlDocument& document, const char* path, TB2Scene* scene, bool whole,
+                   std::string* problem)
 {
     const TiXmlElement* root = FindDocumentRoot(document, kPhysicsSceneRoot);
     if (!root) {
@@ -166,7 +168,8 @@ bool ReadSceneRoot(const TiXmlDocument& document, TB2Scene* scene, bool whole, s
     }
     if (!CountsFit(*root, problem)) return false;
     TB2Scene read;
-    if (!ReadXmlInto(*root, &read) && whole) {
+    const bool complete = path ? ReadDataFileInto(path, *root, &read) : ReadXmlInto(*root, &read);
+    if (!complete && whole) {
         if (problem) *problem = "a member it needs is missing or out of order";
         return false;
     }
@@ -186,7 +189,7 @@ bool LoadPhysicsSceneDocument(const char* path, TB2Scene* scene, std::string* pr
         return false;
     }
     // As the standard loader: the record keeps whatever its schema read.
-    return ReadSceneRoot(document, scene, false, problem);
+    return ReadSceneRoot(document, path, scene, false, problem);
 }
 
 bool ParsePhysicsSceneText(const char* text, TB2Scene* scene, std::string* problem)
@@ -197,5 +200,5 @@ bool ParsePhysicsSceneText(const char* text, TB2Scene* scene, std::string* probl
         if (problem) *problem = "it is not XML or cut short";
         return false;
     }
-    return ReadSceneRoot(document, scene, true, problem);
+    return ReadSceneRoot(document, nullptr, scene, true, problem);
 }

@@ -169,7 +169,7 @@ bool LoadUserSceneDocument(const char* path, THOScene* scene)
     if (!LoadUserXmlFile(path, &document)) return false;
     const TiXmlElement* root = FindDocumentRoot(document, kSceneRoot);
     if (!root) return false;
-    ReadXmlInto(*root, scene);
+    ReadDataFileInto(path, *root, scene);
     return true;
 }
 

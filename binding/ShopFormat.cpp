@@ -40,7 +40,7 @@ bool LoadShopItem(const char* path, TShopingObjectDesc* item)
     if (!item) return false;
     TiXmlDocument document;
     if (!LoadXmlFromVfs(path, &document) || !document.RootElement()) return false;
-    ReadXmlInto(*document.RootElement(), item);
+    ReadDataFileInto(path, *document.RootElement(), item);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "RecordReadNotes.h"
 #include "ScalarText.h"
 #include "TiXmlBinding.h"
 
@@ -27,7 +28,10 @@ public:
         value->clear();
         for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
             value->emplace_back();
-            if (!GetBinding<T>().LoadFromElement(*child, &value->back())) return false;
+            if (!GetBinding<T>().LoadFromElement(*child, &value->back())) {
+                if (RecordReadNotes* notes = RecordReadNotes::Active()) notes->NoteListItem(element, *child);
+                return false;
+            }
         }
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "RecordReadNotes.h"
 #include "XmlBinding.h"
 
 // Fills the document from the file on disk (found without regard to letter case) or, when that is missing or
@@ -26,6 +27,17 @@ bool ParseXmlText(const char* text, TiXmlDocument* document);
 // The root element when it has exactly the expected name, else null.
 const TiXmlElement* FindDocumentRoot(const TiXmlDocument& document, std::string_view rootName);
 
+// Reads a data file's root into the record as ReadXmlInto does, and writes one line to the data log naming the
+// file and what the read passed over (elements out of order or of no member, records it could not read).
+template <class T>
+bool ReadDataFileInto(const char* path, const TiXmlElement& root, T* record)
+{
+    RecordReadNotes notes;
+    const bool read = ReadXmlInto(root, record);
+    notes.LogFor(path);
+    return read;
+}
+
 // The standard loader: true once the root name matched; the record then holds whatever its schema read. On
 // every failure the record is untouched.
 template <class T>
@@ -36,7 +48,7 @@ bool LoadXmlDocument(const char* path, const char* rootName, T* record)
     if (!LoadXmlFile(path, &document)) return false;
     const TiXmlElement* root = FindDocumentRoot(document, rootName);
     if (!root) return false;
-    ReadXmlInto(*root, record);
+    ReadDataFileInto(path, *root, record);
     return true;
 }
 

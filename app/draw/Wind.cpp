@@ -163,7 +163,8 @@ bool LoadWindDeclarations(const char* path)
         if (!LoadXmlFile(entry.Dir.c_str(), &document)) continue;
         const TiXmlElement* root = FindDocumentRoot(document, "Wind");
         TWindStruct wind;
-        if (!root || !ReadXmlInto(*root, &wind)) continue;  // only a complete record makes a kind
+        // Only a complete record makes a kind.
+        if (!root || !ReadDataFileInto(entry.Dir.c_str(), *root, &wind)) continue;
         if (wind.density > kMaxWindDensity) {
             if (g_Hge)
                 g_Hge->System_Log("%s: a density of %d is more than the %d particles a picture a wind may have; "

@@ -37,7 +37,7 @@ bool MovieLibrary::Load(const char* path)
         if (!LoadXmlFile(entry.Dir.c_str(), &document)) continue;
         const TiXmlElement* root = FindDocumentRoot(document, "Scene");
         auto movie = std::make_shared<TVarnelMovie>();
-        if (!root || !ReadXmlInto(*root, movie.get())) continue;
+        if (!root || !ReadDataFileInto(entry.Dir.c_str(), *root, movie.get())) continue;
         library.movies[entry.Name] = std::move(movie);
     }
     return true;

@@ -2,6 +2,7 @@
 // error, the menu stays usable and the player can always leave; bad run variables are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,6 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
                       std::make_pair("Data/Scripts/System/Translate.xml",
                                      "Translation file Data/Scripts/System/Translate.xml is not XML or cut short"),
                       std::make_pair("Data/Sounds/menu_btn_press.wav", "is no sound the game can play")));
+
+// The game parameters with an element of no member before their last one: read as their order decides (the
+// storms after it are not read), and the log names the file, the element and what it left unread.
+TEST(BrokenData, AStartUpFileWithAnElementOutOfItsOrderIsNamedWithWhatItLeftUnread)
+{
+    DataCopy data;
+    std::string params;
+    {
+        std::ifstream in(data.Path() + "/Data/Game_Param.xml");
+        params.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    GameRun clean = RunGame(data.Path(), {{"GAME_FRAMES", "2"}});
+    EXPECT_EQ(clean.errors.find("is not read as written"), std::string::npos) << clean.errors;
+
+    const size_t storms = params.find("    <ThunderStorm");
+    ASSERT_NE(storms, std::string::npos);
+    const int line = 1 + static_cast<int>(std::count(params.begin(), params.begin() + storms, '\n'));
+    params.insert(storms, "    <note>written by hand</note>\n");
+    data.Write("Data/Game_Param.xml", params);
+    GameRun run = RunGame(data.Path(), {{"GAME_FRAMES", "500"}});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const std::string& said : {std::string("Data file Data/Game_Param.xml is not read as written"),
+                                    "<note> at line " + std::to_string(line) + " is no member of it",
+                                    std::string("left unread: <note>, <ThunderStorm>")})
+        EXPECT_NE(run.errors.find(said), std::string::npos) << said << " in: " << run.errors;
+    EXPECT_NE(TraceFrame(run, "scene-created", "1"), -1);
+}
 
 TEST(BrokenData, AnInputScriptThatIsAFolderIsNamed)
 {

@@ -105,6 +105,9 @@ protected:
     {
         HolderTest::SetUp();
         StartHeadless(64, 64);
+        // The rewind and the count-up step by the engine's frame time: the test's own, whatever the environment's
+        // GAME_FRAME_TIME says.
+        g_Hge->System_SetFrameTime(kFrame);
         PhysicsLevelList::Clear();
         PhysicsLevelScore::Reset();
         CurrentMiniGameNumber = -1;
@@ -187,8 +190,13 @@ TEST_F(SessionTest, AFailedRunRewindsToTheLayoutOfGo)
     placed->saved = 1;
     const b2Vec2 at = placed->position;
     session_->OnGo();
+    // Fewer frames than the decision's wait: the run still lasts.
+    static_assert(10 * kFrame < kDecisionWait);
     for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_NE(FindBodyByName("placed"), nullptr) << "the run lasts through the decision's wait";
     EXPECT_LT(FindBodyByName("placed")->position.y, at.y) << "it fell while the run lasted";
+    // The rest of the wait, then the rewind's frame.
+    static_assert(kDecisionWait < 60 * kFrame);
     for (int i = 0; i < 60 && session_->IsRunning(); ++i) Frame();
     EXPECT_FALSE(session_->IsRunning()) << "restarted after the rewind";
     EXPECT_EQ(session_->State(), SessionState::Play);
